@@ -1,0 +1,72 @@
+#pragma once
+// The document reader: scans the characters of an input source and sends
+// an event for every piece of markup and text. Character references are
+// resolved into the text; entity references (also the predefined ones) are
+// sent as EntityRef events and never expanded here.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "xml/io/xml_reader.h"
+
+class TXmlInputSource;
+class TdomNameValueList;
+
+class TXmlStandardDocReader : public TXmlCustomReader {
+ public:
+  TXmlStandardDocReader();
+  ~TXmlStandardDocReader() override;
+
+  bool PrefixMapping() const { return FPrefixMapping; }
+  void SetPrefixMapping(bool value) { FPrefixMapping = value; }
+  // Leaves namespace declarations out of the attribute lists.
+  bool SuppressXmlns() const { return FSuppressXmlns; }
+  void SetSuppressXmlns(bool value) { FSuppressXmlns = value; }
+
+  virtual void ClearPrefixStack();
+  virtual bool Scan(TXmlInputSource* source);
+  virtual bool SendProcessingInstruction(TdomLocator* locator, const std::u16string& content);
+  virtual bool SendComment(TdomLocator* locator, std::u16string& data);
+  virtual bool SendCDATA(TdomLocator* locator, std::u16string& data);
+  virtual bool SendPCDATA(TdomLocator* locator, std::u16string& data);
+  virtual bool SendStartDocument(TdomLocator* locator, const std::u16string& version,
+                                 const std::u16string& encodingName, TdomStandalone standalone);
+  virtual bool SendStartDocumentFragment(TdomLocator* locator, const std::u16string& version,
+                                         const std::u16string& encodingName,
+                                         TdomStandalone standalone);
+  virtual bool SendStartTag(TdomLocator* locator, const std::u16string& tagText);
+  virtual bool ParseAttributes(TdomLocator* locator, const std::u16string& tagText,
+                               TdomNameValueList* list, std::u16string& tagName);
+  virtual bool ParseAttributesNS(TdomLocator* locator, const std::u16string& tagText,
+                                 TdomNameValueList* list, std::u16string& tagName);
+  virtual bool SendStartPrefixMapping(TdomLocator* locator, const std::u16string& prefix,
+                                      const std::u16string& uri);
+  virtual bool SendEndDocument(TdomLocator* locator);
+  virtual bool SendEndDocumentFragment(TdomLocator* locator);
+  virtual bool SendEndTag(TdomLocator* locator, const std::u16string& tagName);
+  virtual bool SendEndPrefixMappings(TdomLocator* locator);
+  virtual bool SendEmptyElementTag(TdomLocator* locator, const std::u16string& tagText);
+  virtual bool SendEntityRef(TdomLocator* locator, const std::u16string& name);
+  virtual bool SendDoctype(TdomLocator* locator, const std::u16string& declarationText);
+  virtual void Reset();
+  // StartDocument, Scan, EndDocument; an exception resets the chain and
+  // passes on.
+  virtual bool ParseDocument(TXmlInputSource* source);
+  virtual bool ParseFragment(TXmlInputSource* source);
+
+ private:
+  // Parses one tag's attributes; `withNS` handles namespace declarations.
+  bool ParseTag(TdomLocator* locator, const std::u16string& tagText, TdomNameValueList* list,
+                std::u16string& tagName, bool withNS);
+  bool SendStartTagName(TdomLocator* locator, const std::u16string& tagText,
+                        std::u16string& tagName);
+
+  bool FPrefixMapping = true;
+  bool FSuppressXmlns = false;
+  // One list of declared prefixes per open element while PrefixMapping is on.
+  std::vector<std::vector<std::u16string>> FPrefixStack;
+  // Reused for every start tag, so a tag allocates no list.
+  std::unique_ptr<TdomNameValueList> FAttributes;
+  std::u16string FTagName;
+};

@@ -1,0 +1,57 @@
+#pragma once
+// The DOM reader: walks a DOM tree and sends the events the document reader
+// would send for the same XML text. The walk is a loop, never a recursion
+// over the depth of the tree.
+
+#include <string>
+
+#include "xml/io/xml_reader.h"
+
+class TdomNode;
+
+class TXmlStandardDomReader : public TXmlCustomReader {
+ public:
+  TXmlStandardDomReader() = default;
+  ~TXmlStandardDomReader() override = default;
+
+  bool PrefixMapping() const { return FPrefixMapping; }
+  void SetPrefixMapping(bool value) { FPrefixMapping = value; }
+  // Leaves namespace declarations out of the attribute lists.
+  bool SuppressXmlns() const { return FSuppressXmlns; }
+  void SetSuppressXmlns(bool value) { FSuppressXmlns = value; }
+
+  // Sends the events of node and its whole subtree.
+  virtual bool ReadNode(TdomLocator* locator, TdomNode* node);
+  virtual bool SendCDATA(TdomLocator* locator, const std::u16string& data);
+  virtual bool SendComment(TdomLocator* locator, const std::u16string& data);
+  virtual bool SendDoctype(TdomLocator* locator, const std::u16string& name,
+                           const std::u16string& pubId, const std::u16string& sysId,
+                           const std::u16string& data);
+  virtual bool SendEmptyElement(TdomLocator* locator, const std::u16string& tagName,
+                                TdomNameValueList* attributes);
+  virtual bool SendEndDocument(TdomLocator* locator);
+  virtual bool SendEndDocumentFragment(TdomLocator* locator);
+  virtual bool SendEndElement(TdomLocator* locator, const std::u16string& tagName);
+  virtual bool SendEndPrefixMapping(TdomLocator* locator, const std::u16string& prefix);
+  virtual bool SendEntityRef(TdomLocator* locator, const std::u16string& name);
+  virtual bool SendPCDATA(TdomLocator* locator, const std::u16string& data);
+  virtual bool SendProcessingInstruction(TdomLocator* locator, const std::u16string& target,
+                                         const std::u16string& data);
+  virtual bool SendStartDocument(TdomLocator* locator, const std::u16string& version,
+                                 const std::u16string& encodingName, TdomStandalone standalone);
+  virtual bool SendStartDocumentFragment(TdomLocator* locator, const std::u16string& version,
+                                         const std::u16string& encodingName,
+                                         TdomStandalone standalone);
+  virtual bool SendStartElement(TdomLocator* locator, const std::u16string& tagName,
+                                TdomNameValueList* attributes);
+  virtual bool SendStartPrefixMapping(TdomLocator* locator, const std::u16string& prefix,
+                                      const std::u16string& uri);
+  virtual void Reset();
+  // Document node: document events around its children; any other node:
+  // fragment events. An exception resets the chain and passes on.
+  virtual bool Parse(TdomNode* node);
+
+ private:
+  bool FPrefixMapping = true;
+  bool FSuppressXmlns = false;
+};

@@ -1,0 +1,37 @@
+#pragma once
+// The base of every reader: the component that sends events into a handler
+// chain and turns the problems it finds into numbered error records.
+
+#include <functional>
+#include <string>
+
+#include "xml/io/xml_handler.h"
+
+class TDomImplementation;
+class TdomError;
+class TdomLocator;
+
+using TdomErrorNotifyEvent = std::function<void(TXmlCustomReader* sender, TdomError* error)>;
+
+class TXmlCustomReader : public TXmlLinkTarget {
+ public:
+  TXmlCustomReader() = default;
+  ~TXmlCustomReader() override;
+
+  TDomImplementation* DOMImpl() const { return FDOMImpl; }
+  void SetDOMImpl(TDomImplementation* value) { FDOMImpl = value; }
+
+  TXmlStandardHandler* NextHandler() const { return FNextHandler; }
+  // The link is cleared when the handler is destroyed.
+  void SetNextHandler(TXmlStandardHandler* value);
+
+  TdomErrorNotifyEvent OnError;
+
+  // Creates the error record, fires OnError and asks the DOM implementation
+  // (without one: fatal codes stop). A stop resets the chain.
+  virtual bool ReportError(int code, TdomLocator* locator, const std::u16string& relatedText);
+
+ private:
+  TDomImplementation* FDOMImpl = nullptr;
+  TXmlStandardHandler* FNextHandler = nullptr;
+};
