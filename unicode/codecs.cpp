@@ -1,0 +1,139 @@
+#include "unicode/codecs.h"
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <utility>
+
+#include "base/exception.h"
+
+namespace {
+
+// A code point the encoder writes, outside the code page's identity prefix.
+struct TCodePageReverse {
+  char16_t CodePoint;
+  std::uint8_t Byte;
+};
+
+struct TCodePageTable {
+  const char16_t* Decode;           // 256 units; kUndefined marks an undefined byte
+  const TCodePageReverse* Reverse;  // sorted by code point
+  int ReverseCount;
+  int IdentityLimit;  // code points below this are written as the same byte
+  const char* DecoderName;
+  const char* EncoderName;
+};
+
+constexpr char16_t kUndefined = 0xFFFE;
+
+#include "unicode/codepage_tables.inc"
+
+[[noreturn]] void RaiseInvalidByte(const char* name, int byte) {
+  throw EConvertError(std::string("Invalid ") + name + " sequence of code point " +
+                      std::to_string(byte));
+}
+
+[[noreturn]] void RaiseInvalidCodePoint(const char* name, char32_t codePoint) {
+  throw EConvertError(std::string("Invalid ") + name + " sequence of Unicode code point " +
+                      std::to_string(static_cast<std::uint32_t>(codePoint)));
+}
+
+// One function per code page, so DecoderOf gives a plain function pointer
+// whose table is a constant the compiler sees.
+template <int Index>
+char16_t DecodeByte(std::uint8_t byte) {
+  const char16_t unit = kCodePages[Index].Decode[byte];
+  if (unit == kUndefined) RaiseInvalidByte(kCodePages[Index].DecoderName, byte);
+  return unit;
+}
+
+template <int Index>
+std::uint8_t EncodeCodePoint(char32_t codePoint) {
+  constexpr const TCodePageTable& page = kCodePages[Index];
+  if (codePoint < static_cast<char32_t>(page.IdentityLimit)) {
+    return static_cast<std::uint8_t>(codePoint);
+  }
+  if (codePoint <= 0xFFFF) {
+    int low = 0;
+    int high = page.ReverseCount;
+    while (low < high) {
+      const int middle = (low + high) / 2;
+      const char32_t probe = page.Reverse[middle].CodePoint;
+      if (probe == codePoint) return page.Reverse[middle].Byte;
+      if (probe < codePoint) {
+        low = middle + 1;
+      } else {
+        high = middle;
+      }
+    }
+  }
+  RaiseInvalidCodePoint(page.EncoderName, codePoint);
+}
+
+constexpr int kCodePageCount = etWindows_1258 - etUS_ASCII + 1;
+static_assert(std::size(kCodePages) == kCodePageCount);
+
+template <int... Index>
+constexpr std::array<TSingleByteDecoder, kCodePageCount> MakeDecoders(
+    std::integer_sequence<int, Index...>) {
+  return {&DecodeByte<Index>...};
+}
+
+template <int... Index>
+constexpr std::array<TSingleByteEncoder, kCodePageCount> MakeEncoders(
+    std::integer_sequence<int, Index...>) {
+  return {&EncodeCodePoint<Index>...};
+}
+
+constexpr auto kDecoders = MakeDecoders(std::make_integer_sequence<int, kCodePageCount>());
+constexpr auto kEncoders = MakeEncoders(std::make_integer_sequence<int, kCodePageCount>());
+
+}  // namespace
+
+TSingleByteDecoder DecoderOf(TdomEncodingType encoding) {
+  if (!IsSingleByteEncoding(encoding)) return nullptr;
+  return kDecoders[encoding - etUS_ASCII];
+}
+
+TSingleByteEncoder EncoderOf(TdomEncodingType encoding) {
+  if (!IsSingleByteEncoding(encoding)) return nullptr;
+  return kEncoders[encoding - etUS_ASCII];
+}
+
+std::u16string DecodeSingleByte(std::string_view text, TSingleByteDecoder decoder) {
+  std::u16string result(text.size(), u'\0');
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    result[i] = decoder(static_cast<std::uint8_t>(text[i]));
+  }
+  return result;
+}
+
+std::string EncodeSingleByte(std::u16string_view text, TSingleByteEncoder encoder) {
+  bool swapped = false;
+  if (!text.empty() && text.front() == 0xFEFF) {
+    text.remove_prefix(1);
+  } else if (!text.empty() && text.front() == 0xFFFE) {
+    // Text of the other byte order: its units are swapped back before encoding.
+    text.remove_prefix(1);
+    swapped = true;
+  }
+  std::string result(text.size(), '\0');
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char16_t unit = text[i];
+    if (swapped) unit = static_cast<char16_t>((unit >> 8) | (unit << 8));
+    result[i] = static_cast<char>(encoder(unit));
+  }
+  return result;
+}
+
+std::u16string Latin1ToWide(std::string_view text) {
+  return DecodeSingleByte(text, DecoderOf(etIso_8859_1));
+}
+
+std::string WideToASCII(std::u16string_view text) {
+  return EncodeSingleByte(text, EncoderOf(etUS_ASCII));
+}
+
+std::string WideToLatin1(std::u16string_view text) {
+  return EncodeSingleByte(text, EncoderOf(etIso_8859_1));
+}
