@@ -1,0 +1,80 @@
+#pragma once
+// The document builder: turns events into DOM nodes appended below
+// ReferenceNode, with or without namespace processing.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "xml/io/xml_handler.h"
+
+class TdomNode;
+
+class TXmlDocBuilder : public TXmlCustomContentHandler {
+ public:
+  TXmlDocBuilder() = default;
+
+  // The node that receives the next node; nil builds nothing.
+  TdomNode* ReferenceNode() const { return FReferenceNode; }
+  void SetReferenceNode(TdomNode* value) { FReferenceNode = value; }
+
+  bool BuildNamespaceTree() const { return FBuildNamespaceTree; }
+  void SetBuildNamespaceTree(bool value) { FBuildNamespaceTree = value; }
+  bool KeepCDATASections() const { return FKeepCDATASections; }
+  void SetKeepCDATASections(bool value) { FKeepCDATASections = value; }
+  bool KeepComments() const { return FKeepComments; }
+  void SetKeepComments(bool value) { FKeepComments = value; }
+  bool KeepEntityRefs() const { return FKeepEntityRefs; }
+  void SetKeepEntityRefs(bool value) { FKeepEntityRefs = value; }
+
+  bool CDATA(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& data) override;
+  bool Comment(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& data) override;
+  bool Doctype(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& name,
+               std::u16string& pubId, std::u16string& sysId, std::u16string& data) override;
+  bool EndDocument(TXmlCustomReader* sender, TdomLocator* locator) override;
+  bool EndDocumentFragment(TXmlCustomReader* sender, TdomLocator* locator) override;
+  bool EndElement(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& tagName) override;
+  bool EndPrefixMapping(TXmlCustomReader* sender, TdomLocator* locator,
+                        std::u16string& prefix) override;
+  bool EntityRef(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& name) override;
+  bool PCDATA(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& data) override;
+  bool ProcessingInstruction(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& targ,
+                             std::u16string& data) override;
+  bool SkippedEntity(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& name) override;
+  bool StartDocument(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& version,
+                     std::u16string& encDl, TdomStandalone& sdDl) override;
+  bool StartDocumentFragment(TXmlCustomReader* sender, TdomLocator* locator,
+                             std::u16string& version, std::u16string& encDl,
+                             TdomStandalone& sdDl) override;
+  bool StartElement(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& tagName,
+                    TdomNameValueList* attributes) override;
+  bool StartPrefixMapping(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& prefix,
+                          std::u16string& uri) override;
+  void Reset() override;
+
+  // Appends data to the last child of ReferenceNode when that is a text
+  // node, otherwise as a new text node.
+  virtual bool AppendText(TXmlCustomReader* sender, TdomLocator* locator,
+                          const std::u16string& data);
+
+ private:
+  bool StartDocumentWork(TdomLocator* locator, std::u16string& version, std::u16string& encDl,
+                         TdomStandalone sdDl);
+  bool StartElementPlain(TXmlCustomReader* sender, TdomLocator* locator,
+                         const std::u16string& tagName, TdomNameValueList* attributes);
+  bool StartElementNS(TXmlCustomReader* sender, TdomLocator* locator, const std::u16string& tagName,
+                      TdomNameValueList* attributes);
+  // Appends a new node to ReferenceNode; on failure frees it and reports code.
+  bool AppendNew(TXmlCustomReader* sender, TdomLocator* locator, TdomNode* node, int code,
+                 const std::u16string& relatedText);
+  // The namespace URI of a prefix, most recent declaration first.
+  const std::u16string* LookupPrefix(const std::u16string& prefix) const;
+
+  TdomNode* FReferenceNode = nullptr;
+  bool FBuildNamespaceTree = false;
+  bool FKeepCDATASections = true;
+  bool FKeepComments = true;
+  bool FKeepEntityRefs = true;
+  // (prefix, namespace URI) in declaration order, used as a stack.
+  std::vector<std::pair<std::u16string, std::u16string>> FPrefixMapping;
+};
