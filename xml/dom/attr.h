@@ -1,0 +1,52 @@
+#pragma once
+// Attributes. The stored text is an attribute literal without its quotes
+// (references such as "&amp;" stay in it); value() computes the value from
+// it on every read.
+
+#include <string>
+#include <string_view>
+
+#include "xml/dom/node.h"
+#include "xml/dom/qualified_name.h"
+
+class TdomAttr : public TdomNode {
+ public:
+  const std::u16string& nodeName() const override { return FName->qualifiedName; }
+  const std::u16string& name() const { return FName->qualifiedName; }
+  const std::u16string& nodeValue() const override { return FNodeValue; }
+  void setNodeValue(const std::u16string& value) override;
+  const std::u16string& namespaceURI() const override { return FName->namespaceURI; }
+  const std::u16string& prefix() const override { return FName->prefix; }
+  void setPrefix(const std::u16string& prefix) override;
+  const std::u16string& localName() const override { return FName->localName; }
+  std::u16string baseURI() const override;
+
+  // The value: the stored text normalized and its references expanded.
+  // Raises EConvertError when the text cannot be resolved.
+  std::u16string value() const;
+  // The expansion of any literal text in the context of this attribute.
+  std::u16string expandLiteral(std::u16string_view text) const;
+  bool specified() const { return FSpecified; }
+  // Default attributes added from a declaration are not specified.
+  void setSpecified(bool value) { FSpecified = value; }
+  TdomElement* ownerElement() const { return FOwnerElement; }
+  // True when a declaration gives the attribute the type ID.
+  bool isId() const;
+  // 0 "xmlns", 1 "xmlns:" NCName, 2 any other attribute.
+  int attrKind() const { return FAttrKind; }
+
+  const TdomQualifiedName* qualifiedNameRecord() const { return FName; }
+
+ private:
+  friend class TdomDocument;
+  friend class TdomElement;
+  friend class TdomNamedNodeMap;
+  TdomAttr(TdomDocument* ownerDocument, const TdomQualifiedName* name, bool namespaceAware,
+           int attrKind);
+
+  const TdomQualifiedName* FName;
+  TdomElement* FOwnerElement = nullptr;
+  std::u16string FNodeValue;
+  uint8_t FAttrKind;
+  bool FSpecified = true;
+};

@@ -1,0 +1,85 @@
+#pragma once
+// Text, CDATA sections, comments and processing instructions. Lengths and
+// offsets count UTF-16 code units.
+
+#include <string>
+#include <string_view>
+
+#include "xml/dom/node.h"
+
+class TdomText;
+
+class TdomCharacterData : public TdomNode {
+ public:
+  const std::u16string& nodeValue() const override { return FNodeValue; }
+  // Stores without notifying; data changes go through setData.
+  void setNodeValue(const std::u16string& value) override;
+
+  const std::u16string& data() const { return FNodeValue; }
+  // Stores the text and sends the character-data notification.
+  void setData(const std::u16string& value);
+  int length() const { return static_cast<int>(FNodeValue.size()); }
+  std::u16string substringData(int offset, int count) const;
+  void appendData(std::u16string_view text);
+  void insertData(int offset, std::u16string_view text);
+  void deleteData(int offset, int count);
+  void replaceData(int offset, int count, std::u16string_view text);
+
+ protected:
+  TdomCharacterData(TdomDocument* ownerDocument, TdomNodeType type, std::u16string data);
+
+ private:
+  void checkRange(int offset, int count) const;
+
+  std::u16string FNodeValue;
+};
+
+class TdomText : public TdomCharacterData {
+ public:
+  const std::u16string& nodeName() const override;
+  // Keeps the data before offset and returns a new text node with the rest,
+  // inserted right after this node when it has a parent.
+  TdomText* splitText(int offset);
+  bool isWhitespaceInElementContent() const;
+
+ protected:
+  friend class TdomDocument;
+  TdomText(TdomDocument* ownerDocument, std::u16string data, TdomNodeType type = TEXT_NODE);
+};
+
+class TdomCDATASection : public TdomText {
+ public:
+  const std::u16string& nodeName() const override;
+
+ private:
+  friend class TdomDocument;
+  TdomCDATASection(TdomDocument* ownerDocument, std::u16string data);
+};
+
+class TdomComment : public TdomCharacterData {
+ public:
+  const std::u16string& nodeName() const override;
+
+ private:
+  friend class TdomDocument;
+  TdomComment(TdomDocument* ownerDocument, std::u16string data);
+};
+
+class TdomProcessingInstruction : public TdomNode {
+ public:
+  const std::u16string& nodeName() const override { return FTarget; }
+  const std::u16string& nodeValue() const override { return FNodeValue; }
+  void setNodeValue(const std::u16string& value) override;
+  const std::u16string& target() const { return FTarget; }
+  const std::u16string& data() const { return FNodeValue; }
+  // Stores the text and sends the character-data notification.
+  void setData(const std::u16string& value);
+
+ private:
+  friend class TdomDocument;
+  TdomProcessingInstruction(TdomDocument* ownerDocument, std::u16string target,
+                            std::u16string data);
+
+  std::u16string FTarget;
+  std::u16string FNodeValue;
+};

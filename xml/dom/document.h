@@ -1,0 +1,196 @@
+#pragma once
+// The document: root of a tree, factory and owner of every node in it.
+// Nodes are allocated from the document's arena and recorded in its list of
+// created nodes; clearing or freeing the document frees them all at once.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "xml/dom/node.h"
+#include "xml/dom/traversal.h"
+
+class TDomImplementation;
+class TdomASModelCollection;
+class TdomAttr;
+class TdomCDATASection;
+class TdomComment;
+class TdomDocumentFragment;
+class TdomDocumentType;
+class TdomDocumentTypeDecl;
+class TdomElementListCache;
+class TdomElementsNodeList;
+class TdomElementsNodeListNS;
+class TdomEntity;
+class TdomEntityReference;
+class TdomNodeArena;
+class TdomNotation;
+class TdomProcessingInstruction;
+class TdomText;
+class TdomWideStringList;
+struct TdomQualifiedName;
+
+enum TdomStandalone : uint8_t { STANDALONE_YES, STANDALONE_NO, STANDALONE_UNSPECIFIED };
+
+// What the object model asks of the document's schema models. The schema
+// models plug their answers in with domSetSchemaHooks; a hook left empty
+// answers as if nothing were declared.
+struct TdomSchemaHooks {
+  // The replacement text of the parsed entity declared under name; false
+  // when there is no usable declaration.
+  bool (*entityReplacementText)(TdomDocument& document, std::u16string_view name,
+                                std::u16string& text) = nullptr;
+  // The declared type of attrName on elementName: -1 undeclared, else the
+  // schema models' attribute type (0 CDATA, 2 ID, ...).
+  int (*attributeType)(TdomDocument& document, std::u16string_view elementName,
+                       std::u16string_view attrName) = nullptr;
+  // True when elementName is declared with element content.
+  bool (*hasElementContent)(TdomDocument& document, std::u16string_view elementName) = nullptr;
+  // The node operations of validation and entity expansion.
+  bool (*validate)(TdomNode& node) = nullptr;
+  bool (*validateIdReferences)(TdomNode& node) = nullptr;
+  bool (*resolveEntityReferences)(TdomNode& node, int mode) = nullptr;
+  // Rebuilds an entity reference's children from the declarations.
+  void (*rebuildEntityReference)(TdomEntityReference& reference) = nullptr;
+};
+void domSetSchemaHooks(const TdomSchemaHooks& hooks);
+const TdomSchemaHooks& domSchemaHooks();
+
+class TdomDocument : public TdomNode {
+ public:
+  // Documents are normally made by a DOM implementation, which registers
+  // them; implementation may be none.
+  explicit TdomDocument(TDomImplementation* implementation, TdomDocumentType* doctype = nullptr);
+  ~TdomDocument() override;
+
+  const std::u16string& nodeName() const override;
+  std::u16string baseURI() const override { return FDocumentURI; }
+
+  TdomElement* documentElement() const;
+  TdomDocumentTypeDecl* doctypeDeclaration() const;
+  TdomDocumentType* doctype() const { return FDoctype; }
+  TDomImplementation* implementation() const { return FImplementation; }
+  TdomASModelCollection* asModels() const { return FASModels.get(); }
+  const std::u16string& documentURI() const { return FDocumentURI; }
+  // Accepts only an absolute URI (ESyntax_Err otherwise).
+  void setDocumentURI(const std::u16string& uri);
+  const std::u16string& systemId() const { return FSystemId; }
+  void setSystemId(const std::u16string& value) { FSystemId = value; }
+  const std::u16string& xmlVersion() const { return FXmlVersion; }
+  void setXmlVersion(const std::u16string& value) { FXmlVersion = value; }
+  const std::u16string& xmlEncoding() const { return FXmlEncoding; }
+  void setXmlEncoding(const std::u16string& value) { FXmlEncoding = value; }
+  TdomStandalone xmlStandalone() const { return FXmlStandalone; }
+  void setXmlStandalone(TdomStandalone value) { FXmlStandalone = value; }
+  bool modified() const { return FModified; }
+  // Maps ID values to the attributes that carry them; filled by validation.
+  TdomWideStringList* idTable() const { return FIdTable.get(); }
+
+  // The document's own child rules on top of the allowed types.
+  TdomNode* appendChild(TdomNode* newChild) override;
+  TdomNode* insertBefore(TdomNode* newChild, TdomNode* refChild) override;
+  TdomNode* replaceChild(TdomNode* newChild, TdomNode* oldChild) override;
+  // Empties the document and frees every node it ever created.
+  void clearChildren() override;
+
+  // Factory operations; each returns a detached node owned by this document.
+  TdomElement* createElement(const std::u16string& tagName);
+  TdomElement* createElementNS(const std::u16string& namespaceURI,
+                               const std::u16string& qualifiedName);
+  TdomAttr* createAttribute(const std::u16string& name);
+  TdomAttr* createAttributeNS(const std::u16string& namespaceURI,
+                              const std::u16string& qualifiedName);
+  TdomText* createTextNode(const std::u16string& data);
+  TdomComment* createComment(const std::u16string& data);
+  TdomCDATASection* createCDATASection(const std::u16string& data);
+  TdomProcessingInstruction* createProcessingInstruction(const std::u16string& target,
+                                                         const std::u16string& data);
+  TdomEntityReference* createEntityReference(const std::u16string& name);
+  TdomDocumentFragment* createDocumentFragment();
+  TdomEntity* createEntity(const std::u16string& name, const std::u16string& publicId,
+                           const std::u16string& systemId, const std::u16string& notationName);
+  TdomNotation* createNotation(const std::u16string& name, const std::u16string& publicId,
+                               const std::u16string& systemId);
+  TdomDocumentTypeDecl* createDocumentTypeDeclaration(const std::u16string& name,
+                                                      const std::u16string& publicId,
+                                                      const std::u16string& systemId,
+                                                      const std::u16string& internalSubset);
+
+  TdomElement* initDocumentElement(const std::u16string& tagName);
+  TdomElement* initDocumentElementNS(const std::u16string& namespaceURI,
+                                     const std::u16string& qualifiedName);
+  // A detached copy owned by this document.
+  TdomNode* importNode(TdomNode* node, bool deep);
+  // Frees a detached node with its subtree and attributes; node becomes none.
+  void freeTreeNode(TdomNode*& node);
+  template <class T>
+  void freeTreeNode(T*& node) {
+    TdomNode* n = node;
+    freeTreeNode(n);
+    node = nullptr;
+  }
+  void freeTreeWalker(TdomTreeWalker*& walker);
+  TdomElement* getElementById(std::u16string_view id) const;
+  TdomElementsNodeList* getElementsByTagName(std::u16string_view name);
+  TdomElementsNodeListNS* getElementsByTagNameNS(std::u16string_view namespaceURI,
+                                                 std::u16string_view localName);
+  TdomNodeIterator* createNodeIterator(TdomNode* root, TdomWhatToShow whatToShow,
+                                       TdomNodeFilter* filter, bool expandEntityReferences);
+  TdomTreeWalker* createTreeWalker(TdomNode* root, TdomWhatToShow whatToShow,
+                                   TdomNodeFilter* filter, bool expandEntityReferences);
+  void freeDetachedIterators();
+  bool prepareSchema();
+  bool validateDocument(int mode);
+
+  // Bookkeeping for the node classes.
+  const TdomQualifiedName* internName(bool namespaceAware, std::u16string_view namespaceURI,
+                                      std::u16string_view qualifiedName);
+  // Raised on every change of tree shape or names; cached lists compare it.
+  uint64_t structureVersion() const { return FStructureVersion; }
+  // Bytes the arena holds for nodes (for measurements).
+  size_t arenaBytes() const;
+
+ private:
+  friend class TdomNode;
+  friend class TDomImplementation;
+  friend class TdomCharacterData;
+  friend class TdomProcessingInstruction;
+  friend class TdomElement;
+
+  template <class T, class... Args>
+  T* newNode(Args&&... args);
+  void record(TdomNode* node);
+  void unrecord(TdomNode* node);
+  void destroyNode(TdomNode* node);
+  void freeAllNodes();
+  void nodeRemoving(TdomNode* node);
+  void changed() { ++FStructureVersion; }
+  bool notificationWanted(int kind) const;
+  void doAttrModified(TdomElement* element, TdomAttrChange change, TdomAttr* attr);
+  void doCharacterDataModified(TdomNode* node);
+  void doNodeInserted(TdomNode* node);
+  void doNodeRemoved(TdomNode* node);
+  void checkChildRules(TdomNode* newChild, TdomNode* refChild, bool replacing,
+                       TdomNode* oldChild) const;
+
+  std::unique_ptr<TdomASModelCollection> FASModels;
+  std::u16string FDocumentURI;
+  std::unique_ptr<TdomNodeArena> FArena;
+  TdomNode* FFirstCreated = nullptr;
+  TdomNode* FLastCreated = nullptr;
+  std::vector<TdomNodeIterator*> FIterators;
+  std::vector<TdomTreeWalker*> FTreeWalkers;
+  std::unique_ptr<TdomElementListCache> FElementLists;
+  TdomDocumentType* FDoctype;
+  TDomImplementation* FImplementation;
+  std::u16string FXmlEncoding;
+  std::unique_ptr<TdomWideStringList> FIdTable;
+  bool FModified = false;
+  TdomStandalone FXmlStandalone = STANDALONE_UNSPECIFIED;
+  std::u16string FSystemId;
+  std::u16string FXmlVersion;
+  uint64_t FStructureVersion = 0;
+  struct NameTable;
+  std::unique_ptr<NameTable> FNames;
+};

@@ -1,0 +1,74 @@
+#pragma once
+// Elements and their attributes. An element created with a namespace URI has
+// a namespace-aware attribute map and answers only the NS family of
+// attribute operations; a plain element only the plain family.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "xml/dom/node.h"
+#include "xml/dom/qualified_name.h"
+
+class TdomElementListCache;
+class TdomElementsNodeList;
+class TdomElementsNodeListNS;
+
+class TdomElement : public TdomNode {
+ public:
+  ~TdomElement() override;
+
+  const std::u16string& nodeName() const override { return FName->qualifiedName; }
+  const std::u16string& tagName() const { return FName->qualifiedName; }
+  const std::u16string& namespaceURI() const override { return FName->namespaceURI; }
+  const std::u16string& prefix() const override { return FName->prefix; }
+  void setPrefix(const std::u16string& prefix) override;
+  const std::u16string& localName() const override { return FName->localName; }
+  std::u16string baseURI() const override;
+
+  TdomNamedNodeMap* attributes() const override;
+  bool hasAttributes() const override;
+  void setReadOnly(bool value) override;
+  void normalize() override;
+
+  // Plain family.
+  std::u16string getAttribute(std::u16string_view name) const;
+  std::u16string getRawAttribute(std::u16string_view name) const;
+  TdomAttr* getAttributeNode(std::u16string_view name) const;
+  bool hasAttribute(std::u16string_view name) const;
+  TdomAttr* setAttribute(const std::u16string& name, const std::u16string& text);
+  TdomAttr* setAttributeNode(TdomAttr* attr);
+  TdomAttr* removeAttribute(std::u16string_view name);
+  // Namespace-aware family.
+  std::u16string getAttributeNS(std::u16string_view namespaceURI,
+                                std::u16string_view localName) const;
+  std::u16string getRawAttributeNS(std::u16string_view namespaceURI,
+                                   std::u16string_view localName) const;
+  TdomAttr* getAttributeNodeNS(std::u16string_view namespaceURI,
+                               std::u16string_view localName) const;
+  bool hasAttributeNS(std::u16string_view namespaceURI, std::u16string_view localName) const;
+  TdomAttr* setAttributeNS(const std::u16string& namespaceURI, const std::u16string& qualifiedName,
+                           const std::u16string& text);
+  TdomAttr* setAttributeNodeNS(TdomAttr* attr);
+  TdomAttr* removeAttributeNS(std::u16string_view namespaceURI, std::u16string_view localName);
+  // Either family.
+  TdomAttr* removeAttributeNode(TdomAttr* attr);
+
+  // Live lists of the descendant elements; the element keeps and owns them.
+  TdomElementsNodeList* getElementsByTagName(std::u16string_view name);
+  TdomElementsNodeListNS* getElementsByTagNameNS(std::u16string_view namespaceURI,
+                                                 std::u16string_view localName);
+
+  const TdomQualifiedName* qualifiedNameRecord() const { return FName; }
+
+ private:
+  friend class TdomDocument;
+  TdomElement(TdomDocument* ownerDocument, const TdomQualifiedName* name, bool namespaceAware);
+
+  TdomNamedNodeMap& attributeMap() const;
+  TdomAttr* setAttributeNodeChecked(TdomAttr* attr, bool namespaceFamily);
+
+  const TdomQualifiedName* FName;
+  mutable std::unique_ptr<TdomNamedNodeMap> FAttributes;
+  std::unique_ptr<TdomElementListCache> FElementLists;
+};

@@ -1,0 +1,55 @@
+#pragma once
+// The map that holds an element's attributes, or a document type's entities
+// or notations, in insertion order.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "xml/dom/node.h"
+#include "xml/dom/node_list.h"
+
+class TdomNamedNodeMap : public TdomNodeList {
+ public:
+  TdomNamedNodeMap(TdomNode* owner, TdomNodeType acceptedType, bool namespaceAware);
+
+  TdomNode* ownerNode() const { return FOwnerNode; }
+  TdomNodeType acceptedType() const { return FAcceptedType; }
+  bool isReadOnly() const { return FReadOnly; }
+  void setReadOnly(bool value) { FReadOnly = value; }
+  bool namespaceAware() const { return FNamespaceAware; }
+  // Changes only while the map is empty.
+  void setNamespaceAware(bool value);
+
+  int length() const override { return static_cast<int>(FItems.size()); }
+  TdomNode* item(int index) const override;
+  int positionOf(const TdomNode* node) const override;
+
+  // Plain family; the namespace-aware family raises ENamespace_Err on a plain map and back.
+  TdomNode* getNamedItem(std::u16string_view name) const;
+  TdomNode* setNamedItem(TdomNode* node);
+  TdomNode* removeNamedItem(std::u16string_view name);
+  TdomNode* getNamedItemNS(std::u16string_view namespaceURI, std::u16string_view localName) const;
+  TdomNode* setNamedItemNS(TdomNode* node);
+  TdomNode* removeNamedItemNS(std::u16string_view namespaceURI, std::u16string_view localName);
+
+  const std::vector<TdomNode*>& items() const { return FItems; }
+
+ private:
+  friend class TdomElement;
+  friend class TdomDocument;
+
+  int indexOfName(std::u16string_view name) const;
+  int indexOfNS(std::u16string_view namespaceURI, std::u16string_view localName) const;
+  void checkFamily(bool namespaceFamily) const;
+  void checkInsertable(TdomNode* node) const;
+  // Adds or takes out an item without checks; attributes follow their owner.
+  void appendItem(TdomNode* node);
+  void removeItemAt(int index);
+
+  std::vector<TdomNode*> FItems;
+  TdomNode* FOwnerNode;
+  TdomNodeType FAcceptedType;
+  bool FReadOnly = false;
+  bool FNamespaceAware;
+};

@@ -1,0 +1,206 @@
+#pragma once
+// The node of the object model: the tree every XML document is read into,
+// edited in and written from.
+//
+// Children are held in an intrusive doubly linked list, so sibling steps,
+// appending and removing take constant time; childNodes() keeps a cursor so
+// a sequential walk by index is constant time per step as well. Every node
+// belongs to the document that created it and is freed by that document.
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "xml/dom/dom_exception.h"
+
+class TdomAttr;
+class TdomDocument;
+class TdomElement;
+class TdomNamedNodeMap;
+class TdomNode;
+class TdomNodeList;
+
+enum TdomNodeType : uint8_t {
+  ELEMENT_NODE = 1,
+  ATTRIBUTE_NODE = 2,
+  TEXT_NODE = 3,
+  CDATA_SECTION_NODE = 4,
+  ENTITY_REFERENCE_NODE = 5,
+  ENTITY_NODE = 6,
+  PROCESSING_INSTRUCTION_NODE = 7,
+  COMMENT_NODE = 8,
+  DOCUMENT_NODE = 9,
+  DOCUMENT_TYPE_NODE = 10,
+  DOCUMENT_FRAGMENT_NODE = 11,
+  NOTATION_NODE = 12,
+  // The document type declaration standing as a child of a document.
+  DOCTYPE_DECLARATION_NODE = 13,
+};
+
+// A set of node types, bit n for type n.
+using TdomNodeTypeSet = uint16_t;
+constexpr TdomNodeTypeSet domNodeTypes(std::initializer_list<TdomNodeType> types) {
+  TdomNodeTypeSet set = 0;
+  for (TdomNodeType t : types) set = static_cast<TdomNodeTypeSet>(set | (1u << t));
+  return set;
+}
+
+enum TdomAttrChange : uint8_t { AC_MODIFICATION = 1, AC_ADDITION = 2, AC_REMOVAL = 3 };
+
+// The answer of relativePosition is a set of these (bit 0 to bit 6).
+enum TdomPosition : uint8_t {
+  posAncestor,
+  posDescendant,
+  posDisconnected,
+  posEquivalent,
+  posFollowing,
+  posPreceding,
+  posSameNode,
+};
+using TdomPositions = uint8_t;
+constexpr TdomPositions domPositions(std::initializer_list<TdomPosition> positions) {
+  TdomPositions set = 0;
+  for (TdomPosition p : positions) set = static_cast<TdomPositions>(set | (1u << p));
+  return set;
+}
+
+// The abstract base shared with the declaration-tree classes.
+class TdomCustomNode {
+ public:
+  virtual ~TdomCustomNode() = default;
+  virtual const std::u16string& nodeName() const = 0;
+};
+
+class TdomNode : public TdomCustomNode {
+ public:
+  ~TdomNode() override;
+  TdomNode(const TdomNode&) = delete;
+  TdomNode& operator=(const TdomNode&) = delete;
+
+  TdomNodeType nodeType() const { return FNodeType; }
+  // The stored value; empty for the kinds that have none.
+  virtual const std::u16string& nodeValue() const;
+  // Ignored for the kinds without a value; refused on read-only nodes.
+  virtual void setNodeValue(const std::u16string& value);
+
+  TdomDocument* ownerDocument() const { return FOwnerDocument; }
+  TdomNode* parentNode() const { return FParentNode; }
+  TdomNodeList* childNodes() const;
+  TdomNode* firstChild() const { return FFirstChild; }
+  TdomNode* lastChild() const { return FLastChild; }
+  TdomNode* previousSibling() const { return FPreviousSibling; }
+  TdomNode* nextSibling() const { return FNextSibling; }
+  int childCount() const { return FChildCount; }
+  // The element's attribute map; none for every other kind.
+  virtual TdomNamedNodeMap* attributes() const { return nullptr; }
+
+  virtual const std::u16string& namespaceURI() const;
+  virtual const std::u16string& prefix() const;
+  virtual void setPrefix(const std::u16string& prefix);
+  virtual const std::u16string& localName() const;
+  virtual std::u16string baseURI() const;
+  std::u16string textContent() const;
+
+  // True when created with a namespace URI (createElementNS, createAttributeNS).
+  bool isNamespaceNode() const { return FIsNamespaceNode; }
+  bool isReadOnly() const { return FReadOnly; }
+  TdomNodeTypeSet allowedChildTypes() const { return FAllowedChildTypes; }
+
+  // Tree operations.
+  virtual TdomNode* appendChild(TdomNode* newChild);
+  virtual TdomNode* insertBefore(TdomNode* newChild, TdomNode* refChild);
+  virtual TdomNode* replaceChild(TdomNode* newChild, TdomNode* oldChild);
+  TdomNode* removeChild(TdomNode* oldChild);
+  virtual void clearChildren();
+  bool hasChildNodes() const { return FFirstChild != nullptr; }
+  virtual bool hasAttributes() const { return false; }
+  TdomNode* cloneNode(bool deep);
+  virtual void normalize();
+
+  // Element navigation; every operation skips nodes that are not elements.
+  TdomElement* firstElementChild() const;
+  TdomElement* lastElementChild() const;
+  TdomElement* nextElementSibling() const;
+  TdomElement* previousElementSibling() const;
+  TdomElement* parentElement() const;
+  TdomElement* firstElementChildNamed(std::u16string_view name) const;
+  TdomElement* lastElementChildNamed(std::u16string_view name) const;
+  TdomElement* nextElementSiblingNamed(std::u16string_view name) const;
+  TdomElement* previousElementSiblingNamed(std::u16string_view name) const;
+  TdomElement* ancestorElementNamed(std::u16string_view name) const;
+  TdomElement* firstElementChildNS(std::u16string_view namespaceURI,
+                                   std::u16string_view localName) const;
+  TdomElement* lastElementChildNS(std::u16string_view namespaceURI,
+                                  std::u16string_view localName) const;
+  TdomElement* nextElementSiblingNS(std::u16string_view namespaceURI,
+                                    std::u16string_view localName) const;
+  TdomElement* previousElementSiblingNS(std::u16string_view namespaceURI,
+                                        std::u16string_view localName) const;
+  TdomElement* ancestorElementNS(std::u16string_view namespaceURI,
+                                 std::u16string_view localName) const;
+
+  bool isSupported(std::u16string_view feature, std::u16string_view version) const;
+  TdomPositions relativePosition(const TdomNode* other) const;
+  bool hasAncestor(const TdomNode* node) const;
+  virtual void setReadOnly(bool value);
+  void setDescendantsReadOnly();
+  bool refersToEntity(std::u16string_view name) const;
+  // Reports a validity finding through the document's implementation;
+  // answers whether to go on.
+  bool reportError(int code, TdomNode* relatedNode);
+  // Validity checks and entity expansion, provided by the schema models.
+  bool validate();
+  bool validateIdReferences();
+  bool resolveEntityReferences(int mode);
+
+ protected:
+  TdomNode(TdomDocument* ownerDocument, TdomNodeType type, TdomNodeTypeSet allowedChildTypes);
+
+  // Refuses the change on a read-only node.
+  void checkNotReadOnly() const;
+  // The checks an insertion runs before anything changes (steps 1 to 6).
+  void checkInsertion(TdomNode* newChild, TdomNode* refChild) const;
+  // Change notifications, sent towards the document.
+  void notifyNodeInserted();
+  void notifyNodeRemoved();
+  void notifyCharacterDataModified();
+  void notifyAttrModified(TdomAttrChange change, TdomAttr* attr);
+
+  bool FIsNamespaceNode = false;
+  bool FReadOnly = false;
+
+ private:
+  friend class TdomDocument;
+  friend class TdomChildNodeList;
+
+  // Links newChild (already detached) before refChild, or at the end.
+  void linkChild(TdomNode* newChild, TdomNode* refChild);
+  void unlinkChild(TdomNode* oldChild);
+  TdomNode* insertOne(TdomNode* newChild, TdomNode* refChild);
+  // The document whose tree holds this node, or none.
+  TdomDocument* treeDocument() const;
+  bool notificationWanted() const;
+
+  TdomDocument* FOwnerDocument;
+  TdomNode* FParentNode = nullptr;
+  TdomNode* FFirstChild = nullptr;
+  TdomNode* FLastChild = nullptr;
+  TdomNode* FPreviousSibling = nullptr;
+  TdomNode* FNextSibling = nullptr;
+  // The document's record of the nodes it created.
+  TdomNode* FPrevCreated = nullptr;
+  TdomNode* FNextCreated = nullptr;
+  mutable std::unique_ptr<TdomNodeList> FChildNodes;
+  int FChildCount = 0;
+  TdomNodeTypeSet FAllowedChildTypes;
+  TdomNodeType FNodeType;
+  // Allocated from the owner document's arena (every factory-made node).
+  bool FInArena = false;
+};
+
+// The child types of elements, entity references, entities and fragments.
+inline constexpr TdomNodeTypeSet kContentChildTypes =
+    domNodeTypes({ELEMENT_NODE, TEXT_NODE, CDATA_SECTION_NODE, ENTITY_REFERENCE_NODE,
+                  PROCESSING_INSTRUCTION_NODE, COMMENT_NODE, DOCUMENT_FRAGMENT_NODE});
