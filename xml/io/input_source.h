@@ -1,0 +1,166 @@
+#pragma once
+// The byte side of XML reading: an input source turns a byte stream into
+// code points. It detects the encoding from the byte order mark and the XML
+// or text declaration, decodes the bytes in blocks into UTF-16 and hands out
+// characters with line ends normalized, moving its locator as it goes.
+//
+// Byte forms of the Unicode members: etUTF_16BE is most significant byte
+// first (byte order mark FE FF), etUTF_16LE and etISO_10646_UCS_2 least
+// significant byte first (FF FE), the order of wide strings in memory. A
+// plain "UTF-16" declaration takes the byte order of the byte order mark.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/stream.h"
+#include "unicode/encoding_type.h"
+#include "xml/dom/document.h"  // TdomStandalone
+#include "xml/io/locator.h"
+
+enum TdomDeclarationType : std::uint8_t {
+  DT_XML_DECLARATION = 1,          // version, and no encoding or a standalone declaration
+  DT_TEXT_DECLARATION = 2,         // encoding only
+  DT_XML_OR_TEXT_DECLARATION = 3,  // version and encoding, no standalone
+  DT_NO_DECLARATION = 4,
+};
+
+// A buffered reader over a borrowed stream.
+class TdomCustomReader {
+ public:
+  TdomCustomReader(TStream* stream, std::int32_t bufferSize);
+  TdomCustomReader(const TdomCustomReader&) = delete;
+  TdomCustomReader& operator=(const TdomCustomReader&) = delete;
+  // Gives the unread buffered bytes back to the stream.
+  virtual ~TdomCustomReader();
+
+  // Exactly n bytes, false when the stream ends first.
+  bool ReadBytes(void* destination, std::int64_t n);
+  // Up to n bytes; fewer only at the end of the stream.
+  std::int64_t ReadSome(void* destination, std::int64_t n);
+  // The offset of the next byte to be delivered.
+  std::int64_t Position() const;
+  void SetPosition(std::int64_t position);
+  // Seeks the stream back by the unread buffered bytes and empties the buffer.
+  void DiscardBuffer();
+
+  TStream* Stream() const { return FStream; }
+  std::int32_t BufferSize() const { return static_cast<std::int32_t>(FBuffer.size()); }
+
+ private:
+  TStream* FStream;
+  std::vector<std::uint8_t> FBuffer;
+  std::int32_t FIndex = 0;
+  std::int32_t FCount = 0;
+};
+
+class TXmlInputSource : public TdomCustomReader {
+ public:
+  // Detects the encoding and scans the declaration at once; afterwards the
+  // declaration fields are fixed and reading starts at ContentStart. A null
+  // stream raises EStreamError "Stream not specified.".
+  TXmlInputSource(TStream* stream, std::u16string publicId, std::u16string systemId,
+                  std::int32_t bufferSize = 4096, std::int32_t tabWidth = 4);
+  ~TXmlInputSource() override;
+
+  TdomDeclarationType DeclarationType() const { return FDeclarationType; }
+  TdomEncodingType Encoding() const { return FEncoding; }
+  // As written in the declaration; empty when there is none.
+  const std::u16string& EncodingName() const { return FEncodingName; }
+  bool HasMalformedDeclaration() const { return FHasMalformedDeclaration; }
+  bool HasEncodingConflict() const { return FHasEncodingConflict; }
+  TdomInputSourceLocator* Locator() const { return FLocator.get(); }
+  const std::u16string& PublicId() const { return FPublicId; }
+  TdomStandalone Standalone() const { return FStandalone; }
+  // Byte offset of the first byte after the declaration (after the byte
+  // order mark when there is no declaration).
+  std::int64_t ContentStart() const { return FContentStart; }
+  const std::u16string& SystemId() const { return FSystemId; }
+  const std::u16string& Version() const { return FVersion; }
+
+  // Byte offset of the next character not yet delivered.
+  std::int64_t Position();
+
+  // The next code point as stored, without line-end normalization and
+  // without moving the locator; false at the end with code -1. Decoding
+  // errors raise EConvertError when the reading reaches the bad bytes.
+  bool NextCodePoint(std::int32_t& code) {
+    if (FUnitIndex == FUnitCount && !FillUnits(true)) {
+      code = -1;
+      return false;
+    }
+    code = TakeCodePoint();
+    return true;
+  }
+
+  // The next character: CR LF and a lone CR both come out as one LF. Moves
+  // the locator.
+  bool NextChar(std::int32_t& code) {
+    if (FUnitIndex == FUnitCount && !FillUnits(true)) {
+      code = -1;
+      return false;
+    }
+    code = TakeCodePoint();
+    if (code == 0x0D) {
+      code = 0x0A;
+      if (FUnitIndex < FUnitCount || FillUnits(false)) {
+        if (FUnits[FUnitIndex] == 0x0A) ++FUnitIndex;
+      }
+    }
+    FLocator->Advance(static_cast<char32_t>(code));
+    return true;
+  }
+
+  // The whole content from ContentStart to the end, line ends as stored,
+  // without disturbing the reading position. Any decoding failure raises
+  // EConvertError "Invalid character code error.".
+  void GetContentText(std::u16string& text);
+
+  struct TDecoderState;  // the decoding state of one pass over the bytes
+
+ private:
+  std::int32_t TakeCodePoint() {
+    char16_t unit = FUnits[FUnitIndex++];
+    // A high surrogate is always followed by its low surrogate in the block.
+    if (unit >= 0xD800 && unit <= 0xDBFF) {
+      char16_t low = FUnits[FUnitIndex++];
+      return 0x10000 + ((static_cast<std::int32_t>(unit) - 0xD800) << 10) + (low - 0xDC00);
+    }
+    return unit;
+  }
+
+  // Decodes the next block; false at the end of the input. A decoding error
+  // found earlier is raised once the block before it is used up, unless
+  // raiseError is false.
+  bool FillUnits(bool raiseError);
+  void DetectByteOrderMark();
+  void ScanDeclaration();
+  void ResolveDeclaredEncoding();
+  void RestartAt(std::int64_t position);
+
+  std::unique_ptr<TDecoderState> FDecoder;
+  TdomDeclarationType FDeclarationType = DT_NO_DECLARATION;
+  TdomEncodingType FEncoding = etUTF_8;
+  std::u16string FEncodingName;
+  bool FHasMalformedDeclaration = false;
+  bool FHasEncodingConflict = false;
+  std::unique_ptr<TdomInputSourceLocator> FLocator;
+  std::u16string FPublicId;
+  TdomStandalone FStandalone = STANDALONE_UNSPECIFIED;
+  std::int64_t FContentStart = 0;
+  std::u16string FSystemId;
+  std::u16string FVersion;
+
+  // The byte order mark found: 0 none, else its length; and its byte order.
+  int FByteOrderMarkLength = 0;
+  bool FByteOrderMarkBigEndian = false;
+
+  // The current block of decoded units.
+  std::vector<char16_t> FUnits;
+  std::int32_t FUnitIndex = 0;
+  std::int32_t FUnitCount = 0;
+  std::int64_t FBlockStart = 0;     // byte offset of FUnits[0]
+  std::int32_t FPositionIndex = 0;  // a unit index whose byte offset is known
+  std::int64_t FPositionByte = 0;
+};

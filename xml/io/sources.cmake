@@ -1,0 +1,3 @@
+# Input and output sources, locators and error records.
+vek_xml_area(sources SOURCES
+  locator.cpp)
