@@ -1,0 +1,94 @@
+#pragma once
+// An ordered list of wide strings, each with an attached object reference,
+// optionally kept sorted in ordinal (code-unit) order. The list never frees
+// the objects.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/string_list.h"  // TDuplicates: how a sorted list treats a string it holds
+
+class TdomWideStringList {
+ public:
+  using TChangeEvent = std::function<void(TdomWideStringList& sender)>;
+
+  TdomWideStringList() = default;
+  virtual ~TdomWideStringList() = default;
+  TdomWideStringList(const TdomWideStringList&) = delete;
+  TdomWideStringList& operator=(const TdomWideStringList&) = delete;
+
+  int Count() const { return static_cast<int>(FItems.size()); }
+  int Capacity() const { return FCapacity; }
+  void SetCapacity(int n);
+
+  TDuplicates Duplicates() const { return FDuplicates; }
+  void SetDuplicates(TDuplicates value) { FDuplicates = value; }
+  bool Sorted() const { return FSorted; }
+  // Setting true sorts the list first.
+  void SetSorted(bool flag);
+
+  // Index errors raise EStringListError "List index out of bounds (<i>)".
+  const std::u16string& Get(int i) const;
+  void* Objects(int i) const;
+  // Refused on a sorted list.
+  void Put(int i, std::u16string s);
+  void PutObject(int i, void* obj);
+
+  int Add(std::u16string s) { return AddObject(std::move(s), nullptr); }
+  int Append(std::u16string s) { return AddObject(std::move(s), nullptr); }
+  // Unsorted: appends. Sorted: inserts at the place Find gives, following
+  // Duplicates for a string already held. Returns the index.
+  int AddObject(std::u16string s, void* obj);
+  // Refused on a sorted list; 0 <= i <= Count.
+  void Insert(int i, std::u16string s) { InsertObject(i, std::move(s), nullptr); }
+  void InsertObject(int i, std::u16string s, void* obj);
+  void Delete(int i);
+  void Exchange(int i, int j);
+  // Removes every item and releases the storage.
+  void Clear();
+
+  // Bisection, also on unsorted lists; index is the found position or the
+  // insertion point. With dupAccept the first of equal items is found.
+  bool Find(std::u16string_view s, int& index) const;
+  int IndexOf(std::u16string_view s) const;
+  void Sort();
+
+  void AddStrings(const TdomWideStringList& other);
+  void Assign(const TdomWideStringList& other);
+
+  // Nested; callbacks fire only outside every bracket.
+  void BeginUpdate();
+  void EndUpdate();
+  int UpdateCount() const { return FUpdateCount; }
+
+  TChangeEvent OnChanging;
+  TChangeEvent OnChange;
+
+ protected:
+  // Called before and after every modification.
+  virtual void Changing();
+  virtual void Changed();
+  void DoChanging();
+  void DoChange();
+
+ private:
+  struct TItem {
+    std::u16string FString;
+    void* FObject;
+  };
+
+  void CheckIndex(int i) const;
+  void CheckNotSorted() const;
+  void Grow();
+  void InsertItem(int i, std::u16string s, void* obj);
+  void ExchangeItems(int i, int j);
+  void QuickSort(int left, int right);
+
+  int FCapacity = 0;
+  TDuplicates FDuplicates = dupIgnore;
+  std::vector<TItem> FItems;
+  bool FSorted = false;
+  int FUpdateCount = 0;
+};
