@@ -3,8 +3,6 @@
 
 #include "xml/io/xml_handler.h"
 
-#include <algorithm>
-
 #include "xml/dom/dom_exception.h"
 #include "xml/io/xml_reader.h"
 
@@ -14,22 +12,6 @@ namespace {
 bool IsFatalCode(int code) { return code >= 36 && code <= 78; }
 
 }  // namespace
-
-TXmlLinkTarget::~TXmlLinkTarget() {
-  // Clearing may call back into RemoveReferrer; work on a copy.
-  std::vector<Referrer> referrers;
-  referrers.swap(FReferrers);
-  for (auto& r : referrers) r.clear();
-}
-
-void TXmlLinkTarget::AddReferrer(const void* referrer, std::function<void()> clear) {
-  RemoveReferrer(referrer);
-  FReferrers.push_back({referrer, std::move(clear)});
-}
-
-void TXmlLinkTarget::RemoveReferrer(const void* referrer) {
-  std::erase_if(FReferrers, [referrer](const Referrer& r) { return r.who == referrer; });
-}
 
 bool TXmlCustomHandler::ReportError(TXmlCustomReader* sender, int code, TdomLocator* locator,
                                     const std::u16string& relatedText) {
@@ -162,9 +144,13 @@ TXmlStandardHandler::~TXmlStandardHandler() { SetNextHandler(nullptr); }
 
 void TXmlStandardHandler::SetNextHandler(TXmlCustomHandler* value) {
   if (value == FNextHandler) return;
-  if (FNextHandler) FNextHandler->RemoveReferrer(this);
+  if (FNextHandler && FNextHandler != this) removeFreeNotification(FNextHandler);
   FNextHandler = value;
-  if (FNextHandler) FNextHandler->AddReferrer(this, [this] { FNextHandler = nullptr; });
+  if (FNextHandler && FNextHandler != this) freeNotification(FNextHandler);
+}
+
+void TXmlStandardHandler::notification(TdomBaseComponent* component) {
+  if (component == FNextHandler) FNextHandler = nullptr;
 }
 
 bool TXmlStandardHandler::CDATA(TXmlCustomReader* sender, TdomLocator* locator,

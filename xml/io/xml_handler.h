@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "xml/dom/document.h"  // TdomStandalone
+#include "xml/dom/dom_base_component.h"
 
 class TXmlCustomReader;
 class TdomLocator;
@@ -53,30 +54,9 @@ using TXmlProcessorEvent15 =
     std::function<void(TXmlCustomReader* reader, TdomLocator* locator, std::u16string& pubId,
                        std::u16string& version, std::u16string& encDl)>;
 
-// Something that refers to another component and must forget it when that
-// component is destroyed (NextHandler links of handlers and readers).
-class TXmlLinkTarget {
- public:
-  TXmlLinkTarget() = default;
-  TXmlLinkTarget(const TXmlLinkTarget&) = delete;
-  TXmlLinkTarget& operator=(const TXmlLinkTarget&) = delete;
-  virtual ~TXmlLinkTarget();
-
-  // `referrer` identifies the link; `clear` resets the referrer's pointer.
-  void AddReferrer(const void* referrer, std::function<void()> clear);
-  void RemoveReferrer(const void* referrer);
-
- private:
-  struct Referrer {
-    const void* who;
-    std::function<void()> clear;
-  };
-  std::vector<Referrer> FReferrers;
-};
-
 // The base of every handler: the event properties and the overridable event
 // operations, which do nothing here but answer true.
-class TXmlCustomHandler : public TXmlLinkTarget {
+class TXmlCustomHandler : public TdomBaseComponent {
  public:
   TXmlCustomHandler() = default;
   ~TXmlCustomHandler() override = default;
@@ -245,6 +225,9 @@ class TXmlStandardHandler : public TXmlCustomHandler {
   bool ResolveParameterEntity(const std::u16string& name, std::u16string& value,
                               int& errorCode) override;
   void Reset() override;
+
+ protected:
+  void notification(TdomBaseComponent* component) override;
 
  private:
   TXmlCustomHandler* FNextHandler = nullptr;

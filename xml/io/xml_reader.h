@@ -13,13 +13,14 @@ class TdomLocator;
 
 using TdomErrorNotifyEvent = std::function<void(TXmlCustomReader* sender, TdomError* error)>;
 
-class TXmlCustomReader : public TXmlLinkTarget {
+class TXmlCustomReader : public TdomBaseComponent {
  public:
   TXmlCustomReader() = default;
   ~TXmlCustomReader() override;
 
   TDomImplementation* DOMImpl() const { return FDOMImpl; }
-  void SetDOMImpl(TDomImplementation* value) { FDOMImpl = value; }
+  // The link is cleared when the implementation is destroyed.
+  void SetDOMImpl(TDomImplementation* value);
 
   TXmlStandardHandler* NextHandler() const { return FNextHandler; }
   // The link is cleared when the handler is destroyed.
@@ -30,6 +31,9 @@ class TXmlCustomReader : public TXmlLinkTarget {
   // Creates the error record, fires OnError and asks the DOM implementation
   // (without one: fatal codes stop). A stop resets the chain.
   virtual bool ReportError(int code, TdomLocator* locator, const std::u16string& relatedText);
+
+ protected:
+  void notification(TdomBaseComponent* component) override;
 
  private:
   TDomImplementation* FDOMImpl = nullptr;

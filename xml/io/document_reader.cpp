@@ -1,0 +1,563 @@
+// The document reader's scanner: a state machine over the characters of an
+// input source, and the splitting of tags, processing instructions and
+// document type declarations into events.
+
+#include "xml/io/document_reader.h"
+
+#include "base/exception.h"
+#include "xml/dom/name_value_list.h"
+#include "xml/dom/xml_chars.h"
+#include "xml/dom/xml_names.h"
+#include "xml/io/input_source.h"
+
+namespace {
+
+enum class TScanState : std::uint8_t {
+  Idle,
+  Text,
+  Reference,
+  EntityName,
+  CharRef,
+  DecimalDigits,
+  HexDigits,
+  Markup,
+  ProcessingInstruction,
+  Comment,
+  CDATA,
+  Doctype,
+};
+
+void AppendCodePoint(std::u16string& s, std::int32_t c) {
+  if (c > 0xFFFF) {
+    c -= 0x10000;
+    s.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
+    s.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+  } else {
+    s.push_back(static_cast<char16_t>(c));
+  }
+}
+
+bool EndsWith(const std::u16string& s, std::u16string_view tail) {
+  return s.size() >= tail.size() && std::u16string_view(s).substr(s.size() - tail.size()) == tail;
+}
+
+// The value of a character reference's digits, or -1 when they do not
+// convert. Values beyond the code space stop early so nothing overflows.
+std::int32_t CharRefValue(const std::u16string& digits, bool hex) {
+  if (digits.empty()) return -1;
+  std::int32_t value = 0;
+  for (char16_t d : digits) {
+    int v;
+    if (d >= u'0' && d <= u'9') {
+      v = d - u'0';
+    } else if (hex && d >= u'a' && d <= u'f') {
+      v = d - u'a' + 10;
+    } else if (hex && d >= u'A' && d <= u'F') {
+      v = d - u'A' + 10;
+    } else {
+      return -1;
+    }
+    value = value * (hex ? 16 : 10) + v;
+    if (value > 0x10FFFF) return -1;
+  }
+  return value;
+}
+
+// The states of the document type declaration's collector.
+struct TDoctypeScan {
+  bool singleQuote = false;
+  bool doubleQuote = false;
+  bool inSubset = false;
+  std::u16string_view awaited;  // "?>" or "-->" while inside a PI or comment
+};
+
+}  // namespace
+
+TXmlStandardDocReader::TXmlStandardDocReader() : FAttributes(new TdomNameValueList) {
+  FAttributes->SetSorted(true);
+}
+
+TXmlStandardDocReader::~TXmlStandardDocReader() = default;
+
+void TXmlStandardDocReader::ClearPrefixStack() { FPrefixStack.clear(); }
+
+bool TXmlStandardDocReader::Scan(TXmlInputSource* source) {
+  TdomInputSourceLocator* locator = source->Locator();
+  TScanState state = TScanState::Idle;
+  std::u16string buffer;
+  std::u16string digits;
+  TDoctypeScan doctype;
+  bool singleQuote = false;
+  bool doubleQuote = false;
+  bool go = true;
+  std::int32_t c = 0;
+  try {
+    while (go && source->NextChar(c)) {
+      if (!CharIsXmlChar(static_cast<char32_t>(c))) {
+        locator->MarkStart();
+        go = ReportError(43, locator, u"");
+        if (!go) break;
+      }
+      switch (state) {
+        case TScanState::Idle:
+          locator->MarkStart();
+          if (c == '<') {
+            buffer.assign(1, u'<');
+            singleQuote = doubleQuote = false;
+            state = TScanState::Markup;
+          } else if (c == '&') {
+            state = TScanState::Reference;
+          } else {
+            buffer.clear();
+            AppendCodePoint(buffer, c);
+            state = TScanState::Text;
+          }
+          break;
+        case TScanState::Text:
+          if (c == '&') {
+            state = TScanState::Reference;
+          } else if (c == '<') {
+            if (!buffer.empty()) go = SendPCDATA(locator, buffer);
+            buffer.assign(1, u'<');
+            locator->MarkStart();
+            singleQuote = doubleQuote = false;
+            state = TScanState::Markup;
+          } else {
+            AppendCodePoint(buffer, c);
+          }
+          break;
+        case TScanState::Reference:
+          if (c == '#') {
+            state = TScanState::CharRef;
+          } else {
+            if (!buffer.empty()) {
+              go = SendPCDATA(locator, buffer);
+              buffer.clear();
+            }
+            AppendCodePoint(buffer, c);
+            locator->MarkStart();
+            state = TScanState::EntityName;
+          }
+          break;
+        case TScanState::EntityName:
+          if (c == ';') {
+            go = SendEntityRef(locator, buffer);
+            buffer.clear();
+            state = TScanState::Idle;
+          } else {
+            AppendCodePoint(buffer, c);
+          }
+          break;
+        case TScanState::CharRef:
+          digits.clear();
+          if (c == 'x') {
+            state = TScanState::HexDigits;
+          } else {
+            AppendCodePoint(digits, c);
+            state = TScanState::DecimalDigits;
+          }
+          break;
+        case TScanState::DecimalDigits:
+        case TScanState::HexDigits:
+          if (c == ';') {
+            std::int32_t value = CharRefValue(digits, state == TScanState::HexDigits);
+            if (value >= 0 && CharIsXmlChar(static_cast<char32_t>(value))) {
+              AppendCodePoint(buffer, value);
+            } else {
+              locator->MarkStart();
+              go = ReportError(44, locator, u"&x" + digits + u";");
+            }
+            digits.clear();
+            state = TScanState::Text;
+          } else {
+            AppendCodePoint(digits, c);
+          }
+          break;
+        case TScanState::Markup: {
+          AppendCodePoint(buffer, c);
+          std::size_t n = buffer.size();
+          if (n == 2 && buffer == u"<?") {
+            state = TScanState::ProcessingInstruction;
+            break;
+          }
+          if (n == 4 && buffer == u"<!--") {
+            state = TScanState::Comment;
+            break;
+          }
+          if (n == 9 && buffer == u"<![CDATA[") {
+            state = TScanState::CDATA;
+            break;
+          }
+          if (n == 9 && buffer == u"<!DOCTYPE") {
+            doctype = TDoctypeScan();
+            state = TScanState::Doctype;
+            break;
+          }
+          if (c == '\'') {
+            if (!doubleQuote) singleQuote = !singleQuote;
+          } else if (c == '"') {
+            if (!singleQuote) doubleQuote = !doubleQuote;
+          } else if (c == '>' && !singleQuote && !doubleQuote) {
+            if (n >= 3 && buffer[1] == u'/') {
+              std::size_t end = n - 1;
+              while (end > 2 && CharIsSpace(buffer[end - 1])) --end;
+              FTagName.assign(buffer, 2, end - 2);
+              go = SendEndTag(locator, FTagName);
+            } else if (n >= 3 && buffer[n - 2] == u'/') {
+              go = SendEmptyElementTag(locator, buffer.substr(1, n - 3));
+            } else {
+              go = SendStartTag(locator, buffer.substr(1, n - 2));
+            }
+            buffer.clear();
+            state = TScanState::Idle;
+          }
+          break;
+        }
+        case TScanState::ProcessingInstruction:
+          AppendCodePoint(buffer, c);
+          // At least "<?" and "?>" apart: "<?>" does not close itself.
+          if (c == '>' && buffer.size() >= 4 && buffer[buffer.size() - 2] == u'?') {
+            go = SendProcessingInstruction(locator, buffer.substr(2, buffer.size() - 4));
+            buffer.clear();
+            state = TScanState::Idle;
+          }
+          break;
+        case TScanState::Comment:
+          AppendCodePoint(buffer, c);
+          if (c == '>' && buffer.size() >= 7 && EndsWith(buffer, u"-->")) {
+            std::u16string data = buffer.substr(4, buffer.size() - 7);
+            go = SendComment(locator, data);
+            buffer.clear();
+            state = TScanState::Idle;
+          }
+          break;
+        case TScanState::CDATA:
+          AppendCodePoint(buffer, c);
+          if (c == '>' && buffer.size() >= 12 && EndsWith(buffer, u"]]>")) {
+            std::u16string data = buffer.substr(9, buffer.size() - 12);
+            go = SendCDATA(locator, data);
+            buffer.clear();
+            state = TScanState::Idle;
+          }
+          break;
+        case TScanState::Doctype:
+          AppendCodePoint(buffer, c);
+          if (!doctype.awaited.empty()) {
+            if (EndsWith(buffer, doctype.awaited)) doctype.awaited = {};
+            break;
+          }
+          if (c == '\'') {
+            if (!doctype.doubleQuote) doctype.singleQuote = !doctype.singleQuote;
+            break;
+          }
+          if (c == '"') {
+            if (!doctype.singleQuote) doctype.doubleQuote = !doctype.doubleQuote;
+            break;
+          }
+          if (doctype.singleQuote || doctype.doubleQuote) break;
+          if (doctype.inSubset) {
+            if (EndsWith(buffer, u"<?")) {
+              doctype.awaited = u"?>";
+              break;
+            }
+            if (EndsWith(buffer, u"<!--")) {
+              doctype.awaited = u"-->";
+              break;
+            }
+          }
+          if (c == '[') {
+            doctype.inSubset = true;
+          } else if (c == ']') {
+            doctype.inSubset = false;
+          } else if (c == '>' && !doctype.inSubset) {
+            go = SendDoctype(locator, buffer);
+            buffer.clear();
+            state = TScanState::Idle;
+          }
+          break;
+      }
+    }
+    if (go) {
+      if (state == TScanState::Text) {
+        if (!buffer.empty()) go = SendPCDATA(locator, buffer);
+      } else if (state != TScanState::Idle) {
+        // An unfinished piece: also a bare "&" or "&#..." at the very end,
+        // which leaves the text buffer empty.
+        std::u16string piece = buffer;
+        if (state == TScanState::Reference) piece += u"&";
+        if (state == TScanState::CharRef) piece += u"&#";
+        if (state == TScanState::DecimalDigits) piece += u"&#" + digits;
+        if (state == TScanState::HexDigits) piece += u"&#x" + digits;
+        go = ReportError(43, locator, piece);
+        // Truncated input is never a success, whatever an error event asks.
+        go = false;
+      }
+    }
+  } catch (const EConvertError&) {
+    ReportError(43, locator, buffer);
+    go = false;
+  } catch (...) {
+    ClearPrefixStack();
+    throw;
+  }
+  ClearPrefixStack();
+  return go;
+}
+
+bool TXmlStandardDocReader::SendProcessingInstruction(TdomLocator* locator,
+                                                      const std::u16string& content) {
+  if (!NextHandler()) return true;
+  std::u16string target;
+  std::u16string data;
+  SplitAtWhiteSpace(content, target, data);
+  return NextHandler()->ProcessingInstruction(this, locator, target, data);
+}
+
+bool TXmlStandardDocReader::SendComment(TdomLocator* locator, std::u16string& data) {
+  return NextHandler() ? NextHandler()->Comment(this, locator, data) : true;
+}
+
+bool TXmlStandardDocReader::SendCDATA(TdomLocator* locator, std::u16string& data) {
+  return NextHandler() ? NextHandler()->CDATA(this, locator, data) : true;
+}
+
+bool TXmlStandardDocReader::SendPCDATA(TdomLocator* locator, std::u16string& data) {
+  return NextHandler() ? NextHandler()->PCDATA(this, locator, data) : true;
+}
+
+bool TXmlStandardDocReader::SendStartDocument(TdomLocator* locator, const std::u16string& version,
+                                              const std::u16string& encodingName,
+                                              TdomStandalone standalone) {
+  ClearPrefixStack();
+  if (!NextHandler()) return true;
+  std::u16string v = version;
+  std::u16string e = encodingName;
+  return NextHandler()->StartDocument(this, locator, v, e, standalone);
+}
+
+bool TXmlStandardDocReader::SendStartDocumentFragment(TdomLocator* locator,
+                                                      const std::u16string& version,
+                                                      const std::u16string& encodingName,
+                                                      TdomStandalone standalone) {
+  ClearPrefixStack();
+  if (!NextHandler()) return true;
+  std::u16string v = version;
+  std::u16string e = encodingName;
+  return NextHandler()->StartDocumentFragment(this, locator, v, e, standalone);
+}
+
+bool TXmlStandardDocReader::SendStartTagName(TdomLocator* locator, const std::u16string& tagText,
+                                             std::u16string& tagName) {
+  TdomNameValueList* list = FAttributes.get();
+  if (list->Count() > 0) list->Clear();
+  bool go = (FPrefixMapping || FSuppressXmlns) ? ParseAttributesNS(locator, tagText, list, tagName)
+                                               : ParseAttributes(locator, tagText, list, tagName);
+  if (go) go = NextHandler()->StartElement(this, locator, tagName, list);
+  if (list->Count() > 0) list->Clear();
+  return go;
+}
+
+bool TXmlStandardDocReader::SendStartTag(TdomLocator* locator, const std::u16string& tagText) {
+  if (!NextHandler()) return true;
+  return SendStartTagName(locator, tagText, FTagName);
+}
+
+bool TXmlStandardDocReader::ParseAttributes(TdomLocator* locator, const std::u16string& tagText,
+                                            TdomNameValueList* list, std::u16string& tagName) {
+  return ParseTag(locator, tagText, list, tagName, false);
+}
+
+bool TXmlStandardDocReader::ParseAttributesNS(TdomLocator* locator, const std::u16string& tagText,
+                                              TdomNameValueList* list, std::u16string& tagName) {
+  return ParseTag(locator, tagText, list, tagName, true);
+}
+
+bool TXmlStandardDocReader::ParseTag(TdomLocator* locator, const std::u16string& tagText,
+                                     TdomNameValueList* list, std::u16string& tagName,
+                                     bool withNS) {
+  const std::size_t n = tagText.size();
+  std::size_t i = 0;
+  while (i < n && !CharIsSpace(tagText[i])) ++i;
+  tagName.assign(tagText, 0, i);
+  auto skipSpace = [&] {
+    while (i < n && CharIsSpace(tagText[i])) ++i;
+  };
+  skipSpace();
+  std::vector<std::u16string>* prefixes = nullptr;
+  if (withNS && FPrefixMapping) {
+    FPrefixStack.emplace_back();
+    prefixes = &FPrefixStack.back();
+  }
+  while (i < n) {
+    std::size_t nameStart = i;
+    while (i < n && !CharIsSpace(tagText[i]) && tagText[i] != u'=') ++i;
+    std::u16string name(tagText, nameStart, i - nameStart);
+    skipSpace();
+    if (i >= n || tagText[i] != u'=') return ReportError(55, locator, name);
+    ++i;
+    skipSpace();
+    if (i >= n || (tagText[i] != u'"' && tagText[i] != u'\'')) {
+      return ReportError(56, locator, name);
+    }
+    char16_t quote = tagText[i++];
+    std::size_t valueStart = i;
+    while (i < n && tagText[i] != quote) ++i;
+    if (i >= n) return ReportError(56, locator, name);
+    std::u16string value(tagText, valueStart, i - valueStart);
+    ++i;
+    bool declaration = false;
+    std::u16string prefix;
+    if (withNS) {
+      if (name == u"xmlns") {
+        declaration = true;
+      } else if (name.size() > 6 && name.compare(0, 6, u"xmlns:") == 0) {
+        declaration = true;
+        prefix = name.substr(6);
+      }
+    }
+    if (declaration && FPrefixMapping) {
+      prefixes->push_back(prefix);
+      if (!SendStartPrefixMapping(locator, prefix, value)) return false;
+    }
+    if (!declaration || !FSuppressXmlns) {
+      int found;
+      if (list->FindOfName(name, found)) return ReportError(37, locator, name);
+      list->Add(std::move(name), std::move(value));
+    }
+    if (i < n && !CharIsSpace(tagText[i])) {
+      return ReportError(58, locator, std::u16string(tagText, i));
+    }
+    skipSpace();
+  }
+  return true;
+}
+
+bool TXmlStandardDocReader::SendStartPrefixMapping(TdomLocator* locator,
+                                                   const std::u16string& prefix,
+                                                   const std::u16string& uri) {
+  if (!NextHandler()) return true;
+  std::u16string p = prefix;
+  std::u16string u = uri;
+  return NextHandler()->StartPrefixMapping(this, locator, p, u);
+}
+
+bool TXmlStandardDocReader::SendEndDocument(TdomLocator* locator) {
+  return NextHandler() ? NextHandler()->EndDocument(this, locator) : true;
+}
+
+bool TXmlStandardDocReader::SendEndDocumentFragment(TdomLocator* locator) {
+  return NextHandler() ? NextHandler()->EndDocumentFragment(this, locator) : true;
+}
+
+bool TXmlStandardDocReader::SendEndTag(TdomLocator* locator, const std::u16string& tagName) {
+  if (!NextHandler()) return true;
+  std::u16string name = tagName;
+  if (!NextHandler()->EndElement(this, locator, name)) return false;
+  return SendEndPrefixMappings(locator);
+}
+
+bool TXmlStandardDocReader::SendEndPrefixMappings(TdomLocator* locator) {
+  if (!FPrefixMapping || FPrefixStack.empty()) return true;
+  std::vector<std::u16string> prefixes = std::move(FPrefixStack.back());
+  FPrefixStack.pop_back();
+  if (!NextHandler()) return true;
+  for (auto it = prefixes.rbegin(); it != prefixes.rend(); ++it) {
+    if (!NextHandler()->EndPrefixMapping(this, locator, *it)) return false;
+  }
+  return true;
+}
+
+bool TXmlStandardDocReader::SendEmptyElementTag(TdomLocator* locator,
+                                                const std::u16string& tagText) {
+  if (!NextHandler()) return true;
+  std::u16string tagName;
+  if (!SendStartTagName(locator, tagText, tagName)) return false;
+  return SendEndTag(locator, tagName);
+}
+
+bool TXmlStandardDocReader::SendEntityRef(TdomLocator* locator, const std::u16string& name) {
+  if (!NextHandler()) return true;
+  std::u16string n = name;
+  return NextHandler()->EntityRef(this, locator, n);
+}
+
+bool TXmlStandardDocReader::SendDoctype(TdomLocator* locator,
+                                        const std::u16string& declarationText) {
+  const std::u16string& text = declarationText;
+  if (text.size() < 11 || text.compare(0, 9, u"<!DOCTYPE") != 0 || text.back() != u'>' ||
+      !CharIsSpace(text[9])) {
+    return ReportError(68, locator, text);
+  }
+  std::u16string content = TrimWhiteSpace(std::u16string_view(text).substr(10, text.size() - 11));
+  // The first "[" outside a quoted literal opens the internal subset.
+  std::size_t bracket = std::u16string::npos;
+  char16_t quote = 0;
+  for (std::size_t i = 0; i < content.size(); ++i) {
+    char16_t ch = content[i];
+    if (quote) {
+      if (ch == quote) quote = 0;
+    } else if (ch == u'"' || ch == u'\'') {
+      quote = ch;
+    } else if (ch == u'[') {
+      bracket = i;
+      break;
+    }
+  }
+  std::u16string head = content;
+  std::u16string subset;
+  if (bracket != std::u16string::npos) {
+    head = content.substr(0, bracket);
+    std::u16string rest = TrimWhiteSpace(std::u16string_view(content).substr(bracket));
+    if (rest.size() < 2 || rest.front() != u'[' || rest.back() != u']') {
+      return ReportError(68, locator, text);
+    }
+    subset = rest.substr(1, rest.size() - 2);
+  }
+  std::u16string name;
+  std::u16string externalId;
+  SplitAtWhiteSpace(TrimWhiteSpace(head), name, externalId);
+  if (!MatchesName(name)) return ReportError(68, locator, text);
+  std::u16string pubId;
+  std::u16string sysId;
+  if (!externalId.empty()) {
+    std::u16string notation;
+    if (!ParseExternalId(externalId, false, pubId, sysId, notation)) {
+      return ReportError(68, locator, text);
+    }
+  }
+  if (!NextHandler()) return true;
+  return NextHandler()->Doctype(this, locator, name, pubId, sysId, subset);
+}
+
+void TXmlStandardDocReader::Reset() {
+  ClearPrefixStack();
+  if (NextHandler()) NextHandler()->Reset();
+}
+
+bool TXmlStandardDocReader::ParseDocument(TXmlInputSource* source) {
+  try {
+    TdomLocator* locator = source->Locator();
+    bool go =
+        SendStartDocument(locator, source->Version(), source->EncodingName(), source->Standalone());
+    if (go) go = Scan(source);
+    if (go) go = SendEndDocument(locator);
+    return go;
+  } catch (...) {
+    Reset();
+    throw;
+  }
+}
+
+bool TXmlStandardDocReader::ParseFragment(TXmlInputSource* source) {
+  try {
+    TdomLocator* locator = source->Locator();
+    bool go = SendStartDocumentFragment(locator, source->Version(), source->EncodingName(),
+                                        source->Standalone());
+    if (go) go = Scan(source);
+    if (go) go = SendEndDocumentFragment(locator);
+    return go;
+  } catch (...) {
+    Reset();
+    throw;
+  }
+}

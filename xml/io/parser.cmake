@@ -1,0 +1,6 @@
+# Reading and writing XML: the handler chain, the document and DOM readers,
+# the well-formedness test, the XML-to-DOM parser and the serializer.
+vek_xml_area(parser SOURCES
+  xml_handler.cpp
+  xml_reader.cpp
+  document_reader.cpp)
