@@ -210,7 +210,9 @@ TEST(StringList, ChangeEventsFireOncePerUpdateBracket) {
 
 TEST(StringList, FilesAndStreamsKeepBytes) {
   TempDir dir;
-  dir.Write("in.txt", "\xEF\xBB\xBF" "first\r\nsecond \xC3\xA4\r\n");
+  dir.Write("in.txt",
+            "\xEF\xBB\xBF"
+            "first\r\nsecond \xC3\xA4\r\n");
   TStringList list;
   list.LoadFromFile(dir.File("in.txt"));
   EXPECT_THAT(Items(list), ElementsAre("\xEF\xBB\xBF"
