@@ -210,7 +210,10 @@ std::string ReadFileToString(const std::string& fileName) {
 void WriteFileSafely(const std::string& fileName, std::string_view data) {
   if (fileName.empty()) throw EFCreateError("Cannot create file \"\". " + SystemReason(ENOENT));
   const std::string target = ResolveSaveTarget(fileName);
-  std::string temporary = ExtractFilePath(target) + "." + ExtractFileName(target) + ".XXXXXX";
+  // A hidden name beside the target; a long name is shortened so that the
+  // suffix still fits into a file name.
+  std::string temporary =
+      ExtractFilePath(target) + "." + ExtractFileName(target).substr(0, 200) + ".XXXXXX";
   const int handle = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (handle < 0)
     throw EFCreateError("Cannot create file \"" + fileName + "\". " + SystemReason(errno));

@@ -1,8 +1,9 @@
 #pragma once
 // INI text held in memory: "[Section]" lines and "name=value" lines. Values
-// are kept as written (no quotes are added or removed); section and key
-// names match without regard to ASCII letter case and keep the spelling they
-// were first given. Comment lines (";") are kept in place for rewriting.
+// are kept as written: no quotes are added or removed, only the blanks
+// around the '=' and at the line's ends are dropped when reading. Section
+// and key names match without regard to ASCII letter case and keep the
+// spelling they were first given. Comment lines (";") are kept in place.
 
 #include <string>
 #include <vector>

@@ -15,6 +15,9 @@ namespace {
 
 std::string SystemReason(int error) { return std::strerror(error); }
 
+// One system call moves at most this much; callers loop for the rest.
+constexpr int64 kMaxTransfer = int64{1} << 30;
+
 // The new position of an in-memory stream after a seek.
 int64 SeekTarget(int64 position, int64 size, int64 offset, TSeekOrigin origin) {
   int64 base = 0;
@@ -89,6 +92,7 @@ void TStream::WriteBuffer(const void* buffer, int64 count) {
 }
 
 int64 TStream::CopyFrom(TStream& source, int64 count) {
+  if (count < 0) throw EReadError("Stream read error");
   if (count == 0) {
     source.SetPosition(0);
     count = source.Size();
@@ -150,7 +154,8 @@ TFileStream::~TFileStream() {
 int64 TFileStream::Read(void* buffer, int64 count) {
   if (count <= 0) return 0;
   for (;;) {
-    const ssize_t n = ::read(FHandle, buffer, static_cast<std::size_t>(count));
+    const ssize_t n =
+        ::read(FHandle, buffer, static_cast<std::size_t>(std::min(count, kMaxTransfer)));
     if (n >= 0) return n;
     if (errno != EINTR)
       throw EReadError("Cannot read file \"" + FFileName + "\". " + SystemReason(errno));
@@ -160,7 +165,8 @@ int64 TFileStream::Read(void* buffer, int64 count) {
 int64 TFileStream::Write(const void* buffer, int64 count) {
   if (count <= 0) return 0;
   for (;;) {
-    const ssize_t n = ::write(FHandle, buffer, static_cast<std::size_t>(count));
+    const ssize_t n =
+        ::write(FHandle, buffer, static_cast<std::size_t>(std::min(count, kMaxTransfer)));
     if (n >= 0) return n;
     if (errno != EINTR)
       throw EWriteError("Cannot write file \"" + FFileName + "\". " + SystemReason(errno));

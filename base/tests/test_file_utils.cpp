@@ -130,6 +130,11 @@ TEST(FileUtils, ReadAndWriteWholeFiles) {
   EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.bin")));
   EXPECT_EQ(ReadFileToString(name), "via link");
 
+  // The temporary name must still fit beside a name of nearly full length.
+  const std::string longName = dir.File(std::string(250, 'n'));
+  WriteFileSafely(longName, "long");
+  EXPECT_EQ(ReadFileToString(longName), "long");
+
   EXPECT_THROW(ReadFileToString(dir.File("missing")), EFOpenError);
   EXPECT_THROW(ReadFileToString(dir.Path()), EFOpenError);
   EXPECT_THROW(WriteFileSafely(dir.File("nodir/x"), "x"), EFCreateError);

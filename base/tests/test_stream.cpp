@@ -95,6 +95,7 @@ TEST(Stream, CopyFromCopiesCountOrWholeSource) {
   EXPECT_EQ(part.CopyFrom(source, 2), 2);
   EXPECT_EQ(part.DataString(), "ta");
   EXPECT_THROW(part.CopyFrom(source, 10), EReadError);  // only 2 bytes left
+  EXPECT_THROW(part.CopyFrom(source, -1), EReadError);
 }
 
 TEST(StringStream, DataStringAndReadString) {
