@@ -8,7 +8,8 @@
 
 #include <memory>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
+#include <vector>
 
 #include "xml/dom/name_value_list.h"
 
@@ -46,16 +47,20 @@ class TdomNameValueTree : public TdomNameValueList {
   void Delete(int i) override;
   // Frees every child, then clears both lists.
   void Clear() override;
-  // From another tree: a deep copy; from a plain list: as the list does.
+  // From another tree: a deep copy, each new child taking the sorting and
+  // duplicate rules of the child it copies; from a plain list: as the list does.
   void Assign(const TdomNameValueList& other) override;
 
  private:
   void CheckAttachable(const TdomNameValueTree* child) const;
   void Attach(int valueIndex, TdomNameValueTree* child);
+  // Takes the child off the value's pair; null when it has none.
   TdomNameValueTree* DetachAt(int valueIndex);
+  // Frees whole subtrees without recursion.
+  static void FreeTrees(std::vector<TdomNameValueTree*> trees);
 
   TdomNameValueTree* FParentTree = nullptr;
-  // The children attached here; an object of a pair is a child only when it
-  // is listed.
-  std::unordered_set<const TdomNameValueTree*> FChildren;
+  // The attached children by value index. A pair's object is its child only
+  // when listed here, so a plain object is never taken for a tree.
+  std::unordered_map<int, TdomNameValueTree*> FChildren;
 };

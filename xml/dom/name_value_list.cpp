@@ -1,0 +1,86 @@
+#include "xml/dom/name_value_list.h"
+
+#include <cstdint>
+
+#include "base/exception.h"
+
+namespace {
+
+void* IndexAsObject(int index) {
+  return reinterpret_cast<void*>(static_cast<std::intptr_t>(index));
+}
+
+}  // namespace
+
+int TdomNameValueList::ValueIndex(int i) const {
+  return static_cast<int>(reinterpret_cast<std::intptr_t>(FNames.Objects(i)));
+}
+
+const std::u16string& TdomNameValueList::Names(int i) const { return FNames.Get(i); }
+
+const std::u16string& TdomNameValueList::Values(int i) const { return FValues.Get(ValueIndex(i)); }
+
+void* TdomNameValueList::Objects(int i) const { return FValues.Objects(ValueIndex(i)); }
+
+int TdomNameValueList::AddObject(std::u16string name, std::u16string value, void* obj) {
+  int valueIndex = FValues.AddObject(std::move(value), obj);
+  return FNames.AddObject(std::move(name), IndexAsObject(valueIndex));
+}
+
+void TdomNameValueList::Insert(int i, std::u16string name, std::u16string value) {
+  if (FNames.Sorted()) throw EStringListError("Operation not allowed on sorted string list");
+  if (i < 0 || i > Count()) {
+    throw EStringListError("List index out of bounds (" + std::to_string(i) + ")");
+  }
+  int valueIndex = FValues.Add(std::move(value));
+  FNames.InsertObject(i, std::move(name), IndexAsObject(valueIndex));
+}
+
+void TdomNameValueList::PutObject(int i, void* obj) { FValues.PutObject(ValueIndex(i), obj); }
+
+void TdomNameValueList::Delete(int i) { FNames.Delete(i); }
+
+void TdomNameValueList::SetCapacity(int n) {
+  FNames.SetCapacity(n);
+  FValues.SetCapacity(n);
+}
+
+void TdomNameValueList::Clear() {
+  FNames.Clear();
+  FValues.Clear();
+}
+
+int TdomNameValueList::IndexOfNameValue(std::u16string_view name, std::u16string_view value) const {
+  for (int i = 0; i < Count(); ++i) {
+    if (Names(i) == name && Values(i) == value) return i;
+  }
+  return -1;
+}
+
+bool TdomNameValueList::FindOfNameValue(std::u16string_view name, std::u16string_view value,
+                                        int& i) const {
+  if (Duplicates() == dupAccept) {
+    i = IndexOfNameValue(name, value);
+    return i >= 0;
+  }
+  if (FindOfName(name, i) && Values(i) == value) return true;
+  i = -1;
+  return false;
+}
+
+void TdomNameValueList::AddList(const TdomNameValueList& other) {
+  // Copies first: other may be this list.
+  const int n = other.Count();
+  SetCapacity(Count() + n);
+  for (int j = 0; j < n; ++j) {
+    std::u16string name = other.Names(j);
+    std::u16string value = other.Values(j);
+    AddObject(std::move(name), std::move(value), other.Objects(j));
+  }
+}
+
+void TdomNameValueList::Assign(const TdomNameValueList& other) {
+  if (&other == this) return;
+  Clear();
+  AddList(other);
+}

@@ -1,0 +1,249 @@
+#include "xml/dom/wide_string_list.h"
+
+#include <utility>
+
+#include "base/exception.h"
+#include "xml/dom/xml_names.h"
+
+namespace {
+
+[[noreturn]] void IndexError(int i) {
+  throw EStringListError("List index out of bounds (" + std::to_string(i) + ")");
+}
+
+}  // namespace
+
+void TdomWideStringList::CheckIndex(int i) const {
+  if (i < 0 || i >= Count()) IndexError(i);
+}
+
+void TdomWideStringList::CheckNotSorted() const {
+  if (FSorted) throw EStringListError("Operation not allowed on sorted string list");
+}
+
+void TdomWideStringList::SetCapacity(int n) {
+  if (n < Count()) n = Count();
+  if (n == FCapacity) return;
+  if (n < FCapacity) {
+    FItems.shrink_to_fit();
+  }
+  FItems.reserve(static_cast<std::size_t>(n));
+  FCapacity = n;
+}
+
+void TdomWideStringList::Grow() {
+  int delta = FCapacity > 64 ? FCapacity / 4 : (FCapacity > 8 ? 16 : 4);
+  SetCapacity(FCapacity + delta);
+}
+
+void TdomWideStringList::SetSorted(bool flag) {
+  if (FSorted == flag) return;
+  if (flag) Sort();
+  FSorted = flag;
+}
+
+const std::u16string& TdomWideStringList::Get(int i) const {
+  CheckIndex(i);
+  return FItems[static_cast<std::size_t>(i)].FString;
+}
+
+void* TdomWideStringList::Objects(int i) const {
+  CheckIndex(i);
+  return FItems[static_cast<std::size_t>(i)].FObject;
+}
+
+void TdomWideStringList::Put(int i, std::u16string s) {
+  CheckNotSorted();
+  CheckIndex(i);
+  Changing();
+  FItems[static_cast<std::size_t>(i)].FString = std::move(s);
+  Changed();
+}
+
+void TdomWideStringList::PutObject(int i, void* obj) {
+  CheckIndex(i);
+  Changing();
+  FItems[static_cast<std::size_t>(i)].FObject = obj;
+  Changed();
+}
+
+int TdomWideStringList::AddObject(std::u16string s, void* obj) {
+  int index = Count();
+  if (FSorted) {
+    if (Find(s, index)) {
+      if (FDuplicates == dupIgnore) return index;
+      if (FDuplicates == dupError) {
+        throw EStringListError("String list does not allow duplicates");
+      }
+    }
+  }
+  InsertItem(index, std::move(s), obj);
+  return index;
+}
+
+void TdomWideStringList::InsertObject(int i, std::u16string s, void* obj) {
+  CheckNotSorted();
+  if (i < 0 || i > Count()) IndexError(i);
+  InsertItem(i, std::move(s), obj);
+}
+
+void TdomWideStringList::InsertItem(int i, std::u16string s, void* obj) {
+  Changing();
+  if (Count() == FCapacity) Grow();
+  FItems.insert(FItems.begin() + i, TItem{std::move(s), obj});
+  Changed();
+}
+
+void TdomWideStringList::Delete(int i) {
+  CheckIndex(i);
+  Changing();
+  FItems.erase(FItems.begin() + i);
+  Changed();
+}
+
+void TdomWideStringList::Exchange(int i, int j) {
+  CheckIndex(i);
+  CheckIndex(j);
+  Changing();
+  ExchangeItems(i, j);
+  Changed();
+}
+
+void TdomWideStringList::ExchangeItems(int i, int j) {
+  std::swap(FItems[static_cast<std::size_t>(i)], FItems[static_cast<std::size_t>(j)]);
+}
+
+void TdomWideStringList::Clear() {
+  if (FItems.empty() && FCapacity == 0) return;
+  Changing();
+  std::vector<TItem>().swap(FItems);
+  FCapacity = 0;
+  Changed();
+}
+
+bool TdomWideStringList::Find(std::u16string_view s, int& index) const {
+  bool found = false;
+  int low = 0;
+  int high = Count() - 1;
+  while (low <= high) {
+    int mid = (low + high) / 2;
+    int c = CompareOrdinal(FItems[static_cast<std::size_t>(mid)].FString, s);
+    if (c < 0) {
+      low = mid + 1;
+    } else {
+      high = mid - 1;
+      if (c == 0) {
+        found = true;
+        if (FDuplicates != dupAccept) low = mid;
+      }
+    }
+  }
+  index = low;
+  return found;
+}
+
+int TdomWideStringList::IndexOf(std::u16string_view s) const {
+  if (FSorted) {
+    int index;
+    return Find(s, index) ? index : -1;
+  }
+  for (int i = 0; i < Count(); ++i) {
+    if (FItems[static_cast<std::size_t>(i)].FString == s) return i;
+  }
+  return -1;
+}
+
+void TdomWideStringList::Sort() {
+  if (FSorted || Count() < 2) return;
+  Changing();
+  QuickSort(0, Count() - 1);
+  Changed();
+}
+
+// Partitions around the middle element. The smaller part is sorted by
+// recursion and the larger one by the loop, so the depth stays logarithmic.
+void TdomWideStringList::QuickSort(int left, int right) {
+  while (left < right) {
+    int i = left;
+    int j = right;
+    int pivot = (left + right) / 2;
+    do {
+      while (CompareOrdinal(FItems[static_cast<std::size_t>(i)].FString,
+                            FItems[static_cast<std::size_t>(pivot)].FString) < 0) {
+        ++i;
+      }
+      while (CompareOrdinal(FItems[static_cast<std::size_t>(j)].FString,
+                            FItems[static_cast<std::size_t>(pivot)].FString) > 0) {
+        --j;
+      }
+      if (i <= j) {
+        if (i != j) ExchangeItems(i, j);
+        if (pivot == i) {
+          pivot = j;
+        } else if (pivot == j) {
+          pivot = i;
+        }
+        ++i;
+        --j;
+      }
+    } while (i <= j);
+    if (j - left < right - i) {
+      if (left < j) QuickSort(left, j);
+      left = i;
+    } else {
+      if (i < right) QuickSort(i, right);
+      right = j;
+    }
+  }
+}
+
+void TdomWideStringList::AddStrings(const TdomWideStringList& other) {
+  BeginUpdate();
+  try {
+    for (const TItem& item : other.FItems) AddObject(item.FString, item.FObject);
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
+void TdomWideStringList::Assign(const TdomWideStringList& other) {
+  if (&other == this) return;
+  BeginUpdate();
+  try {
+    Clear();
+    AddStrings(other);
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
+void TdomWideStringList::BeginUpdate() {
+  if (FUpdateCount == 0) Changing();
+  ++FUpdateCount;
+}
+
+void TdomWideStringList::EndUpdate() {
+  if (FUpdateCount == 0) return;
+  --FUpdateCount;
+  if (FUpdateCount == 0) Changed();
+}
+
+void TdomWideStringList::Changing() {
+  if (FUpdateCount == 0) DoChanging();
+}
+
+void TdomWideStringList::Changed() {
+  if (FUpdateCount == 0) DoChange();
+}
+
+void TdomWideStringList::DoChanging() {
+  if (OnChanging) OnChanging(*this);
+}
+
+void TdomWideStringList::DoChange() {
+  if (OnChange) OnChange(*this);
+}
