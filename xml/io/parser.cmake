@@ -3,4 +3,6 @@
 vek_xml_area(parser SOURCES
   xml_handler.cpp
   xml_reader.cpp
-  document_reader.cpp)
+  document_reader.cpp
+  wellformedness_handler.cpp
+  dom_builder.cpp)

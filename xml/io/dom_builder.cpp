@@ -1,0 +1,379 @@
+// The document builder: one DOM node per event, appended below
+// ReferenceNode, which follows the element nesting.
+
+#include "xml/io/dom_builder.h"
+
+#include "base/exception.h"
+#include "xml/dom/character_data.h"
+#include "xml/dom/document.h"
+#include "xml/dom/document_type.h"
+#include "xml/dom/element.h"
+#include "xml/dom/name_value_list.h"
+#include "xml/dom/namespaces.h"
+#include "xml/dom/xml_names.h"
+#include "xml/io/locator.h"
+
+namespace {
+
+const std::u16string kXmlnsNamespace(XMLNS_NAMESPACE);
+const std::u16string kXmlNamespace(XML_NAMESPACE);
+const std::u16string kEmpty;
+
+bool AtDocumentLevel(TdomNode* node) { return node->nodeType() == DOCUMENT_NODE; }
+
+// New nodes come from the document that owns the reference node (a document
+// owns itself).
+TdomDocument* OwnerOf(TdomNode* node) {
+  return AtDocumentLevel(node) ? static_cast<TdomDocument*>(node) : node->ownerDocument();
+}
+
+// The character a predefined entity stands for, or 0.
+char16_t PredefinedEntityChar(const std::u16string& name) {
+  if (name == u"lt") return u'<';
+  if (name == u"gt") return u'>';
+  if (name == u"amp") return u'&';
+  if (name == u"apos") return u'\'';
+  if (name == u"quot") return u'"';
+  return 0;
+}
+
+}  // namespace
+
+bool TXmlDocBuilder::AppendNew(TXmlCustomReader* sender, TdomLocator* locator, TdomNode* node,
+                               int code, const std::u16string& relatedText) {
+  try {
+    FReferenceNode->appendChild(node);
+    return true;
+  } catch (const Exception&) {
+    TdomDocument* doc = node->ownerDocument();
+    if (TdomNode* parent = node->parentNode()) parent->removeChild(node);
+    doc->freeTreeNode(node);
+    return ReportError(sender, code, locator, relatedText);
+  }
+}
+
+bool TXmlDocBuilder::AppendText(TXmlCustomReader* sender, TdomLocator* locator,
+                                const std::u16string& data) {
+  try {
+    TdomNode* last = FReferenceNode->lastChild();
+    if (last && last->nodeType() == TEXT_NODE) {
+      static_cast<TdomText*>(last)->appendData(data);
+      return true;
+    }
+    return AppendNew(sender, locator, OwnerOf(FReferenceNode)->createTextNode(data), 43, data);
+  } catch (const Exception&) {
+    return ReportError(sender, 43, locator, data);
+  }
+}
+
+bool TXmlDocBuilder::StartDocumentWork(TdomLocator* locator, std::u16string& version,
+                                       std::u16string& encDl, TdomStandalone sdDl) {
+  FPrefixMapping.clear();
+  if (FReferenceNode && AtDocumentLevel(FReferenceNode)) {
+    auto* doc = static_cast<TdomDocument*>(FReferenceNode);
+    doc->setXmlEncoding(encDl);
+    doc->setXmlStandalone(sdDl);
+    doc->setXmlVersion(version);
+    doc->setSystemId(locator ? locator->Uri() : std::u16string());
+  }
+  return true;
+}
+
+bool TXmlDocBuilder::StartDocument(TXmlCustomReader* sender, TdomLocator* locator,
+                                   std::u16string& version, std::u16string& encDl,
+                                   TdomStandalone& sdDl) {
+  if (OnStartDocument) OnStartDocument(sender, locator, version, encDl, sdDl);
+  bool go;
+  try {
+    go = StartDocumentWork(locator, version, encDl, sdDl);
+  } catch (const Exception&) {
+    go = ReportError(sender, 52, locator, version);
+  }
+  if (!go) return false;
+  return NextHandler() ? NextHandler()->StartDocument(sender, locator, version, encDl, sdDl) : true;
+}
+
+bool TXmlDocBuilder::StartDocumentFragment(TXmlCustomReader* sender, TdomLocator* locator,
+                                           std::u16string& version, std::u16string& encDl,
+                                           TdomStandalone& sdDl) {
+  if (OnStartDocumentFragment) OnStartDocumentFragment(sender, locator, version, encDl, sdDl);
+  bool go;
+  try {
+    go = StartDocumentWork(locator, version, encDl, sdDl);
+  } catch (const Exception&) {
+    go = ReportError(sender, 52, locator, version);
+  }
+  if (!go) return false;
+  return NextHandler() ? NextHandler()->StartDocumentFragment(sender, locator, version, encDl, sdDl)
+                       : true;
+}
+
+bool TXmlDocBuilder::EndDocument(TXmlCustomReader* sender, TdomLocator* locator) {
+  return TXmlStandardHandler::EndDocument(sender, locator);
+}
+
+bool TXmlDocBuilder::EndDocumentFragment(TXmlCustomReader* sender, TdomLocator* locator) {
+  return TXmlStandardHandler::EndDocumentFragment(sender, locator);
+}
+
+bool TXmlDocBuilder::SkippedEntity(TXmlCustomReader* sender, TdomLocator* locator,
+                                   std::u16string& name) {
+  return TXmlStandardHandler::SkippedEntity(sender, locator, name);
+}
+
+bool TXmlDocBuilder::PCDATA(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& data) {
+  if (OnPCDATA) OnPCDATA(sender, locator, data);
+  bool go = true;
+  if (FReferenceNode) {
+    if (!AtDocumentLevel(FReferenceNode)) {
+      go = AppendText(sender, locator, data);
+    } else if (!MatchesWhiteSpace(data)) {
+      go = ReportError(sender, 59, locator, data);
+    }
+  }
+  if (!go) return false;
+  return NextHandler() ? NextHandler()->PCDATA(sender, locator, data) : true;
+}
+
+bool TXmlDocBuilder::CDATA(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& data) {
+  if (OnCDATA) OnCDATA(sender, locator, data);
+  bool go = true;
+  if (FReferenceNode) {
+    if (FKeepCDATASections) {
+      try {
+        go =
+            AppendNew(sender, locator, OwnerOf(FReferenceNode)->createCDATASection(data), 42, data);
+      } catch (const Exception&) {
+        go = ReportError(sender, 42, locator, data);
+      }
+    } else if (AtDocumentLevel(FReferenceNode)) {
+      go = ReportError(sender, 59, locator, data);
+    } else {
+      go = AppendText(sender, locator, data);
+    }
+  }
+  if (!go) return false;
+  return NextHandler() ? NextHandler()->CDATA(sender, locator, data) : true;
+}
+
+bool TXmlDocBuilder::Comment(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& data) {
+  if (OnComment) OnComment(sender, locator, data);
+  bool go = true;
+  if (FReferenceNode && FKeepComments) {
+    try {
+      go = AppendNew(sender, locator, OwnerOf(FReferenceNode)->createComment(data), 45, data);
+    } catch (const Exception&) {
+      go = ReportError(sender, 45, locator, data);
+    }
+  }
+  if (!go) return false;
+  return NextHandler() ? NextHandler()->Comment(sender, locator, data) : true;
+}
+
+bool TXmlDocBuilder::ProcessingInstruction(TXmlCustomReader* sender, TdomLocator* locator,
+                                           std::u16string& targ, std::u16string& data) {
+  if (OnProcessingInstruction) OnProcessingInstruction(sender, locator, targ, data);
+  bool go = true;
+  if (FReferenceNode) {
+    try {
+      go = AppendNew(sender, locator,
+                     OwnerOf(FReferenceNode)->createProcessingInstruction(targ, data), 48, targ);
+    } catch (const Exception&) {
+      go = ReportError(sender, 48, locator, targ);
+    }
+  }
+  if (!go) return false;
+  return NextHandler() ? NextHandler()->ProcessingInstruction(sender, locator, targ, data) : true;
+}
+
+bool TXmlDocBuilder::Doctype(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& name,
+                             std::u16string& pubId, std::u16string& sysId, std::u16string& data) {
+  if (OnDoctype) OnDoctype(sender, locator, name, pubId, sysId, data);
+  bool go = true;
+  if (FReferenceNode) {
+    try {
+      go = AppendNew(
+          sender, locator,
+          OwnerOf(FReferenceNode)->createDocumentTypeDeclaration(name, pubId, sysId, data), 68,
+          name);
+    } catch (const Exception&) {
+      go = ReportError(sender, 68, locator, name);
+    }
+  }
+  if (!go) return false;
+  return NextHandler() ? NextHandler()->Doctype(sender, locator, name, pubId, sysId, data) : true;
+}
+
+bool TXmlDocBuilder::EntityRef(TXmlCustomReader* sender, TdomLocator* locator,
+                               std::u16string& name) {
+  if (OnEntityRef) OnEntityRef(sender, locator, name);
+  bool go = true;
+  if (FReferenceNode) {
+    char16_t predefined = PredefinedEntityChar(name);
+    if (FKeepEntityRefs || !predefined) {
+      try {
+        go = AppendNew(sender, locator, OwnerOf(FReferenceNode)->createEntityReference(name), 47,
+                       name);
+      } catch (const Exception&) {
+        go = ReportError(sender, 47, locator, name);
+      }
+    } else if (AtDocumentLevel(FReferenceNode)) {
+      go = ReportError(sender, 59, locator, name);
+    } else {
+      go = AppendText(sender, locator, std::u16string(1, predefined));
+    }
+  }
+  if (!go) return false;
+  return NextHandler() ? NextHandler()->EntityRef(sender, locator, name) : true;
+}
+
+bool TXmlDocBuilder::StartElementPlain(TXmlCustomReader* sender, TdomLocator* locator,
+                                       const std::u16string& tagName,
+                                       TdomNameValueList* attributes) {
+  if (!MatchesName(tagName)) return ReportError(sender, 46, locator, tagName);
+  TdomElement* element;
+  try {
+    element = OwnerOf(FReferenceNode)->createElement(tagName);
+  } catch (const Exception&) {
+    return ReportError(sender, 46, locator, tagName);
+  }
+  if (!AppendNew(sender, locator, element, 46, tagName)) return false;
+  FReferenceNode = element;
+  const int count = attributes ? attributes->Count() : 0;
+  for (int i = 0; i < count; ++i) {
+    const std::u16string& name = attributes->Names(i);
+    if (!MatchesName(name)) return ReportError(sender, 40, locator, name);
+    try {
+      element->setAttribute(name, attributes->Values(i));
+    } catch (const Exception&) {
+      if (!ReportError(sender, 40, locator, name)) return false;
+    }
+  }
+  return true;
+}
+
+const std::u16string* TXmlDocBuilder::LookupPrefix(const std::u16string& prefix) const {
+  for (auto it = FPrefixMapping.rbegin(); it != FPrefixMapping.rend(); ++it) {
+    if (it->first == prefix) return &it->second;
+  }
+  return nullptr;
+}
+
+bool TXmlDocBuilder::StartElementNS(TXmlCustomReader* sender, TdomLocator* locator,
+                                    const std::u16string& tagName, TdomNameValueList* attributes) {
+  std::u16string prefix;
+  std::u16string localName;
+  if (!SplitQName(tagName, prefix, localName)) return ReportError(sender, 75, locator, tagName);
+  const std::u16string* uri = LookupPrefix(prefix);
+  if (!uri) {
+    // The xml prefix is bound by definition and needs no declaration.
+    if (prefix == u"xml") {
+      uri = &kXmlNamespace;
+    } else if (!prefix.empty()) {
+      return ReportError(sender, 76, locator, tagName);
+    } else {
+      uri = &kEmpty;
+    }
+  }
+  TdomElement* element;
+  try {
+    element = OwnerOf(FReferenceNode)->createElementNS(*uri, tagName);
+  } catch (const Exception&) {
+    return ReportError(sender, 75, locator, tagName);
+  }
+  if (!AppendNew(sender, locator, element, 75, tagName)) return false;
+  FReferenceNode = element;
+  const int count = attributes ? attributes->Count() : 0;
+  bool go = true;
+  for (int i = 0; go && i < count; ++i) {
+    const std::u16string& name = attributes->Names(i);
+    std::u16string attrPrefix;
+    std::u16string attrLocal;
+    if (!SplitQName(name, attrPrefix, attrLocal)) {
+      go = ReportError(sender, 75, locator, name);
+      continue;
+    }
+    const std::u16string* attrUri;
+    if (name == u"xmlns" || attrPrefix == u"xmlns") {
+      attrUri = &kXmlnsNamespace;
+    } else if (attrPrefix == u"xml") {
+      attrUri = &kXmlNamespace;
+    } else if (attrPrefix.empty()) {
+      attrUri = &kEmpty;
+    } else {
+      attrUri = LookupPrefix(attrPrefix);
+      if (!attrUri) {
+        go = ReportError(sender, 76, locator, name);
+        continue;
+      }
+    }
+    try {
+      element->setAttributeNS(*attrUri, name, attributes->Values(i));
+    } catch (const Exception&) {
+      go = ReportError(sender, 75, locator, name);
+    }
+  }
+  return go;
+}
+
+bool TXmlDocBuilder::StartElement(TXmlCustomReader* sender, TdomLocator* locator,
+                                  std::u16string& tagName, TdomNameValueList* attributes) {
+  if (OnStartElement) OnStartElement(sender, locator, tagName, attributes);
+  bool go = true;
+  if (FReferenceNode) {
+    go = FBuildNamespaceTree ? StartElementNS(sender, locator, tagName, attributes)
+                             : StartElementPlain(sender, locator, tagName, attributes);
+  }
+  if (!go) return false;
+  return NextHandler() ? NextHandler()->StartElement(sender, locator, tagName, attributes) : true;
+}
+
+bool TXmlDocBuilder::EndElement(TXmlCustomReader* sender, TdomLocator* locator,
+                                std::u16string& tagName) {
+  if (OnEndElement) OnEndElement(sender, locator, tagName);
+  bool go = true;
+  if (FReferenceNode) {
+    if (FReferenceNode->nodeType() == ELEMENT_NODE && FReferenceNode->nodeName() == tagName) {
+      FReferenceNode = FReferenceNode->parentNode();
+    } else {
+      go = ReportError(sender, 57, locator, tagName);
+    }
+  }
+  if (!go) return false;
+  return NextHandler() ? NextHandler()->EndElement(sender, locator, tagName) : true;
+}
+
+bool TXmlDocBuilder::StartPrefixMapping(TXmlCustomReader* sender, TdomLocator* locator,
+                                        std::u16string& prefix, std::u16string& uri) {
+  if (OnStartPrefixMapping) OnStartPrefixMapping(sender, locator, prefix, uri);
+  bool go = true;
+  if (prefix == u"xmlns" && uri != kXmlnsNamespace) {
+    go = ReportError(sender, 74, locator, prefix);
+  } else if (!prefix.empty() && !MatchesNCName(prefix)) {
+    go = ReportError(sender, 74, locator, prefix);
+  } else if (!MatchesAttValue(u"\"" + uri + u"\"") && !MatchesAttValue(u"'" + uri + u"'")) {
+    go = ReportError(sender, 73, locator, uri);
+  } else {
+    FPrefixMapping.emplace_back(prefix, uri);
+  }
+  if (!go) return false;
+  return NextHandler() ? NextHandler()->StartPrefixMapping(sender, locator, prefix, uri) : true;
+}
+
+bool TXmlDocBuilder::EndPrefixMapping(TXmlCustomReader* sender, TdomLocator* locator,
+                                      std::u16string& prefix) {
+  if (OnEndPrefixMapping) OnEndPrefixMapping(sender, locator, prefix);
+  bool go = true;
+  if (!FPrefixMapping.empty() && FPrefixMapping.back().first == prefix) {
+    FPrefixMapping.pop_back();
+  } else {
+    go = ReportError(sender, 77, locator, prefix);
+  }
+  if (!go) return false;
+  return NextHandler() ? NextHandler()->EndPrefixMapping(sender, locator, prefix) : true;
+}
+
+void TXmlDocBuilder::Reset() {
+  FPrefixMapping.clear();
+  TXmlStandardHandler::Reset();
+}

@@ -1,0 +1,312 @@
+// The well-formedness test handler. Each operation fires its event property,
+// runs its checks while the go-on flag holds and forwards only when it still
+// holds at the end.
+
+#include "xml/io/wellformedness_handler.h"
+
+#include "unicode/utf16.h"
+#include "xml/dom/dom_exception.h"
+#include "xml/dom/name_value_list.h"
+#include "xml/dom/xml_chars.h"
+#include "xml/dom/xml_names.h"
+
+namespace {
+
+const char* const kInternalParserException = "Internal Parser Exception";
+
+bool IsXmlLiteral(const std::u16string& target) {
+  if (target.size() != 3) return false;
+  auto lower = [](char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; };
+  return lower(target[0]) == u'x' && lower(target[1]) == u'm' && lower(target[2]) == u'l';
+}
+
+// "#" then decimal digits, or "#x" then hexadecimal digits, naming a Char.
+bool IsGoodCharRef(std::u16string_view ref) {
+  bool hex = ref.size() > 1 && ref[1] == u'x';
+  std::size_t i = hex ? 2 : 1;
+  if (i >= ref.size()) return false;
+  std::uint32_t value = 0;
+  for (; i < ref.size(); ++i) {
+    char16_t d = ref[i];
+    std::uint32_t v;
+    if (d >= u'0' && d <= u'9') {
+      v = d - u'0';
+    } else if (hex && d >= u'a' && d <= u'f') {
+      v = d - u'a' + 10;
+    } else if (hex && d >= u'A' && d <= u'F') {
+      v = d - u'A' + 10;
+    } else {
+      return false;
+    }
+    value = value * (hex ? 16 : 10) + v;
+    if (value > 0x10FFFF) return false;
+  }
+  return CharIsXmlChar(static_cast<char32_t>(value));
+}
+
+// The attribute value check, walking the literal once;
+// report is called for each failure and answers the go-on flag.
+template <class Report>
+bool ScanAttributeValue(const std::u16string& value, Report report) {
+  bool go = true;
+  const std::size_t n = value.size();
+  if (value.find(u'&') == std::u16string::npos) {
+    if (!MatchesChars(value) || value.find(u'<') != std::u16string::npos) go = report(41, value);
+    return go;
+  }
+  std::size_t i = 0;
+  while (go && i < n) {
+    char16_t c = value[i];
+    if (c == u'&') {
+      std::size_t end = value.find(u';', i + 1);
+      if (end == std::u16string::npos) {
+        go = report(41, value);
+        break;
+      }
+      std::u16string_view ref(value.data() + i + 1, end - i - 1);
+      std::u16string text(value, i, end - i + 1);
+      if (!ref.empty() && ref[0] == u'#') {
+        if (!IsGoodCharRef(ref)) go = report(44, text);
+      } else if (!MatchesName(ref)) {
+        go = report(47, text);
+      }
+      i = end + 1;
+      continue;
+    }
+    if (c == u'<') {
+      go = report(41, value);
+    } else if (IsHighSurrogate(c) && i + 1 < n && IsLowSurrogate(value[i + 1])) {
+      ++i;
+    } else if (!UnitIsXmlChar(c) || IsHighSurrogate(c) || IsLowSurrogate(c)) {
+      go = report(41, value);
+    }
+    ++i;
+  }
+  return go;
+}
+
+}  // namespace
+
+int TXmlWFTestContentHandler::CheckAttributeValue(const std::u16string& value) {
+  int first = 0;
+  ScanAttributeValue(value, [&first](int code, const std::u16string&) {
+    if (!first) first = code;
+    return true;
+  });
+  return first;
+}
+
+void TXmlWFTestContentHandler::CheckInDocument() const {
+  if (!FInDocument) throw EParserException(kInternalParserException);
+}
+
+bool TXmlWFTestContentHandler::Start(TXmlCustomReader* sender, TdomLocator* locator,
+                                     const std::u16string& version, const std::u16string& encDl,
+                                     bool documentMode) {
+  if (FInDocument) throw EParserException(kInternalParserException);
+  FElementStack.clear();
+  FDocumentMode = documentMode;
+  FInDocument = true;
+  FDoctypeSeen = false;
+  FRootSeen = false;
+  if (!encDl.empty() && !MatchesEncName(encDl)) return ReportError(sender, 52, locator, encDl);
+  if (!version.empty() && !MatchesVersionNum(version)) {
+    return ReportError(sender, 52, locator, version);
+  }
+  return true;
+}
+
+bool TXmlWFTestContentHandler::StartDocument(TXmlCustomReader* sender, TdomLocator* locator,
+                                             std::u16string& version, std::u16string& encDl,
+                                             TdomStandalone& sdDl) {
+  if (OnStartDocument) OnStartDocument(sender, locator, version, encDl, sdDl);
+  if (!Start(sender, locator, version, encDl, true)) return false;
+  return NextHandler() ? NextHandler()->StartDocument(sender, locator, version, encDl, sdDl) : true;
+}
+
+bool TXmlWFTestContentHandler::StartDocumentFragment(TXmlCustomReader* sender, TdomLocator* locator,
+                                                     std::u16string& version, std::u16string& encDl,
+                                                     TdomStandalone& sdDl) {
+  if (OnStartDocumentFragment) OnStartDocumentFragment(sender, locator, version, encDl, sdDl);
+  if (!Start(sender, locator, version, encDl, false)) return false;
+  return NextHandler() ? NextHandler()->StartDocumentFragment(sender, locator, version, encDl, sdDl)
+                       : true;
+}
+
+bool TXmlWFTestContentHandler::EndDocument(TXmlCustomReader* sender, TdomLocator* locator) {
+  if (OnEndDocument) OnEndDocument(sender, locator);
+  CheckInDocument();
+  FInDocument = false;
+  bool go = true;
+  if (!FElementStack.empty()) go = ReportError(sender, 54, locator, FElementStack.back());
+  if (go && !FRootSeen) go = ReportError(sender, 60, locator, u"");
+  FDoctypeSeen = false;
+  FRootSeen = false;
+  if (!go) return false;
+  return NextHandler() ? NextHandler()->EndDocument(sender, locator) : true;
+}
+
+bool TXmlWFTestContentHandler::EndDocumentFragment(TXmlCustomReader* sender, TdomLocator* locator) {
+  if (OnEndDocumentFragment) OnEndDocumentFragment(sender, locator);
+  CheckInDocument();
+  FInDocument = false;
+  bool go = true;
+  if (!FElementStack.empty()) go = ReportError(sender, 54, locator, FElementStack.back());
+  FDoctypeSeen = false;
+  FRootSeen = false;
+  if (!go) return false;
+  return NextHandler() ? NextHandler()->EndDocumentFragment(sender, locator) : true;
+}
+
+bool TXmlWFTestContentHandler::StartElement(TXmlCustomReader* sender, TdomLocator* locator,
+                                            std::u16string& tagName,
+                                            TdomNameValueList* attributes) {
+  if (OnStartElement) OnStartElement(sender, locator, tagName, attributes);
+  CheckInDocument();
+  bool go = true;
+  if (!MatchesName(tagName)) go = ReportError(sender, 46, locator, tagName);
+  if (go && FElementStack.empty() && FDocumentMode && FRootSeen) {
+    go = ReportError(sender, 39, locator, tagName);
+  }
+  FRootSeen = true;
+  FElementStack.push_back(tagName);
+  const int count = attributes ? attributes->Count() : 0;
+  const bool sorted = attributes && attributes->Sorted();
+  for (int i = 0; go && i < count; ++i) {
+    const std::u16string& name = attributes->Names(i);
+    bool duplicate = false;
+    if (sorted) {
+      duplicate = i > 0 && attributes->Names(i - 1) == name;
+    } else {
+      for (int j = 0; j < i && !duplicate; ++j) duplicate = attributes->Names(j) == name;
+    }
+    if (duplicate) go = ReportError(sender, 37, locator, name);
+    if (go && !MatchesName(name)) go = ReportError(sender, 40, locator, name);
+    if (go) {
+      go = ScanAttributeValue(attributes->Values(i), [&](int code, const std::u16string& text) {
+        return ReportError(sender, code, locator, text);
+      });
+    }
+  }
+  if (!go) return false;
+  return NextHandler() ? NextHandler()->StartElement(sender, locator, tagName, attributes) : true;
+}
+
+bool TXmlWFTestContentHandler::EndElement(TXmlCustomReader* sender, TdomLocator* locator,
+                                          std::u16string& tagName) {
+  if (OnEndElement) OnEndElement(sender, locator, tagName);
+  CheckInDocument();
+  bool go = true;
+  if (!MatchesName(tagName)) go = ReportError(sender, 46, locator, tagName);
+  if (go) {
+    if (FElementStack.empty() || FElementStack.back() != tagName) {
+      go = ReportError(sender, 57, locator, tagName);
+    } else {
+      FElementStack.pop_back();
+    }
+  }
+  if (!go) return false;
+  return NextHandler() ? NextHandler()->EndElement(sender, locator, tagName) : true;
+}
+
+bool TXmlWFTestContentHandler::PCDATA(TXmlCustomReader* sender, TdomLocator* locator,
+                                      std::u16string& data) {
+  if (OnPCDATA) OnPCDATA(sender, locator, data);
+  CheckInDocument();
+  bool go = true;
+  if (!MatchesChars(data)) go = ReportError(sender, 43, locator, data);
+  if (go && FDocumentMode && !FRootSeen && !MatchesWhiteSpace(data)) {
+    go = ReportError(sender, 59, locator, data);
+  }
+  if (!go) return false;
+  return NextHandler() ? NextHandler()->PCDATA(sender, locator, data) : true;
+}
+
+bool TXmlWFTestContentHandler::CDATA(TXmlCustomReader* sender, TdomLocator* locator,
+                                     std::u16string& data) {
+  if (OnCDATA) OnCDATA(sender, locator, data);
+  CheckInDocument();
+  bool go = true;
+  if (!MatchesCDataContent(data)) go = ReportError(sender, 42, locator, data);
+  if (go && FDocumentMode && !FRootSeen) go = ReportError(sender, 59, locator, data);
+  if (!go) return false;
+  return NextHandler() ? NextHandler()->CDATA(sender, locator, data) : true;
+}
+
+bool TXmlWFTestContentHandler::Comment(TXmlCustomReader* sender, TdomLocator* locator,
+                                       std::u16string& data) {
+  if (OnComment) OnComment(sender, locator, data);
+  CheckInDocument();
+  bool go = true;
+  if (data.find(u"--") != std::u16string::npos) go = ReportError(sender, 45, locator, u"--");
+  if (go && !data.empty() && data.back() == u'-') go = ReportError(sender, 45, locator, u"-");
+  if (go && !MatchesChars(data)) go = ReportError(sender, 43, locator, data);
+  if (!go) return false;
+  return NextHandler() ? NextHandler()->Comment(sender, locator, data) : true;
+}
+
+bool TXmlWFTestContentHandler::ProcessingInstruction(TXmlCustomReader* sender, TdomLocator* locator,
+                                                     std::u16string& targ, std::u16string& data) {
+  if (OnProcessingInstruction) OnProcessingInstruction(sender, locator, targ, data);
+  CheckInDocument();
+  bool go = true;
+  if (!MatchesName(targ) || IsXmlLiteral(targ)) go = ReportError(sender, 48, locator, targ);
+  if (go && data.find(u"?>") != std::u16string::npos) go = ReportError(sender, 48, locator, u"?>");
+  if (go && !MatchesChars(data)) go = ReportError(sender, 43, locator, data);
+  if (!go) return false;
+  return NextHandler() ? NextHandler()->ProcessingInstruction(sender, locator, targ, data) : true;
+}
+
+bool TXmlWFTestContentHandler::EntityRef(TXmlCustomReader* sender, TdomLocator* locator,
+                                         std::u16string& name) {
+  if (OnEntityRef) OnEntityRef(sender, locator, name);
+  CheckInDocument();
+  bool go = true;
+  if (!MatchesName(name)) go = ReportError(sender, 47, locator, name);
+  if (go && FDocumentMode && !FRootSeen) {
+    go = ReportError(sender, 59, locator, u"&" + name + u";");
+  }
+  if (!go) return false;
+  return NextHandler() ? NextHandler()->EntityRef(sender, locator, name) : true;
+}
+
+bool TXmlWFTestContentHandler::Doctype(TXmlCustomReader* sender, TdomLocator* locator,
+                                       std::u16string& name, std::u16string& pubId,
+                                       std::u16string& sysId, std::u16string& data) {
+  if (OnDoctype) OnDoctype(sender, locator, name, pubId, sysId, data);
+  CheckInDocument();
+  bool go = true;
+  if (FDoctypeSeen) go = ReportError(sender, 65, locator, name);
+  if (go && FRootSeen) go = ReportError(sender, 64, locator, name);
+  if (go && (!MatchesName(name) || !MatchesPubidChars(pubId) || !MatchesSystemLiteralBody(sysId))) {
+    go = ReportError(sender, 68, locator, name);
+  }
+  FDoctypeSeen = true;
+  if (!go) return false;
+  return NextHandler() ? NextHandler()->Doctype(sender, locator, name, pubId, sysId, data) : true;
+}
+
+bool TXmlWFTestContentHandler::SkippedEntity(TXmlCustomReader* sender, TdomLocator* locator,
+                                             std::u16string& name) {
+  if (OnSkippedEntity) OnSkippedEntity(sender, locator, name);
+  CheckInDocument();
+  return NextHandler() ? NextHandler()->SkippedEntity(sender, locator, name) : true;
+}
+
+bool TXmlWFTestContentHandler::StartPrefixMapping(TXmlCustomReader* sender, TdomLocator* locator,
+                                                  std::u16string& prefix, std::u16string& uri) {
+  return TXmlStandardHandler::StartPrefixMapping(sender, locator, prefix, uri);
+}
+
+bool TXmlWFTestContentHandler::EndPrefixMapping(TXmlCustomReader* sender, TdomLocator* locator,
+                                                std::u16string& prefix) {
+  return TXmlStandardHandler::EndPrefixMapping(sender, locator, prefix);
+}
+
+void TXmlWFTestContentHandler::Reset() {
+  FInDocument = false;
+  FDoctypeSeen = false;
+  FRootSeen = false;
+  FElementStack.clear();
+  TXmlStandardHandler::Reset();
+}
