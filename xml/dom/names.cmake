@@ -7,5 +7,6 @@ vek_xml_area(names SOURCES
   wide_string_list.cpp
   wide_string_stream.cpp
   xml_char_refs.cpp
+  uri.cpp
   xml_chars.cpp
   xml_names.cpp)
