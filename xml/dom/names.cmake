@@ -2,6 +2,7 @@
 # buffers, URIs and file names, the ISO 639 table.
 vek_xml_area(names SOURCES
   custom_str.cpp
+  iso639.cpp
   name_value_list.cpp
   name_value_tree.cpp
   wide_string_list.cpp
