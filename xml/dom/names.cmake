@@ -8,6 +8,7 @@ vek_xml_area(names SOURCES
   wide_string_list.cpp
   wide_string_stream.cpp
   xml_char_refs.cpp
+  owner_named_node_map.cpp
   uri.cpp
   xml_chars.cpp
   xml_names.cpp)
