@@ -6,6 +6,7 @@
 #include <string>
 
 #include "xml/io/dom_reader.h"
+#include "xml/io/output_source.h"
 #include "xml/io/stream_builder.h"
 #include "xml/io/wellformedness_handler.h"
 #include "xml/io/xml_custom_parser.h"

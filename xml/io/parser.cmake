@@ -5,4 +5,9 @@ vek_xml_area(parser SOURCES
   xml_reader.cpp
   document_reader.cpp
   wellformedness_handler.cpp
-  dom_builder.cpp)
+  dom_builder.cpp
+  xml_custom_parser.cpp
+  xml_to_dom_parser.cpp
+  dom_reader.cpp
+  stream_builder.cpp
+  dom_to_xml_parser.cpp)

@@ -3,6 +3,7 @@
 // theirs raises.
 
 #include "base/exception.h"
+#include "xml/dom/dom_base_component.h"
 
 class TDomImplementation;
 
@@ -12,15 +13,17 @@ class EAccessViolation : public Exception {
   using Exception::Exception;
 };
 
-class TXmlCustomParser {
+class TXmlCustomParser : public TdomBaseComponent {
  public:
   TXmlCustomParser() = default;
-  TXmlCustomParser(const TXmlCustomParser&) = delete;
-  TXmlCustomParser& operator=(const TXmlCustomParser&) = delete;
-  virtual ~TXmlCustomParser() = default;
+  ~TXmlCustomParser() override;
 
   TDomImplementation* DOMImpl() const { return FDOMImpl; }
-  virtual void SetDOMImpl(TDomImplementation* value) { FDOMImpl = value; }
+  // The link is cleared when the implementation is destroyed.
+  virtual void SetDOMImpl(TDomImplementation* value);
+
+ protected:
+  void notification(TdomBaseComponent* component) override;
 
  private:
   TDomImplementation* FDOMImpl = nullptr;

@@ -106,6 +106,9 @@ class TXmlToDomParser : public TXmlCustomParser {
   TXmlWFTestContentHandler FWFTestHandler;
   TXmlDocBuilder FDocBuilder;
   TdomDocument* FDocument = nullptr;
+  // True while a whole-document operation runs: only then does StartDocument
+  // create a new document.
+  bool FBuildingDocument = false;
   int FBufferSize = 4096;
   int FTabWidth = 1;
 };

@@ -1,0 +1,266 @@
+// The DOM reader: an iterative pre-order walk that sends the events of each
+// node, with start and end events around the children of elements.
+
+#include "xml/io/dom_reader.h"
+
+#include "xml/dom/attr.h"
+#include "xml/dom/document.h"
+#include "xml/dom/document_type.h"
+#include "xml/dom/dom_exception.h"
+#include "xml/dom/element.h"
+#include "xml/dom/name_value_list.h"
+#include "xml/dom/named_node_map.h"
+#include "xml/io/locator.h"
+
+bool TXmlStandardDomReader::SendCDATA(TdomLocator* locator, const std::u16string& data) {
+  if (!NextHandler()) return true;
+  std::u16string d = data;
+  return NextHandler()->CDATA(this, locator, d);
+}
+
+bool TXmlStandardDomReader::SendComment(TdomLocator* locator, const std::u16string& data) {
+  if (!NextHandler()) return true;
+  std::u16string d = data;
+  return NextHandler()->Comment(this, locator, d);
+}
+
+bool TXmlStandardDomReader::SendDoctype(TdomLocator* locator, const std::u16string& name,
+                                        const std::u16string& pubId, const std::u16string& sysId,
+                                        const std::u16string& data) {
+  if (!NextHandler()) return true;
+  std::u16string n = name;
+  std::u16string p = pubId;
+  std::u16string s = sysId;
+  std::u16string d = data;
+  return NextHandler()->Doctype(this, locator, n, p, s, d);
+}
+
+bool TXmlStandardDomReader::SendEmptyElement(TdomLocator* locator, const std::u16string& tagName,
+                                             TdomNameValueList* attributes) {
+  if (!SendStartElement(locator, tagName, attributes)) return false;
+  return SendEndElement(locator, tagName);
+}
+
+bool TXmlStandardDomReader::SendEndDocument(TdomLocator* locator) {
+  return NextHandler() ? NextHandler()->EndDocument(this, locator) : true;
+}
+
+bool TXmlStandardDomReader::SendEndDocumentFragment(TdomLocator* locator) {
+  return NextHandler() ? NextHandler()->EndDocumentFragment(this, locator) : true;
+}
+
+bool TXmlStandardDomReader::SendEndElement(TdomLocator* locator, const std::u16string& tagName) {
+  if (!NextHandler()) return true;
+  std::u16string n = tagName;
+  return NextHandler()->EndElement(this, locator, n);
+}
+
+bool TXmlStandardDomReader::SendEndPrefixMapping(TdomLocator* locator,
+                                                 const std::u16string& prefix) {
+  if (!NextHandler()) return true;
+  std::u16string p = prefix;
+  return NextHandler()->EndPrefixMapping(this, locator, p);
+}
+
+bool TXmlStandardDomReader::SendEntityRef(TdomLocator* locator, const std::u16string& name) {
+  if (!NextHandler()) return true;
+  std::u16string n = name;
+  return NextHandler()->EntityRef(this, locator, n);
+}
+
+bool TXmlStandardDomReader::SendPCDATA(TdomLocator* locator, const std::u16string& data) {
+  if (!NextHandler()) return true;
+  std::u16string d = data;
+  return NextHandler()->PCDATA(this, locator, d);
+}
+
+bool TXmlStandardDomReader::SendProcessingInstruction(TdomLocator* locator,
+                                                      const std::u16string& target,
+                                                      const std::u16string& data) {
+  if (!NextHandler()) return true;
+  std::u16string t = target;
+  std::u16string d = data;
+  return NextHandler()->ProcessingInstruction(this, locator, t, d);
+}
+
+bool TXmlStandardDomReader::SendStartDocument(TdomLocator* locator, const std::u16string& version,
+                                              const std::u16string& encodingName,
+                                              TdomStandalone standalone) {
+  if (!NextHandler()) return true;
+  std::u16string v = version;
+  std::u16string e = encodingName;
+  return NextHandler()->StartDocument(this, locator, v, e, standalone);
+}
+
+bool TXmlStandardDomReader::SendStartDocumentFragment(TdomLocator* locator,
+                                                      const std::u16string& version,
+                                                      const std::u16string& encodingName,
+                                                      TdomStandalone standalone) {
+  if (!NextHandler()) return true;
+  std::u16string v = version;
+  std::u16string e = encodingName;
+  return NextHandler()->StartDocumentFragment(this, locator, v, e, standalone);
+}
+
+bool TXmlStandardDomReader::SendStartElement(TdomLocator* locator, const std::u16string& tagName,
+                                             TdomNameValueList* attributes) {
+  if (!NextHandler()) return true;
+  std::u16string n = tagName;
+  return NextHandler()->StartElement(this, locator, n, attributes);
+}
+
+bool TXmlStandardDomReader::SendStartPrefixMapping(TdomLocator* locator,
+                                                   const std::u16string& prefix,
+                                                   const std::u16string& uri) {
+  if (!NextHandler()) return true;
+  std::u16string p = prefix;
+  std::u16string u = uri;
+  return NextHandler()->StartPrefixMapping(this, locator, p, u);
+}
+
+void TXmlStandardDomReader::Reset() {
+  if (NextHandler()) NextHandler()->Reset();
+}
+
+namespace {
+
+// The prefix a namespace declaration maps: empty for "xmlns", the local
+// part for "xmlns:p".
+std::u16string DeclaredPrefix(const TdomAttr* attr) {
+  if (attr->attrKind() == 0) return std::u16string();
+  const std::u16string& name = attr->nodeName();
+  return name.substr(6);
+}
+
+}  // namespace
+
+bool TXmlStandardDomReader::ReadNode(TdomLocator* locator, TdomNode* node) {
+  TdomNameValueList attributes;
+  // The start events of an element; false stops the walk.
+  auto openElement = [&](TdomElement* element, bool hasChildren) {
+    attributes.Clear();
+    TdomNamedNodeMap* map = element->attributes();
+    const int count = map ? map->length() : 0;
+    for (int i = 0; i < count; ++i) {
+      auto* attr = static_cast<TdomAttr*>(map->item(i));
+      bool declaration = attr->attrKind() != 2;
+      if (declaration && FPrefixMapping) {
+        if (!SendStartPrefixMapping(locator, DeclaredPrefix(attr), attr->nodeValue())) {
+          return false;
+        }
+      }
+      if (!declaration || !FSuppressXmlns) attributes.Add(attr->nodeName(), attr->nodeValue());
+    }
+    if (hasChildren) return SendStartElement(locator, element->nodeName(), &attributes);
+    return SendEmptyElement(locator, element->nodeName(), &attributes);
+  };
+  // The end prefix events of an element, last declaration first.
+  auto closePrefixes = [&](TdomElement* element) {
+    if (!FPrefixMapping) return true;
+    TdomNamedNodeMap* map = element->attributes();
+    for (int i = map ? map->length() - 1 : -1; i >= 0; --i) {
+      auto* attr = static_cast<TdomAttr*>(map->item(i));
+      if (attr->attrKind() != 2 && !SendEndPrefixMapping(locator, DeclaredPrefix(attr))) {
+        return false;
+      }
+    }
+    return true;
+  };
+
+  TdomNode* current = node;
+  while (true) {
+    // Enter current: send its events, descend when it has children.
+    bool descend = false;
+    switch (current->nodeType()) {
+      case ELEMENT_NODE: {
+        auto* element = static_cast<TdomElement*>(current);
+        bool hasChildren = current->hasChildNodes();
+        if (!openElement(element, hasChildren)) return false;
+        if (hasChildren) {
+          descend = true;
+        } else if (!closePrefixes(element)) {
+          return false;
+        }
+        break;
+      }
+      case TEXT_NODE:
+        if (!current->nodeValue().empty() && !SendPCDATA(locator, current->nodeValue())) {
+          return false;
+        }
+        break;
+      case CDATA_SECTION_NODE:
+        if (!SendCDATA(locator, current->nodeValue())) return false;
+        break;
+      case ENTITY_REFERENCE_NODE:
+        if (!SendEntityRef(locator, current->nodeName())) return false;
+        break;
+      case PROCESSING_INSTRUCTION_NODE:
+        if (!SendProcessingInstruction(locator, current->nodeName(), current->nodeValue())) {
+          return false;
+        }
+        break;
+      case COMMENT_NODE:
+        if (!SendComment(locator, current->nodeValue())) return false;
+        break;
+      case DOCUMENT_NODE:
+        descend = current->hasChildNodes();
+        break;
+      case DOCTYPE_DECLARATION_NODE: {
+        auto* decl = static_cast<TdomDocumentTypeDecl*>(current);
+        if (!SendDoctype(locator, decl->nodeName(), decl->publicId(), decl->systemId(),
+                         decl->internalSubset())) {
+          return false;
+        }
+        break;
+      }
+      default:
+        throw EParserException("Internal Parser error.");
+    }
+    if (descend) {
+      current = current->firstChild();
+      continue;
+    }
+    // Leave current and every ancestor whose children are done.
+    while (true) {
+      if (current == node) return true;
+      if (TdomNode* next = current->nextSibling()) {
+        current = next;
+        break;
+      }
+      current = current->parentNode();
+      if (current->nodeType() == ELEMENT_NODE) {
+        auto* element = static_cast<TdomElement*>(current);
+        if (!SendEndElement(locator, element->nodeName())) return false;
+        if (!closePrefixes(element)) return false;
+      }
+    }
+  }
+}
+
+bool TXmlStandardDomReader::Parse(TdomNode* node) {
+  TdomDocument* owner =
+      node->nodeType() == DOCUMENT_NODE ? static_cast<TdomDocument*>(node) : node->ownerDocument();
+  std::u16string uri;
+  if (owner) uri = owner->documentURI().empty() ? owner->systemId() : owner->documentURI();
+  TdomLocator locator(-1, -1, -1, -1, -1, node, uri);
+  try {
+    bool go;
+    if (node->nodeType() == DOCUMENT_NODE) {
+      go = SendStartDocument(&locator, owner->xmlVersion(), owner->xmlEncoding(),
+                             owner->xmlStandalone());
+      if (go) go = ReadNode(&locator, node);
+      if (go) go = SendEndDocument(&locator);
+    } else {
+      std::u16string version = owner ? owner->xmlVersion() : std::u16string();
+      std::u16string encoding = owner ? owner->xmlEncoding() : std::u16string();
+      TdomStandalone standalone = owner ? owner->xmlStandalone() : STANDALONE_UNSPECIFIED;
+      go = SendStartDocumentFragment(&locator, version, encoding, standalone);
+      if (go) go = ReadNode(&locator, node);
+      if (go) go = SendEndDocumentFragment(&locator);
+    }
+    return go;
+  } catch (...) {
+    Reset();
+    throw;
+  }
+}
