@@ -166,7 +166,7 @@ class TdomDocument : public TdomNode {
   void freeAllNodes();
   void nodeRemoving(TdomNode* node);
   void changed() { ++FStructureVersion; }
-  bool notificationWanted(int kind) const;
+  bool notificationWanted() const;
   void doAttrModified(TdomElement* element, TdomAttrChange change, TdomAttr* attr);
   void doCharacterDataModified(TdomNode* node);
   void doNodeInserted(TdomNode* node);

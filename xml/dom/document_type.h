@@ -49,7 +49,6 @@ class TdomDocumentType : public TdomNode {
   friend class TdomDocument;
   TdomDocumentType(TDomImplementation* domImplementation, std::u16string name,
                    std::u16string publicId, std::u16string systemId);
-  void setOwnerDocument(TdomDocument* document);
 
   std::u16string FName;
   std::u16string FPublicId;

@@ -172,12 +172,15 @@ class TdomNode : public TdomCustomNode {
   bool FReadOnly = false;
 
  private:
+  friend class TDomImplementation;
   friend class TdomDocument;
   friend class TdomChildNodeList;
 
   // Links newChild (already detached) before refChild, or at the end.
   void linkChild(TdomNode* newChild, TdomNode* refChild);
   void unlinkChild(TdomNode* oldChild);
+  // Forgets the childNodes cursor after the children changed.
+  void resetChildCursor();
   TdomNode* insertOne(TdomNode* newChild, TdomNode* refChild);
   // The document whose tree holds this node, or none.
   TdomDocument* treeDocument() const;
@@ -196,8 +199,8 @@ class TdomNode : public TdomCustomNode {
   int FChildCount = 0;
   TdomNodeTypeSet FAllowedChildTypes;
   TdomNodeType FNodeType;
-  // Allocated from the owner document's arena (every factory-made node).
-  bool FInArena = false;
+  // Bytes taken from the owner document's arena; 0 for nodes on the heap.
+  uint16_t FArenaSize = 0;
 };
 
 // The child types of elements, entity references, entities and fragments.

@@ -3,6 +3,7 @@
 // a list owns it; callers never free one.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -99,6 +100,6 @@ class TdomElementListCache {
   ~TdomElementListCache();
 
  private:
-  std::vector<TdomElementsNodeList*> FByName;
-  std::vector<TdomElementsNodeListNS*> FByNameNS;
+  std::vector<std::unique_ptr<TdomElementsNodeList>> FByName;
+  std::vector<std::unique_ptr<TdomElementsNodeListNS>> FByNameNS;
 };

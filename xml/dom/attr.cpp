@@ -1,0 +1,143 @@
+#include "xml/dom/attr.h"
+
+#include <vector>
+
+#include "unicode/codecs.h"
+#include "xml/dom/document.h"
+#include "xml/dom/element.h"
+#include "xml/dom/namespaces.h"
+#include "xml/dom/xml_char_refs.h"
+#include "xml/dom/xml_names.h"
+
+namespace {
+constexpr int kCdataType = 0;
+constexpr int kIdType = 2;
+
+char16_t predefinedEntity(std::u16string_view name) {
+  if (name == u"lt") return u'<';
+  if (name == u"gt") return u'>';
+  if (name == u"amp") return u'&';
+  if (name == u"apos") return u'\'';
+  if (name == u"quot") return u'"';
+  return 0;
+}
+
+[[noreturn]] void unresolvable(std::u16string_view name) {
+  throw EConvertError("&" + WideToUTF8(name) + "; cannot be resolved.");
+}
+
+// Attribute-value normalization over a literal: white space to spaces,
+// character references to characters, entity references to the expansion of
+// their replacement text. Nested entities are expanded with an explicit
+// stack; an entity met again inside its own expansion cannot be resolved.
+std::u16string normalizeLiteral(TdomDocument* document, std::u16string_view literal) {
+  struct Frame {
+    std::u16string text;
+    size_t pos;
+    std::u16string entity;
+  };
+  std::vector<Frame> stack;
+  stack.push_back({std::u16string(literal), 0, {}});
+  std::u16string out;
+  out.reserve(literal.size());
+  auto replacementText = domSchemaHooks().entityReplacementText;
+  while (!stack.empty()) {
+    Frame& f = stack.back();
+    if (f.pos >= f.text.size()) {
+      stack.pop_back();
+      continue;
+    }
+    const char16_t c = f.text[f.pos];
+    if (c == u'\t' || c == u'\n' || c == u'\r') {
+      out += u' ';
+      ++f.pos;
+      continue;
+    }
+    if (c != u'&') {
+      out += c;
+      ++f.pos;
+      continue;
+    }
+    const size_t semi = f.text.find(u';', f.pos);
+    if (semi == std::u16string::npos) throw EConvertError("Malformed literal attribute value.");
+    const std::u16string ref = f.text.substr(f.pos, semi - f.pos + 1);
+    f.pos = semi + 1;
+    if (ref.size() > 1 && ref[1] == u'#') {
+      out += CharRefToString(ref);
+      continue;
+    }
+    std::u16string name = ref.substr(1, ref.size() - 2);
+    std::u16string text;
+    if (document && replacementText && replacementText(*document, name, text)) {
+      for (const Frame& open : stack)
+        if (open.entity == name) unresolvable(name);
+      stack.push_back({std::move(text), 0, std::move(name)});
+      continue;
+    }
+    if (char16_t p = predefinedEntity(name)) {
+      out += p;
+      continue;
+    }
+    unresolvable(name);
+  }
+  return out;
+}
+
+std::u16string collapseSpaces(const std::u16string& text) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (char16_t c : text) {
+    if (c == u' ' && (out.empty() || out.back() == u' ')) continue;
+    out += c;
+  }
+  if (!out.empty() && out.back() == u' ') out.pop_back();
+  return out;
+}
+}  // namespace
+
+TdomAttr::TdomAttr(TdomDocument* ownerDocument, const TdomQualifiedName* name, bool namespaceAware,
+                   int attrKind)
+    : TdomNode(ownerDocument, ATTRIBUTE_NODE, 0),
+      FName(name),
+      FAttrKind(static_cast<uint8_t>(attrKind)) {
+  FIsNamespaceNode = namespaceAware;
+}
+
+void TdomAttr::setNodeValue(const std::u16string& value) {
+  checkNotReadOnly();
+  FNodeValue = value;
+}
+
+void TdomAttr::setPrefix(const std::u16string& prefix) {
+  if (!MatchesName(prefix)) throw EInvalid_Character_Err();
+  checkNotReadOnly();
+  if (!MatchesNCName(prefix)) throw ENamespace_Err();
+  const std::u16string& ns = FName->namespaceURI;
+  if (ns.empty()) throw ENamespace_Err();
+  if (prefix == u"xml" && ns != XML_NAMESPACE) throw ENamespace_Err();
+  if (prefix == u"xmlns" && ns != XMLNS_NAMESPACE) throw ENamespace_Err();
+  if (FName->qualifiedName == u"xmlns") throw ENamespace_Err();
+  FName = ownerDocument()->internName(true, ns, prefix + u":" + FName->localName);
+}
+
+std::u16string TdomAttr::baseURI() const { return TdomNode::baseURI(); }
+
+std::u16string TdomAttr::expandLiteral(std::u16string_view text) const {
+  std::u16string value = normalizeLiteral(ownerDocument(), text);
+  if (FOwnerElement) {
+    auto attributeType = domSchemaHooks().attributeType;
+    if (attributeType) {
+      int type = attributeType(*ownerDocument(), FOwnerElement->nodeName(), nodeName());
+      if (type > kCdataType) value = collapseSpaces(value);
+    }
+  }
+  return value;
+}
+
+std::u16string TdomAttr::value() const { return expandLiteral(FNodeValue); }
+
+bool TdomAttr::isId() const {
+  auto attributeType = domSchemaHooks().attributeType;
+  if (!FOwnerElement || !attributeType) return false;
+  return attributeType(*ownerDocument(), FOwnerElement->nodeName(), nodeName()) == kIdType;
+}

@@ -1,0 +1,621 @@
+#include "xml/dom/document.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "xml/dom/as_model.h"
+#include "xml/dom/attr.h"
+#include "xml/dom/character_data.h"
+#include "xml/dom/document_type.h"
+#include "xml/dom/dom_implementation.h"
+#include "xml/dom/element.h"
+#include "xml/dom/named_node_map.h"
+#include "xml/dom/namespaces.h"
+#include "xml/dom/node_arena.h"
+#include "xml/dom/node_list.h"
+#include "xml/dom/uri.h"
+#include "xml/dom/wide_string_list.h"
+#include "xml/dom/xml_names.h"
+#include "xml/io/dom_error.h"
+
+namespace {
+TdomSchemaHooks gSchemaHooks;
+
+constexpr TdomNodeTypeSet kDocumentChildTypes =
+    domNodeTypes({ELEMENT_NODE, PROCESSING_INSTRUCTION_NODE, COMMENT_NODE, DOCUMENT_FRAGMENT_NODE,
+                  DOCTYPE_DECLARATION_NODE});
+
+int positionIn(const TdomNode* parent, const TdomNode* child) {
+  return parent->childNodes()->positionOf(child);
+}
+}  // namespace
+
+void domSetSchemaHooks(const TdomSchemaHooks& hooks) { gSchemaHooks = hooks; }
+const TdomSchemaHooks& domSchemaHooks() { return gSchemaHooks; }
+
+// Interned names: one record per distinct (namespace-aware, URI, name).
+struct TdomDocument::NameTable {
+  std::unordered_map<std::u16string, std::unique_ptr<TdomQualifiedName>> records;
+};
+
+TdomDocument::TdomDocument(TDomImplementation* implementation, TdomDocumentType* doctype)
+    : TdomNode(this, DOCUMENT_NODE, kDocumentChildTypes),
+      FASModels(std::make_unique<TdomASModelCollection>(this)),
+      FArena(std::make_unique<TdomNodeArena>()),
+      FDoctype(doctype),
+      FImplementation(implementation),
+      FIdTable(std::make_unique<TdomWideStringList>()),
+      FNames(std::make_unique<NameTable>()) {
+  FIdTable->SetDuplicates(dupError);
+  FIdTable->SetSorted(true);
+  if (FDoctype) FDoctype->FOwnerDocument = this;
+}
+
+TdomDocument::~TdomDocument() {
+  for (TdomNodeIterator* it : FIterators) delete it;
+  for (TdomTreeWalker* walker : FTreeWalkers) delete walker;
+  FElementLists.reset();
+  freeAllNodes();
+  if (FDoctype && FDoctype->FOwnerDocument == this) FDoctype->FOwnerDocument = nullptr;
+}
+
+const std::u16string& TdomDocument::nodeName() const {
+  static const std::u16string name = u"#document";
+  return name;
+}
+
+TdomElement* TdomDocument::documentElement() const { return firstElementChild(); }
+
+TdomDocumentTypeDecl* TdomDocument::doctypeDeclaration() const {
+  for (TdomNode* n = firstChild(); n; n = n->nextSibling())
+    if (n->nodeType() == DOCTYPE_DECLARATION_NODE) return static_cast<TdomDocumentTypeDecl*>(n);
+  return nullptr;
+}
+
+void TdomDocument::setDocumentURI(const std::u16string& uri) {
+  for (char16_t c : uri)
+    if (c > 0x7F) throw ESyntax_Err();
+  if (!IsAbsoluteUri(uri)) throw ESyntax_Err();
+  FDocumentURI = uri;
+}
+
+size_t TdomDocument::arenaBytes() const { return FArena->bytes(); }
+
+// Node bookkeeping.
+
+const TdomQualifiedName* TdomDocument::internName(bool namespaceAware,
+                                                  std::u16string_view namespaceURI,
+                                                  std::u16string_view qualifiedName) {
+  std::u16string key;
+  key.reserve(namespaceURI.size() + qualifiedName.size() + 2);
+  key += namespaceAware ? u'1' : u'0';
+  key += namespaceURI;
+  key += u'\xFFFF';  // not an XML character, so it cannot occur in either part
+  key += qualifiedName;
+  auto& slot = FNames->records[key];
+  if (!slot) {
+    slot = std::make_unique<TdomQualifiedName>();
+    slot->qualifiedName = qualifiedName;
+    if (namespaceAware) {
+      slot->namespaceURI = namespaceURI;
+      const size_t colon = qualifiedName.find(u':');
+      if (colon == std::u16string_view::npos) {
+        slot->localName = qualifiedName;
+      } else {
+        slot->prefix = qualifiedName.substr(0, colon);
+        slot->localName = qualifiedName.substr(colon + 1);
+      }
+    }
+  }
+  return slot.get();
+}
+
+template <class T, class... Args>
+T* TdomDocument::newNode(Args&&... args) {
+  static_assert(sizeof(T) <= TdomNodeArena::kMaxSize);
+  void* p = FArena->allocate(sizeof(T));
+  T* node;
+  try {
+    node = new (p) T(std::forward<Args>(args)...);
+  } catch (...) {
+    FArena->deallocate(p, sizeof(T));
+    throw;
+  }
+  node->FArenaSize = sizeof(T);
+  record(node);
+  return node;
+}
+
+void TdomDocument::record(TdomNode* node) {
+  node->FPrevCreated = FLastCreated;
+  node->FNextCreated = nullptr;
+  if (FLastCreated)
+    FLastCreated->FNextCreated = node;
+  else
+    FFirstCreated = node;
+  FLastCreated = node;
+}
+
+void TdomDocument::unrecord(TdomNode* node) {
+  if (node->FPrevCreated)
+    node->FPrevCreated->FNextCreated = node->FNextCreated;
+  else
+    FFirstCreated = node->FNextCreated;
+  if (node->FNextCreated)
+    node->FNextCreated->FPrevCreated = node->FPrevCreated;
+  else
+    FLastCreated = node->FPrevCreated;
+}
+
+void TdomDocument::destroyNode(TdomNode* node) {
+  unrecord(node);
+  const size_t size = node->FArenaSize;
+  node->~TdomNode();
+  FArena->deallocate(node, size);
+}
+
+void TdomDocument::freeAllNodes() {
+  // Node destructors never touch other nodes, so the order does not matter.
+  for (TdomNode* n = FFirstCreated; n;) {
+    TdomNode* next = n->FNextCreated;
+    n->~TdomNode();
+    n = next;
+  }
+  FFirstCreated = FLastCreated = nullptr;
+  FArena->releaseAll();
+  FNames->records.clear();
+  if (FDoctype) {
+    FDoctype->entities()->FItems.clear();
+    FDoctype->notations()->FItems.clear();
+  }
+}
+
+void TdomDocument::nodeRemoving(TdomNode* node) {
+  for (TdomNodeIterator* it : FIterators)
+    if (!it->isDetached()) it->handleNodeRemoval(node);
+}
+
+// Notifications.
+
+bool TdomDocument::notificationWanted() const {
+  if (!FModified) return true;
+  const TDomImplementation* impl = FImplementation;
+  return impl && (impl->OnAttrModified || impl->OnCharacterDataModified || impl->OnNodeInserted ||
+                  impl->OnNodeRemoved);
+}
+
+void TdomDocument::doAttrModified(TdomElement* element, TdomAttrChange change, TdomAttr* attr) {
+  FModified = true;
+  if (FImplementation) FImplementation->DoAttrModified(this, element, change, attr);
+}
+
+void TdomDocument::doCharacterDataModified(TdomNode* node) {
+  FModified = true;
+  if (FImplementation) FImplementation->DoCharacterDataModified(this, node);
+}
+
+void TdomDocument::doNodeInserted(TdomNode* node) {
+  FModified = true;
+  if (FImplementation) FImplementation->DoNodeInserted(this, node);
+}
+
+void TdomDocument::doNodeRemoved(TdomNode* node) {
+  FModified = true;
+  if (FImplementation) FImplementation->DoNodeRemoved(this, node);
+}
+
+bool TdomNode::reportError(int code, TdomNode* relatedNode) {
+  TdomDocument* doc = FOwnerDocument;
+  TdomError error(static_cast<std::uint8_t>(code), {}, -1, -1, -1, -1, -1, relatedNode,
+                  doc ? doc->systemId() : std::u16string());
+  if (doc && doc->implementation()) return doc->implementation()->handleError(this, &error);
+  return error.Severity() != SEVERITY_FATAL_ERROR;
+}
+
+// Child rules of the document.
+
+TdomNode* TdomDocument::appendChild(TdomNode* newChild) {
+  if (!newChild) throw ENot_Supported_Err();
+  switch (newChild->nodeType()) {
+    case ELEMENT_NODE:
+      if (documentElement()) throw EHierarchy_Request_Err();
+      break;
+    case DOCTYPE_DECLARATION_NODE:
+      if (doctypeDeclaration() || documentElement()) throw EHierarchy_Request_Err();
+      break;
+    case PROCESSING_INSTRUCTION_NODE:
+    case COMMENT_NODE:
+    case DOCUMENT_FRAGMENT_NODE:
+      break;
+    default:
+      throw EHierarchy_Request_Err();
+  }
+  return TdomNode::appendChild(newChild);
+}
+
+TdomNode* TdomDocument::insertBefore(TdomNode* newChild, TdomNode* refChild) {
+  if (!newChild) throw ENot_Supported_Err();
+  // A reference that is no child is left to the general check (ENot_Found_Err).
+  const bool refIsChild = !refChild || refChild->parentNode() == this;
+  const int refPos = refChild ? positionIn(this, refChild) : childCount();
+  switch (newChild->nodeType()) {
+    case ELEMENT_NODE: {
+      if (TdomDocumentTypeDecl* decl = doctypeDeclaration()) {
+        if (newChild->nodeName() != decl->name()) throw EInvalid_Character_Err();
+        if (refIsChild && !(positionIn(this, decl) < refPos)) throw EHierarchy_Request_Err();
+      }
+      if (documentElement()) throw EHierarchy_Request_Err();
+      break;
+    }
+    case DOCTYPE_DECLARATION_NODE: {
+      if (TdomElement* root = documentElement()) {
+        if (static_cast<TdomDocumentTypeDecl*>(newChild)->name() != root->nodeName())
+          throw EInvalid_Character_Err();
+        if (!refChild || (refIsChild && refPos > positionIn(this, root)))
+          throw EHierarchy_Request_Err();
+      }
+      if (doctypeDeclaration()) throw EHierarchy_Request_Err();
+      break;
+    }
+    case PROCESSING_INSTRUCTION_NODE:
+    case COMMENT_NODE:
+    case DOCUMENT_FRAGMENT_NODE:
+      break;
+    default:
+      throw EHierarchy_Request_Err();
+  }
+  return TdomNode::insertBefore(newChild, refChild);
+}
+
+TdomNode* TdomDocument::replaceChild(TdomNode* newChild, TdomNode* oldChild) {
+  if (!newChild || !oldChild) throw ENot_Supported_Err();
+  switch (newChild->nodeType()) {
+    case ELEMENT_NODE: {
+      TdomElement* root = documentElement();
+      if (root && oldChild != root) throw EHierarchy_Request_Err();
+      TdomDocumentTypeDecl* decl = doctypeDeclaration();
+      if (decl && newChild->nodeName() != decl->name()) throw EInvalid_Character_Err();
+      break;
+    }
+    case DOCTYPE_DECLARATION_NODE: {
+      TdomDocumentTypeDecl* decl = doctypeDeclaration();
+      if (!decl || oldChild != decl) throw EHierarchy_Request_Err();
+      TdomElement* root = documentElement();
+      if (root && static_cast<TdomDocumentTypeDecl*>(newChild)->name() != root->nodeName())
+        throw EInvalid_Character_Err();
+      break;
+    }
+    case PROCESSING_INSTRUCTION_NODE:
+    case COMMENT_NODE:
+    case DOCUMENT_FRAGMENT_NODE:
+      break;
+    default:
+      throw EHierarchy_Request_Err();
+  }
+  return TdomNode::replaceChild(newChild, oldChild);
+}
+
+void TdomDocument::clearChildren() {
+  // Every node goes at once; the children are simply forgotten first.
+  for (TdomNode* n = firstChild(); n;) {
+    TdomNode* next = n->FNextSibling;
+    n->FParentNode = n->FPreviousSibling = n->FNextSibling = nullptr;
+    n = next;
+  }
+  FFirstChild = FLastChild = nullptr;
+  FChildCount = 0;
+  resetChildCursor();
+  changed();
+  for (TdomNodeIterator* it : FIterators) delete it;
+  FIterators.clear();
+  for (TdomTreeWalker* walker : FTreeWalkers) delete walker;
+  FTreeWalkers.clear();
+  FElementLists.reset();
+  FIdTable->Clear();
+  FASModels->clear();
+  freeAllNodes();
+}
+
+// Factory operations.
+
+TdomElement* TdomDocument::createElement(const std::u16string& tagName) {
+  if (!MatchesName(tagName)) throw EInvalid_Character_Err();
+  return newNode<TdomElement>(this, internName(false, {}, tagName), false);
+}
+
+namespace {
+// Splits a qualified name for the namespace-aware factories.
+void splitForNS(const std::u16string& namespaceURI, const std::u16string& qualifiedName,
+                std::u16string& prefix, std::u16string& localName) {
+  if (!SplitQName(qualifiedName, prefix, localName)) {
+    if (MatchesName(qualifiedName)) throw ENamespace_Err();
+    throw EInvalid_Character_Err();
+  }
+  (void)namespaceURI;
+}
+
+void checkPrefixRules(const std::u16string& namespaceURI, const std::u16string& prefix) {
+  if (namespaceURI.empty() && !prefix.empty()) throw ENamespace_Err();
+  if (prefix == u"xml" && namespaceURI != XML_NAMESPACE) throw ENamespace_Err();
+}
+}  // namespace
+
+TdomElement* TdomDocument::createElementNS(const std::u16string& namespaceURI,
+                                           const std::u16string& qualifiedName) {
+  std::u16string prefix, localName;
+  splitForNS(namespaceURI, qualifiedName, prefix, localName);
+  checkPrefixRules(namespaceURI, prefix);
+  return newNode<TdomElement>(this, internName(true, namespaceURI, qualifiedName), true);
+}
+
+TdomAttr* TdomDocument::createAttribute(const std::u16string& name) {
+  if (!MatchesName(name)) throw EInvalid_Character_Err();
+  const int kind = name == u"xmlns" ? 0 : IsPrefixedNamespaceDeclName(name) ? 1 : 2;
+  return newNode<TdomAttr>(this, internName(false, {}, name), false, kind);
+}
+
+TdomAttr* TdomDocument::createAttributeNS(const std::u16string& namespaceURI,
+                                          const std::u16string& qualifiedName) {
+  std::u16string prefix, localName;
+  splitForNS(namespaceURI, qualifiedName, prefix, localName);
+  int kind = 2;
+  if (prefix == u"xmlns" || qualifiedName == u"xmlns") {
+    if (namespaceURI != XMLNS_NAMESPACE) throw ENamespace_Err();
+    kind = prefix == u"xmlns" ? 1 : 0;
+  }
+  checkPrefixRules(namespaceURI, prefix);
+  return newNode<TdomAttr>(this, internName(true, namespaceURI, qualifiedName), true, kind);
+}
+
+TdomText* TdomDocument::createTextNode(const std::u16string& data) {
+  return newNode<TdomText>(this, data);
+}
+
+TdomComment* TdomDocument::createComment(const std::u16string& data) {
+  return newNode<TdomComment>(this, data);
+}
+
+TdomCDATASection* TdomDocument::createCDATASection(const std::u16string& data) {
+  return newNode<TdomCDATASection>(this, data);
+}
+
+TdomProcessingInstruction* TdomDocument::createProcessingInstruction(const std::u16string& target,
+                                                                     const std::u16string& data) {
+  if (!MatchesPITarget(target)) throw EInvalid_Character_Err();
+  return newNode<TdomProcessingInstruction>(this, target, data);
+}
+
+TdomEntityReference* TdomDocument::createEntityReference(const std::u16string& name) {
+  if (!MatchesName(name)) throw EInvalid_Character_Err();
+  return newNode<TdomEntityReference>(this, name);
+}
+
+TdomDocumentFragment* TdomDocument::createDocumentFragment() {
+  return newNode<TdomDocumentFragment>(this);
+}
+
+TdomEntity* TdomDocument::createEntity(const std::u16string& name, const std::u16string& publicId,
+                                       const std::u16string& systemId,
+                                       const std::u16string& notationName) {
+  if (!MatchesName(name) || !MatchesPubidChars(publicId) || !MatchesSystemLiteralBody(systemId))
+    throw EInvalid_Character_Err();
+  return newNode<TdomEntity>(this, name, publicId, systemId, notationName);
+}
+
+TdomNotation* TdomDocument::createNotation(const std::u16string& name,
+                                           const std::u16string& publicId,
+                                           const std::u16string& systemId) {
+  if (!MatchesName(name) || !MatchesPubidChars(publicId) || !MatchesSystemLiteralBody(systemId))
+    throw EInvalid_Character_Err();
+  return newNode<TdomNotation>(this, name, publicId, systemId);
+}
+
+TdomDocumentTypeDecl* TdomDocument::createDocumentTypeDeclaration(
+    const std::u16string& name, const std::u16string& publicId, const std::u16string& systemId,
+    const std::u16string& internalSubset) {
+  return newNode<TdomDocumentTypeDecl>(this, name, publicId, systemId, internalSubset);
+}
+
+TdomElement* TdomDocument::initDocumentElement(const std::u16string& tagName) {
+  if (!MatchesName(tagName)) throw EInvalid_Character_Err();
+  if (documentElement()) throw EHierarchy_Request_Err();
+  TdomElement* element = createElement(tagName);
+  appendChild(element);
+  return element;
+}
+
+TdomElement* TdomDocument::initDocumentElementNS(const std::u16string& namespaceURI,
+                                                 const std::u16string& qualifiedName) {
+  if (!MatchesName(qualifiedName)) throw EInvalid_Character_Err();
+  TDomImplementation::checkDocumentQName(namespaceURI, qualifiedName);
+  if (documentElement()) throw EHierarchy_Request_Err();
+  TdomElement* element = createElementNS(namespaceURI, qualifiedName);
+  appendChild(element);
+  return element;
+}
+
+// Import and freeing.
+
+namespace {
+bool importsChildren(TdomNodeType type) {
+  return type == ELEMENT_NODE || type == ENTITY_NODE || type == DOCUMENT_FRAGMENT_NODE;
+}
+}  // namespace
+
+TdomNode* TdomDocument::importNode(TdomNode* node, bool deep) {
+  if (!node) throw ENot_Supported_Err();
+  // One node without its children.
+  auto importOne = [this](TdomNode* source) -> TdomNode* {
+    switch (source->nodeType()) {
+      case ELEMENT_NODE: {
+        auto* from = static_cast<TdomElement*>(source);
+        TdomElement* copy = from->isNamespaceNode()
+                                ? createElementNS(from->namespaceURI(), from->nodeName())
+                                : createElement(from->nodeName());
+        if (from->hasAttributes()) {
+          TdomNamedNodeMap* map = from->attributes();
+          copy->attributes()->setNamespaceAware(map->namespaceAware());
+          for (TdomNode* a : map->items()) {
+            auto* attr = static_cast<TdomAttr*>(a);
+            if (!attr->specified()) continue;
+            auto* attrCopy = static_cast<TdomAttr*>(importNode(attr, true));
+            if (map->namespaceAware())
+              copy->setAttributeNodeNS(attrCopy);
+            else
+              copy->setAttributeNode(attrCopy);
+          }
+        }
+        return copy;
+      }
+      case ATTRIBUTE_NODE: {
+        TdomAttr* copy = source->isNamespaceNode()
+                             ? createAttributeNS(source->namespaceURI(), source->nodeName())
+                             : createAttribute(source->nodeName());
+        copy->FNodeValue = source->nodeValue();
+        return copy;
+      }
+      case TEXT_NODE:
+        return createTextNode(source->nodeValue());
+      case CDATA_SECTION_NODE:
+        return createCDATASection(source->nodeValue());
+      case COMMENT_NODE:
+        return createComment(source->nodeValue());
+      case ENTITY_REFERENCE_NODE: {
+        TdomEntityReference* copy = createEntityReference(source->nodeName());
+        if (auto rebuild = domSchemaHooks().rebuildEntityReference) rebuild(*copy);
+        return copy;
+      }
+      case ENTITY_NODE: {
+        auto* from = static_cast<TdomEntity*>(source);
+        return createEntity(from->nodeName(), from->publicId(), from->systemId(),
+                            from->notationName());
+      }
+      case PROCESSING_INSTRUCTION_NODE:
+        return createProcessingInstruction(source->nodeName(), source->nodeValue());
+      case DOCUMENT_FRAGMENT_NODE:
+        return createDocumentFragment();
+      case NOTATION_NODE: {
+        auto* from = static_cast<TdomNotation*>(source);
+        return createNotation(from->nodeName(), from->publicId(), from->systemId());
+      }
+      default:
+        throw ENot_Supported_Err();
+    }
+  };
+  TdomNode* root = importOne(node);
+  if (!deep || !importsChildren(node->nodeType())) return root;
+  // Pre-order over the source; target is always the copy of source's parent.
+  try {
+    TdomNode* source = node->firstChild();
+    TdomNode* target = root;
+    while (source) {
+      TdomNode* copy = importOne(source);
+      target->TdomNode::appendChild(copy);
+      if (source->firstChild() && importsChildren(source->nodeType())) {
+        target = copy;
+        source = source->firstChild();
+        continue;
+      }
+      while (source != node && !source->nextSibling()) {
+        source = source->parentNode();
+        target = target->parentNode();
+      }
+      if (source == node) break;
+      source = source->nextSibling();
+    }
+  } catch (...) {
+    freeTreeNode(root);
+    throw;
+  }
+  return root;
+}
+
+void TdomDocument::freeTreeNode(TdomNode*& node) {
+  if (!node) return;
+  if (node->ownerDocument() != this) throw EWrong_Document_Err();
+  if (node == this) throw ENo_Modification_Allowed_Err();
+  if (node->parentNode()) throw EInuse_Err();
+  if (node->nodeType() == ATTRIBUTE_NODE && static_cast<TdomAttr*>(node)->ownerElement())
+    throw EInuse_Err(dom_messages::InuseAttribute);
+  // Post-order without recursion: go down to a leaf, free it, go back up.
+  TdomNode* root = node;
+  TdomNode* n = root;
+  for (;;) {
+    while (n->FLastChild) n = n->FLastChild;
+    TdomNode* parent = n->FParentNode;
+    if (n != root) parent->unlinkChild(n);
+    if (n->nodeType() == ELEMENT_NODE && n->hasAttributes()) {
+      TdomNamedNodeMap* map = n->attributes();
+      while (map->length() > 0) {
+        TdomNode* attr = map->item(0);
+        map->removeItemAt(0);
+        destroyNode(attr);
+      }
+    }
+    destroyNode(n);
+    if (n == root) break;
+    n = parent;
+  }
+  node = nullptr;
+}
+
+void TdomDocument::freeTreeWalker(TdomTreeWalker*& walker) {
+  if (!walker) return;
+  auto it = std::find(FTreeWalkers.begin(), FTreeWalkers.end(), walker);
+  if (it == FTreeWalkers.end()) throw EWrong_Document_Err();
+  FTreeWalkers.erase(it);
+  delete walker;
+  walker = nullptr;
+}
+
+// Lookups and traversal objects.
+
+TdomElement* TdomDocument::getElementById(std::u16string_view id) const {
+  const int i = FIdTable->IndexOf(id);
+  if (i < 0) return nullptr;
+  auto* attr = static_cast<TdomAttr*>(FIdTable->Objects(i));
+  return attr ? attr->ownerElement() : nullptr;
+}
+
+TdomElementsNodeList* TdomDocument::getElementsByTagName(std::u16string_view name) {
+  if (!FElementLists) FElementLists = std::make_unique<TdomElementListCache>();
+  return FElementLists->byTagName(this, name);
+}
+
+TdomElementsNodeListNS* TdomDocument::getElementsByTagNameNS(std::u16string_view namespaceURI,
+                                                             std::u16string_view localName) {
+  if (!FElementLists) FElementLists = std::make_unique<TdomElementListCache>();
+  return FElementLists->byTagNameNS(this, namespaceURI, localName);
+}
+
+TdomNodeIterator* TdomDocument::createNodeIterator(TdomNode* root, TdomWhatToShow whatToShow,
+                                                   TdomNodeFilter* filter,
+                                                   bool expandEntityReferences) {
+  if (!root) throw ENot_Supported_Err();
+  auto it = std::unique_ptr<TdomNodeIterator>(
+      new TdomNodeIterator(root, whatToShow, filter, expandEntityReferences));
+  FIterators.push_back(it.get());
+  return it.release();
+}
+
+TdomTreeWalker* TdomDocument::createTreeWalker(TdomNode* root, TdomWhatToShow whatToShow,
+                                               TdomNodeFilter* filter,
+                                               bool expandEntityReferences) {
+  if (!root) throw ENot_Supported_Err();
+  auto walker = std::unique_ptr<TdomTreeWalker>(
+      new TdomTreeWalker(root, whatToShow, filter, expandEntityReferences));
+  FTreeWalkers.push_back(walker.get());
+  return walker.release();
+}
+
+void TdomDocument::freeDetachedIterators() {
+  std::erase_if(FIterators, [](TdomNodeIterator* it) {
+    if (!it->isDetached()) return false;
+    delete it;
+    return true;
+  });
+}
+
+bool TdomDocument::prepareSchema() { return domPrepareSchema(*this); }
+
+bool TdomDocument::validateDocument(int mode) { return domValidateDocument(*this, mode); }

@@ -1,0 +1,14 @@
+# The object model: nodes, documents, traversal and the DOM implementation.
+vek_xml_area(dom SOURCES
+  attr.cpp
+  character_data.cpp
+  document.cpp
+  document_type.cpp
+  dom_base_component.cpp
+  dom_implementation.cpp
+  element.cpp
+  named_node_map.cpp
+  node.cpp
+  node_arena.cpp
+  node_list.cpp
+  traversal.cpp)

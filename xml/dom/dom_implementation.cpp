@@ -1,0 +1,231 @@
+#include "xml/dom/dom_implementation.h"
+
+#include <algorithm>
+
+#include "xml/dom/as_model.h"
+#include "xml/dom/document.h"
+#include "xml/dom/document_type.h"
+#include "xml/dom/namespaces.h"
+#include "xml/dom/xml_names.h"
+#include "xml/io/dom_error.h"
+
+namespace {
+bool equalsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char16_t x = a[i], y = b[i];
+    if (x >= u'a' && x <= u'z') x = static_cast<char16_t>(x - 32);
+    if (y >= u'a' && y <= u'z') y = static_cast<char16_t>(y - 32);
+    if (x != y) return false;
+  }
+  return true;
+}
+}  // namespace
+
+TDomImplementation::TDomImplementation()
+    : FDocumentsView(std::make_unique<TdomNodeList>(&FDocuments)),
+      FDocumentTypesView(std::make_unique<TdomNodeList>(&FDocumentTypes)) {}
+
+TDomImplementation::~TDomImplementation() { clear(); }
+
+void TDomImplementation::checkDocumentQName(const std::u16string& namespaceURI,
+                                            const std::u16string& qualifiedName) {
+  std::u16string prefix, localName;
+  if (!SplitQName(qualifiedName, prefix, localName)) {
+    if (MatchesName(qualifiedName)) throw ENamespace_Err();
+    throw EInvalid_Character_Err();
+  }
+  if ((prefix == u"xmlns" || qualifiedName == u"xmlns") && namespaceURI != XMLNS_NAMESPACE)
+    throw ENamespace_Err();
+  if (namespaceURI.empty() && !prefix.empty()) throw ENamespace_Err();
+  if (prefix == u"xml" && namespaceURI != XML_NAMESPACE) throw ENamespace_Err();
+}
+
+bool TDomImplementation::holdsDocumentType(const TdomDocumentType* doctype) const {
+  return std::find(FDocumentTypes.begin(), FDocumentTypes.end(), doctype) != FDocumentTypes.end();
+}
+
+TdomDocument* TDomImplementation::registerDocument(std::unique_ptr<TdomDocument> doc) {
+  FDocuments.push_back(doc.get());
+  return doc.release();
+}
+
+TdomDocument* TDomImplementation::createDocument(const std::u16string& tagName,
+                                                 TdomDocumentType* doctype) {
+  if (!MatchesName(tagName)) throw EInvalid_Character_Err();
+  if (doctype && (doctype->ownerDocument() || !holdsDocumentType(doctype)))
+    throw EWrong_Document_Err();
+  auto doc = std::make_unique<TdomDocument>(this, doctype);
+  doc->initDocumentElement(tagName);
+  return registerDocument(std::move(doc));
+}
+
+TdomDocument* TDomImplementation::createDocumentNS(const std::u16string& namespaceURI,
+                                                   const std::u16string& qualifiedName,
+                                                   TdomDocumentType* doctype) {
+  if (doctype && (doctype->ownerDocument() || !holdsDocumentType(doctype)))
+    throw EWrong_Document_Err();
+  checkDocumentQName(namespaceURI, qualifiedName);
+  auto doc = std::make_unique<TdomDocument>(this, doctype);
+  doc->initDocumentElementNS(namespaceURI, qualifiedName);
+  return registerDocument(std::move(doc));
+}
+
+TdomDocument* TDomImplementation::createEmptyDocument(const std::u16string& uri) {
+  auto doc = std::make_unique<TdomDocument>(this, nullptr);
+  doc->setSystemId(uri);
+  return registerDocument(std::move(doc));
+}
+
+TdomDocumentType* TDomImplementation::createDocumentType(const std::u16string& qualifiedName,
+                                                         const std::u16string& publicId,
+                                                         const std::u16string& systemId) {
+  if (!MatchesName(qualifiedName)) throw EInvalid_Character_Err();
+  if (!MatchesQName(qualifiedName)) throw ENamespace_Err();
+  auto doctype = std::unique_ptr<TdomDocumentType>(
+      new TdomDocumentType(this, qualifiedName, publicId, systemId));
+  FDocumentTypes.push_back(doctype.get());
+  return doctype.release();
+}
+
+void TDomImplementation::freeDocument(TdomDocument*& doc) {
+  if (!doc) return;
+  auto it = std::find(FDocuments.begin(), FDocuments.end(), doc);
+  if (it == FDocuments.end()) throw ENot_Found_Err(dom_messages::DocumentNotFound);
+  doc->clearChildren();
+  if (TdomDocumentType* doctype = doc->FDoctype) {
+    doc->FDoctype = nullptr;
+    doctype->FOwnerDocument = nullptr;
+    freeDocumentType(doctype);
+  }
+  FDocuments.erase(std::find(FDocuments.begin(), FDocuments.end(), doc));
+  delete doc;
+  doc = nullptr;
+}
+
+void TDomImplementation::freeDocumentType(TdomDocumentType*& doctype) {
+  if (!doctype) return;
+  auto it = std::find(FDocumentTypes.begin(), FDocumentTypes.end(), doctype);
+  if (it == FDocumentTypes.end()) throw ENot_Found_Err(dom_messages::DocumentTypeNotFound);
+  if (doctype->ownerDocument()) throw EInuse_Err(dom_messages::InuseDocumentType);
+  FDocumentTypes.erase(it);
+  delete doctype;
+  doctype = nullptr;
+}
+
+TdomASModel* TDomImplementation::createASModel() {
+  auto model = std::make_unique<TdomASModel>(this);
+  FASModels.push_back(model.get());
+  return model.release();
+}
+
+void TDomImplementation::freeASModel(TdomASModel*& model) {
+  if (!model) return;
+  auto it = std::find(FASModels.begin(), FASModels.end(), model);
+  if (it == FASModels.end()) throw ENot_Found_Err(dom_messages::ASModelNotFound);
+  FASModels.erase(it);
+  TdomASModel* doomed = model;
+  model = nullptr;
+  delete doomed;
+}
+
+void TDomImplementation::freeOrphanedASModels() {
+  for (size_t i = FASModels.size(); i-- > 0;) {
+    TdomASModel* model = FASModels[i];
+    if (!model->usedBy().empty()) continue;
+    FASModels.erase(FASModels.begin() + static_cast<std::ptrdiff_t>(i));
+    delete model;
+  }
+}
+
+TdomCMObject* TDomImplementation::createCMObject() {
+  auto object = std::make_unique<TdomCMObject>(this);
+  FCMObjects.push_back(object.get());
+  return object.release();
+}
+
+void TDomImplementation::freeCMObject(TdomCMObject*& object) {
+  if (!object) return;
+  auto it = std::find(FCMObjects.begin(), FCMObjects.end(), object);
+  if (it == FCMObjects.end()) throw ENot_Found_Err(dom_messages::ContentModelNotFound);
+  FCMObjects.erase(it);
+  delete object;
+  object = nullptr;
+}
+
+void TDomImplementation::clear() {
+  while (!FDocuments.empty()) {
+    auto* doc = static_cast<TdomDocument*>(FDocuments.back());
+    doc->clearChildren();
+    if (TdomDocumentType* doctype = doc->FDoctype) {
+      doc->FDoctype = nullptr;
+      doctype->FOwnerDocument = nullptr;
+    }
+    FDocuments.pop_back();
+    delete doc;
+  }
+  for (TdomNode* doctype : FDocumentTypes) delete doctype;
+  FDocumentTypes.clear();
+  for (TdomCMObject* object : FCMObjects) delete object;
+  FCMObjects.clear();
+  for (TdomASModel* model : FASModels) delete model;
+  FASModels.clear();
+}
+
+bool TDomImplementation::hasFeature(std::u16string_view feature,
+                                    std::u16string_view version) const {
+  if (version == u"1.0" || version.empty()) return equalsIgnoringAsciiCase(feature, u"XML");
+  if (version == u"2.0")
+    return equalsIgnoringAsciiCase(feature, u"XML") || equalsIgnoringAsciiCase(feature, u"VIEWS") ||
+           equalsIgnoringAsciiCase(feature, u"TRAVERSAL");
+  return false;
+}
+
+bool TDomImplementation::handleError(void* sender, TdomError* error) {
+  (void)sender;
+  if (!error) throw ENot_Supported_Err();
+  bool go = error->Severity() != SEVERITY_FATAL_ERROR;
+  DoError(error, go);
+  return go;
+}
+
+TXmlParserAction TDomImplementation::requestExternalEntity(const std::u16string& parentSystemId,
+                                                           std::u16string& publicId,
+                                                           std::u16string& systemId,
+                                                           TStream*& stream) {
+  TXmlParserAction action = paFail;
+  do {
+    action = paFail;
+    DoExternalParsedEntity(parentSystemId, publicId, systemId, stream, action);
+  } while (action == paRetry);
+  return action;
+}
+
+void TDomImplementation::DoAttrModified(TdomDocument* modifiedDoc, TdomNode* modifiedNode,
+                                        TdomAttrChange attrChange, TdomAttr* relatedAttr) {
+  if (OnAttrModified) OnAttrModified(this, modifiedDoc, modifiedNode, attrChange, relatedAttr);
+}
+
+void TDomImplementation::DoCharacterDataModified(TdomDocument* modifiedDoc,
+                                                 TdomNode* modifiedNode) {
+  if (OnCharacterDataModified) OnCharacterDataModified(this, modifiedDoc, modifiedNode);
+}
+
+void TDomImplementation::DoError(TdomError* error, bool& go) {
+  if (OnError) OnError(this, error, go);
+}
+
+void TDomImplementation::DoExternalParsedEntity(const std::u16string& parentSystemId,
+                                                std::u16string& publicId, std::u16string& systemId,
+                                                TStream*& stream, TXmlParserAction& action) {
+  if (OnExternalParsedEntity)
+    OnExternalParsedEntity(this, parentSystemId, publicId, systemId, stream, action);
+}
+
+void TDomImplementation::DoNodeInserted(TdomDocument* modifiedDoc, TdomNode* modifiedNode) {
+  if (OnNodeInserted) OnNodeInserted(this, modifiedDoc, modifiedNode);
+}
+
+void TDomImplementation::DoNodeRemoved(TdomDocument* modifiedDoc, TdomNode* modifiedNode) {
+  if (OnNodeRemoved) OnNodeRemoved(this, modifiedDoc, modifiedNode);
+}

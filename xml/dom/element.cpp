@@ -1,0 +1,214 @@
+#include "xml/dom/element.h"
+
+#include "xml/dom/attr.h"
+#include "xml/dom/document.h"
+#include "xml/dom/named_node_map.h"
+#include "xml/dom/namespaces.h"
+#include "xml/dom/node_list.h"
+#include "xml/dom/xml_names.h"
+
+TdomElement::TdomElement(TdomDocument* ownerDocument, const TdomQualifiedName* name,
+                         bool namespaceAware)
+    : TdomNode(ownerDocument, ELEMENT_NODE, kContentChildTypes), FName(name) {
+  FIsNamespaceNode = namespaceAware;
+}
+
+TdomElement::~TdomElement() = default;
+
+TdomNamedNodeMap& TdomElement::attributeMap() const {
+  // Most elements carry no attributes, so the map is made on first use.
+  if (!FAttributes) {
+    FAttributes = std::make_unique<TdomNamedNodeMap>(const_cast<TdomElement*>(this), ATTRIBUTE_NODE,
+                                                     FIsNamespaceNode);
+    FAttributes->setReadOnly(FReadOnly);
+  }
+  return *FAttributes;
+}
+
+TdomNamedNodeMap* TdomElement::attributes() const { return &attributeMap(); }
+
+bool TdomElement::hasAttributes() const { return FAttributes && FAttributes->length() > 0; }
+
+void TdomElement::setReadOnly(bool value) {
+  TdomNode::setReadOnly(value);
+  if (FAttributes) FAttributes->setReadOnly(value);
+}
+
+void TdomElement::setPrefix(const std::u16string& prefix) {
+  if (!MatchesName(prefix)) throw EInvalid_Character_Err();
+  checkNotReadOnly();
+  if (!MatchesNCName(prefix)) throw ENamespace_Err();
+  if (FName->namespaceURI.empty()) throw ENamespace_Err();
+  if (prefix == u"xml" && FName->namespaceURI != XML_NAMESPACE) throw ENamespace_Err();
+  FName = ownerDocument()->internName(true, FName->namespaceURI, prefix + u":" + FName->localName);
+  ownerDocument()->changed();
+}
+
+std::u16string TdomElement::baseURI() const { return TdomNode::baseURI(); }
+
+void TdomElement::normalize() { TdomNode::normalize(); }
+
+// Plain family.
+
+std::u16string TdomElement::getAttribute(std::u16string_view name) const {
+  TdomAttr* attr = getAttributeNode(name);
+  if (!attr) return {};
+  try {
+    return attr->value();
+  } catch (const Exception&) {
+    throw EConvertError("Literal attribute value cannot be resolved.");
+  }
+}
+
+std::u16string TdomElement::getRawAttribute(std::u16string_view name) const {
+  TdomAttr* attr = getAttributeNode(name);
+  return attr ? attr->nodeValue() : std::u16string();
+}
+
+TdomAttr* TdomElement::getAttributeNode(std::u16string_view name) const {
+  return static_cast<TdomAttr*>(attributeMap().getNamedItem(name));
+}
+
+bool TdomElement::hasAttribute(std::u16string_view name) const {
+  return getAttributeNode(name) != nullptr;
+}
+
+TdomAttr* TdomElement::setAttribute(const std::u16string& name, const std::u16string& text) {
+  checkNotReadOnly();
+  if (TdomAttr* attr = getAttributeNode(name)) {
+    attr->FNodeValue = text;
+    notifyAttrModified(AC_MODIFICATION, attr);
+    return nullptr;
+  }
+  TdomAttr* attr = ownerDocument()->createAttribute(name);
+  attr->FNodeValue = text;
+  setAttributeNode(attr);
+  return attr;
+}
+
+TdomAttr* TdomElement::setAttributeNode(TdomAttr* attr) {
+  return setAttributeNodeChecked(attr, false);
+}
+
+TdomAttr* TdomElement::removeAttribute(std::u16string_view name) {
+  checkNotReadOnly();
+  TdomAttr* attr = getAttributeNode(name);
+  if (!attr) throw ENot_Found_Err();
+  return removeAttributeNode(attr);
+}
+
+// Namespace-aware family.
+
+std::u16string TdomElement::getAttributeNS(std::u16string_view namespaceURI,
+                                           std::u16string_view localName) const {
+  TdomAttr* attr = getAttributeNodeNS(namespaceURI, localName);
+  if (!attr) return {};
+  try {
+    return attr->value();
+  } catch (const Exception&) {
+    throw EConvertError("Literal attribute value cannot be resolved.");
+  }
+}
+
+std::u16string TdomElement::getRawAttributeNS(std::u16string_view namespaceURI,
+                                              std::u16string_view localName) const {
+  TdomAttr* attr = getAttributeNodeNS(namespaceURI, localName);
+  return attr ? attr->nodeValue() : std::u16string();
+}
+
+TdomAttr* TdomElement::getAttributeNodeNS(std::u16string_view namespaceURI,
+                                          std::u16string_view localName) const {
+  return static_cast<TdomAttr*>(attributeMap().getNamedItemNS(namespaceURI, localName));
+}
+
+bool TdomElement::hasAttributeNS(std::u16string_view namespaceURI,
+                                 std::u16string_view localName) const {
+  return getAttributeNodeNS(namespaceURI, localName) != nullptr;
+}
+
+TdomAttr* TdomElement::setAttributeNS(const std::u16string& namespaceURI,
+                                      const std::u16string& qualifiedName,
+                                      const std::u16string& text) {
+  checkNotReadOnly();
+  attributeMap().checkFamily(true);
+  std::u16string prefix, localName;
+  if (!SplitQName(qualifiedName, prefix, localName)) {
+    if (MatchesName(qualifiedName)) throw ENamespace_Err();
+    throw EInvalid_Character_Err();
+  }
+  if ((prefix == u"xmlns" || qualifiedName == u"xmlns") && namespaceURI != XMLNS_NAMESPACE)
+    throw ENamespace_Err();
+  if (namespaceURI.empty() && !prefix.empty()) throw ENamespace_Err();
+  if (prefix == u"xml" && namespaceURI != XML_NAMESPACE) throw ENamespace_Err();
+  if (TdomAttr* attr = getAttributeNodeNS(namespaceURI, localName)) {
+    // The existing attribute takes the new prefix. An unprefixed name drops
+    // the prefix instead of being refused, so that updating an attribute
+    // without prefix works like creating it.
+    if (attr->prefix() != prefix) {
+      if (prefix.empty())
+        attr->FName = ownerDocument()->internName(true, namespaceURI, localName);
+      else
+        attr->setPrefix(prefix);
+    }
+    attr->FNodeValue = text;
+    notifyAttrModified(AC_MODIFICATION, attr);
+    return nullptr;
+  }
+  TdomAttr* attr = ownerDocument()->createAttributeNS(namespaceURI, qualifiedName);
+  attr->FNodeValue = text;
+  setAttributeNodeNS(attr);
+  return attr;
+}
+
+TdomAttr* TdomElement::setAttributeNodeNS(TdomAttr* attr) {
+  return setAttributeNodeChecked(attr, true);
+}
+
+TdomAttr* TdomElement::removeAttributeNS(std::u16string_view namespaceURI,
+                                         std::u16string_view localName) {
+  checkNotReadOnly();
+  TdomAttr* attr = getAttributeNodeNS(namespaceURI, localName);
+  if (!attr) throw ENot_Found_Err();
+  return removeAttributeNode(attr);
+}
+
+TdomAttr* TdomElement::setAttributeNodeChecked(TdomAttr* attr, bool namespaceFamily) {
+  checkNotReadOnly();
+  TdomNamedNodeMap& map = attributeMap();
+  map.checkFamily(namespaceFamily);
+  if (!attr) throw ENot_Supported_Err();
+  if (attr->ownerDocument() != ownerDocument()) throw EWrong_Document_Err();
+  if (attr->FOwnerElement == this) return nullptr;
+  if (attr->FOwnerElement) throw EInuse_Err(dom_messages::InuseAttribute);
+  int i = namespaceFamily ? map.indexOfNS(attr->namespaceURI(), attr->localName())
+                          : map.indexOfName(attr->nodeName());
+  TdomAttr* old = nullptr;
+  if (i >= 0) {
+    old = static_cast<TdomAttr*>(map.item(i));
+    removeAttributeNode(old);
+  }
+  map.appendItem(attr);
+  notifyAttrModified(AC_ADDITION, attr);
+  return old;
+}
+
+TdomAttr* TdomElement::removeAttributeNode(TdomAttr* attr) {
+  checkNotReadOnly();
+  TdomNamedNodeMap& map = attributeMap();
+  int i = map.positionOf(attr);
+  if (!attr || i < 0) throw ENot_Found_Err();
+  map.removeItemAt(i);
+  notifyAttrModified(AC_REMOVAL, attr);
+  return attr;
+}
+
+TdomElementsNodeList* TdomElement::getElementsByTagName(std::u16string_view name) {
+  if (!FElementLists) FElementLists = std::make_unique<TdomElementListCache>();
+  return FElementLists->byTagName(this, name);
+}
+
+TdomElementsNodeListNS* TdomElement::getElementsByTagNameNS(std::u16string_view namespaceURI,
+                                                            std::u16string_view localName) {
+  if (!FElementLists) FElementLists = std::make_unique<TdomElementListCache>();
+  return FElementLists->byTagNameNS(this, namespaceURI, localName);
+}

@@ -1,0 +1,525 @@
+#include "xml/dom/node.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "xml/dom/attr.h"
+#include "xml/dom/character_data.h"
+#include "xml/dom/document.h"
+#include "xml/dom/dom_implementation.h"
+#include "xml/dom/element.h"
+#include "xml/dom/named_node_map.h"
+#include "xml/dom/namespaces.h"
+#include "xml/dom/node_list.h"
+#include "xml/dom/uri.h"
+
+namespace {
+const std::u16string kEmpty;
+
+bool equalsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char16_t x = a[i], y = b[i];
+    if (x >= u'a' && x <= u'z') x = static_cast<char16_t>(x - 32);
+    if (y >= u'a' && y <= u'z') y = static_cast<char16_t>(y - 32);
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// The next node after n in document order within the subtree of root.
+const TdomNode* nextInSubtree(const TdomNode* n, const TdomNode* root) {
+  if (n->firstChild()) return n->firstChild();
+  while (n != root) {
+    if (n->nextSibling()) return n->nextSibling();
+    n = n->parentNode();
+  }
+  return nullptr;
+}
+
+bool isXmlBaseAttr(const TdomNode* attr) {
+  if (attr->isNamespaceNode())
+    return attr->namespaceURI() == XML_NAMESPACE && attr->localName() == u"base";
+  return attr->nodeName() == u"xml:base";
+}
+
+// The step upwards used by relativePosition: an attribute goes to its owner.
+const TdomNode* upwards(const TdomNode* n) {
+  if (n->nodeType() == ATTRIBUTE_NODE) return static_cast<const TdomAttr*>(n)->ownerElement();
+  return n->parentNode();
+}
+}  // namespace
+
+// The view behind childNodes(). It remembers the last position asked for,
+// so that item(i) in a loop over i costs one step per call.
+class TdomChildNodeList : public TdomNodeList {
+ public:
+  explicit TdomChildNodeList(const TdomNode* owner) : FOwner(owner) {}
+
+  int length() const override { return FOwner->FChildCount; }
+
+  TdomNode* item(int index) const override {
+    const int count = FOwner->FChildCount;
+    if (index < 0 || index >= count) return nullptr;
+    int at;
+    TdomNode* n;
+    // Start from whichever known position is nearest: first, last or cursor.
+    if (index < count - 1 - index) {
+      at = 0;
+      n = FOwner->FFirstChild;
+    } else {
+      at = count - 1;
+      n = FOwner->FLastChild;
+    }
+    if (FCursorNode && std::abs(FCursorIndex - index) < std::abs(at - index)) {
+      at = FCursorIndex;
+      n = FCursorNode;
+    }
+    while (at < index) {
+      n = n->FNextSibling;
+      ++at;
+    }
+    while (at > index) {
+      n = n->FPreviousSibling;
+      --at;
+    }
+    FCursorIndex = index;
+    FCursorNode = n;
+    return n;
+  }
+
+  int positionOf(const TdomNode* node) const override {
+    if (!node || node->FParentNode != FOwner) return -1;
+    if (node == FCursorNode) return FCursorIndex;
+    int i = 0;
+    for (TdomNode* n = FOwner->FFirstChild; n; n = n->FNextSibling, ++i)
+      if (n == node) return i;
+    return -1;
+  }
+
+  void reset() {
+    FCursorNode = nullptr;
+    FCursorIndex = -1;
+  }
+
+ private:
+  const TdomNode* FOwner;
+  mutable int FCursorIndex = -1;
+  mutable TdomNode* FCursorNode = nullptr;
+};
+
+TdomNode::TdomNode(TdomDocument* ownerDocument, TdomNodeType type,
+                   TdomNodeTypeSet allowedChildTypes)
+    : FOwnerDocument(ownerDocument), FAllowedChildTypes(allowedChildTypes), FNodeType(type) {}
+
+TdomNode::~TdomNode() = default;
+
+const std::u16string& TdomNode::nodeValue() const { return kEmpty; }
+
+void TdomNode::setNodeValue(const std::u16string&) {}
+
+TdomNodeList* TdomNode::childNodes() const {
+  if (!FChildNodes) FChildNodes = std::make_unique<TdomChildNodeList>(this);
+  return FChildNodes.get();
+}
+
+const std::u16string& TdomNode::namespaceURI() const { return kEmpty; }
+const std::u16string& TdomNode::prefix() const { return kEmpty; }
+void TdomNode::setPrefix(const std::u16string&) {}
+const std::u16string& TdomNode::localName() const { return kEmpty; }
+
+std::u16string TdomNode::baseURI() const {
+  // Climb until a node fixes the base, remembering the relative xml:base
+  // values met on the way; then resolve them from the outermost inwards.
+  std::vector<std::u16string> relative;
+  std::u16string base;
+  const TdomNode* n = this;
+  while (n) {
+    switch (n->FNodeType) {
+      case ATTRIBUTE_NODE: {
+        const TdomElement* owner = static_cast<const TdomAttr*>(n)->ownerElement();
+        n = !owner ? nullptr : isXmlBaseAttr(n) ? owner->parentNode() : owner;
+        continue;
+      }
+      case ELEMENT_NODE: {
+        const TdomNamedNodeMap* map = n->attributes();
+        const TdomNode* attr = nullptr;
+        if (map->length() > 0) {
+          for (const TdomNode* a : map->items())
+            if (isXmlBaseAttr(a)) {
+              attr = a;
+              break;
+            }
+        }
+        if (attr) {
+          std::u16string value;
+          try {
+            value = static_cast<const TdomAttr*>(attr)->value();
+          } catch (const Exception&) {
+            value = attr->nodeValue();
+          }
+          TUriWideStrAnalyzer analyzer;
+          if (analyzer.Analyze(value) && analyzer.HasScheme()) {
+            base = value;
+            n = nullptr;
+            continue;
+          }
+          relative.push_back(std::move(value));
+        }
+        n = n->FParentNode;
+        continue;
+      }
+      case ENTITY_NODE:
+      case NOTATION_NODE:
+        n = n->FOwnerDocument;
+        continue;
+      case DOCUMENT_NODE:
+        base = static_cast<const TdomDocument*>(n)->documentURI();
+        n = nullptr;
+        continue;
+      case DOCUMENT_FRAGMENT_NODE:
+      case DOCUMENT_TYPE_NODE:
+        n = nullptr;
+        continue;
+      default:
+        n = n->FParentNode;
+        continue;
+    }
+  }
+  for (auto it = relative.rbegin(); it != relative.rend(); ++it) {
+    std::u16string resolved;
+    // A reference that cannot be resolved (no base with a scheme) stays as it is.
+    base = ResolveRelativeUri(base, *it, resolved) ? resolved : *it;
+  }
+  return base;
+}
+
+std::u16string TdomNode::textContent() const {
+  switch (FNodeType) {
+    case ELEMENT_NODE:
+    case ENTITY_REFERENCE_NODE:
+    case ENTITY_NODE:
+    case DOCUMENT_FRAGMENT_NODE:
+      break;
+    case ATTRIBUTE_NODE:
+    case TEXT_NODE:
+    case CDATA_SECTION_NODE:
+    case PROCESSING_INSTRUCTION_NODE:
+    case COMMENT_NODE:
+      return nodeValue();
+    default:
+      return {};
+  }
+  std::u16string text;
+  for (const TdomNode* n = nextInSubtree(this, this); n; n = nextInSubtree(n, this))
+    if (n->FNodeType == TEXT_NODE || n->FNodeType == CDATA_SECTION_NODE) text += n->nodeValue();
+  return text;
+}
+
+void TdomNode::checkNotReadOnly() const {
+  if (FReadOnly) throw ENo_Modification_Allowed_Err();
+}
+
+void TdomNode::checkInsertion(TdomNode* newChild, TdomNode* refChild) const {
+  if (!newChild) throw ENot_Supported_Err();
+  if (!(FAllowedChildTypes & (1u << newChild->FNodeType))) throw EHierarchy_Request_Err();
+  if (newChild->FOwnerDocument != FOwnerDocument) throw EWrong_Document_Err();
+  if (newChild == this || newChild == refChild) throw EHierarchy_Request_Err();
+  // A node without children cannot be an ancestor of this one.
+  if (newChild->FFirstChild && hasAncestor(newChild)) throw EHierarchy_Request_Err();
+  checkNotReadOnly();
+  if (newChild->FParentNode && newChild->FParentNode->FReadOnly)
+    throw ENo_Modification_Allowed_Err();
+}
+
+void TdomNode::linkChild(TdomNode* newChild, TdomNode* refChild) {
+  newChild->FParentNode = this;
+  newChild->FNextSibling = refChild;
+  newChild->FPreviousSibling = refChild ? refChild->FPreviousSibling : FLastChild;
+  if (newChild->FPreviousSibling)
+    newChild->FPreviousSibling->FNextSibling = newChild;
+  else
+    FFirstChild = newChild;
+  if (refChild)
+    refChild->FPreviousSibling = newChild;
+  else
+    FLastChild = newChild;
+  ++FChildCount;
+  resetChildCursor();
+  if (FOwnerDocument) FOwnerDocument->changed();
+}
+
+void TdomNode::unlinkChild(TdomNode* oldChild) {
+  if (oldChild->FPreviousSibling)
+    oldChild->FPreviousSibling->FNextSibling = oldChild->FNextSibling;
+  else
+    FFirstChild = oldChild->FNextSibling;
+  if (oldChild->FNextSibling)
+    oldChild->FNextSibling->FPreviousSibling = oldChild->FPreviousSibling;
+  else
+    FLastChild = oldChild->FPreviousSibling;
+  oldChild->FParentNode = oldChild->FPreviousSibling = oldChild->FNextSibling = nullptr;
+  --FChildCount;
+  resetChildCursor();
+  if (FOwnerDocument) FOwnerDocument->changed();
+}
+
+void TdomNode::resetChildCursor() {
+  if (FChildNodes) static_cast<TdomChildNodeList*>(FChildNodes.get())->reset();
+}
+
+TdomNode* TdomNode::insertOne(TdomNode* newChild, TdomNode* refChild) {
+  if (newChild->FParentNode) newChild->FParentNode->removeChild(newChild);
+  linkChild(newChild, refChild);
+  newChild->notifyNodeInserted();
+  return newChild;
+}
+
+TdomNode* TdomNode::appendChild(TdomNode* newChild) {
+  checkInsertion(newChild, nullptr);
+  if (newChild->FNodeType == DOCUMENT_FRAGMENT_NODE) {
+    while (newChild->FFirstChild) appendChild(newChild->FFirstChild);
+    return newChild;
+  }
+  return insertOne(newChild, nullptr);
+}
+
+TdomNode* TdomNode::insertBefore(TdomNode* newChild, TdomNode* refChild) {
+  checkInsertion(newChild, refChild);
+  if (refChild && refChild->FParentNode != this) throw ENot_Found_Err();
+  if (newChild->FNodeType == DOCUMENT_FRAGMENT_NODE) {
+    while (newChild->FFirstChild) insertBefore(newChild->FFirstChild, refChild);
+    return newChild;
+  }
+  return insertOne(newChild, refChild);
+}
+
+TdomNode* TdomNode::replaceChild(TdomNode* newChild, TdomNode* oldChild) {
+  if (!newChild || !oldChild) throw ENot_Supported_Err();
+  checkInsertion(newChild, nullptr);
+  if (oldChild->FParentNode != this) throw ENot_Found_Err();
+  if (newChild == oldChild) return oldChild;
+  if (newChild->FParentNode) newChild->FParentNode->removeChild(newChild);
+  TdomNode* next = oldChild->FNextSibling;
+  removeChild(oldChild);
+  if (next)
+    insertBefore(newChild, next);
+  else
+    appendChild(newChild);
+  return oldChild;
+}
+
+TdomNode* TdomNode::removeChild(TdomNode* oldChild) {
+  if (!oldChild) throw ENot_Supported_Err();
+  checkNotReadOnly();
+  if (oldChild->FParentNode != this) throw ENot_Found_Err();
+  oldChild->notifyNodeRemoved();
+  if (FOwnerDocument) FOwnerDocument->nodeRemoving(oldChild);
+  unlinkChild(oldChild);
+  return oldChild;
+}
+
+void TdomNode::clearChildren() {
+  checkNotReadOnly();
+  while (FFirstChild) {
+    TdomNode* child = FFirstChild;
+    child->setReadOnly(false);
+    removeChild(child);
+    FOwnerDocument->freeTreeNode(child);
+  }
+}
+
+TdomNode* TdomNode::cloneNode(bool deep) { return FOwnerDocument->importNode(this, deep); }
+
+void TdomNode::normalize() {
+  // Every element of the subtree merges its adjacent text children; the
+  // walk descends only after the merge, so it never meets a freed node.
+  for (TdomNode* n = this; n; n = const_cast<TdomNode*>(nextInSubtree(n, this))) {
+    if (n->FNodeType != ELEMENT_NODE) continue;
+    TdomNode* child = n->FLastChild;
+    while (child) {
+      TdomNode* prev = child->FPreviousSibling;
+      TdomNode* next = child->FNextSibling;
+      if (child->FNodeType == TEXT_NODE && next && next->FNodeType == TEXT_NODE) {
+        auto* text = static_cast<TdomCharacterData*>(static_cast<TdomNode*>(child));
+        text->appendData(next->nodeValue());
+        n->removeChild(next);
+        FOwnerDocument->freeTreeNode(next);
+      }
+      child = prev;
+    }
+  }
+}
+
+// Element navigation.
+
+namespace {
+bool nsMatch(const TdomNode* n, std::u16string_view namespaceURI, std::u16string_view localName) {
+  return n->namespaceURI() == namespaceURI && n->localName() == localName;
+}
+}  // namespace
+
+#define VEK_ELEMENT_STEP(Start, Step, Condition)                  \
+  for (const TdomNode* n = Start; n; n = n->Step)                 \
+    if (n->nodeType() == ELEMENT_NODE && (Condition))             \
+      return static_cast<TdomElement*>(const_cast<TdomNode*>(n)); \
+  return nullptr;
+
+TdomElement* TdomNode::firstElementChild() const {
+    VEK_ELEMENT_STEP(FFirstChild, FNextSibling,
+                     true)} TdomElement* TdomNode::lastElementChild() const {
+    VEK_ELEMENT_STEP(FLastChild, FPreviousSibling,
+                     true)} TdomElement* TdomNode::nextElementSibling() const {
+    VEK_ELEMENT_STEP(FNextSibling, FNextSibling,
+                     true)} TdomElement* TdomNode::previousElementSibling() const {
+    VEK_ELEMENT_STEP(FPreviousSibling, FPreviousSibling,
+                     true)} TdomElement* TdomNode::parentElement() const {
+    VEK_ELEMENT_STEP(
+        FParentNode, FParentNode,
+        true)} TdomElement* TdomNode::firstElementChildNamed(std::u16string_view name) const {
+    VEK_ELEMENT_STEP(
+        FFirstChild, FNextSibling,
+        n->nodeName() ==
+            name)} TdomElement* TdomNode::lastElementChildNamed(std::u16string_view name) const {
+    VEK_ELEMENT_STEP(
+        FLastChild, FPreviousSibling,
+        n->nodeName() ==
+            name)} TdomElement* TdomNode::nextElementSiblingNamed(std::u16string_view name) const {
+    VEK_ELEMENT_STEP(
+        FNextSibling, FNextSibling,
+        n->nodeName() ==
+            name)} TdomElement* TdomNode::previousElementSiblingNamed(std::u16string_view
+                                                                          name) const {
+    VEK_ELEMENT_STEP(
+        FPreviousSibling, FPreviousSibling,
+        n->nodeName() ==
+            name)} TdomElement* TdomNode::ancestorElementNamed(std::u16string_view name) const {
+    VEK_ELEMENT_STEP(
+        FParentNode, FParentNode,
+        n->nodeName() ==
+            name)} TdomElement* TdomNode::firstElementChildNS(std::u16string_view namespaceURI,
+                                                              std::u16string_view localName) const {
+    VEK_ELEMENT_STEP(FFirstChild, FNextSibling,
+                     nsMatch(n, namespaceURI, localName))} TdomElement* TdomNode::
+    lastElementChildNS(std::u16string_view namespaceURI, std::u16string_view localName) const {
+        VEK_ELEMENT_STEP(FLastChild, FPreviousSibling,
+                         nsMatch(n, namespaceURI, localName))} TdomElement* TdomNode::
+        nextElementSiblingNS(std::u16string_view namespaceURI,
+                             std::u16string_view localName) const {
+            VEK_ELEMENT_STEP(FNextSibling, FNextSibling,
+                             nsMatch(n, namespaceURI, localName))} TdomElement* TdomNode::
+            previousElementSiblingNS(std::u16string_view namespaceURI,
+                                     std::u16string_view localName) const {
+                VEK_ELEMENT_STEP(FPreviousSibling, FPreviousSibling,
+                                 nsMatch(n, namespaceURI, localName))} TdomElement* TdomNode::
+                ancestorElementNS(std::u16string_view namespaceURI,
+                                  std::u16string_view localName) const {
+  VEK_ELEMENT_STEP(FParentNode, FParentNode, nsMatch(n, namespaceURI, localName))
+}
+
+#undef VEK_ELEMENT_STEP
+
+bool TdomNode::isSupported(std::u16string_view feature, std::u16string_view version) const {
+  if (version == u"1.0" || version.empty() || version == u"2.0")
+    return equalsIgnoringAsciiCase(feature, u"XML");
+  return false;
+}
+
+TdomPositions TdomNode::relativePosition(const TdomNode* other) const {
+  if (!other) throw ENot_Supported_Err();
+  if (other == this) return domPositions({posEquivalent, posSameNode});
+  auto pathOf = [](const TdomNode* n) {
+    std::vector<const TdomNode*> path;
+    for (; n; n = upwards(n)) path.push_back(n);
+    return std::vector<const TdomNode*>(path.rbegin(), path.rend());
+  };
+  const std::vector<const TdomNode*> mine = pathOf(this);
+  const std::vector<const TdomNode*> theirs = pathOf(other);
+  if (mine.front() != theirs.front()) return domPositions({posDisconnected});
+  size_t common = 0;
+  while (common < mine.size() && common < theirs.size() && mine[common] == theirs[common]) ++common;
+  if (common == theirs.size()) return domPositions({posAncestor, posPreceding});
+  if (common == mine.size()) return domPositions({posDescendant, posFollowing});
+  const TdomNode* myBranch = mine[common];
+  const TdomNode* theirBranch = theirs[common];
+  const bool myAttr = myBranch->FNodeType == ATTRIBUTE_NODE;
+  const bool theirAttr = theirBranch->FNodeType == ATTRIBUTE_NODE;
+  if (myAttr && theirAttr) return domPositions({posEquivalent});
+  if (myAttr) return domPositions({posFollowing});
+  if (theirAttr) return domPositions({posPreceding});
+  for (const TdomNode* n = mine[common - 1]->FFirstChild; n; n = n->FNextSibling) {
+    if (n == myBranch) return domPositions({posFollowing});
+    if (n == theirBranch) return domPositions({posPreceding});
+  }
+  return domPositions({posDisconnected});
+}
+
+bool TdomNode::hasAncestor(const TdomNode* node) const {
+  for (const TdomNode* n = FParentNode; n; n = n->FParentNode)
+    if (n == node) return true;
+  return false;
+}
+
+void TdomNode::setReadOnly(bool value) { FReadOnly = value; }
+
+void TdomNode::setDescendantsReadOnly() {
+  for (TdomNode* n = FFirstChild; n; n = const_cast<TdomNode*>(nextInSubtree(n, this)))
+    n->setReadOnly(true);
+}
+
+bool TdomNode::refersToEntity(std::u16string_view name) const {
+  for (const TdomNode* n = this; n; n = nextInSubtree(n, this))
+    if (n->FNodeType == ENTITY_REFERENCE_NODE && n->nodeName() == name) return true;
+  return false;
+}
+
+bool TdomNode::validate() {
+  auto hook = domSchemaHooks().validate;
+  return hook ? hook(*this) : true;
+}
+
+bool TdomNode::validateIdReferences() {
+  auto hook = domSchemaHooks().validateIdReferences;
+  return hook ? hook(*this) : true;
+}
+
+bool TdomNode::resolveEntityReferences(int mode) {
+  auto hook = domSchemaHooks().resolveEntityReferences;
+  return hook ? hook(*this, mode) : true;
+}
+
+// Change notifications.
+
+TdomDocument* TdomNode::treeDocument() const {
+  const TdomNode* n = this;
+  if (n->FNodeType == ATTRIBUTE_NODE) n = static_cast<const TdomAttr*>(n)->ownerElement();
+  if (!n) return nullptr;
+  while (n->FParentNode) n = n->FParentNode;
+  return n->FNodeType == DOCUMENT_NODE ? static_cast<TdomDocument*>(const_cast<TdomNode*>(n))
+                                       : nullptr;
+}
+
+bool TdomNode::notificationWanted() const {
+  return FOwnerDocument && FOwnerDocument->notificationWanted();
+}
+
+void TdomNode::notifyNodeInserted() {
+  if (!notificationWanted()) return;
+  if (TdomDocument* doc = treeDocument()) doc->doNodeInserted(this);
+}
+
+void TdomNode::notifyNodeRemoved() {
+  if (!notificationWanted()) return;
+  if (TdomDocument* doc = treeDocument()) doc->doNodeRemoved(this);
+}
+
+void TdomNode::notifyCharacterDataModified() {
+  if (!notificationWanted()) return;
+  if (TdomDocument* doc = treeDocument()) doc->doCharacterDataModified(this);
+}
+
+void TdomNode::notifyAttrModified(TdomAttrChange change, TdomAttr* attr) {
+  if (!notificationWanted()) return;
+  if (TdomDocument* doc = treeDocument())
+    doc->doAttrModified(static_cast<TdomElement*>(this), change, attr);
+}
