@@ -102,8 +102,16 @@ TSingleByteEncoder EncoderOf(TdomEncodingType encoding) {
 
 std::u16string DecodeSingleByte(std::string_view text, TSingleByteDecoder decoder) {
   std::u16string result(text.size(), u'\0');
+  // For a decoder of ours, read its table directly instead of calling it per
+  // byte; the decoder itself still raises for an undefined byte.
+  const char16_t* table = nullptr;
+  for (int i = 0; i < kCodePageCount && table == nullptr; ++i) {
+    if (kDecoders[i] == decoder) table = kCodePages[i].Decode;
+  }
   for (std::size_t i = 0; i < text.size(); ++i) {
-    result[i] = decoder(static_cast<std::uint8_t>(text[i]));
+    const auto byte = static_cast<std::uint8_t>(text[i]);
+    const char16_t unit = table != nullptr ? table[byte] : kUndefined;
+    result[i] = unit != kUndefined ? unit : decoder(byte);
   }
   return result;
 }
