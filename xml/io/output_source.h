@@ -81,6 +81,8 @@ class TXmlOutputSource : public TdomCustomWriter {
   void WriteUCS2Text(std::u16string_view text);
   void WriteCharRef(char32_t code, bool sixteenBit);
   void WriteNewLine();
+  // The code page's byte of an ASCII character of markup.
+  std::uint8_t AsciiByte(unsigned char c) const;
 
   TSingleByteEncoder FEncoder = nullptr;
   const std::int16_t* FLowTable = nullptr;  // bytes of units 0 to FF, -1 when unmappable
