@@ -1,0 +1,314 @@
+#include "app/user_interface.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSplitter>
+#include <QStatusBar>
+
+#include "app/about_box.h"
+#include "app/start_up.h"
+#include "base/file_utils.h"
+#include "display/cross_reference_display.h"
+#include "display/resource_display.h"
+#include "mapping/mapping_repository.h"
+#include "platform/message_service.h"
+#include "profiles/qt_profile_dialogs.h"
+#include "profiles/vek_preferences.h"
+#include "structure/structure_display.h"
+
+namespace {
+
+QString ToQ(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+TUserInterface::TUserInterface(const TVekWorkbenchServices& services, QWidget* parent)
+    : QMainWindow(parent),
+      FMessages(services.Messages),
+      FProfileDialogs(services.ProfileDialogs),
+      FProgramDirectory(services.ProgramDirectory.empty()
+                            ? ::ProgramDirectory()
+                            : IncludeTrailingPathDelimiter(services.ProgramDirectory)),
+      FVekPreferences(std::make_unique<TVekPreferences>()),
+      FVekMappingRepository(std::make_unique<TVekMappingRepository>()),
+      FVekUrnRepository(std::make_unique<TVekUrnRepository>()) {
+  if (!FMessages) {
+    FOwnMessages = std::make_unique<TQtMessageService>(this);
+    FMessages = FOwnMessages.get();
+  }
+  if (!FProfileDialogs) {
+    FOwnProfileDialogs = std::make_unique<TQtProfileDialogs>(*FMessages, this);
+    FProfileDialogs = FOwnProfileDialogs.get();
+  }
+  setWindowTitle("VEK");
+  resize(1000, 700);
+
+  FVekPreferences->SetDialogs(FProfileDialogs);
+  FVekPreferences->OnChanging = [this](TVekPreferences&, int, bool&) { VekPreferencesChanging(); };
+  FVekPreferences->OnChange = [this](TVekPreferences&) { VekPreferencesChange(); };
+  FVekMappingRepository->SetUserPreferences(FVekPreferences.get());
+  FVekMappingRepository->OnBeginEvaluate = [this](TVekMappingRepository&,
+                                                  const std::u16string& url) {
+    FStatusLabel->setText(QStringLiteral("Analyzing ") +
+                          QString::fromUtf16(url.data(), static_cast<qsizetype>(url.size())));
+  };
+  FVekMappingRepository->OnEndEvaluate = [this](TVekMappingRepository&, const std::u16string&,
+                                                bool) { FStatusLabel->clear(); };
+  FVekUrnRepository->SetMappingRepository(FVekMappingRepository.get());
+
+  CreateLayout();
+  CreateMenus();
+  FormCreate();
+}
+
+TUserInterface::~TUserInterface() {
+  // The displays refer to the store; they go first, with the window's children.
+  FVekPreferences->OnChange = nullptr;
+  FVekPreferences->OnChanging = nullptr;
+  FVekMappingRepository.reset();
+  delete takeCentralWidget();
+}
+
+void TUserInterface::CreateLayout() {
+  FMainSplitter = new QSplitter(Qt::Horizontal, this);
+  FMainSplitter->setObjectName("MainSplitter");
+  FDisplaySplitter = new QSplitter(Qt::Vertical, FMainSplitter);
+  FDisplaySplitter->setObjectName("DisplaySplitter");
+  FPrimaryDisplay = new TVekResourceDisplay(FDisplaySplitter);
+  FSecondaryDisplay = new TVekCrossReferenceDisplay(FDisplaySplitter);
+  FDisplaySplitter->addWidget(FPrimaryDisplay);
+  FDisplaySplitter->addWidget(FSecondaryDisplay);
+  FDisplaySplitter->setStretchFactor(0, 1);
+  FDisplaySplitter->setStretchFactor(1, 0);
+  FDisplaySplitter->setChildrenCollapsible(false);
+  FStructureDisplay = new TVekStructureDisplay(FMainSplitter);
+  FMainSplitter->addWidget(FDisplaySplitter);
+  FMainSplitter->addWidget(FStructureDisplay);
+  FMainSplitter->setStretchFactor(0, 1);
+  FMainSplitter->setStretchFactor(1, 0);
+  FMainSplitter->setChildrenCollapsible(false);
+  setCentralWidget(FMainSplitter);
+
+  FStatusLabel = new QLabel(this);
+  FStatusLabel->setObjectName("StatusText");
+  statusBar()->addWidget(FStatusLabel, 1);
+  ApplyPaneSizes();
+}
+
+void TUserInterface::CreateMenus() {
+  QMenu* vek = menuBar()->addMenu("&VEK");
+  QAction* exit = vek->addAction("&Exit");
+  exit->setObjectName("ExitAction");
+  exit->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_F4), QKeySequence::Quit});
+  connect(exit, &QAction::triggered, this, [this] { ExitActionExecute(); });
+
+  FAdministrationMenu = menuBar()->addMenu("A&dministration");
+  FAdministrationMenu->setObjectName("AdnministrationMenuItem");
+  connect(FAdministrationMenu->addAction("&Edit Preferences ..."), &QAction::triggered, this,
+          [this] { Guarded([this] { EditPreferencesMenuItemClick(); }); });
+  connect(FAdministrationMenu->addAction("&Profiles ..."), &QAction::triggered, this,
+          [this] { Guarded([this] { ProfilesMenuItemClick(); }); });
+  connect(FAdministrationMenu->addAction("&Catalogs ..."), &QAction::triggered, this,
+          [this] { Guarded([this] { CatalogsMenuItemClick(); }); });
+
+  FHelpMenu = menuBar()->addMenu("&Help");
+  FHelpMenu->addSeparator();
+  QAction* about = FHelpMenu->addAction("A&bout ...");
+  about->setObjectName("ShowAboutAction");
+  connect(about, &QAction::triggered, this,
+          [this] { Guarded([this] { ShowAboutActionExecute(); }); });
+}
+
+template <typename F>
+void TUserInterface::Guarded(F&& command) {
+  try {
+    command();
+  } catch (const Exception& e) {
+    FMessages->ShowError(e.Message());
+  }
+}
+
+void TUserInterface::FormCreate() {
+  try {
+    const std::string templateDirectory = FProgramDirectory + "templates/";
+    FVekPreferences->SetTemplateDirectory(templateDirectory);
+    FStructureDisplay->SetTemplateFile(templateDirectory + "structure.xml");
+    FPrimaryDisplay->SetDefaultResource(templateDirectory + "1st.html");
+    FSecondaryDisplay->SetDefaultFile(templateDirectory + "empty.html");
+    FSecondaryDisplay->SetDefaultResource(templateDirectory + "empty.html");
+
+    const std::vector<TVekHelpEntry> help = ReadHelpConfig(FProgramDirectory + "help/");
+    for (std::size_t k = 0; k < help.size(); ++k) {
+      FSecondaryDisplay->AddHelpFile(help[k].FileName, help[k].Caption);
+      auto* item = new QAction(ToQ(help[k].Caption), FHelpMenu);
+      const int index = static_cast<int>(k);
+      connect(item, &QAction::triggered, this, [this, index] { HelpItemClick(index); });
+      FHelpMenu->insertAction(FHelpMenu->actions().at(index), item);
+    }
+    FSecondaryDisplay->RefreshHelp();
+
+    FVekPreferences->SetUsersDirectory(FProgramDirectory + "user/");
+    SelectStartProfile(*FVekPreferences, FProgramDirectory, [this](const std::string& url) {
+      return FVekMappingRepository->AddMappingFile(url);
+    });
+  } catch (const Exception& e) {
+    FMessages->ShowError(e.Message());
+    FTerminated = true;
+  }
+}
+
+void TUserInterface::FormShow() {
+  FSecondaryDisplay->ShowHelp();
+  FSecondaryDisplay->ShowApparatus();
+  FSecondaryDisplay->ShowNotes();
+}
+
+bool TUserInterface::FormCloseQuery() { return FStructureDisplay->CloseAll(); }
+
+void TUserInterface::FormClose() {
+  FVekPreferences->Assign(*this);
+  // Written now rather than at destruction so that a failure can be shown;
+  // the settings file on disk stays as it was then.
+  Guarded([this] { FVekPreferences->SaveUsers(); });
+}
+
+void TUserInterface::VekPreferencesChanging() { FVekPreferences->Assign(*this); }
+
+void TUserInterface::VekPreferencesChange() {
+  FVekMappingRepository->ReloadCatalogs();
+  FVekPreferences->AssignTo(*this);
+}
+
+void TUserInterface::ClearStatus() {
+  FStatusLabel->clear();
+  QFont font = FStatusLabel->font();
+  font.setBold(false);
+  FStatusLabel->setFont(font);
+}
+
+std::string TUserInterface::StatusText() const { return FStatusLabel->text().toStdString(); }
+
+void TUserInterface::ExitActionExecute() { close(); }
+
+void TUserInterface::EditPreferencesMenuItemClick() {
+  const int index = FVekPreferences->ActiveUserIndex();
+  if (index < 0) return;
+  if (FVekPreferences->EditUser(index)) VekPreferencesChange();
+}
+
+void TUserInterface::ProfilesMenuItemClick() {
+  if (FVekPreferences->ShowProfileManager(false)) VekPreferencesChange();
+}
+
+void TUserInterface::CatalogsMenuItemClick() { FVekUrnRepository->EditCatalogs(); }
+
+void TUserInterface::ShowAboutActionExecute() {
+  TAboutBox box(this);
+  box.SetDemoMode(FVekPreferences->DemoMode());
+  box.exec();
+}
+
+void TUserInterface::HelpItemClick(int index) { FSecondaryDisplay->ShowHelpFile(index); }
+
+void TUserInterface::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (FShown) return;
+  FShown = true;
+  ApplyPaneSizes();
+  FormShow();
+}
+
+void TUserInterface::closeEvent(QCloseEvent* event) {
+  if (!FormCloseQuery()) {
+    event->ignore();
+    return;
+  }
+  FormClose();
+  event->accept();
+}
+
+void TUserInterface::SetCaption(const std::string& caption) { setWindowTitle(ToQ(caption)); }
+
+TVekWindowBounds TUserInterface::WindowBounds() const {
+  const QRect r = (WindowMaximized() && normalGeometry().isValid()) ? normalGeometry() : geometry();
+  return {r.x(), r.y(), r.width(), r.height()};
+}
+
+void TUserInterface::SetWindowBounds(const TVekWindowBounds& bounds) {
+  const QRect r(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
+  if (WindowMaximized()) {
+    setWindowState(windowState() & ~Qt::WindowMaximized);
+    setGeometry(r);
+    setWindowState(windowState() | Qt::WindowMaximized);
+  } else {
+    setGeometry(r);
+  }
+}
+
+bool TUserInterface::WindowMaximized() const { return (windowState() & Qt::WindowMaximized) != 0; }
+
+void TUserInterface::SetWindowMaximized(bool maximized) {
+  if (maximized) {
+    setWindowState(windowState() | Qt::WindowMaximized);
+  } else {
+    setWindowState(windowState() & ~Qt::WindowMaximized);
+  }
+}
+
+void TUserInterface::CenterWindow() {
+  const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  QRect r = geometry();
+  r.moveCenter(screen->availableGeometry().center());
+  move(r.topLeft());
+}
+
+int TUserInterface::StructureDisplayWidth() const {
+  return FShown ? FStructureDisplay->width() : FStructureWidth;
+}
+
+void TUserInterface::SetStructureDisplayWidth(int width) {
+  FStructureWidth = width;
+  ApplyPaneSizes();
+}
+
+int TUserInterface::SecondaryDisplayHeight() const {
+  return FShown ? FSecondaryDisplay->height() : FSecondaryHeight;
+}
+
+void TUserInterface::SetSecondaryDisplayHeight(int height) {
+  FSecondaryHeight = height;
+  ApplyPaneSizes();
+}
+
+void TUserInterface::ApplyPaneSizes() {
+  // The left panel takes what the structure display leaves, and the primary
+  // display what the secondary one leaves.
+  const int across = std::max(FMainSplitter->width(), FStructureWidth + 200);
+  FMainSplitter->setSizes({across - FStructureWidth, FStructureWidth});
+  const int down = std::max(FDisplaySplitter->height(), FSecondaryHeight + 100);
+  FDisplaySplitter->setSizes({down - FSecondaryHeight, FSecondaryHeight});
+}
+
+void TUserInterface::SetCacheSize(int size) { FVekMappingRepository->SetCacheSize(size); }
+
+void TUserInterface::ClearCaches() { FVekMappingRepository->ClearCaches(); }
+
+void TUserInterface::SetDisplayFontName(const std::string& name) {
+  FPrimaryDisplay->SetFontName(name);
+  FSecondaryDisplay->SetApparatusFontName(name);
+  FSecondaryDisplay->RefreshNote();
+  FStructureDisplay->SetDisplayFontName(name);
+}
+
+void TUserInterface::SetAdministrationVisible(bool visible) {
+  FAdministrationMenu->menuAction()->setVisible(visible);
+}
+
+void TUserInterface::OpenDirectory(const std::string& directory) {
+  FStructureDisplay->OpenDirectory(directory);
+}

@@ -1,0 +1,56 @@
+#include "platform/message_service.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+QString ToQ(const std::string& s) { return QString::fromStdString(s); }
+
+QString Title() { return QApplication::applicationDisplayName(); }
+
+}  // namespace
+
+void TQtMessageService::ShowMessage(const std::string& text) {
+  QMessageBox::information(FParent, Title(), ToQ(text));
+}
+
+void TQtMessageService::ShowError(const std::string& text) {
+  QMessageBox::critical(FParent, Title(), ToQ(text));
+}
+
+TVekMessageAnswer TQtMessageService::Confirm(const std::string& text, bool offerNoToAll) {
+  QMessageBox box(QMessageBox::Question, Title(), ToQ(text), QMessageBox::NoButton, FParent);
+  box.addButton(QMessageBox::Yes);
+  box.addButton(QMessageBox::No);
+  if (offerNoToAll) box.addButton(QMessageBox::NoToAll);
+  box.addButton(QMessageBox::Cancel);
+  box.setDefaultButton(QMessageBox::Yes);
+  box.setEscapeButton(QMessageBox::Cancel);
+  switch (box.exec()) {
+    case QMessageBox::Yes:
+      return TVekMessageAnswer::maYes;
+    case QMessageBox::No:
+      return TVekMessageAnswer::maNo;
+    case QMessageBox::NoToAll:
+      return TVekMessageAnswer::maNoToAll;
+    default:
+      return TVekMessageAnswer::maCancel;
+  }
+}
+
+std::optional<std::string> TQtMessageService::OpenFileName(const std::string& caption,
+                                                           const std::string& filter) {
+  const QString name = QFileDialog::getOpenFileName(FParent, ToQ(caption), QString(), ToQ(filter));
+  if (name.isEmpty()) return std::nullopt;
+  return name.toStdString();
+}
+
+std::optional<std::string> TQtMessageService::SaveFileName(const std::string& caption,
+                                                           const std::string& filter) {
+  const QString name = QFileDialog::getSaveFileName(FParent, ToQ(caption), QString(), ToQ(filter));
+  if (name.isEmpty()) return std::nullopt;
+  return name.toStdString();
+}

@@ -1,0 +1,130 @@
+#include "profiles/edit_profile_dialog.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <charconv>
+
+#include "platform/font_families.h"
+#include "platform/message_service.h"
+#include "profiles/vek_user.h"
+
+namespace {
+
+// Typed text is stored without surrounding blanks and control characters.
+std::string Trimmed(const std::string& text) {
+  std::size_t begin = 0;
+  std::size_t end = text.size();
+  while (begin < end && static_cast<unsigned char>(text[begin]) <= ' ') ++begin;
+  while (end > begin && static_cast<unsigned char>(text[end - 1]) <= ' ') --end;
+  return text.substr(begin, end - begin);
+}
+
+}  // namespace
+
+TEditProfileDialog::TEditProfileDialog(TVekMessageService& messages, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      FMessages(messages),
+      FProfileNameLabel(new QLabel(this)),
+      FNameLabeledEdit(new QLineEdit(this)),
+      FMemoryCacheLabeledEdit(new QLineEdit(this)),
+      FFontComboBox(new QComboBox(this)) {
+  setWindowTitle(tr("Edit Profile"));
+  auto* layout = new QVBoxLayout(this);
+
+  auto* header = new QWidget(this);
+  header->setObjectName("Panel1");
+  header->setAutoFillBackground(true);
+  header->setBackgroundRole(QPalette::Base);
+  auto* headerLayout = new QVBoxLayout(header);
+  FProfileNameLabel->setObjectName("ProfileNameLabel");
+  QFont bold = FProfileNameLabel->font();
+  bold.setBold(true);
+  bold.setPointSizeF(bold.pointSizeF() * 1.2);
+  FProfileNameLabel->setFont(bold);
+  headerLayout->addWidget(FProfileNameLabel);
+  layout->addWidget(header);
+
+  auto* identity = new QGroupBox(tr("Identity"), this);
+  identity->setObjectName("IdentityGroupBox");
+  auto* identityLayout = new QVBoxLayout(identity);
+  auto* nameLabel = new QLabel(tr("Your &name:"), identity);
+  nameLabel->setBuddy(FNameLabeledEdit);
+  FNameLabeledEdit->setObjectName("NameLabeledEdit");
+  identityLayout->addWidget(nameLabel);
+  identityLayout->addWidget(FNameLabeledEdit);
+  layout->addWidget(identity);
+
+  auto* cache = new QGroupBox(tr("Cache"), this);
+  cache->setObjectName("CacheGroupBox");
+  auto* cacheLayout = new QFormLayout(cache);
+  FMemoryCacheLabeledEdit->setObjectName("MemoryCacheLabeledEdit");
+  FMemoryCacheLabeledEdit->setMaximumWidth(90);
+  cacheLayout->addRow(tr("Maximum items in the memory cache:"), FMemoryCacheLabeledEdit);
+  layout->addWidget(cache);
+
+  auto* font = new QGroupBox(tr("Display Font"), this);
+  font->setObjectName("GroupBox1");
+  auto* fontLayout = new QVBoxLayout(font);
+  FFontComboBox->setObjectName("FontComboBox");
+  FFontComboBox->setEditable(true);
+  FFontComboBox->setInsertPolicy(QComboBox::NoInsert);
+  fontLayout->addWidget(FFontComboBox);
+  layout->addWidget(font);
+
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  buttons->button(QDialogButtonBox::Ok)->setObjectName("OKBtn");
+  buttons->button(QDialogButtonBox::Cancel)->setObjectName("CancelBtn");
+  layout->addWidget(buttons);
+  connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+    if (OKBtnClick()) accept();
+  });
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  setFixedWidth(360);
+}
+
+int TEditProfileDialog::ParseCacheSize(const std::string& text) {
+  const std::string t = Trimmed(text);
+  int value = 0;
+  const auto [end, error] = std::from_chars(t.data(), t.data() + t.size(), value);
+  if (error != std::errc() || end != t.data() + t.size()) return 0;
+  return value;
+}
+
+void TEditProfileDialog::Prepare(TVekUser* user) {
+  if (!user) throw EInvalidOperation("ActiveUserIndex out of bounds.");
+  FUser = user;
+  FFontComboBox->clear();
+  for (const std::string& family : InstalledFontFamilies()) {
+    FFontComboBox->addItem(QString::fromStdString(family));
+  }
+  FProfileNameLabel->setText(QString::fromStdString(user->ProfileName()));
+  const std::u16string name = user->IdentityName();
+  FNameLabeledEdit->setText(QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size())));
+  FMemoryCacheLabeledEdit->setText(QString::number(user->MemoryCacheSize()));
+  FFontComboBox->setCurrentText(QString::fromStdString(user->DisplayFontName()));
+}
+
+bool TEditProfileDialog::OKBtnClick() {
+  if (ParseCacheSize(FMemoryCacheLabeledEdit->text().toStdString()) >= MinMemoryCacheSize) {
+    return true;
+  }
+  FMessages.ShowMessage("The memory cache size must be an integer of at least the value " +
+                        std::to_string(MinMemoryCacheSize) + ".");
+  FMemoryCacheLabeledEdit->setText(QString::number(MinMemoryCacheSize));
+  FMemoryCacheLabeledEdit->setFocus();
+  return false;
+}
+
+void TEditProfileDialog::StoreSettings() {
+  if (!FUser) throw EInvalidOperation("ActiveUserIndex out of bounds.");
+  FUser->SetMemoryCacheSize(ParseCacheSize(FMemoryCacheLabeledEdit->text().toStdString()));
+  const std::u16string name = FNameLabeledEdit->text().trimmed().toStdU16String();
+  FUser->SetIdentityName(name);
+  FUser->SetDisplayFontName(Trimmed(FFontComboBox->currentText().toStdString()));
+}
