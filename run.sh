@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
-# Builds VEK (Release) into build/ and starts the workbench on its demo data.
+# Installs what is missing, builds the workbench (Release) into build/ and
+# starts it from the staged program directory build/bin/ on its demo data.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 tools/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build build
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEK_GUI=ON
+# vek brings the staging of its program directory with it.
+cmake --build build --target vek
 
-if [ ! -x build/bin/vek ]; then
-  echo "The workbench is not built yet; the libraries and vekxml are in build/." >&2
-  exit 0
-fi
 # Qt WebEngine's sandbox cannot start as root.
 if [ "$(id -u)" -eq 0 ]; then
   export QTWEBENGINE_DISABLE_SANDBOX=1
+fi
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "No display found: set DISPLAY (X11) or WAYLAND_DISPLAY to start the workbench." >&2
+  exit 1
 fi
 cd build/bin
 exec ./vek "$@"

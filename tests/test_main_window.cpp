@@ -1,0 +1,233 @@
+// The real main window over a copy of the program directory: start-up,
+// menus, the profile application and the layout kept in the profile.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "app/about_box.h"
+#include "app/user_interface.h"
+#include "base/ini_file.h"
+#include "display/cross_reference_display.h"
+#include "display/resource_display.h"
+#include "mapping/mapping_repository.h"
+#include "platform/message_service.h"
+#include "structure/structure_display.h"
+#include "tests/support/test_support.h"
+
+using vek_test::TempDir;
+using vek_test::WriteFile;
+
+namespace {
+
+QStringList Texts(const QList<QAction*>& actions) {
+  QStringList texts;
+  for (const QAction* a : actions) texts << (a->isSeparator() ? QString("-") : a->text());
+  return texts;
+}
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vek_test::App();
+    std::filesystem::copy(std::string(VEK_SOURCE_DIR) + "/program", dir.Path(),
+                          std::filesystem::copy_options::recursive);
+  }
+  std::unique_ptr<TUserInterface> Start() {
+    TVekWorkbenchServices services;
+    services.ProgramDirectory = dir.Path();
+    services.Messages = &messages;
+    services.ProfileDialogs = &dialogs;
+    return std::make_unique<TUserInterface>(services);
+  }
+  // Replaces the bundled demo profile by a working profile "alpha".
+  void WorkingProfile(const std::string& settings = "") {
+    std::filesystem::remove_all(dir.Path() + "user/demo");
+    WriteFile(dir.Path() + "user/alpha/settings.ini", settings);
+  }
+  std::string ProfileSettings(const std::string& name) {
+    return vek_test::ReadFile(dir.Path() + "user/" + name + "/settings.ini");
+  }
+
+  TempDir dir;
+  TScriptedMessageService messages;
+  vek_test::ScriptedProfileDialogs dialogs;
+};
+
+}  // namespace
+
+TEST_F(MainWindowTest, StartsWithTheBundledDemoProfile) {
+  auto window = Start();
+  ASSERT_FALSE(window->Terminated()) << (messages.Errors.empty() ? "" : messages.Errors[0]);
+  EXPECT_TRUE(messages.Errors.empty());
+  EXPECT_EQ(window->windowTitle(), "VEK [demo]");
+
+  const QList<QAction*> top = window->menuBar()->actions();
+  EXPECT_EQ(Texts(top), (QStringList{"&VEK", "A&dministration", "&Help"}));
+  EXPECT_FALSE(top[1]->isVisible());  // hidden in demo mode
+  EXPECT_EQ(Texts(top[0]->menu()->actions()), QStringList{"&Exit"});
+  EXPECT_EQ(top[0]->menu()->actions()[0]->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
+  EXPECT_EQ(Texts(window->AdministrationMenu()->actions()),
+            (QStringList{"&Edit Preferences ...", "&Profiles ...", "&Catalogs ..."}));
+  EXPECT_EQ(Texts(window->HelpMenu()->actions()),
+            (QStringList{"Getting Started", "Profiles", "Structure Documents",
+                         "Resources and Catalogs", "-", "A&bout ..."}));
+
+  const std::string templates = dir.Path() + "templates/";
+  EXPECT_EQ(window->StructureDisplay().TemplateFile(), templates + "structure.xml");
+  EXPECT_EQ(window->PrimaryDisplay().DefaultResource(), templates + "1st.html");
+  EXPECT_EQ(window->SecondaryDisplay().DefaultFile(), templates + "empty.html");
+  EXPECT_EQ(window->SecondaryDisplay().DefaultResource(), templates + "empty.html");
+  // Demo mode opens the profile's documents; the profile's cache size is applied.
+  EXPECT_EQ(window->StructureDisplay().OpenFiles(),
+            std::vector<std::string>{dir.Path() + "user/demo/caesar.xml"});
+  EXPECT_EQ(window->VekMappingRepository().CacheSize(), 3000);
+  EXPECT_EQ(window->VekMappingRepository().ClearCount(), 1);
+  EXPECT_EQ(window->VekMappingRepository().ReloadCount(), 1);
+  EXPECT_TRUE(dialogs.ManagerCalls.empty());
+}
+
+TEST_F(MainWindowTest, HelpEntriesShowTheirPages) {
+  auto window = Start();
+  ASSERT_FALSE(window->Terminated());
+  TVekCrossReferenceDisplay& secondary = window->SecondaryDisplay();
+  ASSERT_EQ(secondary.HelpFiles().size(), 4u);
+  EXPECT_EQ(secondary.ShownHelpFile(), dir.Path() + "help/index.html");  // RefreshHelp
+  window->show();
+  EXPECT_EQ(secondary.CurrentPage(), 0);  // FormShow leaves the notes current
+
+  window->HelpMenu()->actions()[2]->trigger();
+  EXPECT_EQ(secondary.ShownHelpFile(), dir.Path() + "help/structures.html");
+  EXPECT_EQ(secondary.CurrentPage(), 2);
+  EXPECT_FALSE(secondary.ShowHelpFile(4));
+  EXPECT_EQ(secondary.ShownHelpFile(), dir.Path() + "help/structures.html");
+  window->close();
+}
+
+TEST_F(MainWindowTest, HelpConfigurationProblemsEndTheStartUp) {
+  WriteFile(dir.Path() + "help/help.cfg", "");
+  {
+    auto window = Start();
+    EXPECT_FALSE(window->Terminated());
+    EXPECT_EQ(Texts(window->HelpMenu()->actions()), (QStringList{"-", "A&bout ..."}));
+  }
+  WriteFile(dir.Path() + "help/help.cfg", "index.html\nGetting Started\nprofiles.html\n");
+  EXPECT_TRUE(Start()->Terminated());
+  std::filesystem::remove(dir.Path() + "help/help.cfg");
+  EXPECT_TRUE(Start()->Terminated());
+  ASSERT_EQ(messages.Errors.size(), 2u);
+  EXPECT_NE(messages.Errors[0].find("even number of lines"), std::string::npos);
+  EXPECT_NE(messages.Errors[1].find("help/help.cfg"), std::string::npos);
+}
+
+TEST_F(MainWindowTest, AutorunFailureEndsTheStartUp) {
+  WriteFile(dir.Path() + "settings.ini", "[Autorun]\non=1\nprofile=Demo\n");
+  auto window = Start();
+  EXPECT_TRUE(window->Terminated());
+  EXPECT_EQ(messages.Errors,
+            std::vector<std::string>{"Default profile 'Demo' not found. Autorun failed."});
+  EXPECT_EQ(window->windowTitle(), "VEK");
+}
+
+TEST_F(MainWindowTest, WorkingProfileShowsAdministration) {
+  WorkingProfile("[DisplayFont]\nfontName=DejaVu Serif\n[Cache]\nmemoryCacheSize=5000\n");
+  auto window = Start();
+  ASSERT_FALSE(window->Terminated());
+  EXPECT_EQ(window->windowTitle(), "VEK [alpha]");
+  EXPECT_TRUE(window->AdministrationMenu()->menuAction()->isVisible());
+  EXPECT_EQ(window->VekMappingRepository().CacheSize(), 5000);
+  EXPECT_EQ(window->StructureDisplay().DisplayFontName(), "DejaVu Serif");
+  EXPECT_EQ(window->PrimaryDisplay().FontName(), "DejaVu Serif");
+  EXPECT_EQ(window->SecondaryDisplay().ApparatusFontName(), "DejaVu Serif");
+  EXPECT_TRUE(window->StructureDisplay().OpenFiles().empty());
+
+  // A confirmed Edit Preferences applies the profile again.
+  dialogs.EditAnswer = true;
+  window->EditPreferencesMenuItemClick();
+  EXPECT_EQ(dialogs.EditCalls, std::vector<std::string>{"alpha"});
+  EXPECT_EQ(window->VekMappingRepository().ReloadCount(), 2);
+}
+
+TEST_F(MainWindowTest, LayoutIsKeptInTheProfile) {
+  WorkingProfile();
+  {
+    auto window = Start();
+    window->show();
+    window->setGeometry(60, 50, 900, 640);
+    window->SetStructureDisplayWidth(280);
+    window->SetSecondaryDisplayHeight(150);
+    window->close();
+  }
+  TMemIniFile stored(dir.Path() + "user/alpha/settings.ini");
+  EXPECT_EQ(stored.ReadInteger("Screen", "left", 0), 60);
+  EXPECT_EQ(stored.ReadInteger("Screen", "top", 0), 50);
+  EXPECT_EQ(stored.ReadInteger("Screen", "width", 0), 900);
+  EXPECT_EQ(stored.ReadInteger("Screen", "height", 0), 640);
+  EXPECT_EQ(stored.ReadInteger("Screen", "structureDisplayWidth", 0), 280);
+  EXPECT_EQ(stored.ReadInteger("Screen", "secondaryDisplayHeight", 0), 150);
+  EXPECT_EQ(stored.ReadString("Screen", "maximized", ""), "0");
+
+  {
+    auto window = Start();
+    EXPECT_EQ(window->geometry(), QRect(60, 50, 900, 640));
+    window->show();
+    EXPECT_EQ(window->StructureDisplayWidth(), 280);
+    EXPECT_EQ(window->SecondaryDisplayHeight(), 150);
+    window->SetWindowMaximized(true);
+    window->close();
+  }
+  // Maximized: the flag is stored and the normal bounds stay as they were.
+  TMemIniFile maximized(dir.Path() + "user/alpha/settings.ini");
+  EXPECT_EQ(maximized.ReadString("Screen", "maximized", ""), "1");
+  EXPECT_EQ(maximized.ReadInteger("Screen", "width", 0), 900);
+  EXPECT_EQ(maximized.ReadInteger("Screen", "left", 0), 60);
+  {
+    auto window = Start();
+    EXPECT_TRUE(window->WindowMaximized());
+    EXPECT_EQ(window->WindowBounds(), (TVekWindowBounds{60, 50, 900, 640}));
+  }
+}
+
+TEST_F(MainWindowTest, UnwritableProfileIsReportedOnClose) {
+  WorkingProfile("[DisplayFont]\nfontName=Junicode\n");
+  auto window = Start();
+  window->show();
+  // The profile's settings file can no longer be replaced.
+  std::filesystem::remove(dir.Path() + "user/alpha/settings.ini");
+  std::filesystem::create_directory(dir.Path() + "user/alpha/settings.ini");
+  window->close();
+  ASSERT_EQ(messages.Errors.size(), 1u);
+  EXPECT_NE(messages.Errors[0].find("settings.ini"), std::string::npos);
+}
+
+TEST_F(MainWindowTest, SeveralProfilesAskTheManager) {
+  WriteFile(dir.Path() + "user/alpha/settings.ini", "");
+  auto window = Start();
+  EXPECT_TRUE(window->Terminated());
+  EXPECT_EQ(dialogs.ManagerCalls, std::vector<bool>{true});
+  EXPECT_EQ(messages.Errors, std::vector<std::string>{"Profile selection failed"});
+
+  dialogs.ManagerAnswer = true;
+  dialogs.ManagerAction = [](TVekPreferences& p) { p.SetActiveUserIndex(p.IndexOfUser("alpha")); };
+  auto second = Start();
+  EXPECT_FALSE(second->Terminated());
+  EXPECT_EQ(second->windowTitle(), "VEK [alpha]");
+}
+
+TEST(AboutBoxTest, DemoMarker) {
+  vek_test::App();
+  TAboutBox box;
+  EXPECT_EQ(box.windowTitle(), "About VEK");
+  EXPECT_FALSE(box.VersionLabel()->isHidden());
+  EXPECT_TRUE(box.DemoVersionLabel()->isHidden());
+  box.SetDemoMode(true);
+  EXPECT_TRUE(box.VersionLabel()->isHidden());
+  EXPECT_FALSE(box.DemoVersionLabel()->isHidden());
+  EXPECT_EQ(box.VersionLabel()->text(), "Version 1.0");
+  EXPECT_EQ(box.DemoVersionLabel()->text(), "Version 1.0 - Demo Mode");
+  box.SetDemoMode(false);
+  EXPECT_FALSE(box.VersionLabel()->isHidden());
+}
