@@ -24,7 +24,7 @@ struct TCodePageTable {
   const char* EncoderName;
 };
 
-constexpr char16_t kUndefined = 0xFFFE;
+constexpr char16_t kUndefined = kUndefinedByte;
 
 #include "unicode/codepage_tables.inc"
 
@@ -47,27 +47,30 @@ char16_t DecodeByte(std::uint8_t byte) {
   return unit;
 }
 
-template <int Index>
-std::uint8_t EncodeCodePoint(char32_t codePoint) {
-  constexpr const TCodePageTable& page = kCodePages[Index];
-  if (codePoint < static_cast<char32_t>(page.IdentityLimit)) {
-    return static_cast<std::uint8_t>(codePoint);
-  }
-  if (codePoint <= 0xFFFF) {
-    int low = 0;
-    int high = page.ReverseCount;
-    while (low < high) {
-      const int middle = (low + high) / 2;
-      const char32_t probe = page.Reverse[middle].CodePoint;
-      if (probe == codePoint) return page.Reverse[middle].Byte;
-      if (probe < codePoint) {
-        low = middle + 1;
-      } else {
-        high = middle;
-      }
+// The byte of codePoint in page, -1 when the page cannot write it.
+inline int ByteOf(const TCodePageTable& page, char32_t codePoint) {
+  if (codePoint < static_cast<char32_t>(page.IdentityLimit)) return static_cast<int>(codePoint);
+  if (codePoint > 0xFFFF) return -1;
+  int low = 0;
+  int high = page.ReverseCount;
+  while (low < high) {
+    const int middle = (low + high) / 2;
+    const char32_t probe = page.Reverse[middle].CodePoint;
+    if (probe == codePoint) return page.Reverse[middle].Byte;
+    if (probe < codePoint) {
+      low = middle + 1;
+    } else {
+      high = middle;
     }
   }
-  RaiseInvalidCodePoint(page.EncoderName, codePoint);
+  return -1;
+}
+
+template <int Index>
+std::uint8_t EncodeCodePoint(char32_t codePoint) {
+  const int byte = ByteOf(kCodePages[Index], codePoint);
+  if (byte < 0) RaiseInvalidCodePoint(kCodePages[Index].EncoderName, codePoint);
+  return static_cast<std::uint8_t>(byte);
 }
 
 constexpr int kCodePageCount = etWindows_1258 - etUS_ASCII + 1;
@@ -98,6 +101,16 @@ TSingleByteDecoder DecoderOf(TdomEncodingType encoding) {
 TSingleByteEncoder EncoderOf(TdomEncodingType encoding) {
   if (!IsSingleByteEncoding(encoding)) return nullptr;
   return kEncoders[encoding - etUS_ASCII];
+}
+
+const char16_t* DecodeTableOf(TdomEncodingType encoding) {
+  if (!IsSingleByteEncoding(encoding)) return nullptr;
+  return kCodePages[encoding - etUS_ASCII].Decode;
+}
+
+int TryEncodeSingleByte(TdomEncodingType encoding, char32_t codePoint) {
+  if (!IsSingleByteEncoding(encoding)) return -1;
+  return ByteOf(kCodePages[encoding - etUS_ASCII], codePoint);
 }
 
 std::u16string DecodeSingleByte(std::string_view text, TSingleByteDecoder decoder) {

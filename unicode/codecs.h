@@ -20,10 +20,22 @@ using TSingleByteEncoder = std::uint8_t (*)(char32_t codePoint);
 TSingleByteDecoder DecoderOf(TdomEncodingType encoding);
 TSingleByteEncoder EncoderOf(TdomEncodingType encoding);
 
-// One code unit per byte; no byte order mark handling.
+// The constant table behind DecoderOf(encoding), 256 code units in which
+// kUndefinedByte marks a byte the code page leaves undefined; nullptr for the
+// members without a codec. For callers that decode blocks without a call per
+// byte.
+inline constexpr char16_t kUndefinedByte = 0xFFFE;
+const char16_t* DecodeTableOf(TdomEncodingType encoding);
+// The byte that EncoderOf(encoding) writes for codePoint, or -1 where it
+// would raise (or the member has no codec). Never raises.
+int TryEncodeSingleByte(TdomEncodingType encoding, char32_t codePoint);
+
+// One code unit per byte; no byte order mark handling. The decoder must not
+// be null.
 std::u16string DecodeSingleByte(std::string_view text, TSingleByteDecoder decoder);
 // One byte per unit. A leading FEFF is skipped; a leading FFFE is skipped and
-// the bytes of every following unit are swapped before encoding.
+// the bytes of every following unit are swapped before encoding. The encoder
+// must not be null.
 std::string EncodeSingleByte(std::u16string_view text, TSingleByteEncoder encoder);
 
 std::u16string Latin1ToWide(std::string_view text);

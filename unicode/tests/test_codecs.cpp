@@ -133,6 +133,8 @@ TEST(SingleByteCodecs, OnlyCodePagesHaveCodecs) {
   for (TdomEncodingType e : {etUnknown, etUTF_8, etUTF_16BE, etUTF_16LE, etISO_10646_UCS_2}) {
     EXPECT_EQ(DecoderOf(e), nullptr);
     EXPECT_EQ(EncoderOf(e), nullptr);
+    EXPECT_EQ(DecodeTableOf(e), nullptr);
+    EXPECT_EQ(TryEncodeSingleByte(e, 'a'), -1);
   }
   for (int e = etUS_ASCII; e <= etWindows_1258; ++e) {
     const auto encoding = static_cast<TdomEncodingType>(e);
@@ -163,11 +165,13 @@ TEST(SingleByteCodecs, EveryDefinedByteRoundTripsAndTheRestRaise) {
     for (int b = 0; b < 256; ++b) {
       const int unit = Decode(codec.encoding, b);
       if (unit == kNone) {
+        EXPECT_EQ(DecodeTableOf(codec.encoding)[b], kUndefinedByte);
         EXPECT_EQ(MessageOf([&] { decode(static_cast<std::uint8_t>(b)); }),
                   std::string("Invalid ") + codec.decoderName + " sequence of code point " +
                       std::to_string(b));
         continue;
       }
+      EXPECT_EQ(DecodeTableOf(codec.encoding)[b], unit);
       bool readOnly = false;
       for (auto [e, byte] : kReadOnly) readOnly |= e == codec.encoding && byte == b;
       int expected = b;
@@ -176,10 +180,12 @@ TEST(SingleByteCodecs, EveryDefinedByteRoundTripsAndTheRestRaise) {
       }
       if (readOnly) continue;
       EXPECT_EQ(Encode(codec.encoding, static_cast<char32_t>(unit)), expected) << "byte " << b;
+      EXPECT_EQ(TryEncodeSingleByte(codec.encoding, static_cast<char32_t>(unit)), expected);
       written.insert(static_cast<char32_t>(unit));
     }
     for (char32_t cp : candidates) {
       if (written.count(cp) != 0) continue;
+      EXPECT_EQ(TryEncodeSingleByte(codec.encoding, cp), -1);
       EXPECT_EQ(MessageOf([&] { encode(cp); }), std::string("Invalid ") + codec.encoderName +
                                                     " sequence of Unicode code point " +
                                                     std::to_string(static_cast<unsigned>(cp)))
@@ -415,6 +421,9 @@ TEST(SingleByteStrings, ConvertWithByteOrderMarks) {
             u"\u00FF\u00FEa");
   EXPECT_EQ(DecodeSingleByte("\xC1\xC2", DecoderOf(etKOI8_R)), u"\u0430\u0431");
   EXPECT_THROW(DecodeSingleByte("a\x80", DecoderOf(etUS_ASCII)), EConvertError);
+  // Any decoder function serves, not only the code pages' own.
+  const TSingleByteDecoder shifted = [](std::uint8_t b) { return static_cast<char16_t>(b + 1); };
+  EXPECT_EQ(DecodeSingleByte("ab", shifted), u"bc");
 
   EXPECT_EQ(WideToASCII(u"http://x/a"), "http://x/a");
   EXPECT_THROW(WideToASCII(u"\u00E9"), EConvertError);
