@@ -1,0 +1,209 @@
+#include "xml/dom/as_content_model.h"
+
+#include <algorithm>
+
+#include "xml/dom/as_declarations.h"
+#include "xml/dom/dom_exception.h"
+
+TdomASContentModel::TdomASContentModel(TdomASElementDecl* ownerElementDecl, std::u16string name,
+                                       TdomASContentModelType kind)
+    : FOwnerElementDecl(ownerElementDecl), FName(std::move(name)), FKind(kind) {
+  if (FKind != ctElementName) FName.clear();
+}
+
+void TdomASContentModel::changed() {
+  if (FOwnerElementDecl) FOwnerElementDecl->contentChanged();
+}
+
+void TdomASContentModel::setFrequency(TdomASFrequency frequency) {
+  FFrequency = frequency;
+  changed();
+}
+
+void TdomASContentModel::appendSubModel(TdomASContentModel* model) {
+  insertSubModel(model, nullptr);
+}
+
+void TdomASContentModel::insertSubModel(TdomASContentModel* model, TdomASContentModel* before) {
+  if (!model) throw ENot_Supported_Err();
+  if (model->FInUse || model == this) throw EInuse_Err(dom_messages::ContentModelInuse);
+  FSubModels.insert(model, before);
+  model->FInUse = true;
+  changed();
+}
+
+void TdomASContentModel::removeSubModel(TdomASContentModel* model) {
+  if (!FSubModels.remove(model)) throw ENot_Found_Err();
+  model->FInUse = false;
+  changed();
+}
+
+// ---------------------------------------------------------------------------
+// Compilation
+
+namespace {
+
+using TPositions = std::vector<int>;
+
+struct TNodeSets {
+  bool nullable = false;
+  TPositions first;
+  TPositions last;
+};
+
+void addAll(TPositions& to, const TPositions& from) {
+  to.insert(to.end(), from.begin(), from.end());
+}
+
+void sortUnique(TPositions& set) {
+  std::sort(set.begin(), set.end());
+  set.erase(std::unique(set.begin(), set.end()), set.end());
+}
+
+}  // namespace
+
+TdomASContentMatcher::TdomASContentMatcher(const TdomASElementDecl& decl) {
+  switch (decl.contentType()) {
+    case AS_ANY_CONTENTTYPE:
+    case AS_UNDECLARED_CONTENTTYPE:
+      FKind = mkAny;
+      return;
+    case AS_EMPTY_CONTENTTYPE:
+      FKind = mkEmpty;
+      return;
+    case AS_STRICT_MIXED_CONTENTTYPE:
+      FKind = mkUnsupported;
+      return;
+    case AS_ELEMENT_CONTENTTYPE:
+    case AS_MIXED_CONTENTTYPE:
+      break;
+  }
+  const TdomASContentModel* root = decl.contentModel();
+  if (!root) {
+    FKind = decl.contentType() == AS_MIXED_CONTENTTYPE ? mkMixed : mkElements;
+    FTextAllowed = FKind == mkMixed;
+    FMissingRoot = true;
+    return;
+  }
+
+  // Mixed content in its usual form, "(#PCDATA | a | b)*" or "(#PCDATA)":
+  // a set of names, any number of times.
+  if (decl.contentType() == AS_MIXED_CONTENTTYPE && root->contentModelType() == ctChoice &&
+      (root->frequency() == frZeroOrMore || root->subModels().empty()) &&
+      std::all_of(
+          root->subModels().begin(), root->subModels().end(),
+          [](const TdomASContentModel* m) { return m->contentModelType() == ctElementName; })) {
+    FKind = mkMixed;
+    FTextAllowed = true;
+    for (const TdomASContentModel* m : root->subModels()) {
+      int next = static_cast<int>(FSymbols.size());
+      if (!FSymbols.emplace(m->name(), next).second) FDeterministic = false;
+    }
+    return;
+  }
+
+  // Element content (and unusual mixed forms): the position automaton. Each
+  // element-name model is a position; a post-order walk gives every model its
+  // nullable flag and first and last positions and fills the follow sets.
+  FKind = mkElements;
+  FTextAllowed = decl.contentType() == AS_MIXED_CONTENTTYPE;
+  std::vector<int> positionSymbol;
+  std::vector<TPositions> follow;
+
+  struct TFrame {
+    const TdomASContentModel* model;
+    int next;  // index of the next sub-model to visit
+    TNodeSets sets;
+    TPositions lastSoFar;  // sequence: last positions of the prefix seen
+    bool started = false;
+  };
+  std::vector<TFrame> stack;
+  stack.push_back({root, 0, {}, {}});
+  TNodeSets result;
+  while (!stack.empty()) {
+    TFrame& frame = stack.back();
+    const TdomASContentModel* model = frame.model;
+    if (model->contentModelType() == ctElementName) {
+      int position = static_cast<int>(positionSymbol.size());
+      auto [it, inserted] = FSymbols.emplace(model->name(), static_cast<int>(FSymbols.size()));
+      positionSymbol.push_back(it->second);
+      follow.emplace_back();
+      frame.sets.first = {position};
+      frame.sets.last = {position};
+    } else if (frame.next < model->subModels().count()) {
+      const TdomASContentModel* sub = model->subModels().item(frame.next++);
+      stack.push_back({sub, 0, {}, {}});
+      continue;
+    } else if (model->subModels().empty()) {
+      frame.sets.nullable = true;
+    }
+
+    // The model is complete: apply its frequency and hand it to its parent.
+    TNodeSets done = std::move(frame.sets);
+    TdomASFrequency frequency = model->frequency();
+    if (frequency == frOneOrMore || frequency == frZeroOrMore) {
+      for (int p : done.last) {
+        addAll(follow[static_cast<size_t>(p)], done.first);
+        sortUnique(follow[static_cast<size_t>(p)]);
+      }
+    }
+    if (frequency == frOptional || frequency == frZeroOrMore) done.nullable = true;
+    stack.pop_back();
+    if (stack.empty()) {
+      result = std::move(done);
+      break;
+    }
+
+    TFrame& parent = stack.back();
+    TNodeSets& sets = parent.sets;
+    if (parent.model->contentModelType() == ctChoice) {
+      if (!parent.started) sets.nullable = false;
+      sets.nullable = sets.nullable || done.nullable;
+      addAll(sets.first, done.first);
+      addAll(sets.last, done.last);
+    } else {  // sequence
+      if (!parent.started) {
+        sets.nullable = done.nullable;
+        sets.first = done.first;
+        parent.lastSoFar = done.last;
+      } else {
+        for (int p : parent.lastSoFar) addAll(follow[static_cast<size_t>(p)], done.first);
+        if (sets.nullable) addAll(sets.first, done.first);
+        sets.nullable = sets.nullable && done.nullable;
+        if (done.nullable)
+          addAll(parent.lastSoFar, done.last);
+        else
+          parent.lastSoFar = done.last;
+      }
+      sets.last = parent.lastSoFar;
+    }
+    parent.started = true;
+  }
+
+  // States: 0 is the start, position p is state p + 1.
+  size_t states = positionSymbol.size() + 1;
+  FFinal.assign(states, 0);
+  if (result.nullable) FFinal[0] = 1;
+  for (int p : result.last) FFinal[static_cast<size_t>(p) + 1] = 1;
+  FEdgeStart.reserve(states + 1);
+  auto addState = [&](TPositions& targets) {
+    sortUnique(targets);
+    size_t begin = FEdges.size();
+    FEdgeStart.push_back(static_cast<uint32_t>(begin));
+    for (int q : targets) FEdges.emplace_back(positionSymbol[static_cast<size_t>(q)], q + 1);
+    std::sort(FEdges.begin() + static_cast<std::ptrdiff_t>(begin), FEdges.end());
+    for (size_t i = begin + 1; i < FEdges.size(); ++i)
+      if (FEdges[i].first == FEdges[i - 1].first) FDeterministic = false;
+  };
+  addState(result.first);
+  for (TPositions& targets : follow) addState(targets);
+  FEdgeStart.push_back(static_cast<uint32_t>(FEdges.size()));
+}
+
+int TdomASContentMatcher::move(int state, int symbol) const {
+  if (symbol < 0) return -1;
+  auto begin = FEdges.begin() + FEdgeStart[static_cast<size_t>(state)];
+  auto end = FEdges.begin() + FEdgeStart[static_cast<size_t>(state) + 1];
+  auto it = std::lower_bound(begin, end, std::pair<int, int>(symbol, -1));
+  return it != end && it->first == symbol ? it->second : -1;
+}

@@ -1,0 +1,64 @@
+#pragma once
+// Expansion of entity references in a document tree, under the bounds of
+// validation_limits.h.
+//
+// Every expansion is charged to one budget per resolver: the length of the
+// replacement text parsed. Before an entity is expanded or used in an
+// attribute value, its full extent (the length it would reach with every
+// nested reference replaced, and the depth of that nesting) is computed once
+// per entity; an entity whose extent is endless (a cycle), too deep or too
+// large is refused without being expanded.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+class TdomASEntityDecl;
+class TdomASModelCollection;
+class TdomContentParser;
+class TdomDocument;
+class TdomEntityReference;
+class TdomNode;
+
+class TdomEntityResolver {
+ public:
+  // The limit follows from the document's size (validation_limits.h), or is
+  // the one given.
+  explicit TdomEntityResolver(TdomDocument& document, uint64_t fixedLimit = 0);
+  ~TdomEntityResolver();
+  TdomEntityResolver(const TdomEntityResolver&) = delete;
+  TdomEntityResolver& operator=(const TdomEntityResolver&) = delete;
+
+  // resolveEntityReferences on node's subtree: mode 0 replaces references
+  // by their content, mode 1 rebuilds the references' children.
+  bool resolve(TdomNode& node, int mode);
+  // Rebuilds one reference's children from its declaration.
+  bool rebuild(TdomEntityReference& reference);
+
+  struct TExtent {
+    uint64_t size = 0;   // code units, saturated just above the limit
+    uint32_t depth = 0;  // levels of nested references, the entity's own included
+    bool endless = false;
+  };
+  TExtent extentOf(const TdomASEntityDecl& decl);
+  // Whether the entity may be expanded at all.
+  bool withinBounds(const TdomASEntityDecl& decl);
+  // Whether the references of an attribute literal expand within bounds.
+  bool literalWithinBounds(std::u16string_view literal);
+  // The total expansion allowed for this document.
+  uint64_t limit();
+
+ private:
+  bool expandInPlace(TdomNode& root);
+  bool rebuildChecked(TdomEntityReference& reference);
+  bool charge(const TdomASEntityDecl& decl);
+
+  TdomDocument& FDocument;
+  TdomASModelCollection& FModels;
+  std::unique_ptr<TdomContentParser> FParser;
+  std::unordered_map<const TdomASEntityDecl*, TExtent> FExtents;
+  uint64_t FLimit = 0;
+  uint64_t FSpent = 0;
+};

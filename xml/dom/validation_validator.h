@@ -1,0 +1,54 @@
+#pragma once
+// The validity checks of a document tree against its schema models.
+//
+// The validator walks a subtree in document order with a loop (no
+// recursion, so any depth works), checks each element's content against
+// the matcher compiled from its declaration, adds declared defaults, checks
+// attributes and entity references, and enters ID values into the
+// document's ID table. Every finding is reported through the node's
+// reportError and makes the answer false; reports never stop the walk.
+
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+class TdomASAttributeDecl;
+class TdomASElementDecl;
+class TdomASModelCollection;
+class TdomAttr;
+class TdomDocument;
+class TdomElement;
+class TdomEntityReference;
+class TdomEntityResolver;
+class TdomNode;
+
+class TdomValidator {
+ public:
+  // resolver may be shared with the entity expansion that ran before.
+  TdomValidator(TdomDocument& document, TdomEntityResolver& resolver);
+  ~TdomValidator();
+
+  // validate on node and everything below it.
+  bool validate(TdomNode& node);
+  // The ID-reference check of node's attributes and those of its
+  // descendants (IDREF and IDREFS must name an ID of the table).
+  bool validateIdReferences(TdomNode& node);
+
+ private:
+  bool validateElement(TdomElement& element);
+  bool checkContent(TdomElement& element, const TdomASElementDecl& decl);
+  bool addDefaults(TdomElement& element);
+  bool validateAttribute(TdomAttr& attr);
+  bool validateEntityReference(TdomEntityReference& reference);
+  bool checkIdReferences(TdomAttr& attr);
+  bool report(int code, TdomNode* node);
+  // Moves the ID values found into the document's table.
+  void storeIds();
+
+  TdomDocument& FDocument;
+  TdomASModelCollection& FModels;
+  TdomEntityResolver& FResolver;
+  std::unordered_set<std::u16string> FIds;
+  std::vector<std::pair<std::u16string, TdomAttr*>> FNewIds;
+};
