@@ -44,7 +44,10 @@ void TdomNameValueTree::CheckAttachable(const TdomNameValueTree* child) const {
   if (child->FParentTree != nullptr) {
     throw EStringListError("Child name-value tree is in use elsewhere");
   }
-  if (child == this || HasAncestorTree(child)) throw EStringListError("Circular reference");
+  // Only a tree with children can be above this one.
+  if (child == this || (!child->FChildren.empty() && HasAncestorTree(child))) {
+    throw EStringListError("Circular reference");
+  }
 }
 
 void TdomNameValueTree::Attach(int valueIndex, TdomNameValueTree* child) {

@@ -12,3 +12,14 @@ vek_xml_area(names SOURCES
   uri.cpp
   xml_chars.cpp
   xml_names.cpp)
+
+vek_xml_tests(xml_names_tests SOURCES
+  tests/names/test_iso639.cpp
+  tests/names/test_name_value_tree.cpp
+  tests/names/test_owner_named_node_map.cpp
+  tests/names/test_string_buffers.cpp
+  tests/names/test_uri.cpp
+  tests/names/test_wide_string_list.cpp
+  tests/names/test_xml_char_refs.cpp
+  tests/names/test_xml_chars.cpp
+  tests/names/test_xml_names.cpp)
