@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <type_traits>
 
 namespace xml_chars_detail {
 
@@ -82,6 +83,12 @@ bool IsCombiningCharAboveLatin1(char16_t c);
 bool IsDigitAboveLatin1(char16_t c);
 bool IsExtenderAboveLatin1(char16_t c);
 
+// Integral types other than the two character types; a negative value is
+// no character.
+template <class T>
+concept OtherIntegral =
+    std::is_integral_v<T> && !std::is_same_v<T, char16_t> && !std::is_same_v<T, char32_t>;
+
 }  // namespace xml_chars_detail
 
 // Char: U+0009, U+000A, U+000D, U+0020-U+D7FF, U+E000-U+FFFD, U+10000-U+10FFFF.
@@ -97,12 +104,15 @@ inline bool UnitIsXmlChar(char16_t c) {
   return c <= 0xFFFD;
 }
 
-#define VEK_XML_LATIN1_CLASS(Name, Flag, Above)                                  \
-  inline bool Name(char16_t c) {                                                 \
-    if (c < 0x100) return xml_chars_detail::kLatin1[c] & xml_chars_detail::Flag; \
-    return Above;                                                                \
-  }                                                                              \
-  inline bool Name(char32_t c) { return c < 0x10000 && Name(static_cast<char16_t>(c)); }
+#define VEK_XML_LATIN1_CLASS(Name, Flag, Above)                                          \
+  inline bool Name(char16_t c) {                                                         \
+    if (c < 0x100) return xml_chars_detail::kLatin1[c] & xml_chars_detail::Flag;         \
+    return Above;                                                                        \
+  }                                                                                      \
+  inline bool Name(char32_t c) { return c < 0x10000 && Name(static_cast<char16_t>(c)); } \
+  template <class T>                                                                     \
+  requires xml_chars_detail::OtherIntegral<T>                                            \
+  inline bool Name(T c) { return Name(static_cast<char32_t>(c)); }
 
 // S: U+0020, U+0009, U+000D, U+000A.
 VEK_XML_LATIN1_CLASS(CharIsSpace, kSpace, false)
@@ -138,3 +148,13 @@ inline bool CharIsNCNameChar(char32_t c) { return c != U':' && CharIsNameChar(c)
 // What may begin an NCName: Letter or "_".
 inline bool CharIsNCNameStart(char16_t c) { return c != u':' && CharIsNameStart(c); }
 inline bool CharIsNCNameStart(char32_t c) { return c != U':' && CharIsNameStart(c); }
+
+template <class T>
+requires xml_chars_detail::OtherIntegral<T>
+inline bool CharIsSpaceOrNull(T c) { return CharIsSpaceOrNull(static_cast<char32_t>(c)); }
+template <class T>
+requires xml_chars_detail::OtherIntegral<T>
+inline bool CharIsNCNameChar(T c) { return CharIsNCNameChar(static_cast<char32_t>(c)); }
+template <class T>
+requires xml_chars_detail::OtherIntegral<T>
+inline bool CharIsNCNameStart(T c) { return CharIsNCNameStart(static_cast<char32_t>(c)); }

@@ -165,6 +165,11 @@ TEST(XmlChars, AsciiClasses) {
   EXPECT_TRUE(CharIsEncNameChar(u'8'));
   EXPECT_FALSE(CharIsEncNameChar(u':'));
   EXPECT_FALSE(CharIsEncNameChar(u'\xE9'));
+  // Other integral types go through the code-point form.
+  EXPECT_TRUE(CharIsSpace(' '));
+  EXPECT_TRUE(CharIsNameChar(0x0300));
+  EXPECT_FALSE(CharIsNameChar(-1));
+  EXPECT_FALSE(CharIsNCNameStart(static_cast<unsigned char>(':')));
 }
 
 // The bitmaps behind Letter and NameChar must agree with the Appendix B
