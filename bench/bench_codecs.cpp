@@ -99,6 +99,20 @@ void BM_DecodeSingleByte(benchmark::State& state, TdomEncodingType encoding) {
 BENCHMARK_CAPTURE(BM_DecodeSingleByte, windows_1252, etWindows_1252);
 BENCHMARK_CAPTURE(BM_DecodeSingleByte, iso_8859_7, etIso_8859_7);
 
+// One call through the decoder per byte, as a reader that takes a character
+// at a time uses it.
+void BM_DecoderCalls(benchmark::State& state, TdomEncodingType encoding) {
+  const std::string bytes = DefinedBytes(encoding);
+  const TSingleByteDecoder decoder = DecoderOf(encoding);
+  for (auto _ : state) {
+    std::uint32_t sum = 0;
+    for (char c : bytes) sum += decoder(static_cast<std::uint8_t>(c));
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+}
+BENCHMARK_CAPTURE(BM_DecoderCalls, windows_1252, etWindows_1252);
+
 void BM_EncodeSingleByte(benchmark::State& state, TdomEncodingType encoding) {
   std::u16string text = DecodeSingleByte(DefinedBytes(encoding), DecoderOf(encoding));
   if (encoding == etIso_8859_7) {

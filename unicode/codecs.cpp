@@ -9,17 +9,10 @@
 
 namespace {
 
-// A code point the encoder writes, outside the code page's identity prefix.
-struct TCodePageReverse {
-  char16_t CodePoint;
-  std::uint8_t Byte;
-};
-
 struct TCodePageTable {
-  const char16_t* Decode;           // 256 units; kUndefined marks an undefined byte
-  const TCodePageReverse* Reverse;  // sorted by code point
-  int ReverseCount;
-  int IdentityLimit;  // code points below this are written as the same byte
+  const char16_t* Decode;     // 256 units; kUndefined marks an undefined byte
+  const std::uint8_t* Pages;  // per high byte of a code point, its page in kBytePages
+  int IdentityLimit;          // code points below this are written as the same byte
   const char* DecoderName;
   const char* EncoderName;
 };
@@ -50,20 +43,11 @@ char16_t DecodeByte(std::uint8_t byte) {
 // The byte of codePoint in page, -1 when the page cannot write it.
 inline int ByteOf(const TCodePageTable& page, char32_t codePoint) {
   if (codePoint < static_cast<char32_t>(page.IdentityLimit)) return static_cast<int>(codePoint);
-  if (codePoint > 0xFFFF) return -1;
-  int low = 0;
-  int high = page.ReverseCount;
-  while (low < high) {
-    const int middle = (low + high) / 2;
-    const char32_t probe = page.Reverse[middle].CodePoint;
-    if (probe == codePoint) return page.Reverse[middle].Byte;
-    if (probe < codePoint) {
-      low = middle + 1;
-    } else {
-      high = middle;
-    }
-  }
-  return -1;
+  // U+FFFE marks undefined bytes in the decode tables, so it must not reach
+  // the check below.
+  if (codePoint > 0xFFFF || codePoint == kUndefined) return -1;
+  const std::uint8_t byte = kBytePages[page.Pages[codePoint >> 8]][codePoint & 0xFF];
+  return page.Decode[byte] == codePoint ? byte : -1;
 }
 
 template <int Index>
