@@ -12,3 +12,9 @@ vek_xml_area(dom SOURCES
   node_arena.cpp
   node_list.cpp
   traversal.cpp)
+vek_xml_tests(xml_dom_tests SOURCES
+  tests/dom/test_attr.cpp
+  tests/dom/test_character_data.cpp
+  tests/dom/test_document.cpp
+  tests/dom/test_node.cpp
+  tests/dom/test_traversal.cpp)
