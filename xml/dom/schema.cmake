@@ -8,3 +8,8 @@ vek_xml_area(schema SOURCES
   validation_entities.cpp
   validation_parse.cpp
   validation_validator.cpp)
+
+vek_xml_tests(xml_schema_tests SOURCES
+  tests/schema/schema_test_support.cpp
+  tests/schema/test_entity_bounds.cpp
+  tests/schema/test_validation.cpp)

@@ -4,3 +4,5 @@ vek_xml_area(dtd SOURCES
   dtd_reader.cpp
   dtd_to_as_parser.cpp
   dtd_wf_handler.cpp)
+
+vek_xml_tests(xml_dtd_tests SOURCES tests/dtd/test_dtd_reader.cpp)

@@ -1,0 +1,66 @@
+// Entities that expand without bound are refused quickly and with little
+// memory: exponential expansion ("billion laughs"), self reference, and the
+// same in attribute values and parameter entities.
+
+#include <gtest/gtest.h>
+
+#include "schema_test_support.h"
+
+namespace {
+
+std::string Laughs(int levels) {
+  std::string subset = "<!ELEMENT r ANY><!ATTLIST r a CDATA #IMPLIED>\n<!ENTITY l0 'ha'>\n";
+  for (int i = 1; i <= levels; ++i) {
+    subset += "<!ENTITY l" + std::to_string(i) + " '";
+    for (int j = 0; j < 10; ++j) subset += "&l" + std::to_string(i - 1) + ";";
+    subset += "'>\n";
+  }
+  return subset;
+}
+
+TEST(EntityBoundsTest, BillionLaughsInContentIsRejected) {
+  // 2 * 10^12 characters if expanded.
+  auto run = RunValidation(DocumentWith(Laughs(12), "<r>&l12;</r>"));
+  ASSERT_TRUE(run->prepared);
+  EXPECT_FALSE(run->valid);
+  EXPECT_TRUE(run->has(32));
+}
+
+TEST(EntityBoundsTest, BillionLaughsInAttributeIsRejected) {
+  auto run = RunValidation(DocumentWith(Laughs(12), "<r a='&l12;'/>"));
+  ASSERT_TRUE(run->prepared);
+  EXPECT_FALSE(run->valid);
+  EXPECT_TRUE(run->has(23));
+}
+
+TEST(EntityBoundsTest, ModestExpansionStillWorks) {
+  // 2 * 10^4 characters: far below the floor.
+  auto run = RunValidation(DocumentWith(Laughs(4), "<r a='&l4;'>&l4;</r>"));
+  EXPECT_TRUE(run->valid);
+}
+
+TEST(EntityBoundsTest, SelfReferenceIsRejected) {
+  auto run = RunValidation(
+      DocumentWith("<!ELEMENT r ANY><!ENTITY a 'x&b;'><!ENTITY b '&a;y'>", "<r>&a;</r>"));
+  ASSERT_TRUE(run->prepared);
+  EXPECT_FALSE(run->valid);
+}
+
+TEST(EntityBoundsTest, ParameterEntityBombIsRefused) {
+  std::string subset = "<!ENTITY % p0 '<!-- x -->'>\n";
+  for (int i = 1; i <= 12; ++i) {
+    subset += "<!ENTITY % p" + std::to_string(i) + " '";
+    for (int j = 0; j < 10; ++j) subset += "%p" + std::to_string(i - 1) + ";";
+    subset += "'>\n";
+  }
+  subset += "%p12;\n<!ELEMENT r ANY>";
+  auto run = RunValidation(DocumentWith(subset, "<r/>"));
+  EXPECT_TRUE(run->has(33));
+}
+
+TEST(EntityBoundsTest, RecursiveParameterEntityIsRefused) {
+  auto run = RunValidation(DocumentWith("<!ENTITY % p '%p;'> %p; <!ELEMENT r ANY>", "<r/>"));
+  EXPECT_TRUE(run->has(33));
+}
+
+}  // namespace
