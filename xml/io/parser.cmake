@@ -11,3 +11,11 @@ vek_xml_area(parser SOURCES
   dom_reader.cpp
   stream_builder.cpp
   dom_to_xml_parser.cpp)
+
+vek_xml_tests(xml_parser_tests SOURCES
+  tests/parser/parser_test_support.cpp
+  tests/parser/test_document_reader.cpp
+  tests/parser/test_wellformedness.cpp
+  tests/parser/test_xml_to_dom_parser.cpp
+  tests/parser/test_serializer.cpp
+  tests/parser/test_parser_cases.cpp)

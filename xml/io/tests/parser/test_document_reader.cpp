@@ -1,0 +1,140 @@
+// The document reader's events and its own error codes.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "parser_test_support.h"
+
+using parser_test::RunReader;
+using testing::ElementsAre;
+
+namespace {
+
+TEST(DocumentReader, EntityReferencesSplitTextAndCharacterReferencesJoinIt) {
+  auto run = RunReader("<p>a &amp; b &#65;&#x41;z</p>");
+  EXPECT_TRUE(run.result);
+  EXPECT_THAT(run.events, ElementsAre("StartDocument(|)", "Start(p)", "PCDATA(a )",
+                                      "EntityRef(amp)", "PCDATA( b AAz)", "End(p)", "EndDocument"));
+}
+
+TEST(DocumentReader, BadCharacterReferencesGiveCode44WithTheDigitsAsWritten) {
+  struct Case {
+    const char* text;
+    const char* related;
+  };
+  for (Case c :
+       {Case{"<p>&#X41;</p>", "&xX41;"}, Case{"<p>&#1;</p>", "&x1;"},
+        Case{"<p>&#xFFFE;</p>", "&xFFFE;"}, Case{"<p>&#99999999999;</p>", "&x99999999999;"}}) {
+    auto run = RunReader(c.text);
+    EXPECT_FALSE(run.result) << c.text;
+    ASSERT_FALSE(run.errors.empty()) << c.text;
+    EXPECT_EQ(run.errors[0].code, 44) << c.text;
+    EXPECT_EQ(run.errors[0].related, c.related) << c.text;
+  }
+}
+
+TEST(DocumentReader, TagsAttributesAndEmptyElements) {
+  auto run = RunReader("<a z='1' b=\"x>y\"><e/><f  q = '2' /></a  >");
+  EXPECT_TRUE(run.result);
+  // Attribute lists are sorted by name; ">" inside a quoted value does not end the tag.
+  EXPECT_THAT(run.events, ElementsAre("StartDocument(|)", "Start(a b=x>y z=1)", "Start(e)",
+                                      "End(e)", "Start(f q=2)", "End(f)", "End(a)", "EndDocument"));
+}
+
+TEST(DocumentReader, StartTagSyntaxErrors) {
+  struct Case {
+    const char* text;
+    int code;
+  };
+  for (Case c : {Case{"<a b=1/>", 56}, Case{"<a b='1' b='2'/>", 37}, Case{"<a b='1'c='2'/>", 58},
+                 Case{"<a b/>", 55}}) {
+    auto run = RunReader(c.text);
+    EXPECT_FALSE(run.result) << c.text;
+    ASSERT_FALSE(run.errors.empty()) << c.text;
+    EXPECT_EQ(run.errors[0].code, c.code) << c.text;
+  }
+}
+
+TEST(DocumentReader, UnfinishedPieceAtTheEndIsCode43WithItsText) {
+  auto run = RunReader("<a><b c='1'");
+  EXPECT_FALSE(run.result);
+  ASSERT_EQ(run.errors.size(), 1u);
+  EXPECT_EQ(run.errors[0].code, 43);
+  EXPECT_EQ(run.errors[0].related, "<b c='1'");
+}
+
+TEST(DocumentReader, BareReferenceAtTheEndIsNotAccepted) {
+  for (const char* text : {"<a/>&", "<a/>&#", "<a/>&#x4", "<a/>&am"}) {
+    auto run = RunReader(text);
+    EXPECT_FALSE(run.result) << text;
+    ASSERT_FALSE(run.errors.empty()) << text;
+    EXPECT_EQ(run.errors[0].code, 43) << text;
+  }
+}
+
+TEST(DocumentReader, PrefixMappingEventsSurroundTheElement) {
+  const char* text = "<a xmlns:p='urn:p' xmlns='urn:d' k='v'/>";
+  auto withAttrs = RunReader(text, true, false);
+  EXPECT_THAT(withAttrs.events,
+              ElementsAre("StartDocument(|)", "StartPrefix(p=urn:p)", "StartPrefix(=urn:d)",
+                          "Start(a k=v xmlns=urn:d xmlns:p=urn:p)", "End(a)", "EndPrefix()",
+                          "EndPrefix(p)", "EndDocument"));
+  auto suppressed = RunReader(text, true, true);
+  EXPECT_THAT(suppressed.events,
+              ElementsAre("StartDocument(|)", "StartPrefix(p=urn:p)", "StartPrefix(=urn:d)",
+                          "Start(a k=v)", "End(a)", "EndPrefix()", "EndPrefix(p)", "EndDocument"));
+}
+
+TEST(DocumentReader, CommentsProcessingInstructionsAndCData) {
+  auto run = RunReader("<?pi  some data  ?><a><!-- c - d --><![CDATA[x<y]]]><?t?></a>");
+  EXPECT_TRUE(run.result);
+  EXPECT_THAT(run.events,
+              ElementsAre("StartDocument(|)", "PI(pi|some data)", "Start(a)", "Comment( c - d )",
+                          "CDATA(x<y])", "PI(t|)", "End(a)", "EndDocument"));
+}
+
+TEST(DocumentReader, DoctypeIsCollectedWholeAndSplit) {
+  auto run =
+      RunReader("<!DOCTYPE r SYSTEM \"r.dtd\" [<!ENTITY e \"]>\"><!-- ] > --><?p ]>?>]><r/>");
+  EXPECT_TRUE(run.result);
+  ASSERT_GE(run.events.size(), 2u);
+  EXPECT_EQ(run.events[1], "Doctype(r||r.dtd|<!ENTITY e \"]>\"><!-- ] > --><?p ]>?>)");
+  auto pub = RunReader("<!DOCTYPE r PUBLIC '-//X//EN' 'x.dtd'><r/>");
+  ASSERT_GE(pub.events.size(), 2u);
+  EXPECT_EQ(pub.events[1], "Doctype(r|-//X//EN|x.dtd|)");
+}
+
+TEST(DocumentReader, MalformedDoctypeIsCode68) {
+  for (const char* text :
+       {"<!DOCTYPE 1r><r/>", "<!DOCTYPE r SYSTEM><r/>",
+        "<!DOCTYPE r [ <!ELEMENT r ANY> ] junk><r/>", "<!DOCTYPE r SYSTEM 'a' 'b'><r/>"}) {
+    auto run = RunReader(text);
+    EXPECT_FALSE(run.result) << text;
+    ASSERT_FALSE(run.errors.empty()) << text;
+    EXPECT_EQ(run.errors[0].code, 68) << text;
+  }
+}
+
+TEST(DocumentReader, ErrorsCarryTheirPosition) {
+  auto run = RunReader("<a>\n  <b x=1/>\n</a>");
+  ASSERT_FALSE(run.errors.empty());
+  EXPECT_EQ(run.errors[0].code, 56);
+  EXPECT_EQ(run.errors[0].line, 2);
+  EXPECT_EQ(run.errors[0].column, 3);
+}
+
+TEST(DocumentReader, NonXmlCharacterIsCode43) {
+  auto run = RunReader(std::string("<a>x\x01y</a>"));
+  EXPECT_FALSE(run.result);
+  ASSERT_FALSE(run.errors.empty());
+  EXPECT_EQ(run.errors[0].code, 43);
+}
+
+TEST(DocumentReader, InvalidBytesForTheEncodingEndTheScan) {
+  auto run = RunReader("<a>\xC0\x80</a>");
+  EXPECT_FALSE(run.result);
+  ASSERT_FALSE(run.errors.empty());
+  EXPECT_EQ(run.errors[0].code, 43);
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+// The well-formedness test handler: each failure gives its code, through the
+// whole parser chain.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "parser_test_support.h"
+#include "xml/dom/document_type.h"
+#include "xml/dom/dom_exception.h"
+#include "xml/dom/name_value_list.h"
+#include "xml/io/wellformedness_handler.h"
+
+using parser_test::TParserFixture;
+
+namespace {
+
+struct TCase {
+  const char* text;
+  int code;
+  const char* related;  // nullptr: not checked
+};
+
+class WellFormedness : public testing::TestWithParam<TCase> {};
+
+TEST_P(WellFormedness, FailureGivesItsCode) {
+  TParserFixture f;
+  const TCase& c = GetParam();
+  EXPECT_EQ(f.Parse(c.text), nullptr) << c.text;
+  ASSERT_FALSE(f.errors.empty()) << c.text;
+  EXPECT_EQ(f.errors[0].code, c.code) << c.text;
+  if (c.related) {
+    EXPECT_EQ(f.errors[0].related, c.related) << c.text;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, WellFormedness,
+    testing::Values(
+        TCase{"<a/><b/>", 39, "b"}, TCase{"<a><!-- x---></a>", 45, "-"},
+        TCase{"<a><!-- x -- y --></a>", 45, "--"}, TCase{"<?XML version='1.0'?><a/>", 48, "XML"},
+        TCase{"<a><?xml x?></a>", 48, "xml"}, TCase{"text<a/>", 59, "text"},
+        TCase{"&amp;<a/>", 59, "&amp;"}, TCase{"<![CDATA[x]]><a/>", 59, nullptr},
+        TCase{"<a b='x&amp'/>", 41, nullptr}, TCase{"<a b='&#xFFFE;'/>", 44, nullptr},
+        TCase{"<a b='&1x;'/>", 47, nullptr}, TCase{"<1a/>", 46, "1a"}, TCase{"<a>&1;</a>", 47, "1"},
+        TCase{"<a><b></a>", 57, "a"}, TCase{"<a></b>", 57, "b"}, TCase{"<a>", 54, nullptr},
+        TCase{"<!-- only -->", 60, nullptr}, TCase{"<a/><!DOCTYPE a>", 64, nullptr},
+        TCase{"<!DOCTYPE a><!DOCTYPE a><a/>", 65, nullptr}, TCase{"<a 1b='x'/>", 40, "1b"},
+        TCase{"<!ELEMENT><a/>", 46, "!ELEMENT"},
+        TCase{"<?xml version='1.0' encoding='ISO-8859-1'?><a>&#xD800;</a>", 44, nullptr},
+        TCase{"<?xml encoding='UTF-8'?><a/>", 52, nullptr},
+        TCase{"<?xml version='1.0' encoding='x-unknown'?><a/>", 78, nullptr}));
+
+TEST(WellFormednessHandler, WhiteSpaceOutsideTheRootIsAccepted) {
+  TParserFixture f;
+  TdomDocument* doc = f.Parse(" \n<a/>\n\t ");
+  ASSERT_NE(doc, nullptr);
+  EXPECT_TRUE(f.errors.empty());
+}
+
+TEST(WellFormednessHandler, SecondTopLevelElementIsFineInAFragment) {
+  TParserFixture f;
+  TdomDocument* doc = f.impl.createEmptyDocument(u"");
+  TdomNode* fragment = doc->createDocumentFragment();
+  EXPECT_NO_THROW(f.parser.StringToNode("<a/><b/>text", u"", u"", fragment));
+  ASSERT_EQ(fragment->childCount(), 3);
+  EXPECT_EQ(f.Write(fragment->firstChild()->nextSibling()), "<b></b>");
+}
+
+TEST(WellFormednessHandler, EventsOutsideADocumentAreProgramErrors) {
+  TXmlWFTestContentHandler handler;
+  std::u16string name = u"a";
+  TdomNameValueList list;
+  EXPECT_THROW(handler.StartElement(nullptr, nullptr, name, &list), EParserException);
+  std::u16string v, e;
+  TdomStandalone sd = STANDALONE_UNSPECIFIED;
+  EXPECT_TRUE(handler.StartDocument(nullptr, nullptr, v, e, sd));
+  EXPECT_THROW(handler.StartDocument(nullptr, nullptr, v, e, sd), EParserException);
+  // DTD events never reach a content handler.
+  EXPECT_THROW(handler.StartIntDtd(nullptr, nullptr), EParserException);
+}
+
+TEST(WellFormednessHandler, AttributeValueCheck) {
+  EXPECT_EQ(TXmlWFTestContentHandler::CheckAttributeValue(u"a &amp; &#65; &#x42;"), 0);
+  EXPECT_EQ(TXmlWFTestContentHandler::CheckAttributeValue(u"a<b"), 41);
+  EXPECT_EQ(TXmlWFTestContentHandler::CheckAttributeValue(u"a & b"), 41);
+  EXPECT_EQ(TXmlWFTestContentHandler::CheckAttributeValue(u"&#xFFFE;"), 44);
+  EXPECT_EQ(TXmlWFTestContentHandler::CheckAttributeValue(u"&#X41;"), 44);
+  EXPECT_EQ(TXmlWFTestContentHandler::CheckAttributeValue(u"&-x;"), 47);
+}
+
+}  // namespace
