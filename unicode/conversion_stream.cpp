@@ -120,7 +120,7 @@ void TUTF16BEToUTF8Stream::CodePointToUTF8(std::uint32_t codePoint, int64& posit
 }
 
 int64 TUTF16BEToUTF8Stream::ConvertOutgoing(const void* buffer, int64 count) {
-  if (count == 0) return 0;
+  if (count <= 0) return 0;
   if (count % 2 != 0) throw EConversionStream("Odd size not valid for WideString");
   const std::size_t units = static_cast<std::size_t>(count / 2);
   if (ConversionBufferSize() < count / 2) ResizeConversionBuffer(count / 2);

@@ -160,6 +160,8 @@ TEST(TUTF16BEToUTF8Stream, WritesEachPieceAtOnce) {
   EXPECT_EQ(target.DataString(), "ab\xC3\xA9");
   EXPECT_EQ(stream.Write(second.data(), 0), 0);
   EXPECT_EQ(stream.ConvertedCount(), 0);
+  EXPECT_EQ(stream.Write(second.data(), -2), -2);  // nothing to convert, nothing read
+  EXPECT_EQ(target.DataString(), "ab\xC3\xA9");
 }
 
 TEST(TUTF16BEToUTF8Stream, RejectsBadWritesAndKeepsTheTargetClean) {
