@@ -3,6 +3,9 @@ vek_xml_area(dtd SOURCES
   as_builder.cpp
   dtd_reader.cpp
   dtd_to_as_parser.cpp
-  dtd_wf_handler.cpp)
+  dtd_wf_handler.cpp
+  valid_document_reader.cpp)
 
-vek_xml_tests(xml_dtd_tests SOURCES tests/dtd/test_dtd_reader.cpp)
+vek_xml_tests(xml_dtd_tests SOURCES
+  tests/dtd/test_dtd_reader.cpp
+  tests/dtd/test_valid_document_reader.cpp)

@@ -1,0 +1,92 @@
+// The standard read of a file: parse, prepare the schema, validate, rebuild
+// with namespaces; and the "valid" command built on it.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+#include "base/stream.h"
+#include "xml/dom/document.h"
+#include "xml/dom/dom_implementation.h"
+#include "xml/dom/element.h"
+#include "xml/dom/namespaces.h"
+#include "xml/io/dom_error.h"
+#include "xml/io/valid_document_reader.h"
+
+namespace {
+
+std::string Fixture(const std::string& name) {
+  return std::string(VEK_SOURCE_DIR) + "/xml/io/testdata/dtd/" + name;
+}
+
+class ValidDocumentReaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    impl.OnError = [this](TDomImplementation*, TdomError* error, bool&) {
+      codes.push_back(error->Code());
+    };
+  }
+  bool Has(int code) const { return std::find(codes.begin(), codes.end(), code) != codes.end(); }
+
+  TDomImplementation impl;
+  std::vector<int> codes;
+};
+
+TEST_F(ValidDocumentReaderTest, ValidFileIsRebuiltWithNamespaces) {
+  TdomDocument* document = domReadValidDocument(impl, Fixture("structure_valid.xml"));
+  ASSERT_NE(document, nullptr);
+  EXPECT_TRUE(codes.empty());
+  EXPECT_EQ(impl.documents()->length(), 1);  // the first document is freed
+  TdomElement* root = document->documentElement();
+  EXPECT_EQ(root->namespaceURI(), VEK_NAMESPACE);
+  EXPECT_EQ(root->localName(), u"structureTable");
+  TdomElement* title = root->firstElementChildNS(VEK_NAMESPACE, u"head")
+                           ->firstElementChildNS(VEK_NAMESPACE, u"fileDesc")
+                           ->firstElementChildNS(VEK_NAMESPACE, u"titleStmt")
+                           ->firstElementChildNS(VEK_NAMESPACE, u"title");
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->textContent(), u"A Corpus & Notes title");
+  EXPECT_EQ(root->getAttributeNS(VEK_NAMESPACE, u"version"), u"1.0.0");
+}
+
+TEST_F(ValidDocumentReaderTest, InvalidFileGivesNoDocument) {
+  EXPECT_EQ(domReadValidDocument(impl, Fixture("structure_invalid.xml")), nullptr);
+  EXPECT_TRUE(Has(21));
+  EXPECT_EQ(impl.documents()->length(), 0);
+}
+
+TEST_F(ValidDocumentReaderTest, MalformedFileGivesNoDocument) {
+  EXPECT_EQ(domReadValidDocument(impl, Fixture("structure_malformed.xml")), nullptr);
+  EXPECT_FALSE(codes.empty());
+  EXPECT_EQ(impl.documents()->length(), 0);
+}
+
+TEST_F(ValidDocumentReaderTest, ErrorWhileReadingTheDtdMakesTheFileInvalid) {
+  TStringStream stream("<!DOCTYPE r [<!ELEMENT r EMPTY><!ELEMENT r ANY>]><r/>");
+  EXPECT_EQ(domReadValidDocument(impl, stream, u"doubled.xml"), nullptr);
+  EXPECT_TRUE(Has(8));
+}
+
+TEST_F(ValidDocumentReaderTest, ExternalSubsetWithoutHandlerIsRefused) {
+  TStringStream stream("<!DOCTYPE r SYSTEM 'r.dtd'><r/>");
+  EXPECT_EQ(domReadValidDocument(impl, stream, u"external.xml"), nullptr);
+  EXPECT_TRUE(Has(24));
+}
+
+TEST(VekxmlValidTest, ExitStatusAndRecords) {
+  std::vector<std::string> messages;
+  auto print = [&](const TdomError& error) { messages.push_back(std::to_string(error.Code())); };
+  std::ostringstream err;
+  EXPECT_EQ(vekxmlValid({Fixture("structure_valid.xml")}, print, err), 0);
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(
+      vekxmlValid({Fixture("structure_valid.xml"), Fixture("structure_invalid.xml")}, print, err),
+      1);
+  EXPECT_NE(std::find(messages.begin(), messages.end(), "21"), messages.end());
+  EXPECT_EQ(vekxmlValid({Fixture("missing.xml")}, print, err), 2);
+  EXPECT_NE(err.str().find("missing.xml"), std::string::npos);
+  EXPECT_EQ(vekxmlValid({}, print, err), 2);
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+#pragma once
+// Reading an XML file the way the system reads every catalog, mapping file,
+// info file and structure document:
+//
+//   1. parse it without namespace processing,
+//   2. build the schema models from its document type declaration,
+//   3. validate it against them (entity references expanded),
+//   4. when it is valid, rebuild it with namespace processing into a second
+//      document and free the first.
+//
+// Problems in the XML text never raise: each becomes an error record handed
+// to the implementation's error handling (OnError), and the answer is none.
+// A record of severity error or fatal error anywhere on the way makes the
+// file invalid, so a validity error found while the DTD is read (a second
+// declaration of an element type, say) is not let through.
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+class TDomImplementation;
+class TStream;
+class TdomDocument;
+class TdomError;
+
+// The namespace-aware document, owned by impl, or none.
+TdomDocument* domReadValidDocument(TDomImplementation& impl, const std::string& fileName);
+// The same for a stream; systemId is the document's location.
+TdomDocument* domReadValidDocument(TDomImplementation& impl, TStream& stream,
+                                   const std::u16string& systemId);
+
+// "vekxml valid FILE...": reads each file with domReadValidDocument and hands
+// every error record to printError. Answers the exit status: 0 when every
+// file is valid, 1 when one is not well-formed or not valid, 2 without files
+// or when a file cannot be read (reported on err).
+int vekxmlValid(const std::vector<std::string>& files,
+                const std::function<void(const TdomError&)>& printError, std::ostream& err);
