@@ -1,0 +1,101 @@
+// vekxml wf and cat on real files in a temporary directory.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "xml/cli/vekxml_commands.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class VekXml : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("vekxml-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+           "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string File(const std::string& name, const std::string& content) {
+    fs::path p = dir / name;
+    std::ofstream(p, std::ios::binary) << content;
+    return p.string();
+  }
+  int Run(std::vector<std::string> args) {
+    out.str("");
+    err.str("");
+    return RunVekXml(args, out, err);
+  }
+  fs::path dir;
+  std::ostringstream out;
+  std::ostringstream err;
+};
+
+TEST_F(VekXml, WellFormedFilesPrintNothingAndExitZero) {
+  std::string a = File("a.xml", "<?xml version='1.0'?>\n<a><b/></a>\n");
+  std::string b = File("b.xml", "<b/>");
+  EXPECT_EQ(Run({"wf", a, b}), 0);
+  EXPECT_EQ(out.str(), "");
+}
+
+TEST_F(VekXml, ErrorRecordsArePrintedAsFileLineColumn) {
+  std::string good = File("good.xml", "<a/>");
+  std::string bad = File("bad.xml", "<a>\n  <1b/>\n</a>");
+  EXPECT_EQ(Run({"wf", good, bad}), 1);
+  EXPECT_EQ(out.str(), bad + ":2:3: fatal 46: Invalid element name: 1b\n");
+}
+
+TEST_F(VekXml, DeclarationProblemsHaveNoPosition) {
+  std::string bad = File("enc.xml", "<?xml version='1.0' encoding='x-none'?><a/>");
+  EXPECT_EQ(Run({"wf", bad}), 1);
+  EXPECT_EQ(out.str(), bad + ":0:0: fatal 78: Encoding not supported\n");
+}
+
+TEST_F(VekXml, UnreadableFilesAndUsageErrorsExitTwo) {
+  std::string bad = File("bad.xml", "<a>");
+  EXPECT_EQ(Run({"wf", bad, (dir / "missing.xml").string()}), 2);
+  EXPECT_THAT(err.str(), testing::HasSubstr("missing.xml"));
+  EXPECT_EQ(Run({"wf", dir.string()}), 2);
+  EXPECT_EQ(Run({"wf"}), 2);
+  EXPECT_EQ(Run({}), 2);
+  EXPECT_EQ(Run({"frobnicate"}), 2);
+  EXPECT_EQ(Run({"cat", "--encoding"}), 2);
+  EXPECT_EQ(Run({"cat", "--bogus", bad}), 2);
+}
+
+TEST_F(VekXml, HelpExplainsBothCommands) {
+  EXPECT_EQ(Run({"--help"}), 0);
+  EXPECT_THAT(out.str(), testing::HasSubstr("vekxml wf FILE..."));
+  EXPECT_THAT(out.str(), testing::HasSubstr("vekxml cat [--encoding NAME] [--bom] [--namespaces]"));
+}
+
+TEST_F(VekXml, CatWritesTheDocumentBack) {
+  std::string f =
+      File("c.xml", "<?xml version='1.0' encoding='ISO-8859-1'?>\r\n<a x='1'>caf\xE9<b/></a>");
+  EXPECT_EQ(Run({"cat", f}), 0);
+  EXPECT_EQ(out.str(),
+            "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<a x=\"1\">caf\xE9<b></b></a>");
+  EXPECT_EQ(Run({"cat", "--encoding", "UTF-8", "--bom", f}), 0);
+  EXPECT_EQ(
+      out.str(),
+      "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a x=\"1\">caf\xC3\xA9<b></b></a>");
+  EXPECT_EQ(Run({"cat", "--encoding", "no-such", f}), 2);
+}
+
+TEST_F(VekXml, CatWithNamespacesReportsNamespaceErrors) {
+  std::string ok = File("ns.xml", "<p:a xmlns:p='urn:p'><p:b/></p:a>");
+  EXPECT_EQ(Run({"cat", "--namespaces", ok}), 0);
+  EXPECT_EQ(out.str(), "<?xml version=\"1.0\"?>\n<p:a xmlns:p=\"urn:p\"><p:b></p:b></p:a>");
+  std::string bad = File("nsbad.xml", "<p:a/>");
+  EXPECT_EQ(Run({"cat", "--namespaces", bad}), 1);
+  EXPECT_THAT(err.str(), testing::HasSubstr("fatal 76: Namespace URI not found: p:a"));
+  EXPECT_EQ(Run({"cat", bad}), 0);
+}
+
+}  // namespace

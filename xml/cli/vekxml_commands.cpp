@@ -1,0 +1,268 @@
+// The vekxml subcommands, on the XML library's public operations only.
+
+#include "xml/cli/vekxml_commands.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string_view>
+
+#include "base/stream.h"
+#include "unicode/codecs.h"
+#include "xml/dom/document.h"
+#include "xml/dom/dom_exception.h"
+#include "xml/dom/dom_implementation.h"
+#include "xml/io/dom_builder.h"
+#include "xml/io/dom_error.h"
+#include "xml/io/dom_reader.h"
+#include "xml/io/dom_to_xml_parser.h"
+#include "xml/io/xml_to_dom_parser.h"
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitNotWellFormed = 1;
+constexpr int kExitUsage = 2;
+
+using TCommand = int (*)(const std::vector<std::string>&, std::ostream&, std::ostream&);
+
+struct TSubcommand {
+  const char* name;
+  const char* synopsis;
+  const char* description;
+  TCommand run;
+};
+
+// The subcommands; a new one is one more line here.
+const TSubcommand kSubcommands[] = {
+    {"wf", "wf FILE...",
+     "Parse each file and print every problem as FILE:LINE:COLUMN: SEVERITY CODE: MESSAGE.\n"
+     "      Exit status 0 when every file is well-formed, 1 when one is not.",
+     VekXmlWellFormed},
+    {"cat", "cat [--encoding NAME] [--bom] [--namespaces] FILE",
+     "Parse the file and write it back to standard output through the serializer.\n"
+     "      --encoding NAME  write in this encoding (default: the file's own)\n"
+     "      --bom            begin UTF-8 output with a byte order mark\n"
+     "      --namespaces     process namespaces, reporting namespace errors",
+     VekXmlCat},
+};
+
+void PrintUsage(std::ostream& s) {
+  s << "Usage: vekxml COMMAND [ARGS...]\n\nCommands:\n";
+  for (const auto& c : kSubcommands)
+    s << "  vekxml " << c.synopsis << "\n      " << c.description << "\n";
+  s << "  vekxml --help\n      Show this text.\n\n"
+       "Exit status: 0 success, 1 a file is not well-formed, 2 a usage error or a file that\n"
+       "cannot be read.\n";
+}
+
+const char* SeverityWord(TdomSeverity severity) {
+  switch (severity) {
+    case SEVERITY_WARNING:
+      return "warning";
+    case SEVERITY_ERROR:
+      return "error";
+    default:
+      return "fatal";
+  }
+}
+
+// Collects the error records of one parse and prints them as lines.
+class TErrorPrinter {
+ public:
+  TErrorPrinter(std::string fileName, std::ostream& out)
+      : FFileName(std::move(fileName)), FOut(out) {}
+
+  void Print(const TdomError& error) {
+    const TdomLocator& at = error.Location();
+    int line = std::max(at.StartLine(), 0);
+    int column = std::max(at.StartColumn(), 0);
+    FOut << FFileName << ':' << line << ':' << column << ": " << SeverityWord(error.Severity())
+         << ' ' << static_cast<int>(error.Code()) << ": "
+         << WideToUTF8(ErrorCodeText(error.Code(), iso639_en));
+    if (!error.RelatedText().empty()) FOut << ": " << Printable(error.RelatedText());
+    FOut << '\n';
+    ++FCount;
+  }
+  int Count() const { return FCount; }
+
+ private:
+  // The related text on one line, shortened, never failing on odd units.
+  static std::string Printable(const std::u16string& text) {
+    std::u16string s;
+    for (char16_t c : text) {
+      if (s.size() >= 80) {
+        s += u"...";
+        break;
+      }
+      if (c == u'\n' || c == u'\r' || c == u'\t') {
+        s.push_back(u' ');
+      } else if (c >= 0xD800 && c <= 0xDFFF) {
+        s.push_back(u'?');
+      } else {
+        s.push_back(c);
+      }
+    }
+    return WideToUTF8(s);
+  }
+
+  std::string FFileName;
+  std::ostream& FOut;
+  int FCount = 0;
+};
+
+// The result of reading one file into a document.
+enum class TReadResult { Ok, NotWellFormed, Unreadable };
+
+TReadResult ReadDocument(const std::string& fileName, TDomImplementation& impl, TdomDocument*& doc,
+                         std::ostream& err) {
+  doc = nullptr;
+  std::error_code ec;
+  if (std::filesystem::is_directory(fileName, ec)) {
+    err << "vekxml: " << fileName << ": is a directory\n";
+    return TReadResult::Unreadable;
+  }
+  TXmlToDomParser parser;
+  parser.SetDOMImpl(&impl);
+  try {
+    doc = parser.FileToDocument(fileName);
+    return TReadResult::Ok;
+  } catch (const EParserException&) {
+    return TReadResult::NotWellFormed;
+  } catch (const EStreamError& e) {
+    err << "vekxml: " << fileName << ": " << e.what() << '\n';
+    return TReadResult::Unreadable;
+  }
+}
+
+// Copies a plain document into a namespace-aware one; false when a
+// namespace constraint fails.
+TdomDocument* WithNamespaces(TDomImplementation& impl, TdomDocument* plain) {
+  TdomDocument* target = impl.createEmptyDocument(plain->systemId());
+  TXmlStandardDomReader reader;
+  TXmlDocBuilder builder;
+  reader.SetDOMImpl(&impl);
+  reader.SetPrefixMapping(true);
+  reader.SetNextHandler(&builder);
+  builder.SetBuildNamespaceTree(true);
+  builder.SetReferenceNode(target);
+  if (!reader.Parse(plain)) {
+    impl.freeDocument(target);
+    return nullptr;
+  }
+  return target;
+}
+
+}  // namespace
+
+int VekXmlWellFormed(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.empty()) {
+    err << "vekxml wf: no file given\n";
+    PrintUsage(err);
+    return kExitUsage;
+  }
+  int status = kExitOk;
+  for (const std::string& fileName : args) {
+    TDomImplementation impl;
+    TErrorPrinter printer(fileName, out);
+    impl.OnError = [&printer](TDomImplementation*, TdomError* error, bool&) {
+      printer.Print(*error);
+    };
+    TdomDocument* doc = nullptr;
+    TReadResult result = ReadDocument(fileName, impl, doc, err);
+    if (result == TReadResult::Unreadable) {
+      status = kExitUsage;
+    } else if (result == TReadResult::NotWellFormed) {
+      status = std::max(status, kExitNotWellFormed);
+    }
+  }
+  return status;
+}
+
+int VekXmlCat(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::u16string encoding;
+  bool bom = false;
+  bool namespaces = false;
+  std::string fileName;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--encoding") {
+      if (i + 1 >= args.size()) {
+        err << "vekxml cat: --encoding needs a name\n";
+        return kExitUsage;
+      }
+      const std::string& name = args[++i];
+      encoding.assign(name.begin(), name.end());
+    } else if (a == "--bom") {
+      bom = true;
+    } else if (a == "--namespaces") {
+      namespaces = true;
+    } else if (!a.empty() && a[0] == '-' && a != "-") {
+      err << "vekxml cat: unknown option " << a << '\n';
+      return kExitUsage;
+    } else if (fileName.empty()) {
+      fileName = a;
+    } else {
+      err << "vekxml cat: only one file can be written\n";
+      return kExitUsage;
+    }
+  }
+  if (fileName.empty()) {
+    err << "vekxml cat: no file given\n";
+    PrintUsage(err);
+    return kExitUsage;
+  }
+  TDomImplementation impl;
+  TErrorPrinter printer(fileName, err);
+  impl.OnError = [&printer](TDomImplementation*, TdomError* error, bool&) {
+    printer.Print(*error);
+  };
+  TdomDocument* doc = nullptr;
+  TReadResult result = ReadDocument(fileName, impl, doc, err);
+  if (result == TReadResult::Unreadable) return kExitUsage;
+  if (result == TReadResult::NotWellFormed) return kExitNotWellFormed;
+  if (namespaces) {
+    doc = WithNamespaces(impl, doc);
+    if (!doc) return kExitNotWellFormed;
+  }
+  TDomToXmlParser writer;
+  writer.SetDOMImpl(&impl);
+  writer.SetUseByteOrderMark(bom);
+  // Line feeds as this platform writes them, whatever the encoding.
+  writer.SetNewLine(ntlLF);
+  TStringStream bytes;
+  try {
+    if (!writer.DomToStream(doc, encoding, &bytes)) return kExitNotWellFormed;
+  } catch (const ENot_Supported_Err&) {
+    err << "vekxml cat: encoding not supported: " << std::string(encoding.begin(), encoding.end())
+        << '\n';
+    return kExitUsage;
+  }
+  const std::string& data = bytes.DataString();
+  out.write(data.data(), static_cast<std::streamsize>(data.size()));
+  out.flush();
+  return kExitOk;
+}
+
+int RunVekXml(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.empty()) {
+    PrintUsage(err);
+    return kExitUsage;
+  }
+  if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+    PrintUsage(out);
+    return kExitOk;
+  }
+  for (const auto& c : kSubcommands) {
+    if (args[0] == c.name) {
+      std::vector<std::string> rest(args.begin() + 1, args.end());
+      if (std::find(rest.begin(), rest.end(), "--help") != rest.end()) {
+        PrintUsage(out);
+        return kExitOk;
+      }
+      return c.run(rest, out, err);
+    }
+  }
+  err << "vekxml: unknown command " << args[0] << '\n';
+  PrintUsage(err);
+  return kExitUsage;
+}
