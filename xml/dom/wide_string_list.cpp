@@ -1,5 +1,6 @@
 #include "xml/dom/wide_string_list.h"
 
+#include <memory>
 #include <utility>
 
 #include "base/exception.h"
@@ -12,6 +13,10 @@ namespace {
 }
 
 }  // namespace
+
+TdomWideStringList::~TdomWideStringList() {
+  for (TItem& item : FItems) delete item.FString;
+}
 
 void TdomWideStringList::CheckIndex(int i) const {
   if (i < 0 || i >= Count()) IndexError(i);
@@ -44,7 +49,7 @@ void TdomWideStringList::SetSorted(bool flag) {
 
 const std::u16string& TdomWideStringList::Get(int i) const {
   CheckIndex(i);
-  return FItems[static_cast<std::size_t>(i)].FString;
+  return Str(i);
 }
 
 void* TdomWideStringList::Objects(int i) const {
@@ -56,7 +61,7 @@ void TdomWideStringList::Put(int i, std::u16string s) {
   CheckNotSorted();
   CheckIndex(i);
   Changing();
-  FItems[static_cast<std::size_t>(i)].FString = std::move(s);
+  *FItems[static_cast<std::size_t>(i)].FString = std::move(s);
   Changed();
 }
 
@@ -90,13 +95,16 @@ void TdomWideStringList::InsertObject(int i, std::u16string s, void* obj) {
 void TdomWideStringList::InsertItem(int i, std::u16string s, void* obj) {
   Changing();
   if (Count() == FCapacity) Grow();
-  FItems.insert(FItems.begin() + i, TItem{std::move(s), obj});
+  auto owned = std::make_unique<std::u16string>(std::move(s));
+  FItems.insert(FItems.begin() + i, TItem{owned.get(), obj});
+  owned.release();
   Changed();
 }
 
 void TdomWideStringList::Delete(int i) {
   CheckIndex(i);
   Changing();
+  delete FItems[static_cast<std::size_t>(i)].FString;
   FItems.erase(FItems.begin() + i);
   Changed();
 }
@@ -116,6 +124,7 @@ void TdomWideStringList::ExchangeItems(int i, int j) {
 void TdomWideStringList::Clear() {
   if (FItems.empty() && FCapacity == 0) return;
   Changing();
+  for (TItem& item : FItems) delete item.FString;
   std::vector<TItem>().swap(FItems);
   FCapacity = 0;
   Changed();
@@ -127,7 +136,7 @@ bool TdomWideStringList::Find(std::u16string_view s, int& index) const {
   int high = Count() - 1;
   while (low <= high) {
     int mid = (low + high) / 2;
-    int c = CompareOrdinal(FItems[static_cast<std::size_t>(mid)].FString, s);
+    int c = CompareOrdinal(Str(mid), s);
     if (c < 0) {
       low = mid + 1;
     } else {
@@ -148,7 +157,7 @@ int TdomWideStringList::IndexOf(std::u16string_view s) const {
     return Find(s, index) ? index : -1;
   }
   for (int i = 0; i < Count(); ++i) {
-    if (FItems[static_cast<std::size_t>(i)].FString == s) return i;
+    if (Str(i) == s) return i;
   }
   return -1;
 }
@@ -168,12 +177,10 @@ void TdomWideStringList::QuickSort(int left, int right) {
     int j = right;
     int pivot = (left + right) / 2;
     do {
-      while (CompareOrdinal(FItems[static_cast<std::size_t>(i)].FString,
-                            FItems[static_cast<std::size_t>(pivot)].FString) < 0) {
+      while (CompareOrdinal(Str(i), Str(pivot)) < 0) {
         ++i;
       }
-      while (CompareOrdinal(FItems[static_cast<std::size_t>(j)].FString,
-                            FItems[static_cast<std::size_t>(pivot)].FString) > 0) {
+      while (CompareOrdinal(Str(j), Str(pivot)) > 0) {
         --j;
       }
       if (i <= j) {
@@ -198,9 +205,16 @@ void TdomWideStringList::QuickSort(int left, int right) {
 }
 
 void TdomWideStringList::AddStrings(const TdomWideStringList& other) {
+  if (&other == this) {
+    // Adding to itself: work from a copy, since the items move while adding.
+    TdomWideStringList copy;
+    copy.AddStrings(other);
+    AddStrings(copy);
+    return;
+  }
   BeginUpdate();
   try {
-    for (const TItem& item : other.FItems) AddObject(item.FString, item.FObject);
+    for (const TItem& item : other.FItems) AddObject(*item.FString, item.FObject);
   } catch (...) {
     EndUpdate();
     throw;

@@ -15,7 +15,7 @@ class TdomWideStringList {
   using TChangeEvent = std::function<void(TdomWideStringList& sender)>;
 
   TdomWideStringList() = default;
-  virtual ~TdomWideStringList() = default;
+  virtual ~TdomWideStringList();
   TdomWideStringList(const TdomWideStringList&) = delete;
   TdomWideStringList& operator=(const TdomWideStringList&) = delete;
 
@@ -74,11 +74,14 @@ class TdomWideStringList {
   void DoChange();
 
  private:
+  // Trivially copyable, so that inserting into a long sorted list moves the
+  // items as one block of memory. The list owns FString.
   struct TItem {
-    std::u16string FString;
+    std::u16string* FString;
     void* FObject;
   };
 
+  const std::u16string& Str(int i) const { return *FItems[static_cast<std::size_t>(i)].FString; }
   void CheckIndex(int i) const;
   void CheckNotSorted() const;
   void Grow();

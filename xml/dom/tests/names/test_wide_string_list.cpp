@@ -186,6 +186,9 @@ TEST(WideStringList, AssignAndAddStrings) {
   EXPECT_EQ(target.Count(), 2);
   target.AddStrings(source);  // duplicates ignored on the sorted list
   EXPECT_EQ(target.Count(), 2);
+  source.AddStrings(source);
+  EXPECT_EQ(Strings(source), (V{u"b", u"a", u"b", u"a"}));
+  EXPECT_EQ(source.Objects(2), &x);
 }
 
 TEST(WideStringList, CapacityGrowth) {
