@@ -122,7 +122,12 @@ void TdomWideStringList::ExchangeItems(int i, int j) {
 }
 
 void TdomWideStringList::Clear() {
-  if (FItems.empty() && FCapacity == 0) return;
+  if (FItems.empty()) {
+    // Nothing to remove, so no change is announced.
+    std::vector<TItem>().swap(FItems);
+    FCapacity = 0;
+    return;
+  }
   Changing();
   for (TItem& item : FItems) delete item.FString;
   std::vector<TItem>().swap(FItems);
