@@ -1,5 +1,6 @@
 #pragma once
 // The document: root of a tree, factory and owner of every node in it.
+// Including this header brings every node class the factories return.
 // Nodes are allocated from the document's arena and recorded in its list of
 // created nodes; clearing or freeing the document frees them all at once.
 
@@ -8,6 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "xml/dom/attr.h"
+#include "xml/dom/character_data.h"
+#include "xml/dom/document_type.h"
+#include "xml/dom/element.h"
 #include "xml/dom/node.h"
 #include "xml/dom/traversal.h"
 

@@ -1,0 +1,184 @@
+// Building, walking and freeing large object-model trees. Items processed
+// are element nodes; memory per element counts every heap byte the document
+// holds after building (arena pages and interned names included), measured
+// through the global allocation hook below.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "xml/dom/document.h"
+#include "xml/dom/dom_implementation.h"
+#include "xml/dom/element.h"
+#include "xml/dom/node_list.h"
+
+namespace {
+std::atomic<long long> gLiveBytes{0};
+
+// Each block carries its size in front so that delete can subtract it.
+constexpr std::size_t kHeader = alignof(std::max_align_t);
+
+void* countedAlloc(std::size_t size) {
+  void* p = std::malloc(size + kHeader);
+  if (!p) throw std::bad_alloc();
+  *static_cast<std::size_t*>(p) = size;
+  gLiveBytes += static_cast<long long>(size);
+  return static_cast<char*>(p) + kHeader;
+}
+
+void countedFree(void* p) noexcept {
+  if (!p) return;
+  void* block = static_cast<char*>(p) - kHeader;
+  gLiveBytes -= static_cast<long long>(*static_cast<std::size_t*>(block));
+  std::free(block);
+}
+}  // namespace
+
+void* operator new(std::size_t size) { return countedAlloc(size); }
+void* operator new[](std::size_t size) { return countedAlloc(size); }
+void operator delete(void* p) noexcept { countedFree(p); }
+void operator delete[](void* p) noexcept { countedFree(p); }
+void operator delete(void* p, std::size_t) noexcept { countedFree(p); }
+void operator delete[](void* p, std::size_t) noexcept { countedFree(p); }
+
+namespace {
+
+constexpr int kElements = 1000000;
+
+// One root with n children, each holding one attribute and one text node in
+// every tenth element, like the items of a large table of contents.
+TdomDocument* buildWide(TDomImplementation& impl, int n) {
+  TdomDocument* doc = impl.createDocument(u"root", nullptr);
+  TdomElement* root = doc->documentElement();
+  for (int i = 1; i < n; ++i) {
+    TdomElement* e = doc->createElement(u"item");
+    root->appendChild(e);
+    if (i % 10 == 0) {
+      e->setAttribute(u"id", u"x");
+      e->appendChild(doc->createTextNode(u"caption"));
+    }
+  }
+  return doc;
+}
+
+// n elements as a chain of nested levels of the given depth, side by side.
+TdomDocument* buildDeep(TDomImplementation& impl, int n, int depth) {
+  TdomDocument* doc = impl.createDocument(u"root", nullptr);
+  TdomElement* root = doc->documentElement();
+  int made = 1;
+  while (made < n) {
+    TdomNode* parent = root;
+    for (int d = 0; d < depth && made < n; ++d, ++made) {
+      TdomElement* e = doc->createElement(u"level");
+      parent->appendChild(e);
+      parent = e;
+    }
+  }
+  return doc;
+}
+
+// Visits every element in document order with the navigation operations.
+long long walkElements(TdomElement* root) {
+  long long count = 0;
+  TdomElement* e = root;
+  while (e) {
+    ++count;
+    if (TdomElement* child = e->firstElementChild()) {
+      e = child;
+      continue;
+    }
+    while (e != root && !e->nextElementSibling()) e = e->parentElement();
+    e = e == root ? nullptr : e->nextElementSibling();
+  }
+  return count;
+}
+
+void BM_BuildAndFree(benchmark::State& state, bool deep) {
+  double bytesPerElement = 0;
+  for (auto _ : state) {
+    TDomImplementation impl;
+    const long long before = gLiveBytes;
+    TdomDocument* doc = deep ? buildDeep(impl, kElements, 1000) : buildWide(impl, kElements);
+    bytesPerElement = static_cast<double>(gLiveBytes - before) / kElements;
+    impl.freeDocument(doc);
+    benchmark::DoNotOptimize(doc);
+  }
+  state.SetItemsProcessed(state.iterations() * kElements);
+  state.counters["bytes_per_element"] = bytesPerElement;
+}
+BENCHMARK_CAPTURE(BM_BuildAndFree, wide, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BuildAndFree, deep, true)->Unit(benchmark::kMillisecond);
+
+void BM_Free(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    TDomImplementation impl;
+    TdomDocument* doc = buildWide(impl, kElements);
+    state.ResumeTiming();
+    impl.freeDocument(doc);
+  }
+  state.SetItemsProcessed(state.iterations() * kElements);
+}
+BENCHMARK(BM_Free)->Unit(benchmark::kMillisecond);
+
+void BM_Walk(benchmark::State& state, bool deep) {
+  TDomImplementation impl;
+  TdomDocument* doc = deep ? buildDeep(impl, kElements, 1000) : buildWide(impl, kElements);
+  for (auto _ : state) benchmark::DoNotOptimize(walkElements(doc->documentElement()));
+  state.SetItemsProcessed(state.iterations() * kElements);
+}
+BENCHMARK_CAPTURE(BM_Walk, wide, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Walk, deep, true)->Unit(benchmark::kMillisecond);
+
+// The cost per child of stepping through one parent's children: it must
+// not grow with the number of children.
+void BM_ChildSteps(benchmark::State& state, int how) {
+  const int n = static_cast<int>(state.range(0));
+  TDomImplementation impl;
+  TdomDocument* doc = impl.createDocument(u"root", nullptr);
+  TdomElement* root = doc->documentElement();
+  for (int i = 0; i < n; ++i)
+    root->appendChild(i % 2 ? doc->createElementNS(u"urn:v", u"v:item")
+                            : doc->createElement(u"other"));
+  for (auto _ : state) {
+    long long count = 0;
+    if (how == 0) {
+      for (TdomNode* c = root->firstChild(); c; c = c->nextSibling()) ++count;
+    } else if (how == 1) {
+      for (TdomNode* c = root->lastChild(); c; c = c->previousSibling()) ++count;
+    } else if (how == 2) {
+      TdomNodeList* children = root->childNodes();
+      for (int i = 0; i < children->length(); ++i) count += children->item(i) != nullptr;
+    } else {
+      for (TdomElement* e = root->firstElementChildNS(u"urn:v", u"item"); e;
+           e = e->nextElementSiblingNS(u"urn:v", u"item"))
+        ++count;
+    }
+    benchmark::DoNotOptimize(count);
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK_CAPTURE(BM_ChildSteps, nextSibling, 0)->Arg(100)->Arg(100000);
+BENCHMARK_CAPTURE(BM_ChildSteps, previousSibling, 1)->Arg(100)->Arg(100000);
+BENCHMARK_CAPTURE(BM_ChildSteps, childNodesItem, 2)->Arg(100)->Arg(100000);
+BENCHMARK_CAPTURE(BM_ChildSteps, elementSiblingNS, 3)->Arg(100)->Arg(100000);
+
+// A sequential loop over a live element list of the whole document.
+void BM_ElementList(benchmark::State& state) {
+  TDomImplementation impl;
+  TdomDocument* doc = buildWide(impl, 100000);
+  TdomElementsNodeList* items = doc->getElementsByTagName(u"item");
+  for (auto _ : state) {
+    long long count = 0;
+    for (int i = 0; i < items->length(); ++i) count += items->item(i) != nullptr;
+    benchmark::DoNotOptimize(count);
+  }
+  state.SetItemsProcessed(state.iterations() * 100000);
+}
+BENCHMARK(BM_ElementList)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
