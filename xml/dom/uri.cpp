@@ -335,8 +335,8 @@ std::string FilenameToFileUri(std::string_view fileName, unsigned options) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string result = (options & fuSetLocalhost) ? "file://localhost" : "file://";
   if (fileName.empty()) return result;
-  // Drive-letter and UNC names write "\" as "/"; POSIX names keep their "/"
-  // and escape a "\", which is an ordinary character in them.
+  // Every name keeps its "/" separators. Drive-letter and UNC names also
+  // write "\" as "/"; POSIX names escape a "\", an ordinary character there.
   bool windowsForm = IsDriveLetterName(fileName) || fileName.substr(0, 2) == "\\\\";
   if (windowsForm || fileName[0] != '/') result += '/';
   for (char ch : fileName) {
@@ -347,7 +347,7 @@ std::string FilenameToFileUri(std::string_view fileName, unsigned options) {
       result += (options & fuPlainDriveLetters) ? ":" : "%3a";
     } else if (c == '\\' && windowsForm) {
       result += '/';
-    } else if (c == '/' && !windowsForm) {
+    } else if (c == '/') {
       result += '/';
     } else {
       result += '%';

@@ -151,6 +151,7 @@ TEST(Uri, FilenameToFileUri) {
       {"/d/#?%.xml", 0, "file:///d/%23%3F%25.xml"},
       {"C:\\Data\\a b.xml", fuPlainDriveLetters, "file:///C:/Data/a%20b.xml"},
       {"C:\\Data\\a b.xml", 0, "file:///C%3a/Data/a%20b.xml"},
+      {"C:/Data/x.xml", fuPlainDriveLetters, "file:///C:/Data/x.xml"},
       {"\\\\srv\\share\\x.xml", fuPlainDriveLetters, "file://///srv/share/x.xml"},
       {"", fuPlainDriveLetters, "file://"},
       {"", fuSetLocalhost, "file://localhost"},
