@@ -1,0 +1,197 @@
+// Parse and serialize throughput over generated documents, with libxml2 and
+// expat parsing the same bytes as peers. After the runs the program prints
+// our parse throughput as a ratio to each peer's.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "base/stream.h"
+#include "xml/dom/document.h"
+#include "xml/dom/dom_implementation.h"
+#include "xml/io/dom_to_xml_parser.h"
+#include "xml/io/xml_to_dom_parser.h"
+
+#ifdef VEK_HAVE_LIBXML2
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#endif
+#ifdef VEK_HAVE_EXPAT
+#include <expat.h>
+#endif
+
+namespace {
+
+constexpr std::size_t kTargetSize = 20u << 20;
+
+// A structure document: nested items with several attributes each, notes
+// with Greek and German text, character and entity references, and every
+// so often a branch that goes 200 levels deep.
+std::string MakeStructureDocument() {
+  std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<structure version=\"1.0\">\n";
+  s.reserve(kTargetSize + 4096);
+  unsigned n = 0;
+  while (s.size() < kTargetSize) {
+    int depth = (n % 50 == 0) ? 200 : 3 + n % 6;
+    for (int d = 0; d < depth; ++d) {
+      s += "<item id=\"i" + std::to_string(n) + "-" + std::to_string(d) +
+           "\" type=\"chapter\" lang=\"grc\" n=\"" + std::to_string(d) +
+           "\" urn=\"urn:cts:greekLit:tlg0012.tlg001:" + std::to_string(n) + "\">";
+      s += "<caption>\xCE\x9C\xE1\xBF\x86\xCE\xBD\xCE\xB9\xCE\xBD \xE1\xBC\x84\xCE\xB5\xCE\xB9"
+           "\xCE\xB4\xCE\xB5 &#x3B8;&#x3B5;\xCE\xAC &amp; Stra\xC3\x9F"
+           "e &#252;ber &lt;B&gt;"
+           "</caption>";
+    }
+    s += "<note xml:lang=\"de\">Gr\xC3\xBC\xC3\x9F"
+         "e aus K\xC3\xB6ln, caf\xC3\xA9 &#8364; 5</note>";
+    for (int d = 0; d < depth; ++d) s += "</item>\n";
+    ++n;
+  }
+  s += "</structure>\n";
+  return s;
+}
+
+// A flat document: one root with many small records.
+std::string MakeFlatDocument() {
+  std::string s = "<?xml version=\"1.0\"?>\n<records>\n";
+  s.reserve(kTargetSize + 4096);
+  unsigned n = 0;
+  while (s.size() < kTargetSize) {
+    s += "<r k=\"" + std::to_string(n) + "\" v=\"value\">text " + std::to_string(n) + "</r>\n";
+    ++n;
+  }
+  s += "</records>\n";
+  return s;
+}
+
+const std::string& Document(int which) {
+  static const std::string structure = MakeStructureDocument();
+  static const std::string flat = MakeFlatDocument();
+  return which == 0 ? structure : flat;
+}
+
+void SetLabel(benchmark::State& state) {
+  state.SetLabel(state.range(0) == 0 ? "structure" : "flat");
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(Document(static_cast<int>(state.range(0))).size()));
+}
+
+void BM_ParseToDom(benchmark::State& state) {
+  const std::string& text = Document(static_cast<int>(state.range(0)));
+  TDomImplementation impl;
+  TXmlToDomParser parser;
+  parser.SetDOMImpl(&impl);
+  parser.SetBufferSize(65536);
+  for (auto _ : state) {
+    TdomDocument* doc = parser.StringToDocument(text);
+    benchmark::DoNotOptimize(doc);
+    state.PauseTiming();
+    impl.freeDocument(doc);
+    state.ResumeTiming();
+  }
+  SetLabel(state);
+}
+BENCHMARK(BM_ParseToDom)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_Serialize(benchmark::State& state) {
+  const std::string& text = Document(static_cast<int>(state.range(0)));
+  TDomImplementation impl;
+  TXmlToDomParser parser;
+  parser.SetDOMImpl(&impl);
+  TdomDocument* doc = parser.StringToDocument(text);
+  TDomToXmlParser writer;
+  writer.SetDOMImpl(&impl);
+  writer.SetBufferSize(65536);
+  std::string out;
+  for (auto _ : state) {
+    writer.DomToString(doc, u"UTF-8", out);
+    benchmark::DoNotOptimize(out.data());
+  }
+  SetLabel(state);
+}
+BENCHMARK(BM_Serialize)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+#ifdef VEK_HAVE_LIBXML2
+void BM_Libxml2Tree(benchmark::State& state) {
+  const std::string& text = Document(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    xmlDocPtr doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), "bench.xml", nullptr,
+                                  XML_PARSE_NONET | XML_PARSE_HUGE);
+    benchmark::DoNotOptimize(doc);
+    state.PauseTiming();
+    xmlFreeDoc(doc);
+    state.ResumeTiming();
+  }
+  SetLabel(state);
+}
+BENCHMARK(BM_Libxml2Tree)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+#endif
+
+#ifdef VEK_HAVE_EXPAT
+void XMLCALL ExpatStart(void*, const XML_Char*, const XML_Char**) {}
+void XMLCALL ExpatEnd(void*, const XML_Char*) {}
+void XMLCALL ExpatText(void*, const XML_Char*, int) {}
+
+void BM_ExpatEvents(benchmark::State& state) {
+  const std::string& text = Document(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    XML_Parser p = XML_ParserCreate(nullptr);
+    XML_SetElementHandler(p, ExpatStart, ExpatEnd);
+    XML_SetCharacterDataHandler(p, ExpatText);
+    int ok = XML_Parse(p, text.data(), static_cast<int>(text.size()), 1);
+    benchmark::DoNotOptimize(ok);
+    XML_ParserFree(p);
+  }
+  SetLabel(state);
+}
+BENCHMARK(BM_ExpatEvents)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+#endif
+
+// Remembers bytes per second by benchmark and document, for the ratios.
+class TRatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      auto it = run.counters.find("bytes_per_second");
+      if (it == run.counters.end()) continue;
+      std::string name = run.run_name.function_name;
+      FRates[name + "/" + run.report_label] = it->second.value;
+    }
+  }
+  void PrintRatios() const {
+    for (const char* doc : {"structure", "flat"}) {
+      double ours = Rate("BM_ParseToDom", doc);
+      if (ours <= 0) continue;
+      std::printf("parse to DOM, %s: %.1f MB/s", doc, ours / 1e6);
+      if (double lx = Rate("BM_Libxml2Tree", doc); lx > 0) {
+        std::printf("; ratio to libxml2 tree %.2f", ours / lx);
+      }
+      if (double ex = Rate("BM_ExpatEvents", doc); ex > 0) {
+        std::printf("; ratio to expat events %.2f", ours / ex);
+      }
+      std::printf("\n");
+    }
+  }
+
+ private:
+  double Rate(const std::string& function, const char* doc) const {
+    auto it = FRates.find(function + "/" + doc);
+    return it == FRates.end() ? 0 : it->second;
+  }
+  std::map<std::string, double> FRates;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  TRatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios();
+  benchmark::Shutdown();
+  return 0;
+}
