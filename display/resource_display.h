@@ -1,11 +1,12 @@
 #pragma once
-// The primary resource display. Stand-in pane: it keeps the default resource
-// and the font name until the display with its browser takes its place.
+// The primary resource display. Stand-in pane: it keeps the font name and
+// shows its default resource in a light HTML viewer, until the display with
+// its rows of tabs over the browser takes its place.
 
 #include <QWidget>
 #include <string>
 
-class QLabel;
+class QTextBrowser;
 
 class TVekResourceDisplay : public QWidget {
   Q_OBJECT
@@ -14,6 +15,7 @@ class TVekResourceDisplay : public QWidget {
   explicit TVekResourceDisplay(QWidget* parent = nullptr);
 
   const std::string& DefaultResource() const { return FDefaultResource; }
+  // Stores the page and shows it, as there is nothing else to show yet.
   void SetDefaultResource(const std::string& fileName);
   const std::string& FontName() const { return FFontName; }
   void SetFontName(const std::string& name);
@@ -21,5 +23,5 @@ class TVekResourceDisplay : public QWidget {
  private:
   std::string FDefaultResource;
   std::string FFontName;
-  QLabel* FPlaceholder;
+  QTextBrowser* FView;
 };

@@ -1,6 +1,6 @@
 #include "profiles/delete_profile_dialog.h"
 
-#include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -28,14 +28,18 @@ TDeleteProfileDialog::TDeleteProfileDialog(QWidget* parent)
   layout->addSpacing(6);
   layout->addWidget(FLabel3);
 
-  // Cancel is the default: deleting takes a deliberate click.
-  auto* buttons = new QDialogButtonBox(this);
-  QPushButton* cancel = buttons->addButton(QDialogButtonBox::Cancel);
+  // Cancel stands first and is the default: deleting takes a deliberate click.
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  auto* cancel = new QPushButton(tr("Cancel"), this);
   cancel->setObjectName("CancelBtn");
-  QPushButton* ok = buttons->addButton(tr("Delete Files"), QDialogButtonBox::DestructiveRole);
+  auto* ok = new QPushButton(tr("Delete Files"), this);
   ok->setObjectName("OKBtn");
+  ok->setAutoDefault(false);
   cancel->setDefault(true);
-  layout->addWidget(buttons);
+  buttons->addWidget(cancel);
+  buttons->addWidget(ok);
+  layout->addLayout(buttons);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   setFixedWidth(520);

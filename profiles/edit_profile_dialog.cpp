@@ -39,8 +39,10 @@ TEditProfileDialog::TEditProfileDialog(TVekMessageService& messages, QWidget* pa
 
   auto* header = new QWidget(this);
   header->setObjectName("Panel1");
+  QPalette white = header->palette();
+  white.setColor(QPalette::Window, white.color(QPalette::Base));
+  header->setPalette(white);
   header->setAutoFillBackground(true);
-  header->setBackgroundRole(QPalette::Base);
   auto* headerLayout = new QVBoxLayout(header);
   FProfileNameLabel->setObjectName("ProfileNameLabel");
   QFont bold = FProfileNameLabel->font();

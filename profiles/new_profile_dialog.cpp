@@ -59,7 +59,7 @@ TNewProfileDialog::TNewProfileDialog(TVekMessageService& messages, QWidget* pare
     if (OKBtnClick()) accept();
   });
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  setMinimumWidth(340);
+  FProfileNameEdit->setMinimumWidth(300);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 

@@ -1,6 +1,7 @@
 #include "profiles/profile_manager.h"
 
 #include <QDialogButtonBox>
+#include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -32,17 +33,17 @@ TProfileManager::TProfileManager(TVekProfileDialogs& dialogs, TVekMessageService
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       FDialogs(dialogs),
       FMessages(messages),
-      FSubtitleLabel(new QLabel(tr("Select User Profile"), this)),
+      FSubtitleLabel(new QLabel(tr("Select User Profile"))),
       FProfileList(new QListWidget(this)),
       FOKBtn(new QPushButton(this)),
       FCancelBtn(new QPushButton(tr("Exit"), this)) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
 
-  auto* panel = new QWidget(this);
+  auto* panel = new QFrame(this);
   panel->setObjectName("Panel1");
-  panel->setAutoFillBackground(true);
-  panel->setBackgroundRole(QPalette::Base);
+  panel->setStyleSheet(
+      "#Panel1 { background-color: palette(base); border-bottom: 1px solid palette(mid); }");
   panel->setFixedHeight(65);
   auto* panelLayout = new QVBoxLayout(panel);
   panelLayout->setContentsMargins(16, 8, 16, 8);
@@ -53,7 +54,6 @@ TProfileManager::TProfileManager(TVekProfileDialogs& dialogs, TVekMessageService
   bold.setPointSizeF(bold.pointSizeF() * 1.15);
   title->setFont(bold);
   FSubtitleLabel->setObjectName("SubtitleLabel");
-  FSubtitleLabel->setParent(panel);
   panelLayout->addWidget(title);
   panelLayout->addWidget(FSubtitleLabel);
   layout->addWidget(panel);
@@ -77,7 +77,9 @@ TProfileManager::TProfileManager(TVekProfileDialogs& dialogs, TVekMessageService
   auto* groupLayout = new QVBoxLayout(group);
   FProfileList->setObjectName("ProfileList");
   FProfileList->setSortingEnabled(true);
-  FProfileList->setFont(font());
+  QFont listFont = FProfileList->font();
+  listFont.setBold(false);  // the group's bold title is not for the entries
+  FProfileList->setFont(listFont);
   groupLayout->addWidget(FProfileList);
   body->addWidget(group, 1);
   layout->addLayout(body, 1);

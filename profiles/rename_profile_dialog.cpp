@@ -30,7 +30,7 @@ TRenameProfileDialog::TRenameProfileDialog(TVekMessageService& messages, QWidget
     if (OKBtnClick()) accept();
   });
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  setMinimumWidth(340);
+  FProfileNameEdit->setMinimumWidth(300);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 

@@ -1,10 +1,9 @@
 // The start-up steps that need no window: help configuration, the autorun
 // settings and the choice of the first profile.
 
-#include "app/start_up.h"
-
 #include <gtest/gtest.h>
 
+#include "app/start_up.h"
 #include "base/ini_file.h"
 #include "tests/support/test_support.h"
 #include "xml/dom/uri.h"
@@ -71,6 +70,7 @@ class StartProfileTest : public ::testing::Test {
     for (const char* name : names) std::filesystem::create_directories(dir.Path() + "user/" + name);
     prefs.SetDialogs(&dialogs);
     prefs.SetUsersDirectory(dir.Path() + "user/");
+    prefs.LoadUsers();  // also when the directory was set before
   }
   void Settings(const std::string& text) { WriteFile(dir.Path() + "settings.ini", text); }
   std::string Run() {
@@ -127,8 +127,7 @@ TEST_F(StartProfileTest, AutoinstallAddsEveryMappingAndResetsTheFlag) {
   TMemIniFile after(dir.Path() + "settings.ini");
   EXPECT_EQ(after.ReadString("Autorun", "autoinstall", ""), "0");
   // The rest of the file survives verbatim, quotes included.
-  EXPECT_EQ(after.ReadString("Autorun", "mappings", ""),
-            "maps/a.xml;\"maps/b c.xml\" maps/d.xml");
+  EXPECT_EQ(after.ReadString("Autorun", "mappings", ""), "maps/a.xml;\"maps/b c.xml\" maps/d.xml");
   EXPECT_EQ(after.ReadString("Other", "key", ""), "kept");
 
   added.clear();
