@@ -178,6 +178,15 @@ struct TXmlInputSource::TDecoderState {
       if (b < 0x80) {
         out[n++] = b;
         ++i;
+        // Runs of ASCII eight bytes at a time.
+        while (i + 8 <= len) {
+          std::uint64_t word;
+          std::memcpy(&word, p + i, 8);
+          if (word & 0x8080808080808080ull) break;
+          for (int k = 0; k < 8; ++k) out[n + k] = p[i + k];
+          i += 8;
+          n += 8;
+        }
         while (i < len && p[i] < 0x80) out[n++] = p[i++];
         continue;
       }
@@ -592,6 +601,9 @@ void TXmlInputSource::GetContentText(std::u16string& text) {
   try {
     SetPosition(FContentStart);
     TDecoderState d(FEncoding, FUnits.size() - 8, FContentStart);
+    // No more units than bytes; half as many in the 16-bit forms.
+    std::int64_t bytes = Stream()->Size() - FContentStart;
+    if (bytes > 0) text.reserve(static_cast<std::size_t>(d.BytesOf(0) == 2 ? bytes / 2 : bytes));
     std::vector<char16_t> block(d.Raw.size());
     while (!d.Exhausted()) {
       std::size_t n = d.DecodeNext(*this, block.data());

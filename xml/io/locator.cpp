@@ -14,7 +14,9 @@ TdomLocator::TdomLocator(std::int32_t startLine, std::int32_t startColumn, std::
       FUri(std::move(uri)) {}
 
 TdomInputSourceLocator::TdomInputSourceLocator(TXmlInputSource* source, std::int32_t tabWidth)
-    : TdomLocator(1, 0, 1, 0, -1, nullptr, {}), FInputSource(source), FTabWidth(tabWidth) {}
+    : TdomLocator(1, 0, 1, 0, -1, nullptr, source ? source->SystemId() : std::u16string()),
+      FInputSource(source),
+      FTabWidth(tabWidth) {}
 
 std::int64_t TdomInputSourceLocator::ByteNumber() const {
   return FInputSource ? FInputSource->Position() : -1;

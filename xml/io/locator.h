@@ -45,7 +45,9 @@ class TdomLocator {
 // Follows an input source. Columns count characters on the line, so the
 // first character of every line, the first line included, is at column 1:
 // a new locator stands at line 1 before the first character (column 0),
-// and a line feed puts the column back to 0.
+// and a line feed puts the column back to 0. ByteNumber follows the
+// source; keep a position by copying the accessors' values (as TdomError
+// does), not by slicing this object into a TdomLocator.
 class TdomInputSourceLocator : public TdomLocator {
  public:
   TdomInputSourceLocator(TXmlInputSource* source, std::int32_t tabWidth);

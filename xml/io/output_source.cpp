@@ -15,6 +15,20 @@ bool IsSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
 bool IsHigh(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLow(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
+// Checked before anything is written, so a failed piece writes nothing:
+// a lone surrogate has no UTF-8 form, and in UTF-16 it would make a file
+// that no reader accepts.
+void RefuseLoneSurrogates(std::u16string_view text) {
+  const std::size_t size = text.size();
+  for (std::size_t i = 0; i < size; ++i) {
+    if (!IsSurrogate(text[i])) continue;
+    if (!IsHigh(text[i]) || i + 1 >= size || !IsLow(text[i + 1])) {
+      throw EWriteError(kInvalidCharacter);
+    }
+    ++i;
+  }
+}
+
 // "&#x", upper-case hexadecimal digits without leading zeros, ";".
 std::size_t FormatCharRef(char32_t code, char* out) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -86,6 +100,7 @@ void TXmlOutputSource::SetEncoding(TdomEncodingType encoding) {
   if (IsSingleByteEncoding(encoding) && (!encoder || !table)) {
     throw ENot_Supported_Err("Encoding not supported error.");
   }
+  if (encoding != FEncoding) FHighCache.clear();
   FEncoding = encoding;
   FEncoder = encoder;
   FLowTable = table ? table->Byte : nullptr;
@@ -97,9 +112,11 @@ void TXmlOutputSource::WriteRaw(std::u16string_view text) {
       WriteUTF8(text);
       break;
     case etUTF_16BE:
+      RefuseLoneSurrogates(text);
       WriteUTF16(text, true);
       break;
     case etUTF_16LE:
+      RefuseLoneSurrogates(text);
       WriteUTF16(text, false);
       break;
     case etISO_10646_UCS_2:
@@ -174,6 +191,19 @@ void TXmlOutputSource::WriteCharRef(char32_t code, bool sixteenBit) {
   }
 }
 
+std::int32_t TXmlOutputSource::EncodeHigh(char16_t unit) {
+  if (FHighCache.empty()) FHighCache.assign(0x10000, -2);
+  std::int16_t& cached = FHighCache[unit];
+  if (cached == -2) {
+    try {
+      cached = FEncoder(unit);
+    } catch (const Exception&) {
+      cached = -1;  // written as a reference, or refused in markup
+    }
+  }
+  return cached;
+}
+
 void TXmlOutputSource::WriteSingleByte(std::u16string_view text, bool asText) {
   const std::int16_t* low = FLowTable;
   const std::size_t size = text.size();
@@ -198,14 +228,7 @@ void TXmlOutputSource::WriteSingleByte(std::u16string_view text, bool asText) {
       ++i;
       continue;
     }
-    std::int32_t byte = -1;
-    if (unit >= 0x100) {
-      try {
-        byte = FEncoder(unit);
-      } catch (const Exception&) {
-        byte = -1;
-      }
-    }
+    std::int32_t byte = unit >= 0x100 ? EncodeHigh(unit) : -1;
     if (byte >= 0) {
       Reserve(1);
       FBuffer[FCount++] = static_cast<std::uint8_t>(byte);
@@ -218,19 +241,24 @@ void TXmlOutputSource::WriteSingleByte(std::u16string_view text, bool asText) {
 }
 
 void TXmlOutputSource::WriteUTF8(std::u16string_view text) {
-  // Checked first, so a failed piece writes nothing.
+  RefuseLoneSurrogates(text);
   const std::size_t size = text.size();
-  for (std::size_t i = 0; i < size; ++i) {
-    if (!IsSurrogate(text[i])) continue;
-    if (!IsHigh(text[i]) || i + 1 >= size || !IsLow(text[i + 1])) {
-      throw EWriteError(kInvalidCharacter);
-    }
-    ++i;
-  }
   for (std::size_t i = 0; i < size; ++i) {
     char16_t unit = text[i];
     Reserve(4);
     std::uint8_t* out = FBuffer.data() + FCount;
+    if (unit < 0x80) {
+      // A run of ASCII as far as the free space allows.
+      std::size_t room = FBuffer.size() - static_cast<std::size_t>(FCount);
+      std::size_t k = 0;
+      while (k < room && i + k < size && text[i + k] < 0x80) {
+        out[k] = static_cast<std::uint8_t>(text[i + k]);
+        ++k;
+      }
+      FCount += static_cast<std::int32_t>(k);
+      i += k - 1;
+      continue;
+    }
     if (unit < 0x80) {
       out[0] = static_cast<std::uint8_t>(unit);
       FCount += 1;
@@ -256,12 +284,22 @@ void TXmlOutputSource::WriteUTF8(std::u16string_view text) {
 }
 
 void TXmlOutputSource::WriteUTF16(std::u16string_view text, bool bigEndian) {
-  for (char16_t unit : text) {
+  const char16_t* unit = text.data();
+  std::size_t left = text.size();
+  while (left > 0) {
     Reserve(2);
-    auto high = static_cast<std::uint8_t>(unit >> 8);
-    auto low = static_cast<std::uint8_t>(unit & 0xFF);
-    FBuffer[FCount++] = bigEndian ? high : low;
-    FBuffer[FCount++] = bigEndian ? low : high;
+    // As many units as the free space holds, without a check per unit.
+    std::size_t run = std::min(left, (FBuffer.size() - static_cast<std::size_t>(FCount)) / 2);
+    std::uint8_t* out = FBuffer.data() + FCount;
+    for (std::size_t k = 0; k < run; ++k) {
+      auto high = static_cast<std::uint8_t>(unit[k] >> 8);
+      auto low = static_cast<std::uint8_t>(unit[k] & 0xFF);
+      out[2 * k] = bigEndian ? high : low;
+      out[2 * k + 1] = bigEndian ? low : high;
+    }
+    FCount += static_cast<std::int32_t>(2 * run);
+    unit += run;
+    left -= run;
   }
 }
 

@@ -63,8 +63,8 @@ class TXmlOutputSource : public TdomCustomWriter {
   TdomNewLineType NewLine() const { return FNewLine; }
   void SetNewLine(TdomNewLineType newLine) { FNewLine = newLine; }
 
-  // Markup: a character the encoding cannot hold raises EWriteError
-  // "Invalid Character".
+  // Markup: a character the encoding cannot hold, and in the Unicode forms
+  // a lone surrogate, raises EWriteError "Invalid Character".
   void WriteRaw(std::u16string_view text);
   // Character data and attribute values: a character the encoding cannot
   // hold is written as a character reference (&#x20AC;); only a lone
@@ -81,11 +81,15 @@ class TXmlOutputSource : public TdomCustomWriter {
   void WriteUCS2Text(std::u16string_view text);
   void WriteCharRef(char32_t code, bool sixteenBit);
   void WriteNewLine();
+  std::int32_t EncodeHigh(char16_t unit);
   // The code page's byte of an ASCII character of markup.
   std::uint8_t AsciiByte(unsigned char c) const;
 
   TSingleByteEncoder FEncoder = nullptr;
   const std::int16_t* FLowTable = nullptr;  // bytes of units 0 to FF, -1 when unmappable
+  // The encoder's answers for units from 100 on, asked once each: the byte,
+  // -1 when unmappable, -2 not asked yet. Allocated on the first such unit.
+  std::vector<std::int16_t> FHighCache;
   TdomEncodingType FEncoding = etUTF_8;
   TdomNewLineType FNewLine = nltCRLF;
 };

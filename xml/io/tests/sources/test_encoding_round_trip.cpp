@@ -242,6 +242,9 @@ TEST(EncodingRoundTripTest, PlainUtf16TakesTheByteOrderOfTheMark) {
     TXmlInputSource source(&stream, u"", u"");
     EXPECT_EQ(source.Encoding(), encoding);
     EXPECT_FALSE(source.HasEncodingConflict());
+    std::u16string whole;
+    source.GetContentText(whole);
+    EXPECT_EQ(whole, content);
     EXPECT_EQ(ReadContent(source), content);
   }
 }

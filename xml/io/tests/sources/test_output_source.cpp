@@ -129,6 +129,8 @@ TEST(OutputSourceTest, CharactersThatCannotBeWrittenRaiseInvalidCharacter) {
       {etIso_8859_1, u"\xD800x", TWrite::Text},
       {etUTF_8, u"\xDC00", TWrite::Raw},
       {etUTF_8, u"ab\xD800", TWrite::Text},
+      {etUTF_16LE, u"\xDC00\xD800", TWrite::Raw},
+      {etUTF_16BE, u"a\xD800", TWrite::Text},
       {etISO_10646_UCS_2, u"\U0001F600", TWrite::Raw},
       {etISO_10646_UCS_2, u"\xDBFF", TWrite::Text},
   };
@@ -136,11 +138,13 @@ TEST(OutputSourceTest, CharactersThatCannotBeWrittenRaiseInvalidCharacter) {
     EXPECT_EQ(WriteError(c.encoding, c.text, c.how), "Invalid Character")
         << "encoding " << int(c.encoding);
   }
-  // A piece that fails in UTF-8 or UCS-2 writes nothing of itself.
+  // A piece that fails in a Unicode form writes nothing of itself.
   std::string written;
   WriteError(etUTF_8, u"abc\xDC00", TWrite::Raw, &written);
   EXPECT_EQ(written, "");
   WriteError(etISO_10646_UCS_2, u"abc\U0001F600", TWrite::Raw, &written);
+  EXPECT_EQ(written, "");
+  WriteError(etUTF_16BE, u"abc\xDC00", TWrite::Raw, &written);
   EXPECT_EQ(written, "");
 }
 
