@@ -44,6 +44,17 @@ void forEachExpandedChild(TdomNode& parent, Visit visit) {
   }
 }
 
+std::u16string collapseSpaces(const std::u16string& text) {
+  std::u16string result;
+  result.reserve(text.size());
+  for (char16_t c : text) {
+    if (c == u' ' && (result.empty() || result.back() == u' ')) continue;
+    result.push_back(c);
+  }
+  if (!result.empty() && result.back() == u' ') result.pop_back();
+  return result;
+}
+
 // The blank-separated names of an IDREFS or ENTITIES value.
 template <class Each>
 bool forEachName(std::u16string_view value, Each each) {
@@ -63,6 +74,29 @@ TdomValidator::TdomValidator(TdomDocument& document, TdomEntityResolver& resolve
     : FDocument(document), FModels(*document.asModels()), FResolver(resolver) {
   TdomWideStringList* table = document.idTable();
   for (int i = 0; i < table->Count(); ++i) FIds.insert(table->Get(i));
+  for (int m = 0; m < FModels.length() && !FHasIdReferences; ++m)
+    for (const TdomASElementDecl* decl : FModels.item(m)->elementDecls())
+      for (const TdomASAttributeDecl* attr : decl->attributeDecls())
+        if (attr->attrType() == atIDREF || attr->attrType() == atIDREFS) FHasIdReferences = true;
+}
+
+const TdomASElementDecl* TdomValidator::elementDecl(const std::u16string& name) {
+  auto [it, inserted] = FElementDecls.try_emplace(&name, nullptr);
+  if (inserted) it->second = FModels.findElementDecl(name);
+  return it->second;
+}
+
+const TdomASAttributeDecl* TdomValidator::attributeDecl(const std::u16string& elementName,
+                                                        const std::u16string& attrName) {
+  auto [it, inserted] = FAttributeDecls.try_emplace({&elementName, &attrName}, nullptr);
+  if (inserted) it->second = FModels.findAttributeDecl(elementName, attrName);
+  return it->second;
+}
+
+int TdomValidator::symbolOf(const TdomASContentMatcher& matcher, const std::u16string& name) {
+  auto [it, inserted] = FSymbols.try_emplace({&matcher, &name}, -1);
+  if (inserted) it->second = matcher.symbolOf(name);
+  return it->second;
 }
 
 TdomValidator::~TdomValidator() = default;
@@ -97,7 +131,7 @@ bool TdomValidator::validate(TdomNode& root) {
 
 bool TdomValidator::validateElement(TdomElement& element) {
   bool ok = true;
-  const TdomASElementDecl* decl = FModels.findElementDecl(element.nodeName());
+  const TdomASElementDecl* decl = elementDecl(element.nodeName());
   if (!decl) {
     ok = report(20, &element);
   } else {
@@ -140,9 +174,9 @@ bool TdomValidator::checkContent(TdomElement& element, const TdomASElementDecl& 
     switch (child.nodeType()) {
       case ELEMENT_NODE:
         if (matcher.kind() == TdomASContentMatcher::mkMixed) {
-          if (!matcher.allowsInMixed(child.nodeName())) matches = false;
+          if (symbolOf(matcher, child.nodeName()) < 0) matches = false;
         } else if (matches) {
-          state = matcher.move(state, matcher.symbolOf(child.nodeName()));
+          state = matcher.move(state, symbolOf(matcher, child.nodeName()));
           if (state < 0) matches = false;
         }
         return true;
@@ -174,7 +208,9 @@ bool TdomValidator::addDefaults(TdomElement& element) {
   const bool severalModels = FModels.length() > 1;
   std::unordered_set<std::u16string_view> handled;
   for (int m = 0; m < FModels.length(); ++m) {
-    const TdomASElementDecl* decl = FModels.item(m)->findElementDecl(element.nodeName());
+    const TdomASElementDecl* decl = severalModels
+                                        ? FModels.item(m)->findElementDecl(element.nodeName())
+                                        : elementDecl(element.nodeName());
     if (!decl) continue;
     for (const TdomASAttributeDecl* attrDecl : decl->attributeDecls()) {
       if (severalModels && !handled.insert(attrDecl->name()).second) continue;
@@ -186,9 +222,9 @@ bool TdomValidator::addDefaults(TdomElement& element) {
       }
       TdomAttr* present = element.getAttributeNode(attrDecl->name());
       if (present && kind == dkDefault) continue;
-      int code = 0;
-      FModels.normalizeAttributeDefault(attrDecl, code);
-      if (code) {
+      auto [known, first] = FDefaultCodes.try_emplace(attrDecl, 0);
+      if (first) FModels.normalizeAttributeDefault(attrDecl, known->second);
+      if (int code = known->second) {
         ok = report(code, &element);
         continue;
       }
@@ -209,16 +245,8 @@ bool TdomValidator::addDefaults(TdomElement& element) {
           ok = report(17, present);
           continue;
         }
-        if (attrDecl->attrType() != atCDATA) {
-          // value() collapses spaces for tokenized types; do the same here.
-          std::u16string collapsed;
-          for (char16_t c : expected) {
-            if (c == u' ' && (collapsed.empty() || collapsed.back() == u' ')) continue;
-            collapsed.push_back(c);
-          }
-          if (!collapsed.empty() && collapsed.back() == u' ') collapsed.pop_back();
-          expected = std::move(collapsed);
-        }
+        // value() collapses spaces for tokenized types; so must the default.
+        if (attrDecl->attrType() != atCDATA) expected = collapseSpaces(expected);
         if (actual != expected) ok = report(17, present);
       }
     }
@@ -229,12 +257,25 @@ bool TdomValidator::addDefaults(TdomElement& element) {
 bool TdomValidator::validateAttribute(TdomAttr& attr) {
   const std::u16string& literal = attr.nodeValue();
   const bool hasReferences = literal.find(u'&') != std::u16string::npos;
+  TdomElement* owner = attr.ownerElement();
+  const TdomASAttributeDecl* decl =
+      owner ? attributeDecl(owner->nodeName(), attr.nodeName()) : nullptr;
   std::u16string value;
   if (hasReferences && !FResolver.literalWithinBounds(literal)) return report(23, &attr);
-  try {
-    value = attr.value();
-  } catch (const Exception&) {
-    return report(23, &attr);
+  if (!hasReferences) {
+    // Without references the value is the literal with white space turned
+    // into spaces, collapsed for the tokenized types: what value() computes,
+    // without its lookups.
+    value = literal;
+    for (char16_t& c : value)
+      if (c == u'\t' || c == u'\n' || c == u'\r') c = u' ';
+    if (decl && decl->attrType() != atCDATA) value = collapseSpaces(value);
+  } else {
+    try {
+      value = attr.value();
+    } catch (const Exception&) {
+      return report(23, &attr);
+    }
   }
 
   bool ok = true;
@@ -265,9 +306,6 @@ bool TdomValidator::validateAttribute(TdomAttr& attr) {
     if (markup) ok = report(53, &attr);
   }
 
-  TdomElement* owner = attr.ownerElement();
-  const TdomASAttributeDecl* decl =
-      owner ? FModels.findAttributeDecl(owner->nodeName(), attr.nodeName()) : nullptr;
   if (!decl) return report(6, &attr);
 
   bool syntax = true;
@@ -332,6 +370,8 @@ bool TdomValidator::validateEntityReference(TdomEntityReference& reference) {
 }
 
 bool TdomValidator::validateIdReferences(TdomNode& root) {
+  if (!FHasIdReferences && (root.nodeType() == ATTRIBUTE_NODE || root.nodeType() == ELEMENT_NODE))
+    return true;
   if (root.nodeType() == ATTRIBUTE_NODE) return checkIdReferences(static_cast<TdomAttr&>(root));
   if (root.nodeType() != ELEMENT_NODE) throw ENot_Supported_Err();
   bool ok = true;
@@ -347,7 +387,7 @@ bool TdomValidator::validateIdReferences(TdomNode& root) {
 bool TdomValidator::checkIdReferences(TdomAttr& attr) {
   TdomElement* owner = attr.ownerElement();
   const TdomASAttributeDecl* decl =
-      owner ? FModels.findAttributeDecl(owner->nodeName(), attr.nodeName()) : nullptr;
+      owner ? attributeDecl(owner->nodeName(), attr.nodeName()) : nullptr;
   if (!decl || (decl->attrType() != atIDREF && decl->attrType() != atIDREFS)) return true;
   std::u16string value;
   const std::u16string& literal = attr.nodeValue();

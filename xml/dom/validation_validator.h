@@ -9,11 +9,13 @@
 // reportError and makes the answer false; reports never stop the walk.
 
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
 class TdomASAttributeDecl;
+class TdomASContentMatcher;
 class TdomASElementDecl;
 class TdomASModelCollection;
 class TdomAttr;
@@ -43,12 +45,29 @@ class TdomValidator {
   bool validateEntityReference(TdomEntityReference& reference);
   bool checkIdReferences(TdomAttr& attr);
   bool report(int code, TdomNode* node);
+  // Lookups cached by the address of the name: a document interns its
+  // names, so equal names share one string.
+  const TdomASElementDecl* elementDecl(const std::u16string& name);
+  const TdomASAttributeDecl* attributeDecl(const std::u16string& elementName,
+                                           const std::u16string& attrName);
+  int symbolOf(const TdomASContentMatcher& matcher, const std::u16string& name);
   // Moves the ID values found into the document's table.
   void storeIds();
 
   TdomDocument& FDocument;
   TdomASModelCollection& FModels;
   TdomEntityResolver& FResolver;
+  struct TPairHash {
+    size_t operator()(const std::pair<const void*, const void*>& p) const {
+      return std::hash<const void*>()(p.first) * 31 + std::hash<const void*>()(p.second);
+    }
+  };
+  std::unordered_map<const std::u16string*, const TdomASElementDecl*> FElementDecls;
+  std::unordered_map<std::pair<const void*, const void*>, const TdomASAttributeDecl*, TPairHash>
+      FAttributeDecls;
+  std::unordered_map<std::pair<const void*, const void*>, int, TPairHash> FSymbols;
+  std::unordered_map<const TdomASAttributeDecl*, int> FDefaultCodes;  // of normalizing
+  bool FHasIdReferences = false;
   std::unordered_set<std::u16string> FIds;
   std::vector<std::pair<std::u16string, TdomAttr*>> FNewIds;
 };

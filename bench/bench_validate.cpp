@@ -1,0 +1,187 @@
+// The standard read of a large structure-like document with an internal
+// DTD, step by step and whole, and libxml2's validating parse of the same
+// bytes as the peer to beat.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+
+#include "base/stream.h"
+#include "xml/dom/document.h"
+#include "xml/dom/dom_implementation.h"
+#include "xml/io/dom_builder.h"
+#include "xml/io/dom_reader.h"
+#include "xml/io/valid_document_reader.h"
+#include "xml/io/xml_to_dom_parser.h"
+
+#ifdef VEK_HAVE_LIBXML2
+#include <libxml/parser.h>
+#endif
+
+namespace {
+
+const char* kSubset = R"(<!DOCTYPE vek:structureTable [
+<!ELEMENT vek:structureTable (vek:head, vek:body)>
+<!ELEMENT vek:head (vek:fileDesc)>
+<!ELEMENT vek:fileDesc (vek:titleStmt)>
+<!ELEMENT vek:titleStmt (vek:title*, vek:author?)>
+<!ELEMENT vek:title (#PCDATA)>
+<!ELEMENT vek:author (#PCDATA)>
+<!ELEMENT vek:body (vek:list)*>
+<!ELEMENT vek:list (vek:item)*>
+<!ELEMENT vek:item (vek:caption, vek:comment, vek:resourceMap?, vek:list?)>
+<!ELEMENT vek:caption (#PCDATA)>
+<!ELEMENT vek:comment (vek:p)*>
+<!ELEMENT vek:p (#PCDATA)>
+<!ELEMENT vek:resourceMap (vek:resource)*>
+<!ELEMENT vek:resource EMPTY>
+<!ATTLIST vek:structureTable
+  vek:version CDATA #FIXED "1.0.0"
+  xmlns:vek CDATA #FIXED "http://www.vek-workbench.org/vek/test-001"
+  xmlns:xlink CDATA #FIXED "http://www.w3.org/1999/xlink">
+<!ATTLIST vek:title xml:lang CDATA #IMPLIED>
+<!ATTLIST vek:p xml:lang CDATA #IMPLIED>
+<!ATTLIST vek:list vek:type (seq) #FIXED "seq">
+<!ATTLIST vek:resource xlink:href CDATA #REQUIRED>
+]>
+)";
+
+// About 6 MB: a three-level tree of items, each with a caption, a note and
+// two resources.
+const std::string& Document() {
+  static const std::string text = [] {
+    std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    s += kSubset;
+    s += "<vek:structureTable xmlns:vek=\"http://www.vek-workbench.org/vek/test-001\" "
+         "xmlns:xlink=\"http://www.w3.org/1999/xlink\" vek:version=\"1.0.0\">\n"
+         "<vek:head><vek:fileDesc><vek:titleStmt><vek:title xml:lang=\"en\">Corpus</vek:title>"
+         "</vek:titleStmt></vek:fileDesc></vek:head>\n<vek:body><vek:list vek:type=\"seq\">\n";
+    int n = 0;
+    auto item = [&](std::string& out, bool open) {
+      ++n;
+      out += "<vek:item><vek:caption>Item " + std::to_string(n) +
+             " &amp; more</vek:caption><vek:comment><vek:p xml:lang=\"en\">A note on item " +
+             std::to_string(n) +
+             " with some text.</vek:p></vek:comment><vek:resourceMap>"
+             "<vek:resource xlink:href=\"urn:vek:a:" +
+             std::to_string(n) + "\"/><vek:resource xlink:href=\"urn:vek:b:" + std::to_string(n) +
+             "\"/></vek:resourceMap>";
+      if (!open) out += "</vek:item>\n";
+    };
+    for (int i = 0; i < 40; ++i) {
+      item(s, true);
+      s += "<vek:list vek:type=\"seq\">";
+      for (int j = 0; j < 40; ++j) {
+        item(s, true);
+        s += "<vek:list vek:type=\"seq\">";
+        for (int k = 0; k < 10; ++k) item(s, false);
+        s += "</vek:list></vek:item>\n";
+      }
+      s += "</vek:list></vek:item>\n";
+    }
+    s += "</vek:list></vek:body></vek:structureTable>\n";
+    return s;
+  }();
+  return text;
+}
+
+TdomDocument* Parse(TDomImplementation& impl) {
+  TXmlToDomParser parser;
+  parser.SetDOMImpl(&impl);
+  return parser.StringToDocument(Document());
+}
+
+void VekWholeRead() {
+  TDomImplementation impl;
+  TStringStream stream(Document());
+  TdomDocument* document = domReadValidDocument(impl, stream, u"bench.xml");
+  if (!document) throw Exception("benchmark document is not valid");
+}
+
+void BM_VekWholeRead(benchmark::State& state) {
+  for (auto _ : state) VekWholeRead();
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Document().size()));
+}
+BENCHMARK(BM_VekWholeRead)->Unit(benchmark::kMillisecond);
+
+// The steps one by one, to see where the time goes.
+void BM_VekParse(benchmark::State& state) {
+  for (auto _ : state) {
+    TDomImplementation impl;
+    benchmark::DoNotOptimize(Parse(impl));
+  }
+}
+BENCHMARK(BM_VekParse)->Unit(benchmark::kMillisecond);
+
+void BM_VekPrepareAndValidate(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    TDomImplementation impl;
+    TdomDocument* document = Parse(impl);
+    state.ResumeTiming();
+    if (!document->prepareSchema() || !document->validateDocument(0))
+      state.SkipWithError("not valid");
+  }
+}
+BENCHMARK(BM_VekPrepareAndValidate)->Unit(benchmark::kMillisecond);
+
+void BM_VekRebuildWithNamespaces(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    TDomImplementation impl;
+    TdomDocument* document = Parse(impl);
+    TdomDocument* target = impl.createDocument(u"dummy", nullptr);
+    target->clearChildren();
+    state.ResumeTiming();
+    TXmlStandardDomReader reader;
+    TXmlDocBuilder builder;
+    reader.SetDOMImpl(&impl);
+    reader.SetNextHandler(&builder);
+    builder.SetBuildNamespaceTree(true);
+    builder.SetReferenceNode(target);
+    reader.Parse(document);
+  }
+}
+BENCHMARK(BM_VekRebuildWithNamespaces)->Unit(benchmark::kMillisecond);
+
+#ifdef VEK_HAVE_LIBXML2
+void Libxml2ValidatingParse() {
+  const std::string& text = Document();
+  xmlDocPtr doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), "bench.xml", nullptr,
+                                XML_PARSE_DTDVALID | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  if (!doc) throw Exception("libxml2 could not parse the benchmark document");
+  xmlFreeDoc(doc);
+}
+
+void BM_Libxml2ValidatingParse(benchmark::State& state) {
+  for (auto _ : state) Libxml2ValidatingParse();
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Document().size()));
+}
+BENCHMARK(BM_Libxml2ValidatingParse)->Unit(benchmark::kMillisecond);
+
+// Both reads in turn; "ratio" is our time over libxml2's (below 1 is faster).
+void BM_RatioWholeReadToLibxml2(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  double vek = 0;
+  double peer = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    VekWholeRead();
+    auto t1 = Clock::now();
+    Libxml2ValidatingParse();
+    auto t2 = Clock::now();
+    vek += std::chrono::duration<double, std::milli>(t1 - t0).count();
+    peer += std::chrono::duration<double, std::milli>(t2 - t1).count();
+  }
+  double n = static_cast<double>(state.iterations());
+  state.counters["vek_ms"] = vek / n;
+  state.counters["libxml2_ms"] = peer / n;
+  state.counters["ratio"] = vek / peer;
+}
+BENCHMARK(BM_RatioWholeReadToLibxml2)->Unit(benchmark::kMillisecond)->Iterations(5);
+#endif
+
+}  // namespace
+
+BENCHMARK_MAIN();
