@@ -27,7 +27,7 @@ enum class TScanState : std::uint8_t {
   Doctype,
 };
 
-void AppendCodePoint(std::u16string& s, std::int32_t c) {
+inline void AppendCodePoint(std::u16string& s, std::int32_t c) {
   if (c > 0xFFFF) {
     c -= 0x10000;
     s.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
@@ -39,6 +39,12 @@ void AppendCodePoint(std::u16string& s, std::int32_t c) {
 
 bool EndsWith(const std::u16string& s, std::u16string_view tail) {
   return s.size() >= tail.size() && std::u16string_view(s).substr(s.size() - tail.size()) == tail;
+}
+
+// Characters the scanner's fast loops take without the full checks: XML
+// characters in the BMP below the surrogates, tab and line feed included.
+inline bool IsPlainChar(std::int32_t c) {
+  return (c >= 0x20 && c < 0xD800) || c == 0x0A || c == 0x09;
 }
 
 // The value of a character reference's digits, or -1 when they do not
@@ -91,8 +97,13 @@ bool TXmlStandardDocReader::Scan(TXmlInputSource* source) {
   bool doubleQuote = false;
   bool go = true;
   std::int32_t c = 0;
+  // Set by a fast loop that read a character it leaves to the full path.
+  bool reuse = false;
+  bool atEnd = false;
   try {
-    while (go && source->NextChar(c)) {
+    while (go && !atEnd) {
+      if (!reuse && !source->NextChar(c)) break;
+      reuse = false;
       if (!CharIsXmlChar(static_cast<char32_t>(c))) {
         locator->MarkStart();
         go = ReportError(43, locator, u"");
@@ -123,7 +134,19 @@ bool TXmlStandardDocReader::Scan(TXmlInputSource* source) {
             singleQuote = doubleQuote = false;
             state = TScanState::Markup;
           } else {
+            // The bulk of character data: take plain characters in one loop.
             AppendCodePoint(buffer, c);
+            while (true) {
+              if (!source->NextChar(c)) {
+                atEnd = true;
+                break;
+              }
+              if (!IsPlainChar(c) || c == '<' || c == '&') {
+                reuse = true;
+                break;
+              }
+              buffer.push_back(static_cast<char16_t>(c));
+            }
           }
           break;
         case TScanState::Reference:
@@ -197,6 +220,19 @@ bool TXmlStandardDocReader::Scan(TXmlInputSource* source) {
             if (!doubleQuote) singleQuote = !singleQuote;
           } else if (c == '"') {
             if (!singleQuote) doubleQuote = !doubleQuote;
+          } else if (c != '>' && n >= 9) {
+            // Past the special openings: take the tag's plain characters in one loop.
+            while (true) {
+              if (!source->NextChar(c)) {
+                atEnd = true;
+                break;
+              }
+              if (!IsPlainChar(c) || c == '>' || c == '\'' || c == '"') {
+                reuse = true;
+                break;
+              }
+              buffer.push_back(static_cast<char16_t>(c));
+            }
           } else if (c == '>' && !singleQuote && !doubleQuote) {
             if (n >= 3 && buffer[1] == u'/') {
               std::size_t end = n - 1;
@@ -204,9 +240,11 @@ bool TXmlStandardDocReader::Scan(TXmlInputSource* source) {
               FTagName.assign(buffer, 2, end - 2);
               go = SendEndTag(locator, FTagName);
             } else if (n >= 3 && buffer[n - 2] == u'/') {
-              go = SendEmptyElementTag(locator, buffer.substr(1, n - 3));
+              FTagText.assign(buffer, 1, n - 3);
+              go = SendEmptyElementTag(locator, FTagText);
             } else {
-              go = SendStartTag(locator, buffer.substr(1, n - 2));
+              FTagText.assign(buffer, 1, n - 2);
+              go = SendStartTag(locator, FTagText);
             }
             buffer.clear();
             state = TScanState::Idle;

@@ -69,4 +69,5 @@ class TXmlStandardDocReader : public TXmlCustomReader {
   // Reused for every start tag, so a tag allocates no list.
   std::unique_ptr<TdomNameValueList> FAttributes;
   std::u16string FTagName;
+  std::u16string FTagText;
 };
