@@ -13,16 +13,28 @@ QString Title() { return QApplication::applicationDisplayName(); }
 
 }  // namespace
 
+namespace {
+
+// Messages carry file names and other outside text: never read as markup.
+void Show(QWidget* parent, QMessageBox::Icon icon, const std::string& text) {
+  QMessageBox box(icon, Title(), ToQ(text), QMessageBox::Ok, parent);
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+}
+
+}  // namespace
+
 void TQtMessageService::ShowMessage(const std::string& text) {
-  QMessageBox::information(FParent, Title(), ToQ(text));
+  Show(FParent, QMessageBox::Information, text);
 }
 
 void TQtMessageService::ShowError(const std::string& text) {
-  QMessageBox::critical(FParent, Title(), ToQ(text));
+  Show(FParent, QMessageBox::Critical, text);
 }
 
 TVekMessageAnswer TQtMessageService::Confirm(const std::string& text, bool offerNoToAll) {
   QMessageBox box(QMessageBox::Question, Title(), ToQ(text), QMessageBox::NoButton, FParent);
+  box.setTextFormat(Qt::PlainText);
   box.addButton(QMessageBox::Yes);
   box.addButton(QMessageBox::No);
   if (offerNoToAll) box.addButton(QMessageBox::NoToAll);

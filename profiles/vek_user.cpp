@@ -51,7 +51,7 @@ std::u16string DecodeIdentityName(const std::string& text) {
 
 bool TVekUser::IsPlainDirectoryName(const std::string& name) {
   return !name.empty() && name != "." && name != ".." &&
-         name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+         name.find_first_of(std::string("/\0", 2)) == std::string::npos;
 }
 
 TVekUser::TVekUser(const std::string& directory, const std::string& profileName) {
