@@ -132,6 +132,20 @@ TEST_F(MainWindowTest, AutorunFailureEndsTheStartUp) {
   EXPECT_EQ(window->windowTitle(), "VEK");
 }
 
+TEST_F(MainWindowTest, UnreadableSettingsEndTheStartUp) {
+  // The global settings, then a profile's settings, cannot be read.
+  for (const std::string& file :
+       {dir.Path() + "settings.ini", dir.Path() + "user/demo/settings.ini"}) {
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file);
+    messages.Errors.clear();
+    EXPECT_TRUE(Start()->Terminated()) << file;
+    ASSERT_EQ(messages.Errors.size(), 1u);
+    EXPECT_NE(messages.Errors[0].find(file), std::string::npos) << messages.Errors[0];
+    std::filesystem::remove(file);
+  }
+}
+
 TEST_F(MainWindowTest, WorkingProfileShowsAdministration) {
   WorkingProfile("[DisplayFont]\nfontName=DejaVu Serif\n[Cache]\nmemoryCacheSize=5000\n");
   auto window = Start();
