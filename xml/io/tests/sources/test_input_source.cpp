@@ -407,3 +407,66 @@ TEST(CustomReaderTest, BuffersSmallReadsAndPassesLargeOnes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(InputSourceTest, EveryTruncatedPrefixDecodesOrFailsAtTheEnd) {
+  const std::u16string text = u"<?xml version='1.0'?><a>é€\U0001F600</a>";
+  const std::string utf8 = WideToUTF8(text);
+  const std::string forms[] = {utf8, kBomUtf8 + utf8, kBomLE + Utf16Bytes(text, false),
+                               kBomBE + Utf16Bytes(text, true)};
+  for (const std::string& bytes : forms) {
+    // One byte of a 16-bit mark is a bad UTF-8 byte, not a truncation.
+    const std::size_t first = bytes[0] == '\xFF' || bytes[0] == '\xFE' ? 2 : 0;
+    for (std::size_t length = first; length <= bytes.size(); ++length) {
+      SCOPED_TRACE(length);
+      TStringStream stream(bytes.substr(0, length));
+      TXmlInputSource source(&stream, u"", u"");
+      try {
+        // A prefix of the text, or of the content once the declaration is whole.
+        std::u16string read = ReadChars(source);
+        const std::u16string_view whole(text);
+        EXPECT_TRUE(whole.starts_with(read) || whole.substr(21).starts_with(read));
+      } catch (const EConvertError& e) {
+        // Only an unfinished last character fails, and at the end.
+        std::string message = e.Message();
+        EXPECT_EQ(message.substr(message.rfind(' ') + 1), std::to_string(length));
+      }
+    }
+  }
+}
+
+TEST(InputSourceTest, ArbitraryBytesNeverCrashOrHang) {
+  std::uint32_t seed = 12345;
+  auto next = [&seed]() {
+    seed = seed * 1103515245 + 12345;
+    return static_cast<char>(seed >> 16);
+  };
+  const std::string prefixes[] = {"",
+                                  kBomUtf8,
+                                  kBomLE,
+                                  kBomBE,
+                                  "<?xml version='1.0' encoding='windows-1253'?>",
+                                  "<?xml version='1.0' encoding='ISO-10646-UCS-2'?>"};
+  for (const std::string& prefix : prefixes) {
+    for (int round = 0; round < 200; ++round) {
+      std::string bytes = prefix;
+      for (int i = 0; i < 64; ++i) bytes += next();
+      TStringStream stream(bytes);
+      TXmlInputSource source(&stream, u"", u"");
+      std::size_t count = 0;
+      try {
+        std::int32_t code;
+        while (source.NextChar(code)) {
+          ASSERT_GE(code, 0);
+          ASSERT_LE(code, 0x10FFFF);
+          ++count;
+        }
+      } catch (const EConvertError&) {
+      }
+      EXPECT_LE(count, bytes.size());
+    }
+  }
+}
+
+}  // namespace
