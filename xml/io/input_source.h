@@ -117,9 +117,9 @@ class TXmlInputSource : public TdomCustomReader {
   // EConvertError "Invalid character code error.".
   void GetContentText(std::u16string& text);
 
+ private:
   struct TDecoderState;  // the decoding state of one pass over the bytes
 
- private:
   std::int32_t TakeCodePoint() {
     char16_t unit = FUnits[FUnitIndex++];
     // A high surrogate is always followed by its low surrogate in the block.

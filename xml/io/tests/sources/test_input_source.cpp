@@ -383,6 +383,21 @@ TEST(InputSourceTest, StreamIsLeftAtTheFirstUnreadCharacter) {
   EXPECT_EQ(stream.Position(), 2);
 }
 
+TEST(InputSourceTest, PositionsAreOffsetsInTheStream) {
+  TStringStream stream("junk" + kBomUtf8 + "<?xml version='1.0'?>ab");
+  stream.SetPosition(4);
+  TXmlInputSource source(&stream, u"", u"");
+  EXPECT_EQ(source.DeclarationType(), DT_XML_DECLARATION);
+  EXPECT_EQ(source.ContentStart(), 4 + 3 + 21);
+  std::int32_t code;
+  ASSERT_TRUE(source.NextChar(code));
+  EXPECT_EQ(code, 'a');
+  EXPECT_EQ(source.Locator()->ByteNumber(), 29);
+  std::u16string content;
+  source.GetContentText(content);
+  EXPECT_EQ(content, u"ab");
+}
+
 TEST(CustomReaderTest, BuffersSmallReadsAndPassesLargeOnes) {
   std::string bytes;
   for (int i = 0; i < 3000; ++i) bytes += static_cast<char>(i % 251);
