@@ -111,6 +111,23 @@ void BM_BuildAndFree(benchmark::State& state, bool deep) {
 BENCHMARK_CAPTURE(BM_BuildAndFree, wide, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BuildAndFree, deep, true)->Unit(benchmark::kMillisecond);
 
+// One chain of a million levels, built detached in a document that has not
+// been changed yet and then attached: every step must stay constant time.
+void BM_BuildChain(benchmark::State& state) {
+  for (auto _ : state) {
+    TDomImplementation impl;
+    TdomDocument* doc = impl.createEmptyDocument(u"");
+    TdomElement* top = doc->createElement(u"root");
+    TdomNode* parent = top;
+    for (int i = 1; i < kElements; ++i) parent = parent->appendChild(doc->createElement(u"level"));
+    doc->appendChild(top);
+    benchmark::DoNotOptimize(walkElements(top));
+    impl.freeDocument(doc);
+  }
+  state.SetItemsProcessed(state.iterations() * kElements);
+}
+BENCHMARK(BM_BuildChain)->Unit(benchmark::kMillisecond);
+
 void BM_Free(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();

@@ -34,8 +34,26 @@ void domSetSchemaHooks(const TdomSchemaHooks& hooks) { gSchemaHooks = hooks; }
 const TdomSchemaHooks& domSchemaHooks() { return gSchemaHooks; }
 
 // Interned names: one record per distinct (namespace-aware, URI, name).
+// Lookups take string views, so finding a known name allocates nothing.
 struct TdomDocument::NameTable {
-  std::unordered_map<std::u16string, std::unique_ptr<TdomQualifiedName>> records;
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::u16string_view s) const { return std::hash<std::u16string_view>{}(s); }
+  };
+  using Records =
+      std::unordered_map<std::u16string, std::unique_ptr<TdomQualifiedName>, Hash, std::equal_to<>>;
+  Records plain;
+  std::unordered_map<std::u16string, Records, Hash, std::equal_to<>> byNamespace;
+
+  // Builders ask for the same name many times in a row.
+  const TdomQualifiedName* last = nullptr;
+  bool lastNamespaceAware = false;
+
+  void clear() {
+    plain.clear();
+    byNamespace.clear();
+    last = nullptr;
+  }
 };
 
 TdomDocument::TdomDocument(TDomImplementation* implementation, TdomDocumentType* doctype)
@@ -86,28 +104,35 @@ size_t TdomDocument::arenaBytes() const { return FArena->bytes(); }
 const TdomQualifiedName* TdomDocument::internName(bool namespaceAware,
                                                   std::u16string_view namespaceURI,
                                                   std::u16string_view qualifiedName) {
-  std::u16string key;
-  key.reserve(namespaceURI.size() + qualifiedName.size() + 2);
-  key += namespaceAware ? u'1' : u'0';
-  key += namespaceURI;
-  key += u'\xFFFF';  // not an XML character, so it cannot occur in either part
-  key += qualifiedName;
-  auto& slot = FNames->records[key];
-  if (!slot) {
-    slot = std::make_unique<TdomQualifiedName>();
-    slot->qualifiedName = qualifiedName;
-    if (namespaceAware) {
-      slot->namespaceURI = namespaceURI;
-      const size_t colon = qualifiedName.find(u':');
-      if (colon == std::u16string_view::npos) {
-        slot->localName = qualifiedName;
-      } else {
-        slot->prefix = qualifiedName.substr(0, colon);
-        slot->localName = qualifiedName.substr(colon + 1);
-      }
+  const TdomQualifiedName* last = FNames->last;
+  if (last && FNames->lastNamespaceAware == namespaceAware &&
+      last->qualifiedName == qualifiedName && last->namespaceURI == namespaceURI)
+    return last;
+  FNames->lastNamespaceAware = namespaceAware;
+  NameTable::Records* records = &FNames->plain;
+  if (namespaceAware) {
+    auto ns = FNames->byNamespace.find(namespaceURI);
+    if (ns == FNames->byNamespace.end())
+      ns = FNames->byNamespace.emplace(std::u16string(namespaceURI), NameTable::Records()).first;
+    records = &ns->second;
+  }
+  auto found = records->find(qualifiedName);
+  if (found != records->end()) return FNames->last = found->second.get();
+  auto record = std::make_unique<TdomQualifiedName>();
+  record->qualifiedName = qualifiedName;
+  if (namespaceAware) {
+    record->namespaceURI = namespaceURI;
+    const size_t colon = qualifiedName.find(u':');
+    if (colon == std::u16string_view::npos) {
+      record->localName = qualifiedName;
+    } else {
+      record->prefix = qualifiedName.substr(0, colon);
+      record->localName = qualifiedName.substr(colon + 1);
     }
   }
-  return slot.get();
+  const TdomQualifiedName* result = record.get();
+  records->emplace(std::u16string(qualifiedName), std::move(record));
+  return FNames->last = result;
 }
 
 template <class T, class... Args>
@@ -149,6 +174,9 @@ void TdomDocument::unrecord(TdomNode* node) {
 
 void TdomDocument::destroyNode(TdomNode* node) {
   unrecord(node);
+  changed();
+  if (FMemoNode == node) FMemoNode = nullptr;
+  if (FLastLinked == node) FLastLinked = nullptr;
   const size_t size = node->FArenaSize;
   node->~TdomNode();
   FArena->deallocate(node, size);
@@ -162,8 +190,10 @@ void TdomDocument::freeAllNodes() {
     n = next;
   }
   FFirstCreated = FLastCreated = nullptr;
+  FMemoNode = FLastLinked = nullptr;
+  changed();
   FArena->releaseAll();
-  FNames->records.clear();
+  FNames->clear();
   if (FDoctype) {
     FDoctype->entities()->FItems.clear();
     FDoctype->notations()->FItems.clear();
@@ -176,6 +206,34 @@ void TdomDocument::nodeRemoving(TdomNode* node) {
 }
 
 // Notifications.
+
+TdomDocument* TdomDocument::treeDocumentOf(const TdomNode* n) const {
+  if (!n->FParentNode)
+    return n->FNodeType == DOCUMENT_NODE ? static_cast<TdomDocument*>(const_cast<TdomNode*>(n))
+                                         : nullptr;
+  // n shares the memo's tree when nothing changed since and n is the memo,
+  // its child or its sibling; or when the only change was linking n below
+  // the memo or below the memo's parent.
+  const TdomNode* m = FMemoNode;
+  bool known = false;
+  if (m && FStructureVersion == FMemoVersion)
+    known = n == m || n->FParentNode == m || n->FParentNode == m->FParentNode;
+  else if (m && FStructureVersion == FMemoVersion + 1 && FLastLinkVersion == FStructureVersion &&
+           FLastLinked == n && n != m)
+    known = n->FParentNode == m || n->FParentNode == m->FParentNode;
+  TdomDocument* result = FMemoResult;
+  if (!known) {
+    const TdomNode* top = n;
+    while (top->FParentNode) top = top->FParentNode;
+    result = top->FNodeType == DOCUMENT_NODE
+                 ? static_cast<TdomDocument*>(const_cast<TdomNode*>(top))
+                 : nullptr;
+  }
+  FMemoNode = n;
+  FMemoResult = result;
+  FMemoVersion = FStructureVersion;
+  return result;
+}
 
 bool TdomDocument::notificationWanted() const {
   if (!FModified) return true;

@@ -171,6 +171,8 @@ class TdomDocument : public TdomNode {
   void freeAllNodes();
   void nodeRemoving(TdomNode* node);
   void changed() { ++FStructureVersion; }
+  // The document whose tree holds n, or none.
+  TdomDocument* treeDocumentOf(const TdomNode* n) const;
   bool notificationWanted() const;
   void doAttrModified(TdomElement* element, TdomAttrChange change, TdomAttr* attr);
   void doCharacterDataModified(TdomNode* node);
@@ -196,6 +198,13 @@ class TdomDocument : public TdomNode {
   std::u16string FSystemId;
   std::u16string FXmlVersion;
   uint64_t FStructureVersion = 0;
+  // The answer of the last treeDocumentOf, so that building a tree node by
+  // node does not climb to its root for every notification.
+  mutable const TdomNode* FMemoNode = nullptr;
+  mutable TdomDocument* FMemoResult = nullptr;
+  mutable uint64_t FMemoVersion = 0;
+  const TdomNode* FLastLinked = nullptr;
+  uint64_t FLastLinkVersion = 0;
   struct NameTable;
   std::unique_ptr<NameTable> FNames;
 };

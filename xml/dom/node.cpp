@@ -246,7 +246,11 @@ void TdomNode::linkChild(TdomNode* newChild, TdomNode* refChild) {
     FLastChild = newChild;
   ++FChildCount;
   resetChildCursor();
-  if (FOwnerDocument) FOwnerDocument->changed();
+  if (FOwnerDocument) {
+    FOwnerDocument->changed();
+    FOwnerDocument->FLastLinked = newChild;
+    FOwnerDocument->FLastLinkVersion = FOwnerDocument->FStructureVersion;
+  }
 }
 
 void TdomNode::unlinkChild(TdomNode* oldChild) {
@@ -493,10 +497,8 @@ bool TdomNode::resolveEntityReferences(int mode) {
 TdomDocument* TdomNode::treeDocument() const {
   const TdomNode* n = this;
   if (n->FNodeType == ATTRIBUTE_NODE) n = static_cast<const TdomAttr*>(n)->ownerElement();
-  if (!n) return nullptr;
-  while (n->FParentNode) n = n->FParentNode;
-  return n->FNodeType == DOCUMENT_NODE ? static_cast<TdomDocument*>(const_cast<TdomNode*>(n))
-                                       : nullptr;
+  if (!n || !FOwnerDocument) return nullptr;
+  return FOwnerDocument->treeDocumentOf(n);
 }
 
 bool TdomNode::notificationWanted() const {

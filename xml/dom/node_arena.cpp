@@ -18,7 +18,8 @@ void* TdomNodeArena::allocate(size_t size) {
     return item;
   }
   if (static_cast<size_t>(FEnd - FCurrent) < size) {
-    FPages.push_back(std::make_unique<std::byte[]>(kPageSize));
+    // Left uninitialized: every node is constructed in place.
+    FPages.push_back(std::unique_ptr<std::byte[]>(new std::byte[kPageSize]));
     FCurrent = FPages.back().get();
     FEnd = FCurrent + kPageSize;
   }

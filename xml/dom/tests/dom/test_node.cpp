@@ -90,6 +90,68 @@ TEST_F(DomTest, AppendingAnAttachedNodeMovesItAndNotifiesRemovalFirst) {
   EXPECT_TRUE(events.empty());
 }
 
+TEST_F(DomTest, NotificationsComeOnlyFromTheDocumentsTree) {
+  // Random edits over attached and detached subtrees; each notification
+  // must arrive exactly when the node is (or was, for removal) in the tree.
+  TdomNode* inserted = nullptr;
+  TdomNode* removed = nullptr;
+  TdomNode* changed = nullptr;
+  impl.OnNodeInserted = [&](TDomImplementation*, TdomDocument*, TdomNode* n) { inserted = n; };
+  impl.OnNodeRemoved = [&](TDomImplementation*, TdomDocument*, TdomNode* n) { removed = n; };
+  impl.OnCharacterDataModified = [&](TDomImplementation*, TdomDocument*, TdomNode* n) {
+    changed = n;
+  };
+  auto inTree = [&](const TdomNode* n) {
+    while (n->parentNode()) n = n->parentNode();
+    return n == doc;
+  };
+  // A change right after a removal, to a node linked last under the removed one.
+  TdomElement* x = add(root, u"x");
+  TdomText* last = static_cast<TdomText*>(x->appendChild(text(u"a")));
+  root->removeChild(x);
+  changed = nullptr;
+  last->setData(u"b");
+  EXPECT_EQ(changed, nullptr);
+
+  std::vector<TdomNode*> nodes{root};
+  std::mt19937 rng(11);
+  auto pick = [&] { return nodes[rng() % nodes.size()]; };
+  for (int step = 0; step < 3000; ++step) {
+    inserted = removed = changed = nullptr;
+    switch (rng() % 4) {
+      case 0: {
+        TdomNode* e = rng() % 3 ? pick()->appendChild(el(u"e")) : el(u"loose");
+        nodes.push_back(e);
+        ASSERT_EQ(inserted == e, inTree(e)) << step;
+        break;
+      }
+      case 1: {
+        TdomNode* x = pick();
+        TdomNode* p = pick();
+        if (x == root || x == p || p->hasAncestor(x)) break;
+        const bool wasInTree = x->parentNode() && inTree(x);
+        p->appendChild(x);
+        ASSERT_EQ(removed == x, wasInTree) << step;
+        ASSERT_EQ(inserted == x, inTree(x)) << step;
+        break;
+      }
+      case 2: {
+        TdomNode* x = pick();
+        if (x == root || !x->parentNode()) break;
+        const bool wasInTree = inTree(x);
+        x->parentNode()->removeChild(x);
+        ASSERT_EQ(removed == x, wasInTree) << step;
+        break;
+      }
+      default: {
+        auto* t = static_cast<TdomText*>(pick()->appendChild(text(u"t")));
+        t->setData(u"u");
+        ASSERT_EQ(changed == t, inTree(t)) << step;
+      }
+    }
+  }
+}
+
 TEST_F(DomTest, FragmentsMoveTheirChildrenInOrder) {
   add(root, u"first");
   TdomNode* last = add(root, u"last");
