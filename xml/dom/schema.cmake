@@ -11,5 +11,6 @@ vek_xml_area(schema SOURCES
 
 vek_xml_tests(xml_schema_tests SOURCES
   tests/schema/schema_test_support.cpp
+  tests/schema/test_as_model.cpp
   tests/schema/test_entity_bounds.cpp
   tests/schema/test_validation.cpp)
