@@ -231,6 +231,37 @@ TEST_F(MainWindowTest, SeveralProfilesAskTheManager) {
   EXPECT_EQ(second->windowTitle(), "VEK [alpha]");
 }
 
+TEST_F(MainWindowTest, SwitchingProfilesKeepsTheLayoutOfTheOutgoingOne) {
+  WorkingProfile();
+  WriteFile(dir.Path() + "user/beta/settings.ini", "[Options]\ndemo=1\n");
+  dialogs.ManagerAnswer = true;
+  dialogs.ManagerAction = [](TVekPreferences& p) { p.SetActiveUserIndex(p.IndexOfUser("alpha")); };
+  auto window = Start();
+  ASSERT_EQ(window->windowTitle(), "VEK [alpha]");
+  window->setGeometry(70, 80, 850, 600);
+
+  dialogs.ManagerAction = [](TVekPreferences& p) { p.SetActiveUserIndex(p.IndexOfUser("beta")); };
+  window->ProfilesMenuItemClick();
+  EXPECT_EQ(dialogs.ManagerCalls, (std::vector<bool>{true, false}));
+  EXPECT_EQ(window->windowTitle(), "VEK [beta]");
+  EXPECT_FALSE(window->AdministrationMenu()->menuAction()->isVisible());
+  // Once for each activation and once more for the confirmed manager.
+  EXPECT_EQ(window->VekMappingRepository().ReloadCount(), 3);
+  TVekPreferences& prefs = window->VekPreferences();
+  const TMemIniFile& alpha = prefs.Users(prefs.IndexOfUser("alpha"))->Settings();
+  EXPECT_EQ(alpha.ReadInteger("Screen", "left", 0), 70);
+  EXPECT_EQ(alpha.ReadInteger("Screen", "width", 0), 850);
+}
+
+TEST_F(MainWindowTest, StatusBarFollowsTheRepository) {
+  auto window = Start();
+  TVekMappingRepository& repository = window->VekMappingRepository();
+  repository.OnBeginEvaluate(repository, u"file:///maps/a.xml");
+  EXPECT_EQ(window->StatusText(), "Analyzing file:///maps/a.xml");
+  repository.OnEndEvaluate(repository, u"file:///maps/a.xml", false);
+  EXPECT_EQ(window->StatusText(), "");
+}
+
 TEST(AboutBoxTest, DemoMarker) {
   vek_test::App();
   TAboutBox box;
