@@ -77,9 +77,19 @@ struct TDoctypeScan {
   std::u16string_view awaited;  // "?>" or "-->" while inside a PI or comment
 };
 
+// The attribute list of a start tag, emptied for the next tag without
+// giving back the storage of its two lists.
+class TXmlTagAttributes : public TdomNameValueList {
+ public:
+  void Empty() {
+    for (int i = FNames.Count() - 1; i >= 0; --i) FNames.Delete(i);
+    for (int i = FValues.Count() - 1; i >= 0; --i) FValues.Delete(i);
+  }
+};
+
 }  // namespace
 
-TXmlStandardDocReader::TXmlStandardDocReader() : FAttributes(new TdomNameValueList) {
+TXmlStandardDocReader::TXmlStandardDocReader() : FAttributes(new TXmlTagAttributes) {
   FAttributes->SetSorted(true);
 }
 
@@ -386,12 +396,12 @@ bool TXmlStandardDocReader::SendStartDocumentFragment(TdomLocator* locator,
 
 bool TXmlStandardDocReader::SendStartTagName(TdomLocator* locator, const std::u16string& tagText,
                                              std::u16string& tagName) {
-  TdomNameValueList* list = FAttributes.get();
-  if (list->Count() > 0) list->Clear();
+  auto* list = static_cast<TXmlTagAttributes*>(FAttributes.get());
+  list->Empty();
   bool go = (FPrefixMapping || FSuppressXmlns) ? ParseAttributesNS(locator, tagText, list, tagName)
                                                : ParseAttributes(locator, tagText, list, tagName);
   if (go) go = NextHandler()->StartElement(this, locator, tagName, list);
-  if (list->Count() > 0) list->Clear();
+  list->Empty();
   return go;
 }
 
