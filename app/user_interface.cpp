@@ -66,11 +66,13 @@ TUserInterface::TUserInterface(const TVekWorkbenchServices& services, QWidget* p
 }
 
 TUserInterface::~TUserInterface() {
-  // The displays refer to the store; they go first, with the window's children.
+  // Whatever refers to the store goes before it: the displays, then the
+  // repositories. The store writes the profiles' settings as it goes.
   FVekPreferences->OnChange = nullptr;
   FVekPreferences->OnChanging = nullptr;
-  FVekMappingRepository.reset();
   delete takeCentralWidget();
+  FVekUrnRepository.reset();
+  FVekMappingRepository.reset();
 }
 
 void TUserInterface::CreateLayout() {
