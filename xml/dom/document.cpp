@@ -595,6 +595,11 @@ void TdomDocument::freeTreeNode(TdomNode*& node) {
   if (node->parentNode()) throw EInuse_Err();
   if (node->nodeType() == ATTRIBUTE_NODE && static_cast<TdomAttr*>(node)->ownerElement())
     throw EInuse_Err(dom_messages::InuseAttribute);
+  // An entity or notation the document type still lists is in use as well.
+  if (FDoctype &&
+      ((node->nodeType() == ENTITY_NODE && FDoctype->entities()->positionOf(node) >= 0) ||
+       (node->nodeType() == NOTATION_NODE && FDoctype->notations()->positionOf(node) >= 0)))
+    throw EInuse_Err();
   // Post-order without recursion: go down to a leaf, free it, go back up.
   TdomNode* root = node;
   TdomNode* n = root;
@@ -606,15 +611,36 @@ void TdomDocument::freeTreeNode(TdomNode*& node) {
       TdomNamedNodeMap* map = n->attributes();
       while (map->length() > 0) {
         TdomNode* attr = map->item(0);
+        forgetId(static_cast<TdomAttr*>(attr));
         map->removeItemAt(0);
         destroyNode(attr);
       }
     }
+    if (n->nodeType() == ATTRIBUTE_NODE) forgetId(static_cast<TdomAttr*>(n));
     destroyNode(n);
     if (n == root) break;
     n = parent;
   }
   node = nullptr;
+}
+
+void TdomDocument::forgetId(TdomAttr* attr) {
+  // The ID table must not keep an attribute that is freed.
+  if (FIdTable->Count() == 0) return;
+  try {
+    const int i = FIdTable->IndexOf(attr->value());
+    if (i >= 0 && FIdTable->Objects(i) == attr) {
+      FIdTable->Delete(i);
+      return;
+    }
+  } catch (const Exception&) {
+  }
+  if (!attr->isId()) return;
+  for (int i = 0; i < FIdTable->Count(); ++i)
+    if (FIdTable->Objects(i) == attr) {
+      FIdTable->Delete(i);
+      return;
+    }
 }
 
 void TdomDocument::freeTreeWalker(TdomTreeWalker*& walker) {

@@ -168,6 +168,7 @@ class TdomDocument : public TdomNode {
   void record(TdomNode* node);
   void unrecord(TdomNode* node);
   void destroyNode(TdomNode* node);
+  void forgetId(TdomAttr* attr);
   void freeAllNodes();
   void nodeRemoving(TdomNode* node);
   void changed() { ++FStructureVersion; }

@@ -4,6 +4,7 @@
 #include "dom_fixture.h"
 #include "xml/dom/as_model.h"
 #include "xml/dom/namespaces.h"
+#include "xml/dom/wide_string_list.h"
 #include "xml/io/dom_error.h"
 
 namespace {
@@ -170,6 +171,34 @@ TEST_F(DocumentTest, FreeTreeNodeRefusesNodesInUse) {
   EXPECT_EQ(var, nullptr);
   doc->freeTreeNode(var);  // none: nothing
   EXPECT_EQ(xmlOf(doc), "<root/>");
+}
+
+TEST_F(DocumentTest, FreeingLeavesNoDanglingEntries) {
+  // The ID table (filled by validation) forgets the attributes that go.
+  TdomElement* item = add(root, u"item");
+  TdomAttr* id = item->setAttribute(u"id", u"i1");
+  TdomAttr* loose = doc->createAttribute(u"id");
+  loose->setNodeValue(u"i2");
+  doc->idTable()->AddObject(u"i1", id);
+  doc->idTable()->AddObject(u"i2", loose);
+  EXPECT_EQ(doc->getElementById(u"i1"), item);
+  EXPECT_EQ(doc->getElementById(u"i2"), nullptr);  // no owner element
+  root->removeChild(item);
+  doc->freeTreeNode(item);
+  doc->freeTreeNode(loose);
+  EXPECT_EQ(doc->idTable()->Count(), 0);
+  EXPECT_EQ(doc->getElementById(u"i1"), nullptr);
+
+  // An entity its document type still lists is in use.
+  TdomDocumentType* type = impl.createDocumentType(u"t", u"", u"");
+  TdomDocument* typed = impl.createDocument(u"t", type);
+  TdomNode* entity = typed->createEntity(u"e", u"", u"", u"");
+  type->entities()->setNamedItem(entity);
+  EXPECT_THROW(typed->freeTreeNode(entity), EInuse_Err);
+  EXPECT_EQ(type->entities()->item(0), entity);
+  type->entities()->removeNamedItem(u"e");
+  typed->freeTreeNode(entity);
+  EXPECT_EQ(entity, nullptr);
 }
 
 TEST_F(DocumentTest, FreeDocumentAndDocumentTypes) {
