@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "schema_test_support.h"
+#include "xml/dom/as_model.h"
 #include "xml/dom/attr.h"
 #include "xml/dom/element.h"
+#include "xml/io/dom_error.h"
 
 namespace {
 
@@ -198,6 +200,45 @@ TEST(ValidationTest, DeepNestingValidatesWithoutRecursion) {
   for (int i = 0; i < depth; ++i) body += "</n>";
   auto run = RunValidation(DocumentWith("<!ELEMENT n (n?)>", body, "n"));
   EXPECT_TRUE(run->valid);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ValidationTest, EntityReferencesThatCannotBeExpandedKeepTheirCodes) {
+  auto circular = RunValidation(
+      DocumentWith("<!ELEMENT r ANY><!ENTITY a 'x&b;'><!ENTITY b '&a;y'>", "<r>&a;</r>"));
+  EXPECT_TRUE(circular->has(32));
+  EXPECT_TRUE(circular->has(62));
+  auto broken = RunValidation(DocumentWith("<!ELEMENT r ANY><!ENTITY a '<x>'>", "<r>&a;</r>"));
+  EXPECT_FALSE(broken->valid);
+  EXPECT_TRUE(broken->has(61));
+}
+
+TEST(ValidationTest, DocumentWithoutElementReportsMissingRoot) {
+  TDomImplementation impl;
+  std::vector<int> codes;
+  impl.OnError = [&](TDomImplementation*, TdomError* error, bool&) {
+    codes.push_back(error->Code());
+  };
+  TdomDocument* document = impl.createEmptyDocument(u"empty.xml");
+  EXPECT_FALSE(document->validateDocument(0));
+  EXPECT_EQ(codes, std::vector<int>{60});
+}
+
+TEST(ValidationTest, UnusableDeclarationsRaise) {
+  TDomImplementation impl;
+  TdomDocument* document = impl.createDocument(u"r", nullptr);
+  TdomASModel* model = impl.createASModel();
+  document->asModels()->appendASModel(model);
+  TdomASElementDecl* decl = nullptr;
+  model->declareElement(u"r", AS_ELEMENT_CONTENTTYPE, decl);
+  EXPECT_THROW(document->validateDocument(0), EParserException);  // no root content model
+  model->clear();
+  document->asModels()->appendASModel(model);
+  model->declareElement(u"r", AS_STRICT_MIXED_CONTENTTYPE, decl);
+  EXPECT_THROW(document->validateDocument(0), EParserException);
 }
 
 }  // namespace
