@@ -194,6 +194,19 @@ struct TXmlInputSource::TDecoderState {
         Fail(PositionMessage(kMessage, RawOffset + static_cast<std::int64_t>(i)));
         break;
       }
+      // Well-formed two- and three-byte forms, the common case, directly.
+      if (b >= 0xC2 && b < 0xE0 && i + 1 < len && (p[i + 1] & 0xC0) == 0x80) {
+        out[n++] = static_cast<char16_t>(((b & 0x1F) << 6) | (p[i + 1] & 0x3F));
+        i += 2;
+        continue;
+      }
+      if (b >= 0xE1 && b < 0xF0 && b != 0xED && i + 2 < len && (p[i + 1] & 0xC0) == 0x80 &&
+          (p[i + 2] & 0xC0) == 0x80) {
+        out[n++] = static_cast<char16_t>(((b & 0x0F) << 12) | ((p[i + 1] & 0x3F) << 6) |
+                                         (p[i + 2] & 0x3F));
+        i += 3;
+        continue;
+      }
       int k = 1;
       while (k < 8 && (b & (0x40 >> k))) ++k;
       if (k > 5) {  // longer than six bytes
