@@ -485,3 +485,31 @@ TEST(InputSourceTest, ArbitraryBytesNeverCrashOrHang) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(InputSourceTest, Utf8BoundaryValuesDecode) {
+  struct Case {
+    std::string bytes;
+    std::int32_t code;
+  };
+  const Case cases[] = {{"\x7F", 0x7F},
+                        {"\xC2\x80", 0x80},
+                        {"\xDF\xBF", 0x7FF},
+                        {"\xE0\xA0\x80", 0x800},
+                        {"\xED\x9F\xBF", 0xD7FF},
+                        {"\xEE\x80\x80", 0xE000},
+                        {"\xEF\xBF\xBF", 0xFFFF},
+                        {"\xF0\x90\x80\x80", 0x10000},
+                        {"\xF4\x8F\xBF\xBF", 0x10FFFF}};
+  for (const Case& c : cases) {
+    TStringStream stream("x" + c.bytes + "y");
+    TXmlInputSource source(&stream, u"", u"");
+    std::vector<std::int32_t> codes;
+    std::int32_t code;
+    while (source.NextCodePoint(code)) codes.push_back(code);
+    EXPECT_EQ(codes, (std::vector<std::int32_t>{'x', c.code, 'y'})) << c.code;
+  }
+}
+
+}  // namespace
