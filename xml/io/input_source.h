@@ -26,6 +26,8 @@ enum TdomDeclarationType : std::uint8_t {
   DT_NO_DECLARATION = 4,
 };
 
+struct TdomByteDecoder;
+
 // A buffered reader over a borrowed stream.
 class TdomCustomReader {
  public:
@@ -118,8 +120,6 @@ class TXmlInputSource : public TdomCustomReader {
   void GetContentText(std::u16string& text);
 
  private:
-  struct TDecoderState;  // the decoding state of one pass over the bytes
-
   std::int32_t TakeCodePoint() {
     char16_t unit = FUnits[FUnitIndex++];
     // A high surrogate is always followed by its low surrogate in the block.
@@ -139,7 +139,7 @@ class TXmlInputSource : public TdomCustomReader {
   void ResolveDeclaredEncoding();
   void RestartAt(std::int64_t position);
 
-  std::unique_ptr<TDecoderState> FDecoder;
+  std::unique_ptr<TdomByteDecoder> FDecoder;
   TdomDeclarationType FDeclarationType = DT_NO_DECLARATION;
   TdomEncodingType FEncoding = etUTF_8;
   std::u16string FEncodingName;
