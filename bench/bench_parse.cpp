@@ -11,7 +11,10 @@
 #include "base/stream.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
+#include "xml/io/document_reader.h"
 #include "xml/io/dom_to_xml_parser.h"
+#include "xml/io/input_source.h"
+#include "xml/io/wellformedness_handler.h"
 #include "xml/io/xml_to_dom_parser.h"
 
 #ifdef VEK_HAVE_LIBXML2
@@ -94,6 +97,24 @@ void BM_ParseToDom(benchmark::State& state) {
   SetLabel(state);
 }
 BENCHMARK(BM_ParseToDom)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The reader and the well-formedness test without building a tree: the
+// share of the parse that is ours rather than the object model's.
+void BM_ReadEvents(benchmark::State& state) {
+  const std::string& text = Document(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    TXmlStandardDocReader reader;
+    TXmlWFTestContentHandler test;
+    reader.SetPrefixMapping(false);
+    reader.SetNextHandler(&test);
+    TStringStream stream(text);
+    TXmlInputSource source(&stream, u"", u"", 65536, 1);
+    bool ok = reader.ParseDocument(&source);
+    benchmark::DoNotOptimize(ok);
+  }
+  SetLabel(state);
+}
+BENCHMARK(BM_ReadEvents)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_Serialize(benchmark::State& state) {
   const std::string& text = Document(static_cast<int>(state.range(0)));

@@ -47,6 +47,25 @@ inline bool IsPlainChar(std::int32_t c) {
   return (c >= 0x20 && c < 0xD800) || c == 0x0A || c == 0x09;
 }
 
+// Appends plain characters to buffer until one needs the full path (it is
+// left in c) or the input ends (false). Collects them in a small block
+// first, so the string grows in steps rather than per character.
+template <class Stop>
+inline bool TakePlain(TXmlInputSource* source, std::u16string& buffer, std::int32_t& c, Stop stop) {
+  char16_t block[256];
+  std::size_t k = 0;
+  bool more;
+  while ((more = source->NextChar(c)) && IsPlainChar(c) && !stop(c)) {
+    block[k++] = static_cast<char16_t>(c);
+    if (k == sizeof block / sizeof block[0]) {
+      buffer.append(block, k);
+      k = 0;
+    }
+  }
+  buffer.append(block, k);
+  return more;
+}
+
 // The value of a character reference's digits, or -1 when they do not
 // convert. Values beyond the code space stop early so nothing overflows.
 std::int32_t CharRefValue(const std::u16string& digits, bool hex) {
@@ -146,17 +165,9 @@ bool TXmlStandardDocReader::Scan(TXmlInputSource* source) {
           } else {
             // The bulk of character data: take plain characters in one loop.
             AppendCodePoint(buffer, c);
-            while (true) {
-              if (!source->NextChar(c)) {
-                atEnd = true;
-                break;
-              }
-              if (!IsPlainChar(c) || c == '<' || c == '&') {
-                reuse = true;
-                break;
-              }
-              buffer.push_back(static_cast<char16_t>(c));
-            }
+            reuse = TakePlain(source, buffer, c,
+                              [](std::int32_t ch) { return ch == '<' || ch == '&'; });
+            atEnd = !reuse;
           }
           break;
         case TScanState::Reference:
@@ -232,17 +243,9 @@ bool TXmlStandardDocReader::Scan(TXmlInputSource* source) {
             if (!singleQuote) doubleQuote = !doubleQuote;
           } else if (c != '>' && n >= 9) {
             // Past the special openings: take the tag's plain characters in one loop.
-            while (true) {
-              if (!source->NextChar(c)) {
-                atEnd = true;
-                break;
-              }
-              if (!IsPlainChar(c) || c == '>' || c == '\'' || c == '"') {
-                reuse = true;
-                break;
-              }
-              buffer.push_back(static_cast<char16_t>(c));
-            }
+            reuse = TakePlain(source, buffer, c,
+                              [](std::int32_t ch) { return ch == '>' || ch == '\'' || ch == '"'; });
+            atEnd = !reuse;
           } else if (c == '>' && !singleQuote && !doubleQuote) {
             if (n >= 3 && buffer[1] == u'/') {
               std::size_t end = n - 1;
