@@ -120,8 +120,6 @@ void TdomAttr::setPrefix(const std::u16string& prefix) {
   FName = ownerDocument()->internName(true, ns, prefix + u":" + FName->localName);
 }
 
-std::u16string TdomAttr::baseURI() const { return TdomNode::baseURI(); }
-
 std::u16string TdomAttr::expandLiteral(std::u16string_view text) const {
   std::u16string value = normalizeLiteral(ownerDocument(), text);
   if (FOwnerElement) {

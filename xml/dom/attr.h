@@ -19,7 +19,6 @@ class TdomAttr : public TdomNode {
   const std::u16string& prefix() const override { return FName->prefix; }
   void setPrefix(const std::u16string& prefix) override;
   const std::u16string& localName() const override { return FName->localName; }
-  std::u16string baseURI() const override;
 
   // The value: the stored text normalized and its references expanded.
   // Raises EConvertError when the text cannot be resolved.

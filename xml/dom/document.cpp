@@ -383,13 +383,12 @@ TdomElement* TdomDocument::createElement(const std::u16string& tagName) {
 
 namespace {
 // Splits a qualified name for the namespace-aware factories.
-void splitForNS(const std::u16string& namespaceURI, const std::u16string& qualifiedName,
-                std::u16string& prefix, std::u16string& localName) {
+void splitForNS(const std::u16string& qualifiedName, std::u16string& prefix,
+                std::u16string& localName) {
   if (!SplitQName(qualifiedName, prefix, localName)) {
     if (MatchesName(qualifiedName)) throw ENamespace_Err();
     throw EInvalid_Character_Err();
   }
-  (void)namespaceURI;
 }
 
 void checkPrefixRules(const std::u16string& namespaceURI, const std::u16string& prefix) {
@@ -401,7 +400,7 @@ void checkPrefixRules(const std::u16string& namespaceURI, const std::u16string& 
 TdomElement* TdomDocument::createElementNS(const std::u16string& namespaceURI,
                                            const std::u16string& qualifiedName) {
   std::u16string prefix, localName;
-  splitForNS(namespaceURI, qualifiedName, prefix, localName);
+  splitForNS(qualifiedName, prefix, localName);
   checkPrefixRules(namespaceURI, prefix);
   return newNode<TdomElement>(this, internName(true, namespaceURI, qualifiedName), true);
 }
@@ -415,7 +414,7 @@ TdomAttr* TdomDocument::createAttribute(const std::u16string& name) {
 TdomAttr* TdomDocument::createAttributeNS(const std::u16string& namespaceURI,
                                           const std::u16string& qualifiedName) {
   std::u16string prefix, localName;
-  splitForNS(namespaceURI, qualifiedName, prefix, localName);
+  splitForNS(qualifiedName, prefix, localName);
   int kind = 2;
   if (prefix == u"xmlns" || qualifiedName == u"xmlns") {
     if (namespaceURI != XMLNS_NAMESPACE) throw ENamespace_Err();

@@ -32,8 +32,6 @@ TdomEntity::TdomEntity(TdomDocument* ownerDocument, std::u16string name, std::u1
       FSystemId(std::move(systemId)),
       FNotationName(std::move(notationName)) {}
 
-std::u16string TdomEntity::baseURI() const { return TdomNode::baseURI(); }
-
 void TdomEntity::checkInternal() const {
   if (!FPublicId.empty() || !FSystemId.empty()) throw ENo_Modification_Allowed_Err();
 }
@@ -59,8 +57,6 @@ TdomNotation::TdomNotation(TdomDocument* ownerDocument, std::u16string name,
       FName(std::move(name)),
       FPublicId(std::move(publicId)),
       FSystemId(std::move(systemId)) {}
-
-std::u16string TdomNotation::baseURI() const { return TdomNode::baseURI(); }
 
 TdomEntityReference::TdomEntityReference(TdomDocument* ownerDocument, std::u16string name)
     : TdomNode(ownerDocument, ENTITY_REFERENCE_NODE, kContentChildTypes), FName(std::move(name)) {

@@ -65,7 +65,6 @@ class TdomEntity : public TdomNode {
   const std::u16string& publicId() const { return FPublicId; }
   const std::u16string& systemId() const { return FSystemId; }
   const std::u16string& notationName() const { return FNotationName; }
-  std::u16string baseURI() const override;
   // An external entity (one with a public or system identifier) refuses
   // new children whatever its read-only flag.
   TdomNode* appendChild(TdomNode* newChild) override;
@@ -89,7 +88,6 @@ class TdomNotation : public TdomNode {
   const std::u16string& nodeName() const override { return FName; }
   const std::u16string& publicId() const { return FPublicId; }
   const std::u16string& systemId() const { return FSystemId; }
-  std::u16string baseURI() const override;
 
  private:
   friend class TdomDocument;

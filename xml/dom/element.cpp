@@ -44,10 +44,6 @@ void TdomElement::setPrefix(const std::u16string& prefix) {
   ownerDocument()->changed();
 }
 
-std::u16string TdomElement::baseURI() const { return TdomNode::baseURI(); }
-
-void TdomElement::normalize() { TdomNode::normalize(); }
-
 // Plain family.
 
 std::u16string TdomElement::getAttribute(std::u16string_view name) const {

@@ -24,12 +24,10 @@ class TdomElement : public TdomNode {
   const std::u16string& prefix() const override { return FName->prefix; }
   void setPrefix(const std::u16string& prefix) override;
   const std::u16string& localName() const override { return FName->localName; }
-  std::u16string baseURI() const override;
 
   TdomNamedNodeMap* attributes() const override;
   bool hasAttributes() const override;
   void setReadOnly(bool value) override;
-  void normalize() override;
 
   // Plain family.
   std::u16string getAttribute(std::u16string_view name) const;

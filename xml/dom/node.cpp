@@ -345,8 +345,7 @@ void TdomNode::normalize() {
       TdomNode* prev = child->FPreviousSibling;
       TdomNode* next = child->FNextSibling;
       if (child->FNodeType == TEXT_NODE && next && next->FNodeType == TEXT_NODE) {
-        auto* text = static_cast<TdomCharacterData*>(static_cast<TdomNode*>(child));
-        text->appendData(next->nodeValue());
+        static_cast<TdomText*>(child)->appendData(next->nodeValue());
         n->removeChild(next);
         FOwnerDocument->freeTreeNode(next);
       }

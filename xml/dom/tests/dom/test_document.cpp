@@ -282,6 +282,27 @@ TEST_F(DocumentTest, SetDocumentUriAcceptsOnlyAbsoluteUris) {
   EXPECT_EQ(doc->baseURI(), u"file:///C:/data/x.xml");
 }
 
+TEST_F(DocumentTest, PrepareSchemaAndValidateThroughTheDocument) {
+  std::vector<int> codes;
+  impl.OnError = [&](TDomImplementation*, TdomError* e, bool&) { codes.push_back(e->Code()); };
+  EXPECT_TRUE(doc->prepareSchema());  // no declaration
+
+  TdomDocument* d = impl.createEmptyDocument(u"file:///tmp/d.xml");
+  d->appendChild(d->createDocumentTypeDeclaration(u"r", u"", u"", u"<!ELEMENT r EMPTY>"));
+  EXPECT_FALSE(d->validateDocument(0));
+  EXPECT_EQ(codes, std::vector<int>{60});  // root element not found
+  d->appendChild(d->createElement(u"r"));
+  EXPECT_TRUE(d->prepareSchema());
+  EXPECT_THROW(d->prepareSchema(), EInvalid_State_Err);
+  EXPECT_TRUE(d->validateDocument(0));
+
+  codes.clear();
+  TdomDocument* external = impl.createEmptyDocument(u"file:///tmp/e.xml");
+  external->appendChild(external->createDocumentTypeDeclaration(u"r", u"", u"r.dtd", u""));
+  EXPECT_FALSE(external->prepareSchema());
+  EXPECT_EQ(codes, std::vector<int>{24});
+}
+
 TEST_F(DocumentTest, HasFeatureByVersion) {
   EXPECT_TRUE(impl.hasFeature(u"traversal", u"2.0"));
   EXPECT_TRUE(impl.hasFeature(u"Views", u"2.0"));
