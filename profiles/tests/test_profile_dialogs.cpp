@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -80,8 +81,27 @@ TEST(ProfileNameInputTest, LowerCaseLetterThenLettersOrDigits) {
   EXPECT_FALSE(IsValidProfileName(""));
 }
 
+// Types text into a widget key by key, as the keyboard would.
+static void Type(QWidget* widget, const QString& text) {
+  for (QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(widget, &release);
+  }
+}
+
 TEST_F(DialogTest, NameFieldTurnsCapitalsIntoLowerCase) {
   TNewProfileDialog dialog(messages);
+  Type(dialog.ProfileNameEdit(), "Smith");
+  EXPECT_EQ(dialog.ProfileName(), "smith");
+  dialog.ProfileNameEdit()->clear();
+  Type(dialog.ProfileNameEdit(), "7up");
+  EXPECT_EQ(dialog.ProfileName(), "up");  // the leading digit is refused
+  dialog.ProfileNameEdit()->clear();
+  Type(dialog.ProfileNameEdit(), "Abcdefghijklmnopqrst");
+  EXPECT_EQ(dialog.ProfileName(), "abcdefghijklmnop");
+
   QString typed = "Smith";
   int pos = 5;
   EXPECT_EQ(dialog.ProfileNameEdit()->validator()->validate(typed, pos), QValidator::Acceptable);
