@@ -19,4 +19,5 @@ vek_xml_tests(xml_parser_tests SOURCES
   tests/parser/test_xml_to_dom_parser.cpp
   tests/parser/test_serializer.cpp
   tests/parser/test_parser_cases.cpp
-  tests/parser/test_malformed_input.cpp)
+  tests/parser/test_malformed_input.cpp
+  tests/parser/test_handler_chain.cpp)
