@@ -168,9 +168,6 @@ class TdomNode : public TdomCustomNode {
   void notifyCharacterDataModified();
   void notifyAttrModified(TdomAttrChange change, TdomAttr* attr);
 
-  bool FIsNamespaceNode = false;
-  bool FReadOnly = false;
-
  private:
   friend class TDomImplementation;
   friend class TdomDocument;
@@ -201,6 +198,11 @@ class TdomNode : public TdomCustomNode {
   TdomNodeType FNodeType;
   // Bytes taken from the owner document's arena; 0 for nodes on the heap.
   uint16_t FArenaSize = 0;
+
+ protected:
+  // Last, so that they fill the padding after the small fields above.
+  bool FIsNamespaceNode = false;
+  bool FReadOnly = false;
 };
 
 // The child types of elements, entity references, entities and fragments.

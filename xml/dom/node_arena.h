@@ -11,7 +11,7 @@
 
 class TdomNodeArena {
  public:
-  static constexpr size_t kGranule = 16;
+  static constexpr size_t kGranule = alignof(void*);
   static constexpr size_t kMaxSize = 512;
 
   TdomNodeArena() = default;
