@@ -8,6 +8,7 @@
 #include "xml/dom/character_data.h"
 #include "xml/dom/document.h"
 #include "xml/dom/document_type.h"
+#include "xml/dom/element.h"
 #include "xml/dom/named_node_map.h"
 #include "xml/dom/validation_limits.h"
 #include "xml/dom/validation_parse.h"
@@ -61,7 +62,69 @@ void joinTexts(TdomNode* parent) {
 TdomEntityResolver::TdomEntityResolver(TdomDocument& document, uint64_t fixedLimit)
     : FDocument(document), FModels(*document.asModels()), FLimit(fixedLimit) {}
 
-TdomEntityResolver::~TdomEntityResolver() = default;
+TdomEntityResolver::~TdomEntityResolver() {
+  for (auto& [decl, fragment] : FTemplates)
+    if (fragment) FDocument.freeTreeNode(fragment);
+}
+
+TdomNode* TdomEntityResolver::templateOf(const TdomASEntityDecl& decl) {
+  auto [it, inserted] = FTemplates.try_emplace(&decl, nullptr);
+  if (inserted) {
+    if (!FParser) FParser = std::make_unique<TdomContentParser>();
+    TdomNode* fragment = FDocument.createDocumentFragment();
+    if (decl.replacementText().empty() || FParser->parseInto(decl.replacementText(), fragment))
+      it->second = fragment;
+    else
+      FDocument.freeTreeNode(fragment);
+  }
+  return it->second;
+}
+
+void TdomEntityResolver::copyChildren(const TdomNode& from, TdomNode& target) {
+  // Pre-order over the template; copies go below the copy of their parent.
+  const TdomNode* node = from.firstChild();
+  TdomNode* parent = &target;
+  while (node) {
+    TdomNode* copy = nullptr;
+    switch (node->nodeType()) {
+      case ELEMENT_NODE: {
+        TdomElement* element = FDocument.createElement(node->nodeName());
+        for (TdomNode* attr : node->attributes()->items())
+          element->setAttribute(attr->nodeName(), attr->nodeValue());
+        copy = element;
+        break;
+      }
+      case TEXT_NODE:
+        copy = FDocument.createTextNode(node->nodeValue());
+        break;
+      case CDATA_SECTION_NODE:
+        copy = FDocument.createCDATASection(node->nodeValue());
+        break;
+      case COMMENT_NODE:
+        copy = FDocument.createComment(node->nodeValue());
+        break;
+      case PROCESSING_INSTRUCTION_NODE:
+        copy = FDocument.createProcessingInstruction(node->nodeName(), node->nodeValue());
+        break;
+      case ENTITY_REFERENCE_NODE:
+        copy = FDocument.createEntityReference(node->nodeName());
+        break;
+      default:
+        break;
+    }
+    if (copy) parent->appendChild(copy);
+    if (copy && node->nodeType() == ELEMENT_NODE && node->firstChild()) {
+      parent = copy;
+      node = node->firstChild();
+      continue;
+    }
+    while (node != &from && !node->nextSibling()) {
+      node = node->parentNode();
+      if (node != &from) parent = parent->parentNode();
+    }
+    node = node == &from ? nullptr : node->nextSibling();
+  }
+}
 
 uint64_t TdomEntityResolver::limit() {
   if (FLimit) return FLimit;
@@ -197,7 +260,6 @@ bool TdomEntityResolver::resolve(TdomNode& node, int mode) {
 }
 
 bool TdomEntityResolver::expandInPlace(TdomNode& root) {
-  if (!FParser) FParser = std::make_unique<TdomContentParser>();
   bool ok = true;
   std::vector<TdomNode*> touched;
   TdomNode* current = root.firstChild();
@@ -212,14 +274,14 @@ bool TdomEntityResolver::expandInPlace(TdomNode& root) {
     bool expanded = false;
     if (TdomASEntityDecl* decl = FModels.findEntityDecl(name)) {
       if (decl->resolveEntity() && decl->status() == esUsable && charge(*decl)) {
-        TdomNode* fragment = FDocument.createDocumentFragment();
-        if (decl->replacementText().empty() ||
-            FParser->parseInto(decl->replacementText(), fragment)) {
+        if (TdomNode* model = templateOf(*decl)) {
+          TdomNode* fragment = FDocument.createDocumentFragment();
+          copyChildren(*model, *fragment);
           replacement = fragment->firstChild();
           parent->insertBefore(fragment, current);
+          FDocument.freeTreeNode(fragment);
           expanded = true;
         }
-        FDocument.freeTreeNode(fragment);
       }
     } else if (const char16_t* text = predefinedText(name)) {
       replacement = FDocument.createTextNode(text);

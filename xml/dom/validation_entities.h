@@ -54,11 +54,17 @@ class TdomEntityResolver {
   bool expandInPlace(TdomNode& root);
   bool rebuildChecked(TdomEntityReference& reference);
   bool charge(const TdomASEntityDecl& decl);
+  // The entity's content parsed once into a fragment of the document, or
+  // none when it does not parse; expansions copy it.
+  TdomNode* templateOf(const TdomASEntityDecl& decl);
+  // A copy of the template's children, appended to target.
+  void copyChildren(const TdomNode& from, TdomNode& target);
 
   TdomDocument& FDocument;
   TdomASModelCollection& FModels;
   std::unique_ptr<TdomContentParser> FParser;
   std::unordered_map<const TdomASEntityDecl*, TExtent> FExtents;
+  std::unordered_map<const TdomASEntityDecl*, TdomNode*> FTemplates;
   uint64_t FLimit = 0;
   uint64_t FSpent = 0;
 };

@@ -1,5 +1,8 @@
 #include "xml/io/dtd_reader.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "base/stream.h"
 #include "xml/dom/validation_limits.h"
 #include "xml/dom/xml_char_refs.h"
@@ -54,6 +57,74 @@ bool TXmlStandardDtdReader::WithinBounds(size_t length) {
   return FBrought <= FLimit;
 }
 
+uint64_t TXmlStandardDtdReader::ExpandedLength(const std::u16string& name) {
+  const uint64_t cap = FLimit + 1;
+  auto known = FExpandedLengths.find(name);
+  if (known != FExpandedLengths.end()) return known->second;
+  struct TFrame {
+    std::u16string name;
+    std::u16string text;
+    size_t next;
+    uint64_t length;
+  };
+  std::vector<TFrame> stack;
+  std::unordered_map<std::u16string, bool> open;
+  auto push = [&](const std::u16string& entity) {
+    std::u16string value;
+    int code = 0;
+    if (!Resolve(entity, value, code)) return false;
+    try {
+      value = ExpandCharRefsStrict(value);
+    } catch (const EConvertError&) {
+    }
+    open[entity] = true;
+    stack.push_back({entity, std::move(value), 0, 0});
+    return true;
+  };
+  if (!push(name)) return 0;
+  uint64_t result = 0;
+  while (!stack.empty()) {
+    TFrame& frame = stack.back();
+    size_t percent = frame.text.find(u'%', frame.next);
+    size_t end =
+        percent == std::u16string::npos ? std::u16string::npos : frame.text.find(u';', percent);
+    std::u16string_view reference;
+    if (end != std::u16string::npos)
+      reference = std::u16string_view(frame.text).substr(percent + 1, end - percent - 1);
+    if (end == std::u16string::npos || !MatchesName(reference)) {
+      if (percent == std::u16string::npos || end == std::u16string::npos) {
+        frame.length = std::min(cap, frame.length + (frame.text.size() - frame.next));
+        uint64_t done = frame.length;
+        open.erase(frame.name);
+        FExpandedLengths[frame.name] = done;
+        stack.pop_back();
+        if (stack.empty())
+          result = done;
+        else
+          stack.back().length = std::min(cap, stack.back().length + done);
+      } else {
+        frame.length = std::min(cap, frame.length + (percent + 1 - frame.next));
+        frame.next = percent + 1;
+      }
+      continue;
+    }
+    frame.length = std::min(cap, frame.length + (percent - frame.next));
+    frame.next = end + 1;
+    std::u16string referenced(reference);
+    if (open.count(referenced)) {
+      frame.length = cap;  // a cycle never ends
+      continue;
+    }
+    auto sub = FExpandedLengths.find(referenced);
+    if (sub != FExpandedLengths.end()) {
+      frame.length = std::min(cap, frame.length + sub->second);
+      continue;
+    }
+    if (frame.length < cap) push(referenced);
+  }
+  return result;
+}
+
 bool TXmlStandardDtdReader::Resolve(const std::u16string& name, std::u16string& value, int& code) {
   value.clear();
   code = 33;
@@ -100,7 +171,8 @@ bool TXmlStandardDtdReader::ReadParameterEntityText(TXmlInputSource* source,
   }
   if (code != 0) return ReportError(code, locator, reference);
   if (value.empty()) return true;
-  if (!WithinBounds(value.size())) return ReportError(33, locator, reference);
+  if (FBrought + ExpandedLength(name) > FLimit || !WithinBounds(value.size()))
+    return ReportError(33, locator, reference);
   return ScanText(value, u"", u"", 1, external, true, true);
 }
 
@@ -536,12 +608,14 @@ bool TXmlStandardDtdReader::SendStartIntDtd(TdomLocator* locator) {
 }
 
 void TXmlStandardDtdReader::Reset() {
+  FExpandedLengths.clear();
   FDepth = 0;
   FBrought = 0;
   if (NextHandler()) NextHandler()->Reset();
 }
 
 bool TXmlStandardDtdReader::ParseExternalSubset(TXmlInputSource* source) {
+  FExpandedLengths.clear();
   FDepth = 0;
   FBrought = 0;
   FLimit =
@@ -559,6 +633,7 @@ bool TXmlStandardDtdReader::ParseExternalSubset(TXmlInputSource* source) {
 }
 
 bool TXmlStandardDtdReader::ParseInternalSubset(TXmlInputSource* source, bool resolvePEs) {
+  FExpandedLengths.clear();
   FDepth = 0;
   FBrought = 0;
   FLimit =

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "xml/io/xml_reader.h"
 
@@ -67,8 +68,13 @@ class TXmlStandardDtdReader : public TXmlCustomReader {
                 const std::u16string& systemId, int tabWidth, bool external, bool resolvePEs,
                 bool checkDeclaration);
   bool WithinBounds(size_t length);
+  // The length a parameter entity's text reaches with every reference in it
+  // replaced, saturated above the limit; worked out once per entity so an
+  // exponential one is refused before any of it is read.
+  uint64_t ExpandedLength(const std::u16string& name);
 
   int FDepth = 0;
   uint64_t FBrought = 0;  // text brought in by parameter entities
   uint64_t FLimit = 0;
+  std::unordered_map<std::u16string, uint64_t> FExpandedLengths;
 };
