@@ -502,8 +502,16 @@ bool TXmlStandardDocReader::SendEndDocumentFragment(TdomLocator* locator) {
 
 bool TXmlStandardDocReader::SendEndTag(TdomLocator* locator, const std::u16string& tagName) {
   if (!NextHandler()) return true;
-  std::u16string name = tagName;
-  if (!NextHandler()->EndElement(this, locator, name)) return false;
+  // The scanner's own name buffer goes on as it is; others are copied,
+  // since handlers may change what they are given.
+  bool go;
+  if (&tagName == &FTagName) {
+    go = NextHandler()->EndElement(this, locator, FTagName);
+  } else {
+    std::u16string name = tagName;
+    go = NextHandler()->EndElement(this, locator, name);
+  }
+  if (!go) return false;
   return SendEndPrefixMappings(locator);
 }
 

@@ -105,6 +105,7 @@ bool TXmlWFTestContentHandler::Start(TXmlCustomReader* sender, TdomLocator* loca
                                      bool documentMode) {
   if (FInDocument) throw EParserException(kInternalParserException);
   FElementStack.clear();
+  FDepth = 0;
   FDocumentMode = documentMode;
   FInDocument = true;
   FDoctypeSeen = false;
@@ -138,7 +139,7 @@ bool TXmlWFTestContentHandler::EndDocument(TXmlCustomReader* sender, TdomLocator
   CheckInDocument();
   FInDocument = false;
   bool go = true;
-  if (!FElementStack.empty()) go = ReportError(sender, 54, locator, FElementStack.back());
+  if (FDepth > 0) go = ReportError(sender, 54, locator, FElementStack[FDepth - 1]);
   if (go && !FRootSeen) go = ReportError(sender, 60, locator, u"");
   FDoctypeSeen = false;
   FRootSeen = false;
@@ -151,7 +152,7 @@ bool TXmlWFTestContentHandler::EndDocumentFragment(TXmlCustomReader* sender, Tdo
   CheckInDocument();
   FInDocument = false;
   bool go = true;
-  if (!FElementStack.empty()) go = ReportError(sender, 54, locator, FElementStack.back());
+  if (FDepth > 0) go = ReportError(sender, 54, locator, FElementStack[FDepth - 1]);
   FDoctypeSeen = false;
   FRootSeen = false;
   if (!go) return false;
@@ -165,11 +166,18 @@ bool TXmlWFTestContentHandler::StartElement(TXmlCustomReader* sender, TdomLocato
   CheckInDocument();
   bool go = true;
   if (!MatchesName(tagName)) go = ReportError(sender, 46, locator, tagName);
-  if (go && FElementStack.empty() && FDocumentMode && FRootSeen) {
+  if (go && FDepth == 0 && FDocumentMode && FRootSeen) {
     go = ReportError(sender, 39, locator, tagName);
   }
   FRootSeen = true;
-  FElementStack.push_back(tagName);
+  // The slots of closed elements are reused, so a name costs no allocation
+  // once the tree has been that deep.
+  if (FDepth < FElementStack.size()) {
+    FElementStack[FDepth].assign(tagName);
+  } else {
+    FElementStack.push_back(tagName);
+  }
+  ++FDepth;
   const int count = attributes ? attributes->Count() : 0;
   const bool sorted = attributes && attributes->Sorted();
   for (int i = 0; go && i < count; ++i) {
@@ -197,12 +205,14 @@ bool TXmlWFTestContentHandler::EndElement(TXmlCustomReader* sender, TdomLocator*
   if (OnEndElement) OnEndElement(sender, locator, tagName);
   CheckInDocument();
   bool go = true;
-  if (!MatchesName(tagName)) go = ReportError(sender, 46, locator, tagName);
+  // A name equal to the innermost open element's was checked at its start tag.
+  const bool matches = FDepth > 0 && FElementStack[FDepth - 1] == tagName;
+  if (!matches && !MatchesName(tagName)) go = ReportError(sender, 46, locator, tagName);
   if (go) {
-    if (FElementStack.empty() || FElementStack.back() != tagName) {
+    if (!matches) {
       go = ReportError(sender, 57, locator, tagName);
     } else {
-      FElementStack.pop_back();
+      --FDepth;
     }
   }
   if (!go) return false;
@@ -308,5 +318,6 @@ void TXmlWFTestContentHandler::Reset() {
   FDoctypeSeen = false;
   FRootSeen = false;
   FElementStack.clear();
+  FDepth = 0;
   TXmlStandardHandler::Reset();
 }

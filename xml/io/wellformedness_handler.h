@@ -51,5 +51,7 @@ class TXmlWFTestContentHandler : public TXmlCustomContentHandler {
   bool FDoctypeSeen = false;
   bool FRootSeen = false;
   bool FDocumentMode = true;
+  // The names of the open elements are the first FDepth entries.
   std::vector<std::u16string> FElementStack;
+  std::size_t FDepth = 0;
 };
