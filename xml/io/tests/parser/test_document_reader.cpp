@@ -99,6 +99,10 @@ TEST(DocumentReader, DoctypeIsCollectedWholeAndSplit) {
   EXPECT_TRUE(run.result);
   ASSERT_GE(run.events.size(), 2u);
   EXPECT_EQ(run.events[1], "Doctype(r||r.dtd|<!ENTITY e \"]>\"><!-- ] > --><?p ]>?>)");
+  // A bracket inside the system literal does not open the internal subset.
+  auto bracket = RunReader("<!DOCTYPE r SYSTEM \"a[1].dtd\"><r/>");
+  ASSERT_GE(bracket.events.size(), 2u);
+  EXPECT_EQ(bracket.events[1], "Doctype(r||a[1].dtd|)");
   auto pub = RunReader("<!DOCTYPE r PUBLIC '-//X//EN' 'x.dtd'><r/>");
   ASSERT_GE(pub.events.size(), 2u);
   EXPECT_EQ(pub.events[1], "Doctype(r|-//X//EN|x.dtd|)");

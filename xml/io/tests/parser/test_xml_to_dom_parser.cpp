@@ -136,6 +136,16 @@ TEST(XmlToDomParser, ParserIsReusableAfterAFailure) {
   EXPECT_EQ(f.Write(doc->documentElement()), "<a><b></b></a>");
 }
 
+TEST(XmlToDomParser, DocumentParseIntoACallersNodeCreatesNoDocument) {
+  TParserFixture f;
+  TdomDocument* doc = f.Parse("<root/>");
+  ASSERT_NE(doc, nullptr);
+  f.parser.DocBuilder().SetReferenceNode(doc->documentElement());
+  EXPECT_TRUE(f.parser.ParseString("<?xml version='1.0'?><b>x</b>", u"", u""));
+  EXPECT_EQ(f.impl.documents()->length(), 1);
+  EXPECT_EQ(f.Write(doc->documentElement()), "<root><b>x</b></root>");
+}
+
 // The second chain: a plain tree copied into a namespace-aware one.
 class NamespaceTree : public testing::Test {
  protected:
@@ -185,6 +195,12 @@ TEST_F(NamespaceTree, UnmappedAttributePrefixIsSkippedWithCode76) {
   EXPECT_TRUE(a->hasAttributeNS(u"", u"y"));
   EXPECT_TRUE(a->hasAttributeNS(XML_NAMESPACE, u"lang"));
   EXPECT_FALSE(a->hasAttributeNS(u"", u"x"));
+}
+
+TEST_F(NamespaceTree, TheXmlPrefixNeedsNoDeclaration) {
+  TdomDocument* doc = Convert("<xml:a/>");
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(doc->documentElement()->namespaceURI(), XML_NAMESPACE);
 }
 
 TEST_F(NamespaceTree, UnmappedElementPrefixFails) {
