@@ -3,6 +3,7 @@ vek_xml_area(dom SOURCES
   attr.cpp
   character_data.cpp
   document.cpp
+  document_factory.cpp
   document_type.cpp
   dom_base_component.cpp
   dom_implementation.cpp

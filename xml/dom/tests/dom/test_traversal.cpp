@@ -32,7 +32,10 @@ class TraversalTest : public DomTest {
 
   static std::string names(const std::vector<TdomNode*>& nodes) {
     std::string out;
-    for (TdomNode* n : nodes) out += (out.empty() ? "" : " ") + u8(n->nodeName());
+    for (TdomNode* n : nodes) {
+      if (!out.empty()) out += ' ';
+      out += u8(n->nodeName());
+    }
     return out;
   }
 

@@ -1,0 +1,293 @@
+// The document's factory operations, import and freeing of subtrees.
+
+#include "xml/dom/document.h"
+#include "xml/dom/dom_implementation.h"
+#include "xml/dom/named_node_map.h"
+#include "xml/dom/namespaces.h"
+#include "xml/dom/node_arena.h"
+#include "xml/dom/wide_string_list.h"
+#include "xml/dom/xml_names.h"
+
+template <class T, class... Args>
+T* TdomDocument::newNode(Args&&... args) {
+  static_assert(sizeof(T) <= TdomNodeArena::kMaxSize);
+  void* p = FArena->allocate(sizeof(T));
+  T* node;
+  try {
+    node = new (p) T(std::forward<Args>(args)...);
+  } catch (...) {
+    FArena->deallocate(p, sizeof(T));
+    throw;
+  }
+  node->FArenaSize = sizeof(T);
+  record(node);
+  return node;
+}
+
+// Factory operations.
+
+TdomElement* TdomDocument::createElement(const std::u16string& tagName) {
+  if (!MatchesName(tagName)) throw EInvalid_Character_Err();
+  return newNode<TdomElement>(this, internName(false, {}, tagName), false);
+}
+
+namespace {
+// Splits a qualified name for the namespace-aware factories.
+void splitForNS(const std::u16string& qualifiedName, std::u16string& prefix,
+                std::u16string& localName) {
+  if (!SplitQName(qualifiedName, prefix, localName)) {
+    if (MatchesName(qualifiedName)) throw ENamespace_Err();
+    throw EInvalid_Character_Err();
+  }
+}
+
+void checkPrefixRules(const std::u16string& namespaceURI, const std::u16string& prefix) {
+  if (namespaceURI.empty() && !prefix.empty()) throw ENamespace_Err();
+  if (prefix == u"xml" && namespaceURI != XML_NAMESPACE) throw ENamespace_Err();
+}
+}  // namespace
+
+TdomElement* TdomDocument::createElementNS(const std::u16string& namespaceURI,
+                                           const std::u16string& qualifiedName) {
+  std::u16string prefix, localName;
+  splitForNS(qualifiedName, prefix, localName);
+  checkPrefixRules(namespaceURI, prefix);
+  return newNode<TdomElement>(this, internName(true, namespaceURI, qualifiedName), true);
+}
+
+TdomAttr* TdomDocument::createAttribute(const std::u16string& name) {
+  if (!MatchesName(name)) throw EInvalid_Character_Err();
+  const int kind = name == u"xmlns" ? 0 : IsPrefixedNamespaceDeclName(name) ? 1 : 2;
+  return newNode<TdomAttr>(this, internName(false, {}, name), false, kind);
+}
+
+TdomAttr* TdomDocument::createAttributeNS(const std::u16string& namespaceURI,
+                                          const std::u16string& qualifiedName) {
+  std::u16string prefix, localName;
+  splitForNS(qualifiedName, prefix, localName);
+  int kind = 2;
+  if (prefix == u"xmlns" || qualifiedName == u"xmlns") {
+    if (namespaceURI != XMLNS_NAMESPACE) throw ENamespace_Err();
+    kind = prefix == u"xmlns" ? 1 : 0;
+  }
+  checkPrefixRules(namespaceURI, prefix);
+  return newNode<TdomAttr>(this, internName(true, namespaceURI, qualifiedName), true, kind);
+}
+
+TdomText* TdomDocument::createTextNode(const std::u16string& data) {
+  return newNode<TdomText>(this, data);
+}
+
+TdomComment* TdomDocument::createComment(const std::u16string& data) {
+  return newNode<TdomComment>(this, data);
+}
+
+TdomCDATASection* TdomDocument::createCDATASection(const std::u16string& data) {
+  return newNode<TdomCDATASection>(this, data);
+}
+
+TdomProcessingInstruction* TdomDocument::createProcessingInstruction(const std::u16string& target,
+                                                                     const std::u16string& data) {
+  if (!MatchesPITarget(target)) throw EInvalid_Character_Err();
+  return newNode<TdomProcessingInstruction>(this, target, data);
+}
+
+TdomEntityReference* TdomDocument::createEntityReference(const std::u16string& name) {
+  if (!MatchesName(name)) throw EInvalid_Character_Err();
+  return newNode<TdomEntityReference>(this, name);
+}
+
+TdomDocumentFragment* TdomDocument::createDocumentFragment() {
+  return newNode<TdomDocumentFragment>(this);
+}
+
+TdomEntity* TdomDocument::createEntity(const std::u16string& name, const std::u16string& publicId,
+                                       const std::u16string& systemId,
+                                       const std::u16string& notationName) {
+  if (!MatchesName(name) || !MatchesPubidChars(publicId) || !MatchesSystemLiteralBody(systemId))
+    throw EInvalid_Character_Err();
+  return newNode<TdomEntity>(this, name, publicId, systemId, notationName);
+}
+
+TdomNotation* TdomDocument::createNotation(const std::u16string& name,
+                                           const std::u16string& publicId,
+                                           const std::u16string& systemId) {
+  if (!MatchesName(name) || !MatchesPubidChars(publicId) || !MatchesSystemLiteralBody(systemId))
+    throw EInvalid_Character_Err();
+  return newNode<TdomNotation>(this, name, publicId, systemId);
+}
+
+TdomDocumentTypeDecl* TdomDocument::createDocumentTypeDeclaration(
+    const std::u16string& name, const std::u16string& publicId, const std::u16string& systemId,
+    const std::u16string& internalSubset) {
+  return newNode<TdomDocumentTypeDecl>(this, name, publicId, systemId, internalSubset);
+}
+
+TdomElement* TdomDocument::initDocumentElement(const std::u16string& tagName) {
+  if (!MatchesName(tagName)) throw EInvalid_Character_Err();
+  if (documentElement()) throw EHierarchy_Request_Err();
+  TdomElement* element = createElement(tagName);
+  appendChild(element);
+  return element;
+}
+
+TdomElement* TdomDocument::initDocumentElementNS(const std::u16string& namespaceURI,
+                                                 const std::u16string& qualifiedName) {
+  if (!MatchesName(qualifiedName)) throw EInvalid_Character_Err();
+  TDomImplementation::checkDocumentQName(namespaceURI, qualifiedName);
+  if (documentElement()) throw EHierarchy_Request_Err();
+  TdomElement* element = createElementNS(namespaceURI, qualifiedName);
+  appendChild(element);
+  return element;
+}
+
+// Import and freeing.
+
+namespace {
+bool importsChildren(TdomNodeType type) {
+  return type == ELEMENT_NODE || type == ENTITY_NODE || type == DOCUMENT_FRAGMENT_NODE;
+}
+}  // namespace
+
+TdomNode* TdomDocument::importNode(TdomNode* node, bool deep) {
+  if (!node) throw ENot_Supported_Err();
+  // One node without its children.
+  auto importOne = [this](TdomNode* source) -> TdomNode* {
+    switch (source->nodeType()) {
+      case ELEMENT_NODE: {
+        auto* from = static_cast<TdomElement*>(source);
+        TdomElement* copy = from->isNamespaceNode()
+                                ? createElementNS(from->namespaceURI(), from->nodeName())
+                                : createElement(from->nodeName());
+        if (from->hasAttributes()) {
+          TdomNamedNodeMap* map = from->attributes();
+          copy->attributes()->setNamespaceAware(map->namespaceAware());
+          for (TdomNode* a : map->items()) {
+            auto* attr = static_cast<TdomAttr*>(a);
+            if (!attr->specified()) continue;
+            auto* attrCopy = static_cast<TdomAttr*>(importNode(attr, true));
+            if (map->namespaceAware())
+              copy->setAttributeNodeNS(attrCopy);
+            else
+              copy->setAttributeNode(attrCopy);
+          }
+        }
+        return copy;
+      }
+      case ATTRIBUTE_NODE: {
+        TdomAttr* copy = source->isNamespaceNode()
+                             ? createAttributeNS(source->namespaceURI(), source->nodeName())
+                             : createAttribute(source->nodeName());
+        copy->FNodeValue = source->nodeValue();
+        return copy;
+      }
+      case TEXT_NODE:
+        return createTextNode(source->nodeValue());
+      case CDATA_SECTION_NODE:
+        return createCDATASection(source->nodeValue());
+      case COMMENT_NODE:
+        return createComment(source->nodeValue());
+      case ENTITY_REFERENCE_NODE: {
+        TdomEntityReference* copy = createEntityReference(source->nodeName());
+        if (auto rebuild = domSchemaHooks().rebuildEntityReference) rebuild(*copy);
+        return copy;
+      }
+      case ENTITY_NODE: {
+        auto* from = static_cast<TdomEntity*>(source);
+        return createEntity(from->nodeName(), from->publicId(), from->systemId(),
+                            from->notationName());
+      }
+      case PROCESSING_INSTRUCTION_NODE:
+        return createProcessingInstruction(source->nodeName(), source->nodeValue());
+      case DOCUMENT_FRAGMENT_NODE:
+        return createDocumentFragment();
+      case NOTATION_NODE: {
+        auto* from = static_cast<TdomNotation*>(source);
+        return createNotation(from->nodeName(), from->publicId(), from->systemId());
+      }
+      default:
+        throw ENot_Supported_Err();
+    }
+  };
+  TdomNode* root = importOne(node);
+  if (!deep || !importsChildren(node->nodeType())) return root;
+  // Pre-order over the source; target is always the copy of source's parent.
+  try {
+    TdomNode* source = node->firstChild();
+    TdomNode* target = root;
+    while (source) {
+      TdomNode* copy = importOne(source);
+      target->TdomNode::appendChild(copy);
+      if (source->firstChild() && importsChildren(source->nodeType())) {
+        target = copy;
+        source = source->firstChild();
+        continue;
+      }
+      while (source != node && !source->nextSibling()) {
+        source = source->parentNode();
+        target = target->parentNode();
+      }
+      if (source == node) break;
+      source = source->nextSibling();
+    }
+  } catch (...) {
+    freeTreeNode(root);
+    throw;
+  }
+  return root;
+}
+
+void TdomDocument::freeTreeNode(TdomNode*& node) {
+  if (!node) return;
+  if (node->ownerDocument() != this) throw EWrong_Document_Err();
+  if (node == this) throw ENo_Modification_Allowed_Err();
+  if (node->parentNode()) throw EInuse_Err();
+  if (node->nodeType() == ATTRIBUTE_NODE && static_cast<TdomAttr*>(node)->ownerElement())
+    throw EInuse_Err(dom_messages::InuseAttribute);
+  // An entity or notation the document type still lists is in use as well.
+  if (FDoctype &&
+      ((node->nodeType() == ENTITY_NODE && FDoctype->entities()->positionOf(node) >= 0) ||
+       (node->nodeType() == NOTATION_NODE && FDoctype->notations()->positionOf(node) >= 0)))
+    throw EInuse_Err();
+  // Post-order without recursion: go down to a leaf, free it, go back up.
+  TdomNode* root = node;
+  TdomNode* n = root;
+  for (;;) {
+    while (n->FLastChild) n = n->FLastChild;
+    TdomNode* parent = n->FParentNode;
+    if (n != root) parent->unlinkChild(n);
+    if (n->nodeType() == ELEMENT_NODE && n->hasAttributes()) {
+      TdomNamedNodeMap* map = n->attributes();
+      while (map->length() > 0) {
+        TdomNode* attr = map->item(0);
+        forgetId(static_cast<TdomAttr*>(attr));
+        map->removeItemAt(0);
+        destroyNode(attr);
+      }
+    }
+    if (n->nodeType() == ATTRIBUTE_NODE) forgetId(static_cast<TdomAttr*>(n));
+    destroyNode(n);
+    if (n == root) break;
+    n = parent;
+  }
+  node = nullptr;
+}
+
+void TdomDocument::forgetId(TdomAttr* attr) {
+  // The ID table must not keep an attribute that is freed.
+  if (FIdTable->Count() == 0) return;
+  try {
+    const int i = FIdTable->IndexOf(attr->value());
+    if (i >= 0 && FIdTable->Objects(i) == attr) {
+      FIdTable->Delete(i);
+      return;
+    }
+  } catch (const Exception&) {
+  }
+  if (!attr->isId()) return;
+  for (int i = 0; i < FIdTable->Count(); ++i)
+    if (FIdTable->Objects(i) == attr) {
+      FIdTable->Delete(i);
+      return;
+    }
+}
