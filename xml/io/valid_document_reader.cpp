@@ -1,5 +1,6 @@
 #include "xml/io/valid_document_reader.h"
 
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 
@@ -92,22 +93,23 @@ TdomDocument* domReadValidDocument(TDomImplementation& impl, TStream& stream,
   return validateAndRebuild(impl, parsed, errors);
 }
 
-int vekxmlValid(const std::vector<std::string>& files,
-                const std::function<void(const TdomError&)>& printError, std::ostream& err) {
+int vekxmlValid(const std::vector<std::string>& files, const TValidErrorPrinter& printError,
+                std::ostream& err) {
   if (files.empty()) {
     err << "usage: vekxml valid FILE...\n";
     return 2;
   }
   int status = 0;
   for (const std::string& file : files) {
-    if (!std::ifstream(file, std::ios::binary)) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec) || !std::ifstream(file, std::ios::binary)) {
       err << "vekxml: cannot read " << file << "\n";
       status = 2;
       continue;
     }
     TDomImplementation impl;
     impl.OnError = [&](TDomImplementation*, TdomError* error, bool&) {
-      if (printError) printError(*error);
+      if (printError) printError(file, *error);
     };
     TdomDocument* document = domReadValidDocument(impl, file);
     if (!document && status == 0) status = 1;

@@ -31,8 +31,9 @@ TdomDocument* domReadValidDocument(TDomImplementation& impl, TStream& stream,
                                    const std::u16string& systemId);
 
 // "vekxml valid FILE...": reads each file with domReadValidDocument and hands
-// every error record to printError. Answers the exit status: 0 when every
-// file is valid, 1 when one is not well-formed or not valid, 2 without files
-// or when a file cannot be read (reported on err).
-int vekxmlValid(const std::vector<std::string>& files,
-                const std::function<void(const TdomError&)>& printError, std::ostream& err);
+// every error record, with the file's name, to printError. Answers the exit
+// status: 0 when every file is valid, 1 when one is not well-formed or not
+// valid, 2 without files or when a file cannot be read (reported on err).
+using TValidErrorPrinter = std::function<void(const std::string& fileName, const TdomError& error)>;
+int vekxmlValid(const std::vector<std::string>& files, const TValidErrorPrinter& printError,
+                std::ostream& err);

@@ -76,7 +76,9 @@ TEST_F(ValidDocumentReaderTest, ExternalSubsetWithoutHandlerIsRefused) {
 
 TEST(VekxmlValidTest, ExitStatusAndRecords) {
   std::vector<std::string> messages;
-  auto print = [&](const TdomError& error) { messages.push_back(std::to_string(error.Code())); };
+  auto print = [&](const std::string&, const TdomError& error) {
+    messages.push_back(std::to_string(error.Code()));
+  };
   std::ostringstream err;
   EXPECT_EQ(vekxmlValid({Fixture("structure_valid.xml")}, print, err), 0);
   EXPECT_TRUE(messages.empty());
@@ -86,6 +88,7 @@ TEST(VekxmlValidTest, ExitStatusAndRecords) {
   EXPECT_NE(std::find(messages.begin(), messages.end(), "21"), messages.end());
   EXPECT_EQ(vekxmlValid({Fixture("missing.xml")}, print, err), 2);
   EXPECT_NE(err.str().find("missing.xml"), std::string::npos);
+  EXPECT_EQ(vekxmlValid({std::string(VEK_SOURCE_DIR) + "/xml/io/testdata/dtd"}, print, err), 2);
   EXPECT_EQ(vekxmlValid({}, print, err), 2);
 }
 
