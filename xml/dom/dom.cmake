@@ -15,6 +15,7 @@ vek_xml_area(dom SOURCES
   traversal.cpp)
 vek_xml_tests(xml_dom_tests SOURCES
   tests/dom/test_attr.cpp
+  tests/dom/test_base_component.cpp
   tests/dom/test_character_data.cpp
   tests/dom/test_document.cpp
   tests/dom/test_node.cpp
