@@ -59,6 +59,16 @@ TdomASAttributeDecl* TdomASModel::findAttributeDecl(std::u16string_view elementN
 
 namespace {
 
+// The character of one of the five predefined entities (empty for others).
+std::u16string predefinedCharacter(std::u16string_view name) {
+  if (name == u"lt") return u"<";
+  if (name == u"gt") return u">";
+  if (name == u"amp") return u"&";
+  if (name == u"apos") return u"'";
+  if (name == u"quot") return u"\"";
+  return {};
+}
+
 template <class T>
 bool removeAndFree(TdomASNamedObjectMap<T>& map, std::u16string_view name) {
   T* decl = map.getNamedItem(name);
@@ -296,6 +306,9 @@ std::u16string TdomASModelCollection::getReplacementText(std::u16string_view nam
         if (stack.size() >= domEntityDepthLimit)
           throw EInvalid_Access_Err(dom_messages::UnusableEntity);
         stack.push_back({referenced, 0});
+      } else {
+        // An undeclared predefined entity stands for its character.
+        result += predefinedCharacter(piece.text);
       }
       continue;
     }
@@ -326,11 +339,7 @@ std::u16string TdomASModelCollection::normalizeAttributeDefault(const TdomASAttr
         TdomASEntityDecl* decl = findEntityDecl(name);
         if (!decl && IsPredefinedEntityName(name)) {
           // The five predefined entities need no declaration.
-          result += CharRefToString(name == u"lt"     ? u"&#60;"
-                                    : name == u"gt"   ? u"&#62;"
-                                    : name == u"amp"  ? u"&#38;"
-                                    : name == u"apos" ? u"&#39;"
-                                                      : u"&#34;");
+          result += predefinedCharacter(name);
           i = end;
           continue;
         }

@@ -125,8 +125,8 @@ TEST_F(ASModelTest, EntityReferenceTests) {
   EXPECT_THROW(models.getReplacementText(u"a"), EInvalid_Access_Err);
   EXPECT_THROW(models.getReplacementText(u"zz"), ENot_Found_Err);
   Entity(u"inner", u"y");
-  Entity(u"outer", u"[&inner;&#33;]");
-  EXPECT_EQ(models.getReplacementText(u"outer"), u"[y!]");
+  Entity(u"outer", u"[&inner;&#33;&amp;]");
+  EXPECT_EQ(models.getReplacementText(u"outer"), u"[y!&]");
 }
 
 TEST_F(ASModelTest, NormalizingAttributeDefaults) {
