@@ -55,7 +55,10 @@ bool TDomToXmlParser::DomToStream(TdomNode* node, const std::u16string& encoding
     // Flushed here, where a failing stream can still be reported.
     output.Flush();
   } catch (const EStreamError&) {
+    // The stream refused the last bytes: an error record like any other
+    // writing failure.
     FStreamBuilder.SetOutputSource(nullptr);
+    FDomReader.ReportError(43, nullptr, u"");
     return false;
   } catch (...) {
     FStreamBuilder.SetOutputSource(nullptr);
