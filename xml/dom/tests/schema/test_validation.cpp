@@ -242,3 +242,21 @@ TEST(ValidationTest, UnusableDeclarationsRaise) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PrepareSchemaTest, SecondPreparationIsRefused) {
+  auto run = RunValidation(DocumentWith("<!ELEMENT r EMPTY>", "<r/>"));
+  ASSERT_TRUE(run->valid);
+  EXPECT_THROW(run->document->prepareSchema(), EInvalid_State_Err);
+}
+
+TEST(PrepareSchemaTest, MalformedSubsetFreesItsModel) {
+  auto run = RunValidation(DocumentWith("<!ELEMENT r EMPTY><!ELEMENT", "<r/>"));
+  ASSERT_TRUE(run->parsed);
+  EXPECT_FALSE(run->prepared);
+  EXPECT_EQ(run->document->asModels()->length(), 0);
+  EXPECT_TRUE(run->impl->asModels().empty());
+}
+
+}  // namespace
