@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "base/stream.h"
 #include "parser_test_support.h"
 #include "xml/dom/character_data.h"
 #include "xml/dom/dom_exception.h"
@@ -104,6 +105,20 @@ TEST_F(Serializer, MissingArgumentsRaiseInOrder) {
   } catch (const EAccessViolation& e) {
     EXPECT_STREQ(e.what(), "Source node not specified.");
   }
+}
+
+// A medium that takes nothing, like a full disk.
+class TFullStream : public TStream {
+ public:
+  int64 Read(void*, int64) override { return 0; }
+  int64 Write(const void*, int64) override { return 0; }
+  int64 Seek(int64, TSeekOrigin) override { return 0; }
+};
+
+TEST_F(Serializer, AStreamThatRefusesBytesGivesFalseAndCode43) {
+  TFullStream full;
+  EXPECT_FALSE(f.writer.DomToStream(doc, u"UTF-8", &full));
+  EXPECT_EQ(f.FirstCode(), 43);
 }
 
 TEST_F(Serializer, StrictCheckingReportsTreeFaults) {
