@@ -90,11 +90,23 @@ class TdomChildNodeList : public TdomNodeList {
 
   int positionOf(const TdomNode* node) const override {
     if (!node || node->FParentNode != FOwner) return -1;
-    if (node == FCursorNode) return FCursorIndex;
-    int i = 0;
-    for (TdomNode* n = FOwner->FFirstChild; n; n = n->FNextSibling, ++i)
-      if (n == node) return i;
-    return -1;
+    // Asking for the neighbours of the last answer, as a loop does, is one step.
+    int index = -1;
+    if (FCursorNode) {
+      if (node == FCursorNode)
+        index = FCursorIndex;
+      else if (node == FCursorNode->FNextSibling)
+        index = FCursorIndex + 1;
+      else if (node == FCursorNode->FPreviousSibling)
+        index = FCursorIndex - 1;
+    }
+    if (index < 0) {
+      index = 0;
+      for (TdomNode* n = FOwner->FFirstChild; n != node; n = n->FNextSibling) ++index;
+    }
+    FCursorIndex = index;
+    FCursorNode = const_cast<TdomNode*>(node);
+    return index;
   }
 
   void reset() {

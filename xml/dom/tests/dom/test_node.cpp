@@ -243,6 +243,9 @@ TEST_F(DomTest, ChildNodesFollowsEveryMutation) {
   }
   for (int i = 0; i < list->length(); ++i) ASSERT_EQ(list->item(i), model[i]);
   for (int i = list->length() - 1; i >= 0; --i) ASSERT_EQ(list->item(i), model[i]);
+  for (int i = 0; i < list->length(); ++i) ASSERT_EQ(list->positionOf(model[i]), i);
+  for (int i = list->length() - 1; i >= 0; --i) ASSERT_EQ(list->positionOf(model[i]), i);
+  ASSERT_EQ(list->item(3), model[3]);
   EXPECT_EQ(list->item(-1), nullptr);
   EXPECT_EQ(list->item(list->length()), nullptr);
   EXPECT_EQ(list->positionOf(root), -1);
