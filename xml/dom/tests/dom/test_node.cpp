@@ -224,7 +224,8 @@ TEST_F(DomTest, ChildNodesFollowsEveryMutation) {
   TdomNodeList* list = root->childNodes();
   for (int step = 0; step < 400; ++step) {
     const int n = static_cast<int>(model.size());
-    const int op = n == 0 ? 0 : static_cast<int>(rng() % 3);
+    // Insertions outweigh removals so that the list grows.
+    const int op = n == 0 ? 0 : static_cast<int>(rng() % 4) % 3;
     if (op == 0) {
       TdomNode* node = text(u"t");
       const int at = n == 0 ? 0 : static_cast<int>(rng() % (n + 1));
@@ -245,6 +246,7 @@ TEST_F(DomTest, ChildNodesFollowsEveryMutation) {
   for (int i = list->length() - 1; i >= 0; --i) ASSERT_EQ(list->item(i), model[i]);
   for (int i = 0; i < list->length(); ++i) ASSERT_EQ(list->positionOf(model[i]), i);
   for (int i = list->length() - 1; i >= 0; --i) ASSERT_EQ(list->positionOf(model[i]), i);
+  ASSERT_GT(list->length(), 3);
   ASSERT_EQ(list->item(3), model[3]);
   EXPECT_EQ(list->item(-1), nullptr);
   EXPECT_EQ(list->item(list->length()), nullptr);
