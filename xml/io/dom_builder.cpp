@@ -230,7 +230,8 @@ bool TXmlDocBuilder::EntityRef(TXmlCustomReader* sender, TdomLocator* locator,
 bool TXmlDocBuilder::StartElementPlain(TXmlCustomReader* sender, TdomLocator* locator,
                                        const std::u16string& tagName,
                                        TdomNameValueList* attributes) {
-  if (!MatchesName(tagName)) return ReportError(sender, 46, locator, tagName);
+  // createElement refuses a tag name that is not a Name; its check, made
+  // once per distinct name, stands for ours.
   TdomElement* element;
   try {
     element = OwnerOf(FReferenceNode)->createElement(tagName);
@@ -242,11 +243,11 @@ bool TXmlDocBuilder::StartElementPlain(TXmlCustomReader* sender, TdomLocator* lo
   const int count = attributes ? attributes->Count() : 0;
   for (int i = 0; i < count; ++i) {
     const std::u16string& name = attributes->Names(i);
-    if (!MatchesName(name)) return ReportError(sender, 40, locator, name);
+    // A name that is not a Name is refused by setAttribute and ends the loop.
     try {
       element->setAttribute(name, attributes->Values(i));
     } catch (const Exception&) {
-      if (!ReportError(sender, 40, locator, name)) return false;
+      return ReportError(sender, 40, locator, name);
     }
   }
   return true;

@@ -9,6 +9,7 @@
 #include "xml/dom/character_data.h"
 #include "xml/dom/dom_exception.h"
 #include "xml/dom/element.h"
+#include "xml/dom/name_value_list.h"
 #include "xml/dom/namespaces.h"
 #include "xml/io/dom_reader.h"
 
@@ -144,6 +145,21 @@ TEST(XmlToDomParser, DocumentParseIntoACallersNodeCreatesNoDocument) {
   EXPECT_TRUE(f.parser.ParseString("<?xml version='1.0'?><b>x</b>", u"", u""));
   EXPECT_EQ(f.impl.documents()->length(), 1);
   EXPECT_EQ(f.Write(doc->documentElement()), "<root><b>x</b></root>");
+}
+
+TEST(DocBuilder, RefusesNamesThatAreNotNamesOnItsOwn) {
+  TParserFixture f;
+  TdomDocument* doc = f.impl.createDocument(u"root", nullptr);
+  TXmlDocBuilder builder;
+  builder.SetReferenceNode(doc->documentElement());
+  TdomNameValueList attributes;
+  std::u16string bad = u"1a";
+  EXPECT_FALSE(builder.StartElement(nullptr, nullptr, bad, &attributes));
+  std::u16string good = u"b";
+  attributes.Add(u"2x", u"v");
+  attributes.Add(u"y", u"w");
+  EXPECT_FALSE(builder.StartElement(nullptr, nullptr, good, &attributes));
+  EXPECT_EQ(f.Write(doc->documentElement()), "<root><b></b></root>");
 }
 
 // The second chain: a plain tree copied into a namespace-aware one.
