@@ -96,6 +96,16 @@ TEST_F(TraversalTest, IteratorKeepsItsPlaceWhenNodesAreRemoved) {
   EXPECT_EQ(it->nextNode(), reject);
   EXPECT_EQ(it->nextNode(), r1);
   EXPECT_EQ(it->nextNode(), nullptr);
+
+  // Before the reference with nothing after the removed subtree: the
+  // reference falls back to the preceding node.
+  EXPECT_EQ(it->previousNode(), r1);
+  EXPECT_EQ(it->previousNode(), reject);
+  root->removeChild(reject);
+  EXPECT_EQ(it->referenceNode(), root);
+  EXPECT_FALSE(it->pointerBeforeReferenceNode());
+  EXPECT_EQ(it->nextNode(), nullptr);
+  EXPECT_EQ(it->previousNode(), root);
 }
 
 TEST_F(TraversalTest, TreeWalkerHonoursSkipAndReject) {
