@@ -108,7 +108,11 @@ const TdomQualifiedName* TdomDocument::internName(bool namespaceAware,
   if (last && FNames->lastNamespaceAware == namespaceAware &&
       last->qualifiedName == qualifiedName && last->namespaceURI == namespaceURI)
     return last;
-  FNames->lastNamespaceAware = namespaceAware;
+  auto remember = [this, namespaceAware](const TdomQualifiedName* record) {
+    FNames->last = record;
+    FNames->lastNamespaceAware = namespaceAware;
+    return record;
+  };
   NameTable::Records* records = &FNames->plain;
   if (namespaceAware) {
     auto ns = FNames->byNamespace.find(namespaceURI);
@@ -117,7 +121,7 @@ const TdomQualifiedName* TdomDocument::internName(bool namespaceAware,
     records = &ns->second;
   }
   auto found = records->find(qualifiedName);
-  if (found != records->end()) return FNames->last = found->second.get();
+  if (found != records->end()) return remember(found->second.get());
   auto record = std::make_unique<TdomQualifiedName>();
   record->qualifiedName = qualifiedName;
   if (namespaceAware) {
@@ -132,7 +136,7 @@ const TdomQualifiedName* TdomDocument::internName(bool namespaceAware,
   }
   const TdomQualifiedName* result = record.get();
   records->emplace(std::u16string(qualifiedName), std::move(record));
-  return FNames->last = result;
+  return remember(result);
 }
 
 void TdomDocument::record(TdomNode* node) {
