@@ -235,7 +235,11 @@ TEST_F(AttrTest, CreateElementNSSplitsTheQualifiedName) {
   EXPECT_THROW(doc->createElementNS(u"urn:x", u"a:b:c"), ENamespace_Err);
   EXPECT_THROW(doc->createElementNS(u"urn:x", u"9"), EInvalid_Character_Err);
   EXPECT_THROW(doc->createElement(u"a b"), EInvalid_Character_Err);
-  EXPECT_EQ(doc->createElement(u"p:x")->namespaceURI(), u"");
+  // Equal names in both families and in two namespaces stay apart.
+  EXPECT_EQ(doc->createElementNS(u"urn:x", u"p:x")->localName(), u"x");
+  EXPECT_EQ(doc->createElement(u"p:x")->localName(), u"");
+  EXPECT_EQ(doc->createElementNS(u"urn:y", u"p:x")->namespaceURI(), u"urn:y");
+  EXPECT_EQ(doc->createElementNS(u"urn:x", u"p:x")->namespaceURI(), u"urn:x");
 }
 
 TEST_F(AttrTest, SetPrefixChecksAndRenames) {
