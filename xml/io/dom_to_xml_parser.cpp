@@ -70,7 +70,9 @@ bool TDomToXmlParser::DomToStream(TdomNode* node, const std::u16string& encoding
 
 bool TDomToXmlParser::DomToString(TdomNode* node, const std::u16string& encodingName,
                                   std::string& text) {
-  std::string ascii(encodingName.begin(), encodingName.end());
+  // Encoding names are ASCII; any other name resolves to nothing here.
+  std::string ascii;
+  for (char16_t c : encodingName) ascii.push_back(c < 0x80 ? static_cast<char>(c) : '?');
   TdomEncodingType e = EncodingTypeOfName(ascii);
   if (e == etUTF_16BE || e == etUTF_16LE || e == etISO_10646_UCS_2) {
     throw ENot_Supported_Err("Encoding not supported error.");
