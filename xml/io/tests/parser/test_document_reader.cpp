@@ -72,6 +72,14 @@ TEST(DocumentReader, BareReferenceAtTheEndIsNotAccepted) {
   }
 }
 
+TEST(DocumentReader, EmptyProcessingInstructionOpeningDoesNotCloseItself) {
+  auto run = RunReader("<a><?></a>");
+  EXPECT_FALSE(run.result);
+  ASSERT_FALSE(run.errors.empty());
+  EXPECT_EQ(run.errors[0].code, 43);
+  EXPECT_EQ(run.errors[0].related, "<?></a>");
+}
+
 TEST(DocumentReader, PrefixMappingEventsSurroundTheElement) {
   const char* text = "<a xmlns:p='urn:p' xmlns='urn:d' k='v'/>";
   auto withAttrs = RunReader(text, true, false);
