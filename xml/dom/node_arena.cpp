@@ -2,6 +2,17 @@
 
 #include <cassert>
 
+// Under AddressSanitizer the memory no node occupies is poisoned, so a freed
+// node that is still used is reported like any use after free.
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define VEK_ARENA_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define VEK_ARENA_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define VEK_ARENA_POISON(p, n) ((void)(p), (void)(n))
+#define VEK_ARENA_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
 namespace {
 constexpr size_t roundUp(size_t size) {
   return (size + TdomNodeArena::kGranule - 1) / TdomNodeArena::kGranule * TdomNodeArena::kGranule;
@@ -14,6 +25,7 @@ void* TdomNodeArena::allocate(size_t size) {
   FreeItem*& head = FFree[size / kGranule];
   if (head) {
     FreeItem* item = head;
+    VEK_ARENA_UNPOISON(item, size);
     head = item->next;
     return item;
   }
@@ -22,9 +34,11 @@ void* TdomNodeArena::allocate(size_t size) {
     FPages.push_back(std::unique_ptr<std::byte[]>(new std::byte[kPageSize]));
     FCurrent = FPages.back().get();
     FEnd = FCurrent + kPageSize;
+    VEK_ARENA_POISON(FCurrent, kPageSize);
   }
   void* p = FCurrent;
   FCurrent += size;
+  VEK_ARENA_UNPOISON(p, size);
   return p;
 }
 
@@ -33,9 +47,11 @@ void TdomNodeArena::deallocate(void* p, size_t size) {
   auto* item = static_cast<FreeItem*>(p);
   item->next = FFree[size / kGranule];
   FFree[size / kGranule] = item;
+  VEK_ARENA_POISON(item, size);
 }
 
 void TdomNodeArena::releaseAll() {
+  for (auto& page : FPages) VEK_ARENA_UNPOISON(page.get(), kPageSize);
   FPages.clear();
   FCurrent = FEnd = nullptr;
   FFree.fill(nullptr);
