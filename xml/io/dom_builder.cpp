@@ -68,7 +68,7 @@ bool TXmlDocBuilder::AppendText(TXmlCustomReader* sender, TdomLocator* locator,
 
 bool TXmlDocBuilder::StartDocumentWork(TdomLocator* locator, std::u16string& version,
                                        std::u16string& encDl, TdomStandalone sdDl) {
-  FPrefixMapping.clear();
+  ClearPrefixes();
   if (FReferenceNode && AtDocumentLevel(FReferenceNode)) {
     auto* doc = static_cast<TdomDocument*>(FReferenceNode);
     doc->setXmlEncoding(encDl);
@@ -254,10 +254,26 @@ bool TXmlDocBuilder::StartElementPlain(TXmlCustomReader* sender, TdomLocator* lo
 }
 
 const std::u16string* TXmlDocBuilder::LookupPrefix(const std::u16string& prefix) const {
-  for (auto it = FPrefixMapping.rbegin(); it != FPrefixMapping.rend(); ++it) {
-    if (it->first == prefix) return &it->second;
-  }
-  return nullptr;
+  auto it = FPrefixIndex.find(prefix);
+  if (it == FPrefixIndex.end() || it->second.empty()) return nullptr;
+  return &FPrefixMapping[it->second.back()].second;
+}
+
+void TXmlDocBuilder::PushPrefix(const std::u16string& prefix, const std::u16string& uri) {
+  FPrefixIndex[prefix].push_back(FPrefixMapping.size());
+  FPrefixMapping.emplace_back(prefix, uri);
+}
+
+void TXmlDocBuilder::PopPrefix() {
+  auto it = FPrefixIndex.find(FPrefixMapping.back().first);
+  it->second.pop_back();
+  if (it->second.empty()) FPrefixIndex.erase(it);
+  FPrefixMapping.pop_back();
+}
+
+void TXmlDocBuilder::ClearPrefixes() {
+  FPrefixMapping.clear();
+  FPrefixIndex.clear();
 }
 
 bool TXmlDocBuilder::StartElementNS(TXmlCustomReader* sender, TdomLocator* locator,
@@ -355,7 +371,7 @@ bool TXmlDocBuilder::StartPrefixMapping(TXmlCustomReader* sender, TdomLocator* l
   } else if (!MatchesAttValue(u"\"" + uri + u"\"") && !MatchesAttValue(u"'" + uri + u"'")) {
     go = ReportError(sender, 73, locator, uri);
   } else {
-    FPrefixMapping.emplace_back(prefix, uri);
+    PushPrefix(prefix, uri);
   }
   if (!go) return false;
   return NextHandler() ? NextHandler()->StartPrefixMapping(sender, locator, prefix, uri) : true;
@@ -366,7 +382,7 @@ bool TXmlDocBuilder::EndPrefixMapping(TXmlCustomReader* sender, TdomLocator* loc
   if (OnEndPrefixMapping) OnEndPrefixMapping(sender, locator, prefix);
   bool go = true;
   if (!FPrefixMapping.empty() && FPrefixMapping.back().first == prefix) {
-    FPrefixMapping.pop_back();
+    PopPrefix();
   } else {
     go = ReportError(sender, 77, locator, prefix);
   }
@@ -375,6 +391,6 @@ bool TXmlDocBuilder::EndPrefixMapping(TXmlCustomReader* sender, TdomLocator* loc
 }
 
 void TXmlDocBuilder::Reset() {
-  FPrefixMapping.clear();
+  ClearPrefixes();
   TXmlStandardHandler::Reset();
 }

@@ -3,6 +3,7 @@
 // ReferenceNode, with or without namespace processing.
 
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -75,6 +76,13 @@ class TXmlDocBuilder : public TXmlCustomContentHandler {
   bool FKeepCDATASections = true;
   bool FKeepComments = true;
   bool FKeepEntityRefs = true;
+  void PushPrefix(const std::u16string& prefix, const std::u16string& uri);
+  void PopPrefix();
+  void ClearPrefixes();
+
   // (prefix, namespace URI) in declaration order, used as a stack.
   std::vector<std::pair<std::u16string, std::u16string>> FPrefixMapping;
+  // For each prefix its positions in FPrefixMapping, so a lookup does not
+  // walk every declaration in scope.
+  std::unordered_map<std::u16string, std::vector<std::size_t>> FPrefixIndex;
 };
