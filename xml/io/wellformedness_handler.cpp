@@ -4,6 +4,9 @@
 
 #include "xml/io/wellformedness_handler.h"
 
+#include <string_view>
+#include <unordered_set>
+
 #include "unicode/utf16.h"
 #include "xml/dom/dom_exception.h"
 #include "xml/dom/name_value_list.h"
@@ -180,11 +183,17 @@ bool TXmlWFTestContentHandler::StartElement(TXmlCustomReader* sender, TdomLocato
   ++FDepth;
   const int count = attributes ? attributes->Count() : 0;
   const bool sorted = attributes && attributes->Sorted();
+  // Unsorted lists of many attributes are checked through a set, so the
+  // check stays linear.
+  std::unordered_set<std::u16string_view> seen;
+  const bool useSet = !sorted && count > 16;
   for (int i = 0; go && i < count; ++i) {
     const std::u16string& name = attributes->Names(i);
     bool duplicate = false;
     if (sorted) {
       duplicate = i > 0 && attributes->Names(i - 1) == name;
+    } else if (useSet) {
+      duplicate = !seen.insert(name).second;
     } else {
       for (int j = 0; j < i && !duplicate; ++j) duplicate = attributes->Names(j) == name;
     }

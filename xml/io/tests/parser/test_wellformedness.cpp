@@ -79,6 +79,26 @@ TEST(WellFormednessHandler, EventsOutsideADocumentAreProgramErrors) {
   EXPECT_THROW(handler.StartIntDtd(nullptr, nullptr), EParserException);
 }
 
+TEST(WellFormednessHandler, DuplicatesInUnsortedListsOfAnyLength) {
+  for (int count : {3, 40}) {
+    TXmlWFTestContentHandler handler;
+    std::u16string v, e;
+    TdomStandalone sd = STANDALONE_UNSPECIFIED;
+    ASSERT_TRUE(handler.StartDocument(nullptr, nullptr, v, e, sd));
+    TdomNameValueList list;
+    for (int i = 0; i < count; ++i) {
+      list.Add(std::u16string{u'a', char16_t(u'a' + i / 26), char16_t(u'a' + i % 26)}, u"v");
+    }
+    std::u16string name = u"x";
+    EXPECT_TRUE(handler.StartElement(nullptr, nullptr, name, &list)) << count;
+    handler.Reset();
+    ASSERT_TRUE(handler.StartDocument(nullptr, nullptr, v, e, sd));
+    list.Add(u"aab", u"again");
+    // Without a reader the fatal code 37 stops at once.
+    EXPECT_FALSE(handler.StartElement(nullptr, nullptr, name, &list)) << count;
+  }
+}
+
 TEST(WellFormednessHandler, AttributeValueCheck) {
   EXPECT_EQ(TXmlWFTestContentHandler::CheckAttributeValue(u"a &amp; &#65; &#x42;"), 0);
   EXPECT_EQ(TXmlWFTestContentHandler::CheckAttributeValue(u"a<b"), 41);
