@@ -13,4 +13,5 @@ vek_xml_tests(xml_schema_tests SOURCES
   tests/schema/schema_test_support.cpp
   tests/schema/test_as_model.cpp
   tests/schema/test_entity_bounds.cpp
+  tests/schema/test_external_entities.cpp
   tests/schema/test_validation.cpp)
