@@ -13,6 +13,10 @@ namespace {
 std::atomic<long> gAllocations{0};
 }
 
+// g++ sees the replaced operator delete free what the replaced operator new
+// got from malloc and takes the pair for a mismatch; they do belong together.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t size) {
   ++gAllocations;
   if (void* p = std::malloc(size ? size : 1)) return p;
