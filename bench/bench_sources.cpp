@@ -111,6 +111,32 @@ void WriteAll(benchmark::State& state, TdomEncodingType encoding, bool latinOnly
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
 
+// Many short-lived sources over a code page, as when small documents or
+// single nodes are read and written one after another: the cost of setting
+// up the code page's tables shows here.
+void BM_SmallCodePageSources(benchmark::State& state) {
+  const std::string document =
+      "<?xml version=\"1.0\" encoding=\"windows-1252\"?><a t=\"\x80\">caf\xE9</a>";
+  const std::u16string piece = u"<a t=\"\u20AC\u03B1\">caf\u00E9</a>";
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    TStringStream in(document);
+    TXmlInputSource source(&in, u"", u"");
+    std::int32_t code;
+    std::int64_t sum = 0;
+    while (source.NextChar(code)) sum += code;
+    benchmark::DoNotOptimize(sum);
+    TStringStream out;
+    {
+      TXmlOutputSource writer(&out);
+      writer.SetEncoding(etWindows_1252);
+      writer.WriteText(piece);
+    }
+    bytes += document.size() + out.DataString().size();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+
 void BM_WriteUTF8(benchmark::State& state) { WriteAll(state, etUTF_8, false); }
 void BM_WriteUTF16BE(benchmark::State& state) { WriteAll(state, etUTF_16BE, false); }
 void BM_WriteWindows1252(benchmark::State& state) { WriteAll(state, etWindows_1252, false); }
@@ -124,5 +150,6 @@ BENCHMARK(BM_ContentText);
 BENCHMARK(BM_WriteUTF8);
 BENCHMARK(BM_WriteUTF16BE);
 BENCHMARK(BM_WriteWindows1252);
+BENCHMARK(BM_SmallCodePageSources);
 
 BENCHMARK_MAIN();

@@ -34,7 +34,7 @@ TdomByteDecoder::TdomByteDecoder(TdomEncodingType encoding, std::size_t chunk, s
       break;
     default:
       Form = TdomByteForm::SingleByte;
-      Table = ByteDecodeTableOf(encoding);
+      Table = DecodeTableOf(encoding);
       if (!Table) Fail("Encoding scheme not supported.");
       break;
   }
@@ -214,19 +214,20 @@ std::size_t TdomByteDecoder::DecodeUTF16(char16_t* out, std::size_t& consumed, b
 std::size_t TdomByteDecoder::DecodeSingleByte(char16_t* out, std::size_t& consumed) {
   const std::uint8_t* p = Raw.data();
   std::size_t i = 0;
+  const char16_t* table = Table;
   for (; i < RawCount; ++i) {
-    std::uint8_t b = p[i];
-    if (!Table->Defined[b]) {
+    const char16_t unit = table[p[i]];
+    if (unit == kUndefinedByte) {
       // The codec's own message names the code page and the byte.
       try {
-        DecoderOf(Encoding)(b);
+        DecoderOf(Encoding)(p[i]);
         Fail("Invalid character code error.");
       } catch (const Exception& e) {
         Fail(e.Message());
       }
       break;
     }
-    out[i] = Table->Unit[b];
+    out[i] = unit;
   }
   consumed = i;
   return i;

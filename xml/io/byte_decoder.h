@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "unicode/encoding_type.h"
-#include "xml/io/code_page_cache.h"
 
 class TdomCustomReader;
 
@@ -18,7 +17,8 @@ enum class TdomByteForm { UTF8, UTF16LE, UTF16BE, UCS2, SingleByte };
 struct TdomByteDecoder {
   TdomByteForm Form = TdomByteForm::UTF8;
   TdomEncodingType Encoding = etUTF_8;
-  const TdomByteDecodeTable* Table = nullptr;
+  // The code page's 256 units, kUndefinedByte where a byte is undefined.
+  const char16_t* Table = nullptr;
   std::vector<std::uint8_t> Raw;  // bytes read from the stream, not yet decoded
   std::size_t RawCount = 0;
   std::int64_t RawOffset = 0;  // stream offset of Raw[0]

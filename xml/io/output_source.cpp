@@ -5,7 +5,6 @@
 
 #include "base/exception.h"
 #include "xml/dom/dom_exception.h"
-#include "xml/io/code_page_cache.h"
 
 namespace {
 
@@ -92,18 +91,17 @@ TXmlOutputSource::TXmlOutputSource(TStream* stream, std::int32_t bufferSize)
 }
 
 void TXmlOutputSource::SetEncoding(TdomEncodingType encoding) {
-  if (encoding == etUnknown || encoding >= kEncodingTypeCount) {
+  if (encoding == etUnknown || encoding >= kEncodingTypeCount ||
+      (IsSingleByteEncoding(encoding) && !EncoderOf(encoding))) {
     throw ENot_Supported_Err("Encoding not supported error.");
   }
-  TSingleByteEncoder encoder = EncoderOf(encoding);
-  const TdomLowEncodeTable* table = LowEncodeTableOf(encoding);
-  if (IsSingleByteEncoding(encoding) && (!encoder || !table)) {
-    throw ENot_Supported_Err("Encoding not supported error.");
+  if (IsSingleByteEncoding(encoding) && encoding != FEncoding) {
+    for (int unit = 0; unit < 256; ++unit) {
+      FLowBytes[unit] =
+          static_cast<std::int16_t>(TryEncodeSingleByte(encoding, static_cast<char32_t>(unit)));
+    }
   }
-  if (encoding != FEncoding) FHighCache.clear();
   FEncoding = encoding;
-  FEncoder = encoder;
-  FLowTable = table ? table->Byte : nullptr;
 }
 
 void TXmlOutputSource::WriteRaw(std::u16string_view text) {
@@ -163,7 +161,7 @@ void TXmlOutputSource::WriteByteOrderMark() {
 
 std::uint8_t TXmlOutputSource::AsciiByte(unsigned char c) const {
   // A page without the character keeps the ASCII byte.
-  return FLowTable[c] >= 0 ? static_cast<std::uint8_t>(FLowTable[c]) : c;
+  return FLowBytes[c] >= 0 ? static_cast<std::uint8_t>(FLowBytes[c]) : c;
 }
 
 void TXmlOutputSource::WriteNewLine() {
@@ -191,21 +189,8 @@ void TXmlOutputSource::WriteCharRef(char32_t code, bool sixteenBit) {
   }
 }
 
-std::int32_t TXmlOutputSource::EncodeHigh(char16_t unit) {
-  if (FHighCache.empty()) FHighCache.assign(0x10000, -2);
-  std::int16_t& cached = FHighCache[unit];
-  if (cached == -2) {
-    try {
-      cached = FEncoder(unit);
-    } catch (const Exception&) {
-      cached = -1;  // written as a reference, or refused in markup
-    }
-  }
-  return cached;
-}
-
 void TXmlOutputSource::WriteSingleByte(std::u16string_view text, bool asText) {
-  const std::int16_t* low = FLowTable;
+  const std::int16_t* low = FLowBytes.data();
   const std::size_t size = text.size();
   for (std::size_t i = 0; i < size; ++i) {
     char16_t unit = text[i];
@@ -228,7 +213,7 @@ void TXmlOutputSource::WriteSingleByte(std::u16string_view text, bool asText) {
       ++i;
       continue;
     }
-    std::int32_t byte = unit >= 0x100 ? EncodeHigh(unit) : -1;
+    const int byte = unit >= 0x100 ? TryEncodeSingleByte(FEncoding, unit) : -1;
     if (byte >= 0) {
       Reserve(1);
       FBuffer[FCount++] = static_cast<std::uint8_t>(byte);

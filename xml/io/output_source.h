@@ -8,6 +8,7 @@
 // single-byte code pages turn a line feed into the NewLine sequence; the
 // Unicode forms write it unchanged.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -81,15 +82,12 @@ class TXmlOutputSource : public TdomCustomWriter {
   void WriteUCS2Text(std::u16string_view text);
   void WriteCharRef(char32_t code, bool sixteenBit);
   void WriteNewLine();
-  std::int32_t EncodeHigh(char16_t unit);
   // The code page's byte of an ASCII character of markup.
   std::uint8_t AsciiByte(unsigned char c) const;
 
-  TSingleByteEncoder FEncoder = nullptr;
-  const std::int16_t* FLowTable = nullptr;  // bytes of units 0 to FF, -1 when unmappable
-  // The encoder's answers for units from 100 on, asked once each: the byte,
-  // -1 when unmappable, -2 not asked yet. Allocated on the first such unit.
-  std::vector<std::int16_t> FHighCache;
+  // For a code page, the bytes of the units 0 to FF, -1 where it has none;
+  // the rarer units above are looked up one by one.
+  std::array<std::int16_t, 256> FLowBytes{};
   TdomEncodingType FEncoding = etUTF_8;
   TdomNewLineType FNewLine = nltCRLF;
 };

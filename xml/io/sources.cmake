@@ -1,7 +1,6 @@
 # Input and output sources, locators and error records.
 vek_xml_area(sources SOURCES
   byte_decoder.cpp
-  code_page_cache.cpp
   dom_error.cpp
   error_messages.cpp
   input_source.cpp
