@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -17,8 +18,10 @@
 
 namespace {
 
-// A name that selects each member in a declaration.
-const char* const kNames[kEncodingTypeCount] = {
+// A name that selects each member in a declaration. The registry cannot
+// name every member (the code pages outside the IANA list have no entry to
+// ask), so the names are written out; the test checks each resolves.
+constexpr auto kNames = std::to_array<const char*>({
     "",
     "UTF-8",
     "UTF-16BE",
@@ -92,7 +95,8 @@ const char* const kNames[kEncodingTypeCount] = {
     "windows-1256",
     "windows-1257",
     "windows-1258",
-};
+});
+static_assert(kNames.size() == kEncodingTypeCount, "a name for every member");
 
 std::u16string Widen(std::string_view ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 
