@@ -68,8 +68,9 @@ TVekUser::~TVekUser() {
   if (FDeleted) return;
   try {
     WriteSettings();
-  } catch (const Exception&) {
+  } catch (...) {
     // Nothing can be reported from here; the old file is still intact.
+    // Callers that must know write the settings first (SaveUsers).
   }
 }
 
@@ -87,7 +88,8 @@ void TVekUser::SetDisplayFontName(const std::string& name) {
 }
 
 int TVekUser::MemoryCacheSize() {
-  const int value = FSettings->ReadInteger(kCacheSection, "memoryCacheSize", MinMemoryCacheSize);
+  // An absent or unreadable value is replaced in the settings as well.
+  const int value = FSettings->ReadInteger(kCacheSection, "memoryCacheSize", 0);
   if (value >= MinMemoryCacheSize) return value;
   FSettings->WriteInteger(kCacheSection, "memoryCacheSize", MinMemoryCacheSize);
   return MinMemoryCacheSize;

@@ -18,8 +18,8 @@ class TVekUser {
   // directory name (a separator, "." or "..") is refused as well, so that no
   // profile reaches outside the users directory.
   TVekUser(const std::string& directory, const std::string& profileName);
-  // Writes the settings back; a failure here is swallowed (call
-  // WriteSettings first to learn about it).
+  // Writes the settings back; a failure here is swallowed, as nothing may
+  // leave a destructor (call WriteSettings first to learn about it).
   ~TVekUser();
   TVekUser(const TVekUser&) = delete;
   TVekUser& operator=(const TVekUser&) = delete;
@@ -41,8 +41,8 @@ class TVekUser {
   bool DemoMode() const;
   std::string DisplayFontName() const;
   void SetDisplayFontName(const std::string& name);
-  // At least MinMemoryCacheSize; a smaller or unreadable stored value is
-  // replaced by it in the settings.
+  // At least MinMemoryCacheSize; an absent, unreadable or smaller stored
+  // value is replaced by it in the settings.
   int MemoryCacheSize();
   void SetMemoryCacheSize(int value);
   std::u16string IdentityName() const;

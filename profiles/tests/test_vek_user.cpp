@@ -58,8 +58,13 @@ TEST(VekUserTest, MemoryCacheSizeHasALowerBound) {
     user.SetMemoryCacheSize(written);
     EXPECT_EQ(user.MemoryCacheSize(), stored) << written;
   }
+  // Unreadable or absent values read as the least size and are replaced too.
   user.Settings().WriteString("Cache", "memoryCacheSize", "lots");
   EXPECT_EQ(user.MemoryCacheSize(), 3000);
+  EXPECT_EQ(user.Settings().ReadString("Cache", "memoryCacheSize", ""), "3000");
+  user.Settings().EraseSection("Cache");
+  EXPECT_EQ(user.MemoryCacheSize(), 3000);
+  EXPECT_EQ(user.Settings().ReadString("Cache", "memoryCacheSize", ""), "3000");
   user.Settings().WriteString("Cache", "memoryCacheSize", "0x2000");
   EXPECT_EQ(user.MemoryCacheSize(), 8192);
 }
