@@ -53,14 +53,31 @@ void TVekPreferences::LoadUsers() {
   FUsers.clear();
   FActiveUserIndex = -1;
   if (FUsersDirectory.empty()) return;
-  for (const std::string& name : ListSubdirectories(FUsersDirectory)) {
-    if (TVekUser::IsPlainDirectoryName(name)) AddUser(name);
+  try {
+    for (const std::string& name : ListSubdirectories(FUsersDirectory)) {
+      if (TVekUser::IsPlainDirectoryName(name)) AddUser(name);
+    }
+  } catch (...) {
+    // A profile that cannot be read ends the rebuild; the ones read so far
+    // stay listed, and the active one stays active if it is among them.
+    if (!activeName.empty()) FActiveUserIndex = IndexOfUser(activeName);
+    throw;
   }
   if (!activeName.empty()) FActiveUserIndex = IndexOfUser(activeName);
 }
 
 void TVekPreferences::SaveUsers() const {
-  for (const auto& user : FUsers) user->WriteSettings();
+  // Every profile is tried, so that one failure does not leave the others
+  // to the silent write of their destructors.
+  std::string failures;
+  for (const auto& user : FUsers) {
+    try {
+      user->WriteSettings();
+    } catch (const EStreamError& e) {
+      failures += (failures.empty() ? "" : "\n") + e.Message();
+    }
+  }
+  if (!failures.empty()) throw EStreamError(failures);
 }
 
 void TVekPreferences::SetActiveUserIndex(int index) {

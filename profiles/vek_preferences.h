@@ -42,7 +42,8 @@ class TVekPreferences {
   // Rebuilds the list from the users directory (sorted by name). The active
   // profile stays active by name; when it is gone no profile is active.
   void LoadUsers();
-  // Writes every profile's settings now; raises on the first failure.
+  // Writes every profile's settings now; raises EStreamError naming every
+  // file that could not be written (those keep their old contents).
   void SaveUsers() const;
 
   int ActiveUserIndex() const { return FActiveUserIndex; }

@@ -198,6 +198,28 @@ TEST_F(PreferencesTest, SettingsReachTheDiskOnRebuildAndDestruction) {
       7000);
 }
 
+TEST_F(PreferencesTest, UnwritableSettingsAreAllReportedAndKept) {
+  MakeProfiles({"alpha", "beta", "gamma"});
+  Load();
+  prefs.Users(2)->SetDisplayFontName("Gentium");
+  // No file can be renamed over a directory.
+  for (const char* name : {"alpha", "gamma"}) {
+    std::filesystem::create_directory(dir.Path() + name + "/settings.ini");
+  }
+  try {
+    prefs.SaveUsers();
+    FAIL() << "no error";
+  } catch (const EStreamError& e) {
+    EXPECT_NE(e.Message().find("alpha/settings.ini"), std::string::npos) << e.Message();
+    EXPECT_NE(e.Message().find("gamma/settings.ini"), std::string::npos) << e.Message();
+  }
+  EXPECT_TRUE(Exists(dir.Path() + "beta/settings.ini"));  // the others are still written
+  // A rebuild refuses to drop settings it could not write.
+  EXPECT_THROW(prefs.LoadUsers(), EStreamError);
+  ASSERT_EQ(prefs.UserCount(), 3);
+  EXPECT_EQ(prefs.Users(2)->DisplayFontName(), "Gentium");
+}
+
 TEST_F(PreferencesTest, AssignToWithoutProfileSetsCaptionAndCacheOnly) {
   Load();
   FakeWindow window;
