@@ -25,6 +25,14 @@ std::string Trimmed(const std::string& text) {
   return text.substr(begin, end - begin);
 }
 
+std::u16string Trimmed(const std::u16string& text) {
+  std::size_t begin = 0;
+  std::size_t end = text.size();
+  while (begin < end && text[begin] <= u' ') ++begin;
+  while (end > begin && text[end - 1] <= u' ') --end;
+  return text.substr(begin, end - begin);
+}
+
 }  // namespace
 
 TEditProfileDialog::TEditProfileDialog(TVekMessageService& messages, QWidget* parent)
@@ -112,6 +120,13 @@ void TEditProfileDialog::Prepare(TVekUser* user) {
   FFontComboBox->setCurrentText(QString::fromStdString(user->DisplayFontName()));
 }
 
+int TEditProfileDialog::Execute(TVekUser* user) {
+  Prepare(user);
+  const int result = exec();
+  if (result == QDialog::Accepted) StoreSettings();
+  return result;
+}
+
 bool TEditProfileDialog::OKBtnClick() {
   if (ParseCacheSize(FMemoryCacheLabeledEdit->text().toStdString()) >= MinMemoryCacheSize) {
     return true;
@@ -126,7 +141,6 @@ bool TEditProfileDialog::OKBtnClick() {
 void TEditProfileDialog::StoreSettings() {
   if (!FUser) throw EInvalidOperation("ActiveUserIndex out of bounds.");
   FUser->SetMemoryCacheSize(ParseCacheSize(FMemoryCacheLabeledEdit->text().toStdString()));
-  const std::u16string name = FNameLabeledEdit->text().trimmed().toStdU16String();
-  FUser->SetIdentityName(name);
+  FUser->SetIdentityName(Trimmed(FNameLabeledEdit->text().toStdU16String()));
   FUser->SetDisplayFontName(Trimmed(FFontComboBox->currentText().toStdString()));
 }

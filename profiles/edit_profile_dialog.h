@@ -25,6 +25,9 @@ class TEditProfileDialog : public QDialog {
   // Raises "ActiveUserIndex out of bounds." without a profile; otherwise
   // fills the fields from the profile's settings.
   void Prepare(TVekUser* user);
+  // Prepare, then modal; after OK the fields are stored. Answers the modal
+  // result.
+  int Execute(TVekUser* user);
   // What OK does: refuses a cache size below the least one.
   bool OKBtnClick();
   // After OK: the fields go into the profile's settings.

@@ -97,8 +97,8 @@ TProfileManager::TProfileManager(TVekProfileDialogs& dialogs, TVekMessageService
     bool close = false;
     try {
       close = OKBtnClick();
-    } catch (const Exception& e) {
-      FMessages.ShowError(e.Message());
+    } catch (const std::exception& e) {
+      FMessages.ShowError(e.what());
     }
     if (close) accept();
   });
@@ -120,8 +120,9 @@ TProfileManager::TProfileManager(TVekProfileDialogs& dialogs, TVekMessageService
 void TProfileManager::Guarded(void (TProfileManager::*action)()) {
   try {
     (this->*action)();
-  } catch (const Exception& e) {
-    FMessages.ShowError(e.Message());
+  } catch (const std::exception& e) {
+    // Nothing may leave a Qt slot.
+    FMessages.ShowError(e.what());
   }
 }
 
@@ -200,7 +201,13 @@ void TProfileManager::CreateProfileBtnClick() {
   if (!TVekUser::IsPlainDirectoryName(name) || !CreateDir(directory)) {
     throw EInvalidOperation("Unable to create the profile directory \"" + directory + "\".");
   }
-  FUserPreferences->LoadUsers();
+  try {
+    FUserPreferences->LoadUsers();
+  } catch (...) {
+    // The entries must not outlive the profile objects they carry.
+    ListProfiles(name);
+    throw;
+  }
   ListProfiles(name);
   EditProfileBtnClick();
 }

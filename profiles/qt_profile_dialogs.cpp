@@ -14,10 +14,7 @@ bool TQtProfileDialogs::ShowProfileManager(TVekPreferences& preferences, bool se
 
 bool TQtProfileDialogs::EditProfile(TVekUser* user) {
   TEditProfileDialog dialog(FMessages, FParent);
-  dialog.Prepare(user);
-  if (dialog.exec() != QDialog::Accepted) return false;
-  dialog.StoreSettings();
-  return true;
+  return dialog.Execute(user) == QDialog::Accepted;
 }
 
 bool TQtProfileDialogs::NewProfile(TVekPreferences& preferences, std::string& name) {

@@ -177,7 +177,7 @@ TEST_F(DialogTest, EditProfileShowsAndStoresTheSettings) {
   EXPECT_EQ(dialog.FontComboBox()->currentText(), "MS Sans Serif");
   EXPECT_TRUE(dialog.FontComboBox()->isEditable());
 
-  dialog.NameLabeledEdit()->setText("  Jörg Müller ");
+  dialog.NameLabeledEdit()->setText("\t Jörg Müller \x01");  // blanks and control characters go
   dialog.MemoryCacheLabeledEdit()->setText("6000");
   dialog.FontComboBox()->setCurrentText("");
   ASSERT_TRUE(dialog.OKBtnClick());
@@ -284,6 +284,27 @@ TEST_F(DialogTest, CreateProfileThatCannotBeMadeRaises) {
   dialogs.NewName = "../escape";
   EXPECT_THROW(manager.CreateProfileBtnClick(), EInvalidOperation);
   EXPECT_FALSE(Exists(dir.Path() + "../escape"));
+  EXPECT_TRUE(dialogs.EditCalls.empty());
+}
+
+TEST_F(DialogTest, FailedRebuildAfterCreateLeavesTheListInStep) {
+  Profiles({"alpha", "beta"});
+  prefs.SetActiveUserIndex(0);
+  TProfileManager manager(dialogs, messages);
+  manager.Prepare(&prefs);
+  // A profile put there from outside whose settings cannot be read.
+  std::filesystem::create_directories(dir.Path() + "zeta/settings.ini");
+  dialogs.NewAnswer = true;
+  dialogs.NewName = "gamma";
+  EXPECT_THROW(manager.CreateProfileBtnClick(), EFOpenError);
+  EXPECT_EQ(prefs.ActiveUser()->ProfileName(), "alpha");
+  // Every entry carries a profile object the store still holds.
+  ASSERT_EQ(manager.ProfileList()->count(), prefs.UserCount());
+  for (int row = 0; row < manager.ProfileList()->count(); ++row) {
+    manager.ProfileList()->setCurrentRow(row);
+    EXPECT_EQ(manager.CurrentProfile(),
+              prefs.Users(prefs.IndexOfUser(manager.CurrentProfileName())));
+  }
   EXPECT_TRUE(dialogs.EditCalls.empty());
 }
 
