@@ -129,8 +129,10 @@ template <typename F>
 void TUserInterface::Guarded(F&& command) {
   try {
     command();
-  } catch (const Exception& e) {
-    FMessages->ShowError(e.Message());
+  } catch (const std::exception& e) {
+    // Errors of a command are shown and the program goes on; nothing may
+    // leave a Qt slot.
+    FMessages->ShowError(e.what());
   }
 }
 
@@ -160,6 +162,9 @@ void TUserInterface::FormCreate() {
   } catch (const Exception& e) {
     FMessages->ShowError(e.Message());
     FTerminated = true;
+    // A profile may have been edited in the manager before it was left; its
+    // settings are written now, so that a failure is shown and not lost.
+    Guarded([this] { FVekPreferences->SaveUsers(); });
   }
 }
 

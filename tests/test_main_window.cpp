@@ -231,6 +231,21 @@ TEST_F(MainWindowTest, SeveralProfilesAskTheManager) {
   EXPECT_EQ(second->windowTitle(), "VEK [alpha]");
 }
 
+TEST_F(MainWindowTest, LeftManagerStillReportsSettingsThatCannotBeWritten) {
+  WriteFile(dir.Path() + "user/alpha/settings.ini", "");
+  // The scholar edits a profile in the manager, its file becomes unwritable,
+  // and the manager is left with Exit.
+  dialogs.ManagerAction = [this](TVekPreferences& p) {
+    p.Users(p.IndexOfUser("alpha"))->SetDisplayFontName("Junicode");
+    std::filesystem::remove(dir.Path() + "user/alpha/settings.ini");
+    std::filesystem::create_directory(dir.Path() + "user/alpha/settings.ini");
+  };
+  EXPECT_TRUE(Start()->Terminated());
+  ASSERT_EQ(messages.Errors.size(), 2u);
+  EXPECT_EQ(messages.Errors[0], "Profile selection failed");
+  EXPECT_NE(messages.Errors[1].find("alpha/settings.ini"), std::string::npos) << messages.Errors[1];
+}
+
 TEST_F(MainWindowTest, SwitchingProfilesKeepsTheLayoutOfTheOutgoingOne) {
   WorkingProfile();
   WriteFile(dir.Path() + "user/beta/settings.ini", "[Options]\ndemo=1\n");
