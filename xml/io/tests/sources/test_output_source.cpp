@@ -161,6 +161,22 @@ TEST(OutputSourceTest, UnknownEncodingIsRefused) {
   EXPECT_EQ(out.Encoding(), etIso_8859_2);
 }
 
+TEST(OutputSourceTest, EachPieceUsesTheEncodingSetBeforeIt) {
+  TStringStream stream;
+  {
+    TXmlOutputSource out(&stream);
+    for (TdomEncodingType encoding : {etWindows_1252, etIBM037, etUTF_8, etWindows_1252}) {
+      out.SetEncoding(encoding);
+      out.WriteText(u"\u00E9\n\u0160");
+    }
+  }
+  EXPECT_EQ(stream.DataString(),
+            "\xE9\r\n\x8A"                              // windows-1252
+            "\x51\x0D\x25\x50\x7B\xA7\xF1\xF6\xF0\x5E"  // IBM037: &#x160; in EBCDIC
+            "\xC3\xA9\n\xC5\xA0"                        // UTF-8
+            "\xE9\r\n\x8A");                            // windows-1252 again
+}
+
 TEST(OutputSourceTest, ByteOrderMarks) {
   struct Case {
     TdomEncodingType encoding;
