@@ -1,10 +1,16 @@
 // The workbench: one main window; the start-up runs as it is created.
 
+#include <unistd.h>
+
 #include <QApplication>
 
 #include "app/user_interface.h"
 
 int main(int argc, char* argv[]) {
+  // Qt WebEngine's sandbox cannot start as root; only then is it turned off.
+  if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) {
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  }
   QApplication application(argc, argv);
   QApplication::setApplicationName("VEK");
   TUserInterface window;

@@ -46,6 +46,9 @@ TUserInterface::TUserInterface(const TVekWorkbenchServices& services, QWidget* p
   }
   setWindowTitle("VEK");
   resize(1000, 700);
+  // The dialogs of the start-up are centred over the window while it is
+  // still hidden, so it starts in the middle of the screen.
+  CenterWindow();
 
   FVekPreferences->SetDialogs(FProfileDialogs);
   FVekPreferences->OnChanging = [this](TVekPreferences&, int, bool&) { VekPreferencesChanging(); };

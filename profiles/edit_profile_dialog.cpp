@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,7 +44,12 @@ TEditProfileDialog::TEditProfileDialog(TVekMessageService& messages, QWidget* pa
       FMemoryCacheLabeledEdit(new QLineEdit(this)),
       FFontComboBox(new QComboBox(this)) {
   setWindowTitle(tr("Edit Profile"));
-  auto* layout = new QVBoxLayout(this);
+  // The header runs along the top edge, as in the profile manager.
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  auto* layout = new QVBoxLayout;
+  layout->setContentsMargins(11, 11, 11, 11);
 
   auto* header = new QWidget(this);
   header->setObjectName("Panel1");
@@ -57,8 +63,14 @@ TEditProfileDialog::TEditProfileDialog(TVekMessageService& messages, QWidget* pa
   bold.setBold(true);
   bold.setPointSizeF(bold.pointSizeF() * 1.2);
   FProfileNameLabel->setFont(bold);
+  headerLayout->setContentsMargins(16, 12, 16, 12);
   headerLayout->addWidget(FProfileNameLabel);
-  layout->addWidget(header);
+  outer->addWidget(header);
+  auto* rule = new QFrame(this);
+  rule->setFrameShape(QFrame::HLine);
+  rule->setFrameShadow(QFrame::Sunken);
+  outer->addWidget(rule);
+  outer->addLayout(layout);
 
   auto* identity = new QGroupBox(tr("Identity"), this);
   identity->setObjectName("IdentityGroupBox");
