@@ -69,14 +69,17 @@ bool TdomNameValueList::FindOfNameValue(std::u16string_view name, std::u16string
 }
 
 void TdomNameValueList::AddList(const TdomNameValueList& other) {
-  // Copies first: other may be this list.
+  if (&other == this) {
+    // Pairs added to a sorted list move the ones still to be read: work
+    // from a copy.
+    TdomNameValueList copy;
+    copy.AddList(other);
+    AddList(copy);
+    return;
+  }
   const int n = other.Count();
   SetCapacity(Count() + n);
-  for (int j = 0; j < n; ++j) {
-    std::u16string name = other.Names(j);
-    std::u16string value = other.Values(j);
-    AddObject(std::move(name), std::move(value), other.Objects(j));
-  }
+  for (int j = 0; j < n; ++j) AddObject(other.Names(j), other.Values(j), other.Objects(j));
 }
 
 void TdomNameValueList::Assign(const TdomNameValueList& other) {

@@ -163,7 +163,17 @@ void TdomNameValueTree::Assign(const TdomNameValueList& other) {
       auto toChild = std::make_unique<TdomNameValueTree>();
       toChild->SetDuplicates(fromChild->Duplicates());
       toChild->SetSorted(fromChild->Sorted());
+      // A destination that ignores duplicate names hands the pair back and
+      // frees the child it held; that copy must not be filled any more.
+      int existing = -1;
+      TdomNameValueTree* displaced =
+          to->Sorted() && to->Duplicates() == dupIgnore && to->FindOfName(from->Names(j), existing)
+              ? to->Child(existing)
+              : nullptr;
       to->AddObjectChild(from->Names(j), from->Values(j), nullptr, toChild.get());
+      if (displaced != nullptr) {
+        std::erase_if(work, [displaced](const auto& entry) { return entry.second == displaced; });
+      }
       work.emplace_back(fromChild, toChild.release());
     }
   }

@@ -79,6 +79,11 @@ TEST(NameValueList, DuplicatesAndInsertion) {
   copy.Assign(plain);
   copy.AddList(copy);
   EXPECT_EQ(Dump(copy), u"x=1 y=2 x=1 y=2");
+  // Appending a sorted list to itself adds each pair once more.
+  copy.SetDuplicates(dupAccept);
+  copy.SetSorted(true);
+  copy.AddList(copy);
+  EXPECT_EQ(Dump(copy), u"x=1 x=1 x=1 x=1 y=2 y=2 y=2 y=2");
   copy.Clear();
   EXPECT_EQ(copy.Count(), 0);
 }
@@ -168,6 +173,18 @@ TEST(NameValueTree, IgnoredDuplicateReplacesTheChild) {
   EXPECT_EQ(root.Count(), 1);
   EXPECT_EQ(root.Child(0), second);
   EXPECT_EQ(Dump(root), u"a=1[new=]");
+
+  // Copying pairs of one name into such a tree gives the same result, and
+  // the child that gives way is not filled after it is gone.
+  TdomNameValueTree source;
+  auto* one = new TdomNameValueTree;
+  one->Add(u"x", u"");
+  auto* two = new TdomNameValueTree;
+  two->Add(u"y", u"");
+  source.AddChild(u"a", u"1", one);
+  source.AddChild(u"a", u"2", two);
+  root.Assign(source);
+  EXPECT_EQ(Dump(root), u"a=1[y=]");
 }
 
 TEST(NameValueTree, AssignMakesADeepCopy) {
