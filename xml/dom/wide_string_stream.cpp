@@ -21,7 +21,8 @@ int64 TdomWideStringStream::Read(void* buffer, int64 count) {
 
 int64 TdomWideStringStream::Write(const void* buffer, int64 count) {
   if (count <= 0) return 0;
-  int64 end = FPosition + count;
+  int64 end;
+  if (__builtin_add_overflow(FPosition, count, &end)) throw EWriteError("Stream write error");
   if (end > FSize) SetSize(end + (end & 1));
   std::memcpy(FData.data() + FPosition, buffer, static_cast<std::size_t>(count));
   FPosition = end;
@@ -30,15 +31,19 @@ int64 TdomWideStringStream::Write(const void* buffer, int64 count) {
 
 int64 TdomWideStringStream::Seek(int64 offset, TSeekOrigin origin) {
   int64 position = FPosition;
+  // Far offsets clamp like near ones instead of overflowing.
+  bool overflow = false;
   switch (origin) {
     case soFromBeginning:
       position = offset;
       break;
     case soFromCurrent:
-      position = FPosition + offset;
+      overflow = __builtin_add_overflow(FPosition, offset, &position);
+      if (overflow) position = offset < 0 ? 0 : FSize;
       break;
     case soFromEnd:
-      position = FSize - offset;
+      overflow = __builtin_sub_overflow(FSize, offset, &position);
+      if (overflow) position = offset < 0 ? FSize : 0;
       break;
   }
   FPosition = std::clamp<int64>(position, 0, FSize);

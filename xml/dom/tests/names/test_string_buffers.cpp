@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "base/exception.h"
 #include "xml/dom/custom_str.h"
 #include "xml/dom/wide_string_stream.h"
@@ -23,6 +25,11 @@ TEST(WideStringStream, ReadSeekAndSize) {
   EXPECT_EQ(stream.Seek(1, soFromEnd), 3);
   EXPECT_EQ(stream.Seek(-10, soFromCurrent), 0);
   EXPECT_EQ(stream.Seek(10, soFromBeginning), 4);
+  // Offsets at the ends of the integer range clamp too.
+  EXPECT_EQ(stream.Seek(INT64_MAX, soFromCurrent), 4);
+  EXPECT_EQ(stream.Seek(INT64_MIN, soFromCurrent), 0);
+  EXPECT_EQ(stream.Seek(INT64_MIN, soFromEnd), 4);
+  EXPECT_EQ(stream.Seek(INT64_MAX, soFromEnd), 0);
   stream.SetPosition(2);
   char16_t unit = 0;
   EXPECT_EQ(stream.Read(&unit, 2), 2);
