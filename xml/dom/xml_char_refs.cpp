@@ -156,10 +156,12 @@ std::u16string DecodeWithCharRefs(std::string_view bytes, TdomEncodingType encod
   std::size_t i = 0;
   while (i < decoded.size()) {
     if (decoded[i] == u'&' && i + 1 < decoded.size() && decoded[i + 1] == u'#') {
-      std::size_t end = decoded.find(u';', i + 2);
-      if (end != std::u16string::npos) {
-        bool hex = i + 2 < end && decoded[i + 2] == u'x';
-        std::size_t first = i + (hex ? 3 : 2);
+      bool hex = i + 2 < decoded.size() && decoded[i + 2] == u'x';
+      std::size_t first = i + (hex ? 3 : 2);
+      // Only the digits are scanned, so a run of "&#" without ";" stays linear.
+      std::size_t end = first;
+      while (end < decoded.size() && DigitValue(decoded[end], hex) >= 0) ++end;
+      if (end < decoded.size() && decoded[end] == u';') {
         std::int64_t value =
             DigitsValue(std::u16string_view(decoded).substr(first, end - first), hex);
         if (value >= 0 && value < kBeyondUnicode) {

@@ -59,6 +59,7 @@ TEST(XmlCharRefs, EncodeAndDecodeRoundTrip) {
 TEST(XmlCharRefs, DecodeKeepsWhatIsNoReference) {
   EXPECT_EQ(DecodeWithCharRefs("&#65;", etIso_8859_1), u"A");
   EXPECT_EQ(DecodeWithCharRefs("&#x1F600;", etIso_8859_1), u"\U0001F600");
+  EXPECT_EQ(DecodeWithCharRefs("&#&#65;&#x4a;", etIso_8859_1), u"&#AJ");
   for (const char* kept :
        {"&#xZZ;", "&#X41;", "&#;", "&#x;", "& #65;", "&#65", "&#x110000;", "a & b", "&"}) {
     std::string bytes(kept);
