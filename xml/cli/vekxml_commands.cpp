@@ -15,6 +15,7 @@
 #include "xml/io/dom_error.h"
 #include "xml/io/dom_reader.h"
 #include "xml/io/dom_to_xml_parser.h"
+#include "xml/io/valid_document_reader.h"
 #include "xml/io/xml_to_dom_parser.h"
 
 namespace {
@@ -44,6 +45,11 @@ const TSubcommand kSubcommands[] = {
      "      --bom            begin UTF-8 output with a byte order mark\n"
      "      --namespaces     process namespaces, reporting namespace errors",
      VekXmlCat},
+    {"valid", "valid FILE...",
+     "Read each file as the workbench does: parse, check it against the document type\n"
+     "      declaration in its internal subset, and rebuild it with namespaces. Print every\n"
+     "      problem as wf does. Exit status 0 when every file is valid, 1 when one is not.",
+     VekXmlValid},
 };
 
 void PrintUsage(std::ostream& s) {
@@ -51,8 +57,8 @@ void PrintUsage(std::ostream& s) {
   for (const auto& c : kSubcommands)
     s << "  vekxml " << c.synopsis << "\n      " << c.description << "\n";
   s << "  vekxml --help\n      Show this text.\n\n"
-       "Exit status: 0 success, 1 a file is not well-formed, 2 a usage error or a file that\n"
-       "cannot be read.\n";
+       "Exit status: 0 success, 1 a file is not well-formed (or, for valid, not valid), 2 a usage\n"
+       "error or a file that cannot be read.\n";
 }
 
 const char* SeverityWord(TdomSeverity severity) {
@@ -176,6 +182,20 @@ int VekXmlWellFormed(const std::vector<std::string>& args, std::ostream& out, st
     }
   }
   return status;
+}
+
+int VekXmlValid(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.empty()) {
+    err << "vekxml valid: no file given\n";
+    PrintUsage(err);
+    return kExitUsage;
+  }
+  return vekxmlValid(
+      args,
+      [&out](const std::string& fileName, const TdomError& error) {
+        TErrorPrinter(fileName, out).Print(error);
+      },
+      err);
 }
 
 int VekXmlCat(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

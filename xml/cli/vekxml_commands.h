@@ -12,6 +12,9 @@ int RunVekXml(const std::vector<std::string>& args, std::ostream& out, std::ostr
 
 // vekxml wf FILE...: every error record as FILE:LINE:COLUMN: SEVERITY CODE: MESSAGE.
 int VekXmlWellFormed(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// vekxml valid FILE...: each file read, checked against its internal subset
+// and rebuilt with namespaces; records printed as by wf, 1 when one is invalid.
+int VekXmlValid(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 // vekxml cat [--encoding NAME] [--bom] [--namespaces] FILE: the file written
 // back through the serializer.
 int VekXmlCat(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -99,3 +99,37 @@ TEST_F(VekXml, CatWithNamespacesReportsNamespaceErrors) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr const char* kValidDoc =
+    "<?xml version=\"1.0\"?>\n"
+    "<!DOCTYPE list [\n"
+    "  <!ELEMENT list (entry+)>\n"
+    "  <!ELEMENT entry (#PCDATA)>\n"
+    "  <!ATTLIST entry id ID #REQUIRED>\n"
+    "]>\n"
+    "<list><entry id=\"a\">one</entry><entry id=\"b\">two</entry></list>\n";
+
+TEST_F(VekXml, ValidAcceptsDocumentsValidAgainstTheirInternalSubset) {
+  EXPECT_EQ(Run({"valid", File("good.xml", kValidDoc)}), 0);
+  EXPECT_EQ(out.str(), "");
+}
+
+TEST_F(VekXml, ValidRejectsInvalidAndMalformedFilesWithTheirRecords) {
+  std::string invalid = kValidDoc;
+  invalid.replace(invalid.find("id=\"b\""), 6, "id=\"a\"");  // a duplicate ID
+  const std::string bad = File("invalid.xml", invalid);
+  EXPECT_EQ(Run({"valid", File("good.xml", kValidDoc), bad}), 1);
+  EXPECT_THAT(out.str(), testing::StartsWith(bad + ":"));
+  EXPECT_THAT(out.str(), testing::Not(testing::HasSubstr("good.xml")));
+
+  const std::string broken = File("broken.xml", "<list><entry id=\"a\">one</list>");
+  EXPECT_EQ(Run({"valid", broken}), 1);
+  EXPECT_THAT(out.str(), testing::HasSubstr(broken + ":1:"));
+
+  EXPECT_EQ(Run({"valid"}), 2);
+  EXPECT_EQ(Run({"valid", (dir / "missing.xml").string()}), 2);
+}
+
+}  // namespace
