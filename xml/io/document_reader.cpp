@@ -50,8 +50,10 @@ inline bool IsPlainChar(std::int32_t c) {
 // Appends plain characters to buffer until one needs the full path (it is
 // left in c) or the input ends (false). Collects them in a small block
 // first, so the string grows in steps rather than per character.
+// Flattened, so the input source's character step is inlined into the loop.
 template <class Stop>
-inline bool TakePlain(TXmlInputSource* source, std::u16string& buffer, std::int32_t& c, Stop stop) {
+[[gnu::flatten]] inline bool TakePlain(TXmlInputSource* source, std::u16string& buffer,
+                                       std::int32_t& c, Stop stop) {
   char16_t block[256];
   std::size_t k = 0;
   bool more;
