@@ -5,6 +5,7 @@
 #include "unicode/codecs.h"
 #include "xml/dom/document.h"
 #include "xml/dom/element.h"
+#include "xml/dom/named_node_map.h"
 #include "xml/dom/namespaces.h"
 #include "xml/dom/xml_char_refs.h"
 #include "xml/dom/xml_names.h"
@@ -118,6 +119,8 @@ void TdomAttr::setPrefix(const std::u16string& prefix) {
   if (prefix == u"xmlns" && ns != XMLNS_NAMESPACE) throw ENamespace_Err();
   if (FName->qualifiedName == u"xmlns") throw ENamespace_Err();
   FName = ownerDocument()->internName(true, ns, prefix + u":" + FName->localName);
+  // The owner's map may have indexed the old qualified name.
+  if (FOwnerElement) FOwnerElement->attributes()->invalidateIndex();
 }
 
 std::u16string TdomAttr::expandLiteral(std::u16string_view text) const {

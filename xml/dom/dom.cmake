@@ -18,5 +18,6 @@ vek_xml_tests(xml_dom_tests SOURCES
   tests/dom/test_base_component.cpp
   tests/dom/test_character_data.cpp
   tests/dom/test_document.cpp
+  tests/dom/test_large_named_node_map.cpp
   tests/dom/test_node.cpp
   tests/dom/test_traversal.cpp)

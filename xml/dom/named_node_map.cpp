@@ -23,7 +23,34 @@ int TdomNamedNodeMap::positionOf(const TdomNode* node) const {
   return -1;
 }
 
+std::size_t TdomNamedNodeMap::TNsKeyHash::operator()(const TNsKey& k) const noexcept {
+  const std::hash<std::u16string_view> h;
+  return h(k.namespaceURI) * 31 ^ h(k.localName);
+}
+
+void TdomNamedNodeMap::invalidateIndex() const {
+  FNameIndex.clear();
+  FNsIndex.clear();
+  FIndexed = 0;
+}
+
+void TdomNamedNodeMap::syncIndex() const {
+  if (FIndexed > FItems.size()) invalidateIndex();
+  for (; FIndexed < FItems.size(); ++FIndexed) {
+    const TdomNode* n = FItems[FIndexed];
+    if (n->nodeType() != FAcceptedType) continue;
+    // emplace keeps the first of equal names, as the scan below finds it.
+    FNameIndex.emplace(n->nodeName(), static_cast<int>(FIndexed));
+    FNsIndex.emplace(TNsKey{n->namespaceURI(), n->localName()}, static_cast<int>(FIndexed));
+  }
+}
+
 int TdomNamedNodeMap::indexOfName(std::u16string_view name) const {
+  if (FItems.size() >= kIndexThreshold) {
+    syncIndex();
+    auto it = FNameIndex.find(name);
+    return it == FNameIndex.end() ? -1 : it->second;
+  }
   for (size_t i = 0; i < FItems.size(); ++i)
     if (FItems[i]->nodeType() == FAcceptedType && FItems[i]->nodeName() == name)
       return static_cast<int>(i);
@@ -32,6 +59,11 @@ int TdomNamedNodeMap::indexOfName(std::u16string_view name) const {
 
 int TdomNamedNodeMap::indexOfNS(std::u16string_view namespaceURI,
                                 std::u16string_view localName) const {
+  if (FItems.size() >= kIndexThreshold) {
+    syncIndex();
+    auto it = FNsIndex.find(TNsKey{namespaceURI, localName});
+    return it == FNsIndex.end() ? -1 : it->second;
+  }
   for (size_t i = 0; i < FItems.size(); ++i) {
     const TdomNode* n = FItems[i];
     if (n->nodeType() == FAcceptedType && n->namespaceURI() == namespaceURI &&
@@ -65,6 +97,7 @@ void TdomNamedNodeMap::appendItem(TdomNode* node) {
 void TdomNamedNodeMap::removeItemAt(int index) {
   TdomNode* node = FItems[static_cast<size_t>(index)];
   FItems.erase(FItems.begin() + index);
+  invalidateIndex();
   if (node->nodeType() == ATTRIBUTE_NODE) static_cast<TdomAttr*>(node)->FOwnerElement = nullptr;
 }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "xml/dom/node.h"
@@ -47,9 +48,29 @@ class TdomNamedNodeMap : public TdomNodeList {
   void appendItem(TdomNode* node);
   void removeItemAt(int index);
 
+  // A large map finds names through hash indexes over its items, so an
+  // element with very many attributes still builds in linear time. The
+  // indexes cover the items before FIndexed and catch up on the next lookup;
+  // a removal, or a renamed item, drops them.
+  static constexpr std::size_t kIndexThreshold = 16;
+  struct TNsKey {
+    std::u16string_view namespaceURI;
+    std::u16string_view localName;
+    bool operator==(const TNsKey&) const = default;
+  };
+  struct TNsKeyHash {
+    std::size_t operator()(const TNsKey& k) const noexcept;
+  };
+  void syncIndex() const;
+  void invalidateIndex() const;
+  friend class TdomAttr;
+
   std::vector<TdomNode*> FItems;
   TdomNode* FOwnerNode;
   TdomNodeType FAcceptedType;
   bool FReadOnly = false;
   bool FNamespaceAware;
+  mutable std::unordered_map<std::u16string_view, int> FNameIndex;
+  mutable std::unordered_map<TNsKey, int, TNsKeyHash> FNsIndex;
+  mutable std::size_t FIndexed = 0;
 };
