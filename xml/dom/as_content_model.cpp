@@ -26,6 +26,9 @@ void TdomASContentModel::appendSubModel(TdomASContentModel* model) {
 
 void TdomASContentModel::insertSubModel(TdomASContentModel* model, TdomASContentModel* before) {
   if (!model) throw ENot_Supported_Err();
+  // A model of another declaration would be freed by that one while this
+  // tree still holds it.
+  if (model->FOwnerElementDecl != FOwnerElementDecl) throw EAS_Wrong_Element_Decl_Err();
   if (model->FInUse || model == this) throw EInuse_Err(dom_messages::ContentModelInuse);
   FSubModels.insert(model, before);
   model->FInUse = true;
@@ -95,9 +98,13 @@ TdomASContentMatcher::TdomASContentMatcher(const TdomASElementDecl& decl) {
           [](const TdomASContentModel* m) { return m->contentModelType() == ctElementName; })) {
     FKind = mkMixed;
     FTextAllowed = true;
+    // A name listed twice is reported where a child of that name appears.
     for (const TdomASContentModel* m : root->subModels()) {
-      int next = static_cast<int>(FSymbols.size());
-      if (!FSymbols.emplace(m->name(), next).second) FDeterministic = false;
+      auto [it, inserted] = FSymbols.emplace(m->name(), static_cast<int>(FSymbols.size()));
+      if (inserted)
+        FAmbiguous.push_back(0);
+      else
+        FAmbiguous[static_cast<size_t>(it->second)] = 1;
     }
     return;
   }

@@ -41,7 +41,8 @@ class TdomASContentModel {
   TdomASElementDecl* ownerElementDecl() const { return FOwnerElementDecl; }
   const TdomASObjectList<TdomASContentModel>& subModels() const { return FSubModels; }
 
-  // A model in use raises EInuse_Err "Content model in use error.".
+  // A model in use raises EInuse_Err "Content model in use error.", one of
+  // another declaration EAS_Wrong_Element_Decl_Err.
   void appendSubModel(TdomASContentModel* model);
   void insertSubModel(TdomASContentModel* model, TdomASContentModel* before);
   // A model that is not a sub-model raises ENot_Found_Err "Node not found error.".
@@ -87,6 +88,12 @@ class TdomASContentMatcher {
 
   // Mixed content: whether an element child of that name is allowed.
   bool allowsInMixed(std::u16string_view name) const { return symbolOf(name) >= 0; }
+  // Mixed content: whether the name stands twice in the list, so that a
+  // child of that name matches two alternatives.
+  bool ambiguousInMixed(int symbol) const {
+    return symbol >= 0 && static_cast<size_t>(symbol) < FAmbiguous.size() &&
+           FAmbiguous[static_cast<size_t>(symbol)] != 0;
+  }
 
   // Element content, fed one child at a time: state 0 is the start; a move
   // answers the next state or -1 when the child does not fit.
@@ -109,4 +116,5 @@ class TdomASContentMatcher {
   std::vector<uint32_t> FEdgeStart;
   std::vector<std::pair<int, int>> FEdges;
   std::vector<uint8_t> FFinal;
+  std::vector<uint8_t> FAmbiguous;  // mixed content, by symbol
 };

@@ -82,6 +82,8 @@ TdomASContentModel* TdomASElementDecl::setContentModel(TdomASContentModel* model
 void TdomASElementDecl::freeContentModel(TdomASContentModel*& model) {
   if (!model) return;
   if (model->inUse()) throw EInuse_Err(dom_messages::ContentModelInuse);
+  // Another declaration's model stays with the declaration that owns it.
+  if (model->ownerElementDecl() != this) throw EAS_Wrong_Element_Decl_Err();
   // Free the subtree without recursion: detach sub-models, last first.
   std::vector<TdomASContentModel*> pending{model};
   while (!pending.empty()) {

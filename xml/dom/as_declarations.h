@@ -97,6 +97,7 @@ class TdomASElementDecl {
   // Makes model the root and answers the previous root.
   TdomASContentModel* setContentModel(TdomASContentModel* model);
   // Frees a model that is not in use, its sub-models first; model becomes none.
+  // A model of another declaration raises EAS_Wrong_Element_Decl_Err.
   void freeContentModel(TdomASContentModel*& model);
   const TdomASObjectList<TdomASContentModel>& contentModels() const { return FContentModels; }
 

@@ -105,6 +105,17 @@ bool reportToImplementation(TdomDocument& document, int code, const std::u16stri
   return error.Severity() != SEVERITY_FATAL_ERROR;
 }
 
+// Code 32 for a reference that could not be expanded, naming the entity and
+// carrying the reference node, so the record says which one was refused.
+void reportUnresolved(TdomDocument& document, TdomEntityReference* reference, TdomNode* fallback) {
+  if (!reference) {
+    document.reportError(32, fallback);
+    return;
+  }
+  TdomError error(32, reference->nodeName(), -1, -1, -1, -1, -1, reference, document.systemId());
+  if (TDomImplementation* impl = document.implementation()) impl->handleError(&document, &error);
+}
+
 }  // namespace
 
 void domInstallSchemaHooks() { (void)hooksInstalled; }
@@ -169,7 +180,7 @@ bool domValidateDocument(TdomDocument& document, int mode) {
   }
   TdomEntityResolver resolver(document);
   if (root && !resolver.resolve(*root, mode)) {
-    document.reportError(32, root);
+    reportUnresolved(document, resolver.failedReference(), root);
     result = false;
   }
   TdomDocumentTypeDecl* declaration = document.doctypeDeclaration();

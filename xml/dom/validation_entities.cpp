@@ -290,6 +290,7 @@ bool TdomEntityResolver::expandInPlace(TdomNode& root) {
     }
     if (!expanded) {
       ok = false;
+      if (!FFailedReference) FFailedReference = static_cast<TdomEntityReference*>(current);
       current = nextSkippingChildren(current, &root);
       continue;
     }
@@ -331,5 +332,6 @@ bool TdomEntityResolver::rebuildChecked(TdomEntityReference& reference) {
   }
   reference.setDescendantsReadOnly();
   reference.setReadOnly(true);
+  if (!ok && !FFailedReference) FFailedReference = &reference;
   return ok;
 }

@@ -50,6 +50,10 @@ class TdomEntityResolver {
   // The total expansion allowed for this document.
   uint64_t limit();
 
+  // The first reference resolve left in place (it stays in the tree), or
+  // none; what a report of the failure names.
+  TdomEntityReference* failedReference() const { return FFailedReference; }
+
  private:
   bool expandInPlace(TdomNode& root);
   bool rebuildChecked(TdomEntityReference& reference);
@@ -67,4 +71,5 @@ class TdomEntityResolver {
   std::unordered_map<const TdomASEntityDecl*, TdomNode*> FTemplates;
   uint64_t FLimit = 0;
   uint64_t FSpent = 0;
+  TdomEntityReference* FFailedReference = nullptr;
 };

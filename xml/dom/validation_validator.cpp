@@ -169,12 +169,15 @@ bool TdomValidator::checkContent(TdomElement& element, const TdomASElementDecl& 
   const bool mixed = matcher.textAllowed();
   bool acceptable = true;
   bool matches = true;
+  bool ambiguous = false;
   int state = matcher.start();
   forEachExpandedChild(element, [&](TdomNode& child) {
     switch (child.nodeType()) {
       case ELEMENT_NODE:
         if (matcher.kind() == TdomASContentMatcher::mkMixed) {
-          if (symbolOf(matcher, child.nodeName()) < 0) matches = false;
+          int symbol = symbolOf(matcher, child.nodeName());
+          if (symbol < 0) matches = false;
+          if (matcher.ambiguousInMixed(symbol)) ambiguous = true;
         } else if (matches) {
           state = matcher.move(state, symbolOf(matcher, child.nodeName()));
           if (state < 0) matches = false;
@@ -197,7 +200,7 @@ bool TdomValidator::checkContent(TdomElement& element, const TdomASElementDecl& 
   });
   if (!acceptable) return report(21, &element);
   if (matcher.missingRoot()) throw EParserException("Internal Parser error.");
-  if (!matcher.deterministic()) return report(25, &element);
+  if (!matcher.deterministic() || ambiguous) return report(25, &element);
   if (matcher.kind() == TdomASContentMatcher::mkElements && matches && !matcher.accepts(state))
     matches = false;
   return matches ? true : report(21, &element);

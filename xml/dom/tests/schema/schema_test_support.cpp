@@ -9,11 +9,17 @@ bool TValidationRun::has(int code) const {
   return std::find(codes.begin(), codes.end(), code) != codes.end();
 }
 
+std::u16string TValidationRun::relatedTo(int code) const {
+  auto it = std::find(codes.begin(), codes.end(), code);
+  return it == codes.end() ? u"(none)" : related[static_cast<size_t>(it - codes.begin())];
+}
+
 std::unique_ptr<TValidationRun> RunValidation(const std::string& xml) {
   auto run = std::make_unique<TValidationRun>();
   TValidationRun* r = run.get();
   r->impl->OnError = [r](TDomImplementation*, TdomError* error, bool&) {
     r->codes.push_back(error->Code());
+    r->related.push_back(error->RelatedText());
   };
   TXmlToDomParser parser;
   parser.SetDOMImpl(r->impl.get());

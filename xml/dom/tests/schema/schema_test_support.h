@@ -16,8 +16,11 @@ struct TValidationRun {
   bool prepared = false;
   bool valid = false;
   std::vector<int> codes;
+  std::vector<std::u16string> related;  // the related text of each record
 
   bool has(int code) const;
+  // The related text of the first record with that code, or "(none)".
+  std::u16string relatedTo(int code) const;
 };
 
 // Parses without namespaces; stops after the step that fails.

@@ -85,6 +85,10 @@ TEST_F(ASModelTest, ContentModelOwnershipRules) {
   model->declareElement(u"o", AS_ELEMENT_CONTENTTYPE, other);
   TdomASContentModel* foreign = other->createContentModel(u"", ctChoice);
   EXPECT_THROW(decl->setContentModel(foreign), EAS_Wrong_Element_Decl_Err);
+  // Held by two declarations, it would be freed twice.
+  EXPECT_THROW(seq->appendSubModel(foreign), EAS_Wrong_Element_Decl_Err);
+  EXPECT_THROW(decl->freeContentModel(foreign), EAS_Wrong_Element_Decl_Err);
+  EXPECT_EQ(other->contentModels().count(), 1);
 
   TdomASContentModel* stray = decl->createContentModel(u"c", ctElementName);
   EXPECT_THROW(seq->removeSubModel(stray), ENot_Found_Err);

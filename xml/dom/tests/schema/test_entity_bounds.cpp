@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "schema_test_support.h"
+#include "xml/dom/element.h"
 
 namespace {
 
@@ -20,10 +21,12 @@ std::string Laughs(int levels) {
 
 TEST(EntityBoundsTest, BillionLaughsInContentIsRejected) {
   // 2 * 10^12 characters if expanded.
-  auto run = RunValidation(DocumentWith(Laughs(12), "<r>&l12;</r>"));
+  auto run = RunValidation(DocumentWith(Laughs(12), "<r>x&l12;</r>"));
   ASSERT_TRUE(run->prepared);
   EXPECT_FALSE(run->valid);
-  EXPECT_TRUE(run->has(32));
+  // The record names the refused entity and points at its reference.
+  EXPECT_EQ(run->relatedTo(32), u"l12");
+  EXPECT_EQ(run->document->documentElement()->lastChild()->nodeName(), u"l12");
 }
 
 TEST(EntityBoundsTest, BillionLaughsInAttributeIsRejected) {

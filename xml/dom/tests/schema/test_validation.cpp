@@ -180,10 +180,14 @@ TEST(ValidationTest, UnusableAndUndeclaredEntityReferences) {
 }
 
 TEST(ValidationTest, MixedContentDuplicateNameReported) {
-  auto run =
-      RunValidation(DocumentWith("<!ELEMENT r (#PCDATA | a | a)*><!ELEMENT a EMPTY>", "<r/>"));
+  const std::string subset =
+      "<!ELEMENT r (#PCDATA | a | a | b)*><!ELEMENT a EMPTY><!ELEMENT b EMPTY>";
+  auto run = RunValidation(DocumentWith(subset, "<r>x<b/></r>"));
   EXPECT_FALSE(run->valid);
   EXPECT_TRUE(run->has(12));
+  EXPECT_FALSE(run->has(25));  // no child matches the doubled name
+  auto doubled = RunValidation(DocumentWith(subset, "<r><b/><a/></r>"));
+  EXPECT_TRUE(doubled->has(25));
 }
 
 TEST(ValidationTest, DocumentWithoutSubsetHasNothingToValidateAgainst) {
