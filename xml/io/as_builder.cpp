@@ -8,6 +8,7 @@
 #include "xml/dom/dom_exception.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/dom/xml_char_refs.h"
+#include "xml/dom/xml_chars.h"
 #include "xml/dom/xml_names.h"
 #include "xml/io/input_source.h"
 #include "xml/io/xml_reader.h"
@@ -17,45 +18,6 @@ namespace {
 constexpr const char* kInternalParserException = "Internal Parser Exception";
 
 [[noreturn]] void parserError() { throw EParserException("Parser error."); }
-
-// The occurrence mark at the end of text, removed.
-TdomASFrequency takeFrequency(std::u16string& text) {
-  if (text.empty()) return frOnce;
-  switch (text.back()) {
-    case u'?':
-      text.pop_back();
-      return frOptional;
-    case u'+':
-      text.pop_back();
-      return frOneOrMore;
-    case u'*':
-      text.pop_back();
-      return frZeroOrMore;
-    default:
-      return frOnce;
-  }
-}
-
-// Splits text at sep where no parenthesis is open; unbalanced text fails.
-std::vector<std::u16string> splitAtDepthZero(const std::u16string& text, char16_t sep) {
-  std::vector<std::u16string> items;
-  int depth = 0;
-  size_t start = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char16_t c = text[i];
-    if (c == u'(')
-      ++depth;
-    else if (c == u')' && --depth < 0)
-      parserError();
-    else if (c == sep && depth == 0) {
-      items.push_back(TrimWhiteSpace(std::u16string_view(text).substr(start, i - start)));
-      start = i + 1;
-    }
-  }
-  if (depth != 0) parserError();
-  items.push_back(TrimWhiteSpace(std::u16string_view(text).substr(start)));
-  return items;
-}
 
 }  // namespace
 
@@ -264,31 +226,79 @@ void TXmlASBuilder::BuildChildrenContent(TXmlCustomReader*, TdomASElementDecl* p
                                          const std::u16string& text) {
   // A group is created, with its kind, as soon as it is met so siblings keep
   // their order; its items are read afterwards from a work list, not by
-  // recursion, so nesting depth does not matter.
+  // recursion, so nesting depth does not matter. Groups are ranges of text,
+  // and each "(" knows its ")" from one pass beforehand, so a scan at depth 0
+  // jumps over nested groups and every character is looked at a bounded
+  // number of times, however deep the nesting.
+  const size_t none = std::u16string::npos;
+  std::vector<size_t> closing(text.size(), none);
+  {
+    std::vector<size_t> open;
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == u'(') {
+        open.push_back(i);
+      } else if (text[i] == u')' && !open.empty()) {
+        closing[open.back()] = i;
+        open.pop_back();
+      }
+    }
+  }
+  auto trim = [&](size_t& begin, size_t& end) {
+    while (begin < end && CharIsSpace(text[begin])) ++begin;
+    while (end > begin && CharIsSpace(text[end - 1])) --end;
+  };
+  auto frequencyAt = [&](size_t& end, size_t begin) {
+    if (end == begin) return frOnce;
+    switch (text[end - 1]) {
+      case u'?':
+        --end;
+        return frOptional;
+      case u'+':
+        --end;
+        return frOneOrMore;
+      case u'*':
+        --end;
+        return frZeroOrMore;
+      default:
+        return frOnce;
+    }
+  };
+  // Visits the positions of [begin, end) at depth 0, jumping over nested
+  // groups; an unbalanced ")" fails, an unclosed "(" answers false at once.
+  auto scanDepthZero = [&](size_t begin, size_t end, auto visit) {
+    for (size_t i = begin; i < end; ++i) {
+      if (text[i] == u'(') {
+        if (closing[i] == none || closing[i] >= end) return false;
+        i = closing[i];
+      } else if (text[i] == u')') {
+        parserError();
+      } else if (!visit(i)) {
+        return true;
+      }
+    }
+    return true;
+  };
+
   struct TPending {
     TdomASContentModel* model;
-    std::u16string inside;
+    size_t begin, end;  // the inside of its parentheses
     char16_t separator;
   };
   std::vector<TPending> pending;
-  auto openGroup = [&](const std::u16string& groupText, TdomASContentModel* owner) {
-    std::u16string spec = TrimWhiteSpace(groupText);
-    TdomASFrequency frequency = takeFrequency(spec);
-    std::u16string inside;
-    if (spec.empty() || spec.back() != u')' || !StripParentheses(spec, inside)) parserError();
-    if (TrimWhiteSpace(inside).empty()) parserError();
+  auto openGroup = [&](size_t begin, size_t end, TdomASContentModel* owner) {
+    trim(begin, end);
+    TdomASFrequency frequency = frequencyAt(end, begin);
+    if (end - begin < 2 || text[begin] != u'(' || text[end - 1] != u')') parserError();
+    size_t insideBegin = begin + 1, insideEnd = end - 1;
+    size_t b = insideBegin, e = insideEnd;
+    trim(b, e);
+    if (b == e) parserError();
     char16_t separator = u',';
-    int depth = 0;
-    for (char16_t c : inside) {
-      if (c == u'(')
-        ++depth;
-      else if (c == u')' && --depth < 0)
-        parserError();
-      else if ((c == u',' || c == u'|') && depth == 0) {
-        separator = c;
-        break;
-      }
-    }
+    scanDepthZero(insideBegin, insideEnd, [&](size_t i) {
+      if (text[i] != u',' && text[i] != u'|') return true;
+      separator = text[i];
+      return false;
+    });
     TdomASContentModel* model =
         parent->createContentModel(u"", separator == u',' ? ctSequence : ctChoice);
     model->setFrequency(frequency);
@@ -296,21 +306,34 @@ void TXmlASBuilder::BuildChildrenContent(TXmlCustomReader*, TdomASElementDecl* p
       owner->appendSubModel(model);
     else
       parent->setContentModel(model);
-    pending.push_back({model, std::move(inside), separator});
+    pending.push_back({model, insideBegin, insideEnd, separator});
   };
 
-  openGroup(text, nullptr);
+  openGroup(0, text.size(), nullptr);
   while (!pending.empty()) {
-    TPending group = std::move(pending.back());
+    TPending group = pending.back();
     pending.pop_back();
-    for (std::u16string& item : splitAtDepthZero(group.inside, group.separator)) {
-      if (!item.empty() && item[0] == u'(') {
-        openGroup(item, group.model);
+    std::vector<std::pair<size_t, size_t>> items;
+    size_t itemBegin = group.begin;
+    bool balanced = scanDepthZero(group.begin, group.end, [&](size_t i) {
+      if (text[i] == group.separator) {
+        items.emplace_back(itemBegin, i);
+        itemBegin = i + 1;
+      }
+      return true;
+    });
+    if (!balanced) parserError();
+    items.emplace_back(itemBegin, group.end);
+    for (auto [begin, end] : items) {
+      trim(begin, end);
+      if (begin < end && text[begin] == u'(') {
+        openGroup(begin, end, group.model);
         continue;
       }
-      TdomASFrequency frequency = takeFrequency(item);
-      if (!MatchesName(item)) parserError();
-      TdomASContentModel* element = parent->createContentModel(item, ctElementName);
+      TdomASFrequency frequency = frequencyAt(end, begin);
+      std::u16string name = text.substr(begin, end - begin);
+      if (!MatchesName(name)) parserError();
+      TdomASContentModel* element = parent->createContentModel(name, ctElementName);
       element->setFrequency(frequency);
       group.model->appendSubModel(element);
     }

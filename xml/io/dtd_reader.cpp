@@ -195,13 +195,14 @@ bool TXmlStandardDtdReader::ExpandInDeclaration(std::u16string& text, bool entit
           MatchesName(std::u16string_view(text).substr(i + 1, end - i - 1))) {
         std::u16string reference = text.substr(i, end + 1 - i);
         std::u16string value;
-        bool ok = quote ? ReadParameterEntityReference(reference, value)
-                        : IncludeParameterEntity(reference, value);
-        if (ok && !WithinBounds(value.size())) {
-          ok = false;
+        go = quote ? ReadParameterEntityReference(reference, value)
+                   : IncludeParameterEntity(reference, value);
+        // An unresolved reference comes back as itself.
+        if (value != reference && !WithinBounds(value.size())) {
+          value = reference;
           go = ReportError(33, locator, reference);
         }
-        result += ok ? value : reference;
+        result += value;
         i = end + 1;
         if (!go) break;
         continue;
@@ -219,8 +220,8 @@ bool TXmlStandardDtdReader::IncludeParameterEntity(const std::u16string& referen
   std::u16string value;
   int code = 0;
   if (!Resolve(reference.substr(1, reference.size() - 2), value, code)) {
-    ReportError(code, nullptr, reference);
-    return false;
+    text = reference;
+    return ReportError(code, nullptr, reference);
   }
   text = u" " + value + u" ";
   return true;
@@ -231,8 +232,8 @@ bool TXmlStandardDtdReader::ReadParameterEntityReference(const std::u16string& r
   std::u16string value;
   int code = 0;
   if (!Resolve(reference.substr(1, reference.size() - 2), value, code)) {
-    ReportError(code, nullptr, reference);
-    return false;
+    text = reference;
+    return ReportError(code, nullptr, reference);
   }
   text = EscapeQuotes(value);
   return true;
@@ -328,8 +329,7 @@ bool TXmlStandardDtdReader::Scan(TXmlInputSource* source, bool external, bool re
           } else if (code == '>' && !quote) {
             std::u16string text = std::move(buffer);
             bool ok = true;
-            if (external && state != sAttList)
-              ok = ExpandInDeclaration(text, state == sEntity, locator);
+            if (external) ok = ExpandInDeclaration(text, state == sEntity, locator);
             if (!ok)
               finish(false);
             else if (state == sEntity)

@@ -25,6 +25,8 @@ class TXmlStandardDtdReader : public TXmlCustomReader {
   virtual bool ScanExternalSubset(TXmlInputSource* source);
   virtual bool ScanInternalSubset(TXmlInputSource* source, bool resolvePEs);
   // Outside literals of external-subset declarations: " " value " ".
+  // Both answer the go-on flag; a reference that cannot be resolved is
+  // reported and comes back unchanged as text.
   virtual bool IncludeParameterEntity(const std::u16string& reference, std::u16string& text);
   // Inside entity literals of the external subset: the value with its quotes
   // written as character references.

@@ -128,7 +128,12 @@ template <class Parse>
 void TDtdToASParser::ToAS(TdomASModel* model, bool clearParameterEntities, Parse parse) {
   FASBuilder.SetASModel(model);
   if (clearParameterEntities) FASBuilder.ClearParameterEntities();
-  if (!parse()) throw EParserException("Parser error.");
+  if (!parse()) {
+    // A stopped parse leaves the chain inside a subset; reset it so the
+    // parser can read the next one.
+    DtdReader().Reset();
+    throw EParserException("Parser error.");
+  }
 }
 
 void TDtdToASParser::ExtSourceCodeToAS(TXmlSourceCode* sourceCode, const std::u16string& publicId,

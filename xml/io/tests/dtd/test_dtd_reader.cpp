@@ -58,7 +58,7 @@ TEST_F(DtdReaderTest, ElementContentBecomesModelTree) {
 }
 
 TEST_F(DtdReaderTest, NestedGroupsKeepOrder) {
-  ASSERT_TRUE(Read(u"<!ELEMENT a ((x | y)+, z, (p, q)*)>"));
+  ASSERT_TRUE(Read(u"<!ELEMENT a ( (x | y)+ , z,(p, q)*)>"));
   TdomASContentModel* root = model->findElementDecl(u"a")->contentModel();
   ASSERT_EQ(root->subModels().count(), 3);
   EXPECT_EQ(root->subModels().item(0)->contentModelType(), ctChoice);
@@ -167,6 +167,9 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{u"<![INCLUDE[<!ELEMENT a EMPTY>]]>", 72},
         MalformedCase{u"<!ENTITY e 'x' 'y'> <!ELEMENT a EMPTY>", 70},
         MalformedCase{u"<!ELEMENT a (b,)>", 69}, MalformedCase{u"<!ELEMENT a (b | c, d)>", 69},
+        MalformedCase{u"<!ELEMENT a (b))>", 69}, MalformedCase{u"<!ELEMENT a ((b)>", 69},
+        MalformedCase{u"<!ELEMENT a (b)(c)>", 69}, MalformedCase{u"<!ELEMENT a ( )>", 69},
+        MalformedCase{u"<!ELEMENT a ((b, c) d)>", 69},
         MalformedCase{u"<!ELEMENT a (#PCDATA | b)>", 69}, MalformedCase{u"<!ELEMENT 1a EMPTY>", 69},
         MalformedCase{u"<!ATTLIST a x BOGUS #IMPLIED>", 66},
         MalformedCase{u"<!ATTLIST a x CDATA>", 66}, MalformedCase{u"<!ATTLIST a x CDATA '<'>", 53},
@@ -178,6 +181,38 @@ TEST_F(DtdReaderTest, UndeclaredParameterEntityIsAnError) {
   EXPECT_TRUE(Read(u"%undeclared; <!ELEMENT a EMPTY>"));
   EXPECT_TRUE(Has(27));
   EXPECT_NE(model->findElementDecl(u"a"), nullptr);
+}
+
+TEST_F(DtdReaderTest, ParserReadsAgainAfterAStoppedParse) {
+  EXPECT_FALSE(Read(u"<!ATTLIST a x CDATA #IMPLIED> <!ELEMENT 1a EMPTY>"));
+  model = impl.createASModel();
+  EXPECT_TRUE(Read(u"<!ELEMENT a EMPTY>"));
+  EXPECT_NE(model->findElementDecl(u"a"), nullptr);
+}
+
+// In the external subset a reference outside literals is included in every
+// declaration, attribute lists too; inside attribute-list literals it stays.
+TEST_F(DtdReaderTest, ExternalSubsetIncludesReferencesInDeclarations) {
+  parser.ExtWideStringToAS(
+      u"<!ENTITY % type 'CDATA'><!ENTITY % name 'a'><!ENTITY % q '\"x\"'>"
+      u"<!ELEMENT %name; EMPTY><!ATTLIST %name; x %type; #IMPLIED y CDATA '%type;'>"
+      u"<!ENTITY e '%q;'>",
+      u"", u"ext.dtd", model, true);
+  EXPECT_TRUE(codes.empty());
+  ASSERT_NE(model->findElementDecl(u"a"), nullptr);
+  EXPECT_EQ(model->findAttributeDecl(u"a", u"x")->attrType(), atCDATA);
+  EXPECT_EQ(model->findAttributeDecl(u"a", u"y")->defaultValue(), u"%type;");
+  EXPECT_EQ(model->findEntityDecl(u"e")->replacementText(), u"\"x\"");
+}
+
+TEST_F(DtdReaderTest, StopAfterUnresolvedReferenceInDeclarationIsHonoured) {
+  impl.OnError = [this](TDomImplementation*, TdomError* error, bool& go) {
+    codes.push_back(error->Code());
+    go = false;
+  };
+  EXPECT_THROW(parser.ExtWideStringToAS(u"<!ELEMENT a %none;>", u"", u"ext.dtd", model, true),
+               EParserException);
+  EXPECT_EQ(codes, std::vector<int>{27});
 }
 
 TEST(DtdParserTest, BufferSizeBelowMinimumIsRefused) {
