@@ -8,10 +8,12 @@
 #include <string>
 
 #include "base/stream.h"
+#include "xml/dom/as_model.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/io/dom_builder.h"
 #include "xml/io/dom_reader.h"
+#include "xml/io/dtd_to_as_parser.h"
 #include "xml/io/valid_document_reader.h"
 #include "xml/io/xml_to_dom_parser.h"
 
@@ -125,6 +127,28 @@ void BM_VekPrepareAndValidate(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_VekPrepareAndValidate)->Unit(benchmark::kMillisecond);
+
+// An element declaration nested state.range(0) groups deep: reading it
+// into the schema model and compiling its matcher should grow linearly.
+void BM_VekDeepContentModel(benchmark::State& state) {
+  const auto depth = static_cast<size_t>(state.range(0));
+  std::u16string subset =
+      u"<!ELEMENT a " + std::u16string(depth, u'(') + u"a" + std::u16string(depth, u')') + u"?>";
+  for (auto _ : state) {
+    TDomImplementation impl;
+    TdomASModel* model = impl.createASModel();
+    TDtdToASParser parser;
+    parser.SetDOMImpl(&impl);
+    parser.IntWideStringToAS(subset, u"", u"", model);
+    benchmark::DoNotOptimize(model->findElementDecl(u"a")->matcher().deterministic());
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_VekDeepContentModel)
+    ->RangeMultiplier(4)
+    ->Range(1 << 10, 1 << 16)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_VekRebuildWithNamespaces(benchmark::State& state) {
   for (auto _ : state) {

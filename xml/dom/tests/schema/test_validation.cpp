@@ -68,6 +68,17 @@ TEST(ValidationTest, UndeclaredElementReportedAndChildrenStillChecked) {
   EXPECT_EQ(std::count(run->codes.begin(), run->codes.end(), 20), 2);
 }
 
+TEST(ValidationTest, EmptyElementMayHoldAnEmptyTextNode) {
+  auto run = RunValidation(DocumentWith("<!ELEMENT r EMPTY>", "<r/>"));
+  ASSERT_TRUE(run->valid);
+  TdomElement* root = run->document->documentElement();
+  root->appendChild(run->document->createTextNode(u""));
+  EXPECT_TRUE(run->document->validateDocument(0));
+  root->appendChild(run->document->createTextNode(u" "));
+  EXPECT_FALSE(run->document->validateDocument(0));
+  EXPECT_TRUE(run->has(19));
+}
+
 TEST(ValidationTest, RootNameMustMatchDoctype) {
   auto run = RunValidation(DocumentWith("<!ELEMENT r ANY><!ELEMENT s ANY>", "<s/>"));
   EXPECT_FALSE(run->valid);
