@@ -333,14 +333,13 @@ bool TdomValidator::validateAttribute(TdomAttr& attr) {
       break;
     case atENTITY:
     case atENTITIES: {
+      // The syntax and the target are separate findings.
       syntax = decl->attrType() == atENTITY ? MatchesName(value) : MatchesNames(value);
-      if (syntax) {
-        bool declared = forEachName(value, [&](std::u16string_view name) {
-          const TdomASEntityDecl* entity = FModels.findEntityDecl(name);
-          return entity && !entity->isParsed();
-        });
-        if (!declared) ok = report(30, &attr);
-      }
+      bool declared = forEachName(value, [&](std::u16string_view name) {
+        const TdomASEntityDecl* entity = FModels.findEntityDecl(name);
+        return entity && !entity->isParsed();
+      });
+      if (!declared) ok = report(30, &attr);
       break;
     }
     case atNMTOKEN: {

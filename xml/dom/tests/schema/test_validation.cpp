@@ -134,6 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
         AttributeCase{"<!ATTLIST e x CDATA #REQUIRED>", "<r><e/></r>", 28},
         AttributeCase{"<!ATTLIST e x ENTITY #IMPLIED>", "<r><e x='pic'/></r>", 0},
         AttributeCase{"<!ATTLIST e x ENTITY #IMPLIED>", "<r><e x='txt'/></r>", 30},
+        AttributeCase{"<!ATTLIST e x ENTITY #IMPLIED>", "<r><e x='1x'/></r>", 7},
+        AttributeCase{"<!ATTLIST e x ENTITIES #IMPLIED>", "<r><e x='pic 1x'/></r>", 30},
         AttributeCase{"<!ATTLIST e x NOTATION (gif) #IMPLIED>", "<r><e x='gif'/></r>", 26},
         AttributeCase{"<!ATTLIST r x NOTATION (png) #IMPLIED>", "<r/>", 31},
         AttributeCase{"<!ATTLIST r x NOTATION (gif|gif) #IMPLIED>", "<r/>", 15},
