@@ -253,7 +253,7 @@ bool TXmlDocBuilder::StartElementPlain(TXmlCustomReader* sender, TdomLocator* lo
   return true;
 }
 
-const std::u16string* TXmlDocBuilder::LookupPrefix(const std::u16string& prefix) const {
+const std::u16string* TXmlDocBuilder::LookupPrefix(std::u16string_view prefix) const {
   auto it = FPrefixIndex.find(prefix);
   if (it == FPrefixIndex.end() || it->second.empty()) return nullptr;
   return &FPrefixMapping[it->second.back()].second;
@@ -276,11 +276,23 @@ void TXmlDocBuilder::ClearPrefixes() {
   FPrefixIndex.clear();
 }
 
+namespace {
+
+// The prefix of a qualified name (empty without one), or false when the
+// name is not a qualified name. A view, so no string is built per name.
+bool QNamePrefixView(std::u16string_view name, std::u16string_view& prefix) {
+  if (!MatchesQName(name)) return false;
+  std::size_t colon = name.find(u':');
+  prefix = colon == std::u16string_view::npos ? std::u16string_view() : name.substr(0, colon);
+  return true;
+}
+
+}  // namespace
+
 bool TXmlDocBuilder::StartElementNS(TXmlCustomReader* sender, TdomLocator* locator,
                                     const std::u16string& tagName, TdomNameValueList* attributes) {
-  std::u16string prefix;
-  std::u16string localName;
-  if (!SplitQName(tagName, prefix, localName)) return ReportError(sender, 75, locator, tagName);
+  std::u16string_view prefix;
+  if (!QNamePrefixView(tagName, prefix)) return ReportError(sender, 75, locator, tagName);
   const std::u16string* uri = LookupPrefix(prefix);
   if (!uri) {
     // The xml prefix is bound by definition and needs no declaration.
@@ -304,9 +316,8 @@ bool TXmlDocBuilder::StartElementNS(TXmlCustomReader* sender, TdomLocator* locat
   bool go = true;
   for (int i = 0; go && i < count; ++i) {
     const std::u16string& name = attributes->Names(i);
-    std::u16string attrPrefix;
-    std::u16string attrLocal;
-    if (!SplitQName(name, attrPrefix, attrLocal)) {
+    std::u16string_view attrPrefix;
+    if (!QNamePrefixView(name, attrPrefix)) {
       go = ReportError(sender, 75, locator, name);
       continue;
     }

@@ -2,7 +2,9 @@
 // The document builder: turns events into DOM nodes appended below
 // ReferenceNode, with or without namespace processing.
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -69,7 +71,7 @@ class TXmlDocBuilder : public TXmlCustomContentHandler {
   bool AppendNew(TXmlCustomReader* sender, TdomLocator* locator, TdomNode* node, int code,
                  const std::u16string& relatedText);
   // The namespace URI of a prefix, most recent declaration first.
-  const std::u16string* LookupPrefix(const std::u16string& prefix) const;
+  const std::u16string* LookupPrefix(std::u16string_view prefix) const;
 
   TdomNode* FReferenceNode = nullptr;
   bool FBuildNamespaceTree = false;
@@ -84,5 +86,13 @@ class TXmlDocBuilder : public TXmlCustomContentHandler {
   std::vector<std::pair<std::u16string, std::u16string>> FPrefixMapping;
   // For each prefix its positions in FPrefixMapping, so a lookup does not
   // walk every declaration in scope.
-  std::unordered_map<std::u16string, std::vector<std::size_t>> FPrefixIndex;
+  // Hashed and compared as views, so a lookup needs no string of its own.
+  struct TPrefixHash {
+    using is_transparent = void;
+    std::size_t operator()(std::u16string_view s) const {
+      return std::hash<std::u16string_view>()(s);
+    }
+  };
+  std::unordered_map<std::u16string, std::vector<std::size_t>, TPrefixHash, std::equal_to<>>
+      FPrefixIndex;
 };

@@ -14,25 +14,20 @@
 
 bool TXmlStandardDomReader::SendCDATA(TdomLocator* locator, const std::u16string& data) {
   if (!NextHandler()) return true;
-  std::u16string d = data;
-  return NextHandler()->CDATA(this, locator, d);
+  return NextHandler()->CDATA(this, locator, Scratch(0, data));
 }
 
 bool TXmlStandardDomReader::SendComment(TdomLocator* locator, const std::u16string& data) {
   if (!NextHandler()) return true;
-  std::u16string d = data;
-  return NextHandler()->Comment(this, locator, d);
+  return NextHandler()->Comment(this, locator, Scratch(0, data));
 }
 
 bool TXmlStandardDomReader::SendDoctype(TdomLocator* locator, const std::u16string& name,
                                         const std::u16string& pubId, const std::u16string& sysId,
                                         const std::u16string& data) {
   if (!NextHandler()) return true;
-  std::u16string n = name;
-  std::u16string p = pubId;
-  std::u16string s = sysId;
-  std::u16string d = data;
-  return NextHandler()->Doctype(this, locator, n, p, s, d);
+  return NextHandler()->Doctype(this, locator, Scratch(0, name), Scratch(1, pubId),
+                                Scratch(2, sysId), Scratch(3, data));
 }
 
 bool TXmlStandardDomReader::SendEmptyElement(TdomLocator* locator, const std::u16string& tagName,
@@ -51,36 +46,30 @@ bool TXmlStandardDomReader::SendEndDocumentFragment(TdomLocator* locator) {
 
 bool TXmlStandardDomReader::SendEndElement(TdomLocator* locator, const std::u16string& tagName) {
   if (!NextHandler()) return true;
-  std::u16string n = tagName;
-  return NextHandler()->EndElement(this, locator, n);
+  return NextHandler()->EndElement(this, locator, Scratch(0, tagName));
 }
 
 bool TXmlStandardDomReader::SendEndPrefixMapping(TdomLocator* locator,
                                                  const std::u16string& prefix) {
   if (!NextHandler()) return true;
-  std::u16string p = prefix;
-  return NextHandler()->EndPrefixMapping(this, locator, p);
+  return NextHandler()->EndPrefixMapping(this, locator, Scratch(0, prefix));
 }
 
 bool TXmlStandardDomReader::SendEntityRef(TdomLocator* locator, const std::u16string& name) {
   if (!NextHandler()) return true;
-  std::u16string n = name;
-  return NextHandler()->EntityRef(this, locator, n);
+  return NextHandler()->EntityRef(this, locator, Scratch(0, name));
 }
 
 bool TXmlStandardDomReader::SendPCDATA(TdomLocator* locator, const std::u16string& data) {
   if (!NextHandler()) return true;
-  std::u16string d = data;
-  return NextHandler()->PCDATA(this, locator, d);
+  return NextHandler()->PCDATA(this, locator, Scratch(0, data));
 }
 
 bool TXmlStandardDomReader::SendProcessingInstruction(TdomLocator* locator,
                                                       const std::u16string& target,
                                                       const std::u16string& data) {
   if (!NextHandler()) return true;
-  std::u16string t = target;
-  std::u16string d = data;
-  return NextHandler()->ProcessingInstruction(this, locator, t, d);
+  return NextHandler()->ProcessingInstruction(this, locator, Scratch(0, target), Scratch(1, data));
 }
 
 bool TXmlStandardDomReader::SendStartDocument(TdomLocator* locator, const std::u16string& version,
@@ -105,17 +94,14 @@ bool TXmlStandardDomReader::SendStartDocumentFragment(TdomLocator* locator,
 bool TXmlStandardDomReader::SendStartElement(TdomLocator* locator, const std::u16string& tagName,
                                              TdomNameValueList* attributes) {
   if (!NextHandler()) return true;
-  std::u16string n = tagName;
-  return NextHandler()->StartElement(this, locator, n, attributes);
+  return NextHandler()->StartElement(this, locator, Scratch(0, tagName), attributes);
 }
 
 bool TXmlStandardDomReader::SendStartPrefixMapping(TdomLocator* locator,
                                                    const std::u16string& prefix,
                                                    const std::u16string& uri) {
   if (!NextHandler()) return true;
-  std::u16string p = prefix;
-  std::u16string u = uri;
-  return NextHandler()->StartPrefixMapping(this, locator, p, u);
+  return NextHandler()->StartPrefixMapping(this, locator, Scratch(0, prefix), Scratch(1, uri));
 }
 
 void TXmlStandardDomReader::Reset() {

@@ -52,6 +52,14 @@ class TXmlStandardDomReader : public TXmlCustomReader {
   virtual bool Parse(TdomNode* node);
 
  private:
+  // A copy of text for a handler, which may change it; the copies live in
+  // buffers kept between events, so each event costs no allocation.
+  std::u16string& Scratch(int i, const std::u16string& text) {
+    FScratch[i].assign(text);
+    return FScratch[i];
+  }
+
+  std::u16string FScratch[4];
   bool FPrefixMapping = true;
   bool FSuppressXmlns = false;
 };
