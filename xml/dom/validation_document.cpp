@@ -160,7 +160,9 @@ bool domPrepareSchema(TdomDocument& document) {
     model->setLocation(systemId);
     models.appendASModel(model);
     try {
-      parser.ExtStreamToAS(stream, publicId, systemId, model, true);
+      // The parameter entities of the internal subset, read first, stay
+      // visible in the external one and take precedence there.
+      parser.ExtStreamToAS(stream, publicId, systemId, model, false);
     } catch (const Exception&) {
       impl->freeASModel(model);
       result = false;

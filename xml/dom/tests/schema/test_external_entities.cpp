@@ -53,6 +53,15 @@ TEST_F(ExternalEntityTest, ExternalSubsetIsReadIntoSecondModel) {
   EXPECT_EQ(document->documentElement()->getAttribute(u"x"), u"v");
 }
 
+TEST_F(ExternalEntityTest, InternalParameterEntitiesReachTheExternalSubset) {
+  files[u"r.dtd"] =
+      "<!ENTITY % extra 'y CDATA \"external\"'><!ELEMENT r EMPTY><!ATTLIST r %extra;>";
+  EXPECT_TRUE(
+      Validate("<!DOCTYPE r SYSTEM 'r.dtd' [<!ENTITY % extra 'z CDATA \"internal\"'>]><r/>"));
+  EXPECT_EQ(document->documentElement()->getAttribute(u"z"), u"internal");
+  EXPECT_FALSE(document->documentElement()->hasAttribute(u"y"));
+}
+
 TEST_F(ExternalEntityTest, ExternalParsedEntityExpandsInContent) {
   files[u"chapter.xml"] = "<?xml version='1.0' encoding='UTF-8'?><a/>text";
   EXPECT_TRUE(
