@@ -1,5 +1,6 @@
 #include "xml/dom/attr.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "unicode/codecs.h"
@@ -7,6 +8,7 @@
 #include "xml/dom/element.h"
 #include "xml/dom/named_node_map.h"
 #include "xml/dom/namespaces.h"
+#include "xml/dom/validation_limits.h"
 #include "xml/dom/xml_char_refs.h"
 #include "xml/dom/xml_names.h"
 
@@ -30,8 +32,11 @@ char16_t predefinedEntity(std::u16string_view name) {
 // Attribute-value normalization over a literal: white space to spaces,
 // character references to characters, entity references to the expansion of
 // their replacement text. Nested entities are expanded with an explicit
-// stack; an entity met again inside its own expansion cannot be resolved.
+// stack; an entity met again inside its own expansion cannot be resolved,
+// nor can one that would grow the value past the document's expansion bound
+// (a short literal repeating a large entity).
 std::u16string normalizeLiteral(TdomDocument* document, std::u16string_view literal) {
+  const size_t limit = domEntityExpansionLimit(literal.size());
   struct Frame {
     std::u16string text;
     size_t pos;
@@ -55,8 +60,15 @@ std::u16string normalizeLiteral(TdomDocument* document, std::u16string_view lite
       continue;
     }
     if (c != u'&') {
-      out += c;
-      ++f.pos;
+      // A run of plain characters goes over at once.
+      const char16_t* chars = f.text.data();
+      const size_t size = f.text.size();
+      size_t end = f.pos + 1;
+      while (end < size && chars[end] != u'&' && chars[end] != u'\t' && chars[end] != u'\n' &&
+             chars[end] != u'\r')
+        ++end;
+      out.append(chars + f.pos, end - f.pos);
+      f.pos = end;
       continue;
     }
     const size_t semi = f.text.find(u';', f.pos);
@@ -72,6 +84,7 @@ std::u16string normalizeLiteral(TdomDocument* document, std::u16string_view lite
     if (document && replacementText && replacementText(*document, name, text)) {
       for (const Frame& open : stack)
         if (open.entity == name) unresolvable(name);
+      if (text.size() > limit - std::min(limit, out.size())) unresolvable(name);
       stack.push_back({std::move(text), 0, std::move(name)});
       continue;
     }

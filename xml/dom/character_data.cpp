@@ -59,6 +59,8 @@ const std::u16string& TdomText::nodeName() const {
 TdomText* TdomText::splitText(int offset) {
   checkNotReadOnly();
   if (offset < 0 || offset > length()) throw EIndex_Size_Err();
+  // The insertion after this node must not fail once the data is cut.
+  if (parentNode() && parentNode()->isReadOnly()) throw ENo_Modification_Allowed_Err();
   TdomText* rest = ownerDocument()->createTextNode(data().substr(static_cast<size_t>(offset)));
   setData(data().substr(0, static_cast<size_t>(offset)));
   if (parentNode()) parentNode()->insertBefore(rest, nextSibling());

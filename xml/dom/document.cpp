@@ -183,8 +183,11 @@ void TdomDocument::freeAllNodes() {
   FArena->releaseAll();
   FNames->clear();
   if (FDoctype) {
-    FDoctype->entities()->FItems.clear();
-    FDoctype->notations()->FItems.clear();
+    // The maps' name indexes point into the freed nodes' names as well.
+    for (TdomNamedNodeMap* map : {FDoctype->entities(), FDoctype->notations()}) {
+      map->FItems.clear();
+      map->invalidateIndex();
+    }
   }
 }
 
@@ -313,16 +316,24 @@ TdomNode* TdomDocument::insertBefore(TdomNode* newChild, TdomNode* refChild) {
   return TdomNode::insertBefore(newChild, refChild);
 }
 
+void TdomDocument::checkReplacingElement(const TdomNode* element, const TdomNode* oldChild) const {
+  TdomElement* root = documentElement();
+  if (root && oldChild != root) throw EHierarchy_Request_Err();
+  TdomDocumentTypeDecl* decl = doctypeDeclaration();
+  if (decl && element->nodeName() != decl->name()) throw EInvalid_Character_Err();
+  // The element lands where oldChild stands, which must be after the
+  // declaration; found out here, before oldChild is taken out.
+  if (decl && oldChild != decl && oldChild->parentNode() == this &&
+      positionIn(this, oldChild) < positionIn(this, decl))
+    throw EHierarchy_Request_Err();
+}
+
 TdomNode* TdomDocument::replaceChild(TdomNode* newChild, TdomNode* oldChild) {
   if (!newChild || !oldChild) throw ENot_Supported_Err();
   switch (newChild->nodeType()) {
-    case ELEMENT_NODE: {
-      TdomElement* root = documentElement();
-      if (root && oldChild != root) throw EHierarchy_Request_Err();
-      TdomDocumentTypeDecl* decl = doctypeDeclaration();
-      if (decl && newChild->nodeName() != decl->name()) throw EInvalid_Character_Err();
+    case ELEMENT_NODE:
+      checkReplacingElement(newChild, oldChild);
       break;
-    }
     case DOCTYPE_DECLARATION_NODE: {
       TdomDocumentTypeDecl* decl = doctypeDeclaration();
       if (!decl || oldChild != decl) throw EHierarchy_Request_Err();
@@ -333,8 +344,27 @@ TdomNode* TdomDocument::replaceChild(TdomNode* newChild, TdomNode* oldChild) {
     }
     case PROCESSING_INSTRUCTION_NODE:
     case COMMENT_NODE:
-    case DOCUMENT_FRAGMENT_NODE:
       break;
+    case DOCUMENT_FRAGMENT_NODE: {
+      // The children take oldChild's place one by one; what the document
+      // would refuse among them is refused before oldChild is taken out.
+      bool element = false;
+      for (const TdomNode* n = newChild->firstChild(); n; n = n->nextSibling()) {
+        switch (n->nodeType()) {
+          case ELEMENT_NODE:
+            if (element) throw EHierarchy_Request_Err();
+            element = true;
+            checkReplacingElement(n, oldChild);
+            break;
+          case PROCESSING_INSTRUCTION_NODE:
+          case COMMENT_NODE:
+            break;
+          default:
+            throw EHierarchy_Request_Err();
+        }
+      }
+      break;
+    }
     default:
       throw EHierarchy_Request_Err();
   }

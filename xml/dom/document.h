@@ -179,8 +179,8 @@ class TdomDocument : public TdomNode {
   void doCharacterDataModified(TdomNode* node);
   void doNodeInserted(TdomNode* node);
   void doNodeRemoved(TdomNode* node);
-  void checkChildRules(TdomNode* newChild, TdomNode* refChild, bool replacing,
-                       TdomNode* oldChild) const;
+  // What replaceChild refuses for an element taking oldChild's place.
+  void checkReplacingElement(const TdomNode* element, const TdomNode* oldChild) const;
 
   std::unique_ptr<TdomASModelCollection> FASModels;
   std::u16string FDocumentURI;

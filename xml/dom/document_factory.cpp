@@ -159,9 +159,11 @@ TdomNode* TdomDocument::importNode(TdomNode* node, bool deep) {
         TdomElement* copy = from->isNamespaceNode()
                                 ? createElementNS(from->namespaceURI(), from->nodeName())
                                 : createElement(from->nodeName());
+        // The copy's map takes the source map's family, even an empty one's.
+        if (from->FAttributes && from->FAttributes->namespaceAware() != from->isNamespaceNode())
+          copy->attributes()->setNamespaceAware(from->FAttributes->namespaceAware());
         if (from->hasAttributes()) {
           TdomNamedNodeMap* map = from->attributes();
-          copy->attributes()->setNamespaceAware(map->namespaceAware());
           for (TdomNode* a : map->items()) {
             auto* attr = static_cast<TdomAttr*>(a);
             if (!attr->specified()) continue;
@@ -241,6 +243,8 @@ void TdomDocument::freeTreeNode(TdomNode*& node) {
   if (!node) return;
   if (node->ownerDocument() != this) throw EWrong_Document_Err();
   if (node == this) throw ENo_Modification_Allowed_Err();
+  // The document type this document took belongs to the implementation.
+  if (node->nodeType() == DOCUMENT_TYPE_NODE) throw EInuse_Err(dom_messages::InuseDocumentType);
   if (node->parentNode()) throw EInuse_Err();
   if (node->nodeType() == ATTRIBUTE_NODE && static_cast<TdomAttr*>(node)->ownerElement())
     throw EInuse_Err(dom_messages::InuseAttribute);
@@ -249,6 +253,17 @@ void TdomDocument::freeTreeNode(TdomNode*& node) {
       ((node->nodeType() == ENTITY_NODE && FDoctype->entities()->positionOf(node) >= 0) ||
        (node->nodeType() == NOTATION_NODE && FDoctype->notations()->positionOf(node) >= 0)))
     throw EInuse_Err();
+  // An iterator over the subtree could never move again, and its reference
+  // node is about to go: detach it, so it refuses instead of reading freed
+  // nodes when the document later corrects its iterators.
+  auto inSubtree = [node](const TdomNode* n) {
+    for (; n; n = n->nodeType() == ATTRIBUTE_NODE ? static_cast<const TdomAttr*>(n)->ownerElement()
+                                                  : n->parentNode())
+      if (n == node) return true;
+    return false;
+  };
+  for (TdomNodeIterator* it : FIterators)
+    if (!it->isDetached() && inSubtree(it->root())) it->detach();
   // Post-order without recursion: go down to a leaf, free it, go back up.
   TdomNode* root = node;
   TdomNode* n = root;
@@ -257,13 +272,14 @@ void TdomDocument::freeTreeNode(TdomNode*& node) {
     TdomNode* parent = n->FParentNode;
     if (n != root) parent->unlinkChild(n);
     if (n->nodeType() == ELEMENT_NODE && n->hasAttributes()) {
+      // All at once: the element goes with its map right after.
       TdomNamedNodeMap* map = n->attributes();
-      while (map->length() > 0) {
-        TdomNode* attr = map->item(0);
+      for (TdomNode* attr : map->FItems) {
         forgetId(static_cast<TdomAttr*>(attr));
-        map->removeItemAt(0);
         destroyNode(attr);
       }
+      map->FItems.clear();
+      map->invalidateIndex();
     }
     if (n->nodeType() == ATTRIBUTE_NODE) forgetId(static_cast<TdomAttr*>(n));
     destroyNode(n);

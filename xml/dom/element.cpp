@@ -141,10 +141,12 @@ TdomAttr* TdomElement::setAttributeNS(const std::u16string& namespaceURI,
     // the prefix instead of being refused, so that updating an attribute
     // without prefix works like creating it.
     if (attr->prefix() != prefix) {
-      if (prefix.empty())
+      if (prefix.empty()) {
         attr->FName = ownerDocument()->internName(true, namespaceURI, localName);
-      else
+        attributeMap().invalidateIndex();
+      } else {
         attr->setPrefix(prefix);
+      }
     }
     attr->FNodeValue = text;
     notifyAttrModified(AC_MODIFICATION, attr);

@@ -37,11 +37,13 @@ const TdomNode* nextInSubtree(const TdomNode* n, const TdomNode* root) {
   return nullptr;
 }
 
-bool isXmlBaseAttr(const TdomNode* attr) {
-  if (attr->isNamespaceNode())
-    return attr->namespaceURI() == XML_NAMESPACE && attr->localName() == u"base";
+// Whether attr is xml:base: by namespace when namespaceAware, else by name.
+bool isXmlBaseAttr(const TdomNode* attr, bool namespaceAware) {
+  if (namespaceAware) return attr->namespaceURI() == XML_NAMESPACE && attr->localName() == u"base";
   return attr->nodeName() == u"xml:base";
 }
+
+bool isXmlBaseAttr(const TdomNode* attr) { return isXmlBaseAttr(attr, attr->isNamespaceNode()); }
 
 // The step upwards used by relativePosition: an attribute goes to its owner.
 const TdomNode* upwards(const TdomNode* n) {
@@ -154,11 +156,12 @@ std::u16string TdomNode::baseURI() const {
         continue;
       }
       case ELEMENT_NODE: {
-        const TdomNamedNodeMap* map = n->attributes();
+        // An element created with a namespace finds xml:base by namespace URI
+        // and local name, a plain one by its name.
         const TdomNode* attr = nullptr;
-        if (map->length() > 0) {
-          for (const TdomNode* a : map->items())
-            if (isXmlBaseAttr(a)) {
+        if (n->hasAttributes()) {
+          for (const TdomNode* a : n->attributes()->items())
+            if (isXmlBaseAttr(a, n->FIsNamespaceNode)) {
               attr = a;
               break;
             }
@@ -345,7 +348,12 @@ void TdomNode::clearChildren() {
   }
 }
 
-TdomNode* TdomNode::cloneNode(bool deep) { return FOwnerDocument->importNode(this, deep); }
+TdomNode* TdomNode::cloneNode(bool deep) {
+  // A document type not yet taken by a document has no document to copy into;
+  // importNode would refuse it anyway.
+  if (!FOwnerDocument) throw ENot_Supported_Err();
+  return FOwnerDocument->importNode(this, deep);
+}
 
 void TdomNode::normalize() {
   // Every element of the subtree merges its adjacent text children; the
@@ -357,6 +365,8 @@ void TdomNode::normalize() {
       TdomNode* prev = child->FPreviousSibling;
       TdomNode* next = child->FNextSibling;
       if (child->FNodeType == TEXT_NODE && next && next->FNodeType == TEXT_NODE) {
+        // Refused before merging, or the data would be doubled when the removal fails.
+        n->checkNotReadOnly();
         static_cast<TdomText*>(child)->appendData(next->nodeValue());
         n->removeChild(next);
         FOwnerDocument->freeTreeNode(next);
@@ -369,70 +379,83 @@ void TdomNode::normalize() {
 // Element navigation.
 
 namespace {
-bool nsMatch(const TdomNode* n, std::u16string_view namespaceURI, std::u16string_view localName) {
-  return n->namespaceURI() == namespaceURI && n->localName() == localName;
+// The first element from start on, stepping with step, that satisfies match.
+template <class Step, class Match>
+TdomElement* findElement(const TdomNode* start, Step step, Match match) {
+  for (const TdomNode* n = start; n; n = step(n))
+    if (n->nodeType() == ELEMENT_NODE && match(n))
+      return static_cast<TdomElement*>(const_cast<TdomNode*>(n));
+  return nullptr;
+}
+
+constexpr auto nextStep = [](const TdomNode* n) { return n->nextSibling(); };
+constexpr auto previousStep = [](const TdomNode* n) { return n->previousSibling(); };
+constexpr auto parentStep = [](const TdomNode* n) { return n->parentNode(); };
+constexpr auto anyElement = [](const TdomNode*) { return true; };
+
+auto named(std::u16string_view name) {
+  return [name](const TdomNode* n) { return n->nodeName() == name; };
+}
+
+auto namedNS(std::u16string_view namespaceURI, std::u16string_view localName) {
+  return [namespaceURI, localName](const TdomNode* n) {
+    return n->namespaceURI() == namespaceURI && n->localName() == localName;
+  };
 }
 }  // namespace
 
-#define VEK_ELEMENT_STEP(Start, Step, Condition)                  \
-  for (const TdomNode* n = Start; n; n = n->Step)                 \
-    if (n->nodeType() == ELEMENT_NODE && (Condition))             \
-      return static_cast<TdomElement*>(const_cast<TdomNode*>(n)); \
-  return nullptr;
-
 TdomElement* TdomNode::firstElementChild() const {
-    VEK_ELEMENT_STEP(FFirstChild, FNextSibling,
-                     true)} TdomElement* TdomNode::lastElementChild() const {
-    VEK_ELEMENT_STEP(FLastChild, FPreviousSibling,
-                     true)} TdomElement* TdomNode::nextElementSibling() const {
-    VEK_ELEMENT_STEP(FNextSibling, FNextSibling,
-                     true)} TdomElement* TdomNode::previousElementSibling() const {
-    VEK_ELEMENT_STEP(FPreviousSibling, FPreviousSibling,
-                     true)} TdomElement* TdomNode::parentElement() const {
-    VEK_ELEMENT_STEP(
-        FParentNode, FParentNode,
-        true)} TdomElement* TdomNode::firstElementChildNamed(std::u16string_view name) const {
-    VEK_ELEMENT_STEP(
-        FFirstChild, FNextSibling,
-        n->nodeName() ==
-            name)} TdomElement* TdomNode::lastElementChildNamed(std::u16string_view name) const {
-    VEK_ELEMENT_STEP(
-        FLastChild, FPreviousSibling,
-        n->nodeName() ==
-            name)} TdomElement* TdomNode::nextElementSiblingNamed(std::u16string_view name) const {
-    VEK_ELEMENT_STEP(
-        FNextSibling, FNextSibling,
-        n->nodeName() ==
-            name)} TdomElement* TdomNode::previousElementSiblingNamed(std::u16string_view
-                                                                          name) const {
-    VEK_ELEMENT_STEP(
-        FPreviousSibling, FPreviousSibling,
-        n->nodeName() ==
-            name)} TdomElement* TdomNode::ancestorElementNamed(std::u16string_view name) const {
-    VEK_ELEMENT_STEP(
-        FParentNode, FParentNode,
-        n->nodeName() ==
-            name)} TdomElement* TdomNode::firstElementChildNS(std::u16string_view namespaceURI,
-                                                              std::u16string_view localName) const {
-    VEK_ELEMENT_STEP(FFirstChild, FNextSibling,
-                     nsMatch(n, namespaceURI, localName))} TdomElement* TdomNode::
-    lastElementChildNS(std::u16string_view namespaceURI, std::u16string_view localName) const {
-        VEK_ELEMENT_STEP(FLastChild, FPreviousSibling,
-                         nsMatch(n, namespaceURI, localName))} TdomElement* TdomNode::
-        nextElementSiblingNS(std::u16string_view namespaceURI,
-                             std::u16string_view localName) const {
-            VEK_ELEMENT_STEP(FNextSibling, FNextSibling,
-                             nsMatch(n, namespaceURI, localName))} TdomElement* TdomNode::
-            previousElementSiblingNS(std::u16string_view namespaceURI,
-                                     std::u16string_view localName) const {
-                VEK_ELEMENT_STEP(FPreviousSibling, FPreviousSibling,
-                                 nsMatch(n, namespaceURI, localName))} TdomElement* TdomNode::
-                ancestorElementNS(std::u16string_view namespaceURI,
-                                  std::u16string_view localName) const {
-  VEK_ELEMENT_STEP(FParentNode, FParentNode, nsMatch(n, namespaceURI, localName))
+  return findElement(FFirstChild, nextStep, anyElement);
+}
+TdomElement* TdomNode::lastElementChild() const {
+  return findElement(FLastChild, previousStep, anyElement);
+}
+TdomElement* TdomNode::nextElementSibling() const {
+  return findElement(FNextSibling, nextStep, anyElement);
+}
+TdomElement* TdomNode::previousElementSibling() const {
+  return findElement(FPreviousSibling, previousStep, anyElement);
+}
+TdomElement* TdomNode::parentElement() const {
+  return findElement(FParentNode, parentStep, anyElement);
 }
 
-#undef VEK_ELEMENT_STEP
+TdomElement* TdomNode::firstElementChildNamed(std::u16string_view name) const {
+  return findElement(FFirstChild, nextStep, named(name));
+}
+TdomElement* TdomNode::lastElementChildNamed(std::u16string_view name) const {
+  return findElement(FLastChild, previousStep, named(name));
+}
+TdomElement* TdomNode::nextElementSiblingNamed(std::u16string_view name) const {
+  return findElement(FNextSibling, nextStep, named(name));
+}
+TdomElement* TdomNode::previousElementSiblingNamed(std::u16string_view name) const {
+  return findElement(FPreviousSibling, previousStep, named(name));
+}
+TdomElement* TdomNode::ancestorElementNamed(std::u16string_view name) const {
+  return findElement(FParentNode, parentStep, named(name));
+}
+
+TdomElement* TdomNode::firstElementChildNS(std::u16string_view namespaceURI,
+                                           std::u16string_view localName) const {
+  return findElement(FFirstChild, nextStep, namedNS(namespaceURI, localName));
+}
+TdomElement* TdomNode::lastElementChildNS(std::u16string_view namespaceURI,
+                                          std::u16string_view localName) const {
+  return findElement(FLastChild, previousStep, namedNS(namespaceURI, localName));
+}
+TdomElement* TdomNode::nextElementSiblingNS(std::u16string_view namespaceURI,
+                                            std::u16string_view localName) const {
+  return findElement(FNextSibling, nextStep, namedNS(namespaceURI, localName));
+}
+TdomElement* TdomNode::previousElementSiblingNS(std::u16string_view namespaceURI,
+                                                std::u16string_view localName) const {
+  return findElement(FPreviousSibling, previousStep, namedNS(namespaceURI, localName));
+}
+TdomElement* TdomNode::ancestorElementNS(std::u16string_view namespaceURI,
+                                         std::u16string_view localName) const {
+  return findElement(FParentNode, parentStep, namedNS(namespaceURI, localName));
+}
 
 bool TdomNode::isSupported(std::u16string_view feature, std::u16string_view version) const {
   if (version == u"1.0" || version.empty() || version == u"2.0")

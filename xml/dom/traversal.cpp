@@ -105,7 +105,9 @@ void TdomNodeIterator::handleNodeRemoval(TdomNode* node) {
     }
     FBeforeReference = false;
   }
-  FReferenceNode = preceding(node, FRoot, true);
+  // The node before the removed one as this iterator sees the tree: it does
+  // not land inside an entity reference it does not expand.
+  FReferenceNode = preceding(node, FRoot, FExpandEntityReferences);
 }
 
 // Tree walkers.

@@ -127,6 +127,16 @@ TEST_F(AttrTest, DeclaredEntitiesAndTypesShapeTheValue) {
   } catch (const EConvertError& e) {
     EXPECT_STREQ(e.what(), "&loop; cannot be resolved.");
   }
+  // A short literal repeating a large entity may not grow the value past
+  // the expansion bound of ten million characters.
+  SchemaHooksScope::entities[u"big"] = std::u16string(6'000'000, u'x');
+  root->setAttribute(u"big", u"&big;&big;");
+  try {
+    root->getAttributeNode(u"big")->value();
+    ADD_FAILURE();
+  } catch (const EConvertError& e) {
+    EXPECT_STREQ(e.what(), "&big; cannot be resolved.");
+  }
   root->setAttribute(u"id", u"i1");
   EXPECT_TRUE(root->getAttributeNode(u"id")->isId());
   EXPECT_FALSE(root->getAttributeNode(u"cd")->isId());

@@ -1,6 +1,8 @@
 // Documents and the DOM implementation: child rules, factories, import and
 // clone, freeing, document URIs, features and error handling.
 
+#include <functional>
+
 #include "dom_fixture.h"
 #include "xml/dom/as_model.h"
 #include "xml/dom/namespaces.h"
@@ -79,6 +81,26 @@ TEST_F(DocumentTest, DocumentChildRules) {
   EXPECT_EQ(doc->replaceChild(fresh, root), root);
   EXPECT_EQ(xmlOf(doc), "<?pi d?><!DOCTYPE root><root v=\"2\"/><!--c-->");
   EXPECT_EQ(doc->doctypeDeclaration()->name(), u"root");
+
+  // A fragment's children are held to the same rules before oldChild goes.
+  TdomDocumentFragment* frag = doc->createDocumentFragment();
+  frag->appendChild(el(u"root"));
+  EXPECT_REFUSED(EHierarchy_Request_Err, "Hierarchy request error.",
+                 doc->replaceChild(frag, doc->lastChild()));
+  frag->replaceChild(text(u"t"), frag->firstChild());
+  EXPECT_REFUSED(EHierarchy_Request_Err, "Hierarchy request error.",
+                 doc->replaceChild(frag, doc->lastChild()));
+
+  // Without a document element, an element may take the place of any
+  // child after the declaration, but of none before it.
+  doc->removeChild(doc->documentElement());
+  EXPECT_REFUSED(EHierarchy_Request_Err, "Hierarchy request error.",
+                 doc->replaceChild(el(u"root"), doc->firstChild()));
+  frag->replaceChild(el(u"root"), frag->firstChild());
+  EXPECT_REFUSED(EHierarchy_Request_Err, "Hierarchy request error.",
+                 doc->replaceChild(frag, doc->firstChild()));
+  doc->replaceChild(frag, doc->lastChild());
+  EXPECT_EQ(xmlOf(doc), "<?pi d?><!DOCTYPE root><root/>");
 }
 
 TEST_F(DocumentTest, ElementLandsAfterTheDeclaration) {
@@ -128,6 +150,12 @@ TEST_F(DocumentTest, ImportCopiesSpecifiedAttributesOnly) {
   e->appendChild(src->createEntityReference(u"ent"))
       ->parentNode()
       ->appendChild(src->createElement(u"inner"));
+
+  // The copy's map has the source map's family, also while it is empty.
+  TdomElement* flipped = src->createElement(u"f");
+  flipped->attributes()->setNamespaceAware(true);
+  auto* flippedCopy = static_cast<TdomElement*>(doc->importNode(flipped, false));
+  EXPECT_TRUE(flippedCopy->attributes()->namespaceAware());
 
   TdomNode* shallow = doc->importNode(e, false);
   EXPECT_EQ(xmlOf(shallow), "<e given=\"a&amp;b\"/>");
@@ -199,6 +227,22 @@ TEST_F(DocumentTest, FreeingLeavesNoDanglingEntries) {
   type->entities()->removeNamedItem(u"e");
   typed->freeTreeNode(entity);
   EXPECT_EQ(entity, nullptr);
+
+  // Clearing the document empties the document type's maps, name lookups
+  // included, so a refilled map answers only for its new entities.
+  // 17 entities: one past the size from which the map indexes its names.
+  auto fill = [&](const std::u16string& prefix) {
+    for (int i = 0; i < 17; ++i)
+      type->entities()->setNamedItem(
+          typed->createEntity(prefix + std::u16string(1, char16_t(u'a' + i)), u"", u"", u""));
+  };
+  fill(u"old");
+  typed->clearChildren();
+  EXPECT_EQ(type->entities()->length(), 0);
+  fill(u"new");
+  EXPECT_EQ(type->entities()->getNamedItem(u"olda"), nullptr);
+  ASSERT_NE(type->entities()->getNamedItem(u"newc"), nullptr);
+  EXPECT_EQ(type->entities()->getNamedItem(u"newc")->nodeName(), u"newc");
 }
 
 TEST_F(DocumentTest, FreeDocumentAndDocumentTypes) {
@@ -211,12 +255,25 @@ TEST_F(DocumentTest, FreeDocumentAndDocumentTypes) {
   EXPECT_EQ(typed->doctype(), type);
   EXPECT_EQ(type->ownerDocument(), typed);
   EXPECT_THROW(impl.createDocument(u"t", type), EWrong_Document_Err);
-  try {
-    impl.freeDocumentType(type);
-    ADD_FAILURE();
-  } catch (const EInuse_Err& e) {
-    EXPECT_STREQ(e.what(), "Inuse DocumentType error.");
+  // The document type stays the implementation's, whichever way it is asked to go.
+  for (auto free :
+       std::initializer_list<std::function<void()>>{[&] { impl.freeDocumentType(type); },
+                                                    [&] {
+                                                      TdomNode* var = type;
+                                                      typed->freeTreeNode(var);
+                                                    }}) {
+    try {
+      free();
+      ADD_FAILURE();
+    } catch (const EInuse_Err& e) {
+      EXPECT_STREQ(e.what(), "Inuse DocumentType error.");
+    }
   }
+  EXPECT_EQ(impl.documentTypes()->item(0), type);
+  EXPECT_THROW(type->cloneNode(true), ENot_Supported_Err);
+  TdomDocumentType* unowned = impl.createDocumentType(u"u", u"", u"");
+  EXPECT_THROW(unowned->cloneNode(false), ENot_Supported_Err);
+  impl.freeDocumentType(unowned);
   TdomEntity* entity = typed->createEntity(u"e", u"", u"", u"");
   type->entities()->setNamedItem(entity);
   EXPECT_EQ(type->entities()->getNamedItem(u"e"), entity);

@@ -368,6 +368,17 @@ TEST_F(DomTest, ReadOnlyNodesRefuseEveryChange) {
   // The parent is not read-only, so the read-only node itself can be moved out.
   root->removeChild(e);
   EXPECT_EQ(xmlOf(root), "<root/>");
+
+  // Writable text under a read-only parent: merging or splitting it would
+  // need the parent changed, so both are refused before the text changes.
+  TdomElement* p = add(root, u"p");
+  TdomText* first = static_cast<TdomText*>(p->appendChild(text(u"ab")));
+  p->appendChild(text(u"c"));
+  p->setReadOnly(true);
+  EXPECT_REFUSED(ENo_Modification_Allowed_Err, msg, root->normalize());
+  EXPECT_REFUSED(ENo_Modification_Allowed_Err, msg, first->splitText(1));
+  EXPECT_EQ(xmlOf(root), "<root><p>abc</p></root>");
+  EXPECT_EQ(p->childNodes()->length(), 2);
 }
 
 TEST_F(DomTest, ClearChildrenFreesReadOnlyContentToo) {
@@ -414,6 +425,11 @@ TEST_F(DomTest, BaseUriFollowsXmlBaseAndTheDocumentUri) {
 
   TdomElement* ns = doc->createElementNS(u"urn:x", u"n");
   root->appendChild(ns);
+  // An element with a namespace finds xml:base by namespace, not by name.
+  TdomAttr* byName = doc->createAttribute(u"xml:base");
+  byName->setNodeValue(u"ftp://wrong/");
+  ns->setAttributeNodeNS(byName);
+  EXPECT_EQ(ns->baseURI(), u"http://host/dir/doc.xml");
   ns->setAttributeNS(std::u16string(XML_NAMESPACE), u"xml:base", u"/abs/");
   EXPECT_EQ(ns->baseURI(), u"http://host/abs/");
 }

@@ -172,6 +172,42 @@ TEST_F(TraversalTest, EntityReferenceContentOnlyWhenExpanding) {
     doc->freeTreeWalker(w);
     EXPECT_EQ(w, nullptr);
   }
+
+  // A removal puts the reference of an iterator that does not expand on the
+  // entity reference, never inside it.
+  TdomNode* after = b->appendChild(el(u"after"));
+  TdomNodeIterator* it = doc->createNodeIterator(root, SHOW_ALL, nullptr, false);
+  while (it->nextNode() != after) {
+  }
+  b->removeChild(after);
+  EXPECT_EQ(it->referenceNode(), ref);
+  EXPECT_EQ(it->previousNode(), ref);
+}
+
+TEST_F(TraversalTest, IteratorsOverAFreedSubtreeAreDetached) {
+  TdomNodeIterator* inside = doc->createNodeIterator(a, SHOW_ALL, nullptr, false);
+  while (inside->nextNode() != t) {
+  }
+  b->setAttribute(u"x", u"1");
+  TdomNodeIterator* onAttr =
+      doc->createNodeIterator(b->getAttributeNode(u"x"), SHOW_ALL, nullptr, false);
+  TdomNodeIterator* whole = doc->createNodeIterator(root, SHOW_ELEMENT, nullptr, false);
+  root->removeChild(a);
+  root->removeChild(b);
+  doc->freeTreeNode(b);
+  doc->freeTreeNode(a);
+  EXPECT_TRUE(inside->isDetached());
+  EXPECT_TRUE(onAttr->isDetached());
+  EXPECT_FALSE(whole->isDetached());
+  EXPECT_THROW(inside->nextNode(), EInvalid_State_Err);
+
+  // New elements take the freed places; removing one must not read the
+  // freed reference node of the iterator that stood there.
+  TdomElement* n1 = add(root, u"n1");
+  n1->removeChild(add(n1, u"n2"));
+  std::vector<TdomNode*> seen;
+  while (TdomNode* n = whole->nextNode()) seen.push_back(n);
+  EXPECT_EQ(names(seen), "root skip s1 reject r1 n1");
 }
 
 TEST_F(TraversalTest, FreeTreeWalkerOnlyForItsDocument) {
