@@ -125,7 +125,8 @@ bool TXmlStandardDomReader::ReadNode(TdomLocator* locator, TdomNode* node) {
   // The start events of an element; false stops the walk.
   auto openElement = [&](TdomElement* element, bool hasChildren) {
     attributes.Clear();
-    TdomNamedNodeMap* map = element->attributes();
+    // Asking an element without attributes for its map would make one.
+    TdomNamedNodeMap* map = element->hasAttributes() ? element->attributes() : nullptr;
     const int count = map ? map->length() : 0;
     for (int i = 0; i < count; ++i) {
       auto* attr = static_cast<TdomAttr*>(map->item(i));
@@ -142,7 +143,7 @@ bool TXmlStandardDomReader::ReadNode(TdomLocator* locator, TdomNode* node) {
   };
   // The end prefix events of an element, last declaration first.
   auto closePrefixes = [&](TdomElement* element) {
-    if (!FPrefixMapping) return true;
+    if (!FPrefixMapping || !element->hasAttributes()) return true;
     TdomNamedNodeMap* map = element->attributes();
     for (int i = map ? map->length() - 1 : -1; i >= 0; --i) {
       auto* attr = static_cast<TdomAttr*>(map->item(i));
