@@ -62,7 +62,12 @@ std::u16string TdomElement::getRawAttribute(std::u16string_view name) const {
 }
 
 TdomAttr* TdomElement::getAttributeNode(std::u16string_view name) const {
-  return static_cast<TdomAttr*>(attributeMap().getNamedItem(name));
+  // Reading needs no map: without one the element has no attributes.
+  if (!FAttributes) {
+    if (FIsNamespaceNode) throw ENamespace_Err();
+    return nullptr;
+  }
+  return static_cast<TdomAttr*>(FAttributes->getNamedItem(name));
 }
 
 bool TdomElement::hasAttribute(std::u16string_view name) const {
@@ -114,7 +119,11 @@ std::u16string TdomElement::getRawAttributeNS(std::u16string_view namespaceURI,
 
 TdomAttr* TdomElement::getAttributeNodeNS(std::u16string_view namespaceURI,
                                           std::u16string_view localName) const {
-  return static_cast<TdomAttr*>(attributeMap().getNamedItemNS(namespaceURI, localName));
+  if (!FAttributes) {
+    if (!FIsNamespaceNode) throw ENamespace_Err();
+    return nullptr;
+  }
+  return static_cast<TdomAttr*>(FAttributes->getNamedItemNS(namespaceURI, localName));
 }
 
 bool TdomElement::hasAttributeNS(std::u16string_view namespaceURI,
