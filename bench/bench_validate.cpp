@@ -150,6 +150,31 @@ BENCHMARK(BM_VekDeepContentModel)
     ->Complexity()
     ->Unit(benchmark::kMillisecond);
 
+// A repeated choice of state.range(0) names: each name may follow each
+// other, which the compiled matcher must hold without a table of n * n.
+void BM_VekWideChoiceModel(benchmark::State& state) {
+  std::u16string choice;
+  for (int64_t i = 0; i < state.range(0); ++i) {
+    if (i) choice += u'|';
+    for (char c : "n" + std::to_string(i)) choice += static_cast<char16_t>(c);
+  }
+  std::u16string subset = u"<!ELEMENT a (" + choice + u")*>";
+  for (auto _ : state) {
+    TDomImplementation impl;
+    TdomASModel* model = impl.createASModel();
+    TDtdToASParser parser;
+    parser.SetDOMImpl(&impl);
+    parser.IntWideStringToAS(subset, u"", u"", model);
+    benchmark::DoNotOptimize(model->findElementDecl(u"a")->matcher().deterministic());
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_VekWideChoiceModel)
+    ->RangeMultiplier(4)
+    ->Range(1 << 8, 1 << 14)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
+
 void BM_VekRebuildWithNamespaces(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();

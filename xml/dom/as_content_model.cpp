@@ -1,6 +1,7 @@
 #include "xml/dom/as_content_model.h"
 
 #include <algorithm>
+#include <map>
 
 #include "xml/dom/as_declarations.h"
 #include "xml/dom/dom_exception.h"
@@ -52,6 +53,7 @@ struct TNodeSets {
   bool nullable = false;
   TPositions first;
   TPositions last;
+  int firstSet = -1;  // first, once stored as a shared follow set
 };
 
 void addAll(TPositions& to, const TPositions& from) {
@@ -115,7 +117,18 @@ TdomASContentMatcher::TdomASContentMatcher(const TdomASElementDecl& decl) {
   FKind = mkElements;
   FTextAllowed = decl.contentType() == AS_MIXED_CONTENTTYPE;
   std::vector<int> positionSymbol;
-  std::vector<TPositions> follow;
+  // A follow set is a list of shared sets: where a loop or a sequence makes
+  // a model's first positions follow many positions, the set is stored once
+  // and each of them names it, so (a1 | ... | an)* costs n, not n * n.
+  std::vector<TPositions> shared;
+  std::vector<std::vector<int>> follow;
+  auto sharedFirst = [&](TNodeSets& sets) {
+    if (sets.firstSet < 0) {
+      sets.firstSet = static_cast<int>(shared.size());
+      shared.push_back(sets.first);
+    }
+    return sets.firstSet;
+  };
 
   struct TFrame {
     const TdomASContentModel* model;
@@ -149,10 +162,8 @@ TdomASContentMatcher::TdomASContentMatcher(const TdomASElementDecl& decl) {
     TNodeSets done = std::move(frame.sets);
     TdomASFrequency frequency = model->frequency();
     if (frequency == frOneOrMore || frequency == frZeroOrMore) {
-      for (int p : done.last) {
-        addAll(follow[static_cast<size_t>(p)], done.first);
-        sortUnique(follow[static_cast<size_t>(p)]);
-      }
+      int set = sharedFirst(done);
+      for (int p : done.last) follow[static_cast<size_t>(p)].push_back(set);
     }
     if (frequency == frOptional || frequency == frZeroOrMore) done.nullable = true;
     stack.pop_back();
@@ -174,7 +185,10 @@ TdomASContentMatcher::TdomASContentMatcher(const TdomASElementDecl& decl) {
         sets.first = done.first;
         parent.lastSoFar = done.last;
       } else {
-        for (int p : parent.lastSoFar) addAll(follow[static_cast<size_t>(p)], done.first);
+        if (!parent.lastSoFar.empty()) {
+          int set = sharedFirst(done);
+          for (int p : parent.lastSoFar) follow[static_cast<size_t>(p)].push_back(set);
+        }
         if (sets.nullable) addAll(sets.first, done.first);
         sets.nullable = sets.nullable && done.nullable;
         if (done.nullable)
@@ -187,30 +201,88 @@ TdomASContentMatcher::TdomASContentMatcher(const TdomASElementDecl& decl) {
     parent.started = true;
   }
 
-  // States: 0 is the start, position p is state p + 1.
+  // States: 0 is the start, position p is state p + 1. Each state's
+  // transitions are a list of shared sets; states with the same list share
+  // it.
   size_t states = positionSymbol.size() + 1;
   FFinal.assign(states, 0);
   if (result.nullable) FFinal[0] = 1;
   for (int p : result.last) FFinal[static_cast<size_t>(p) + 1] = 1;
-  FEdgeStart.reserve(states + 1);
-  auto addState = [&](TPositions& targets) {
-    sortUnique(targets);
+
+  // Each shared set as (symbol, state) pairs sorted by symbol; a symbol
+  // leading to two states is not deterministic.
+  FSetStart.reserve(shared.size() + 2);
+  auto storeSet = [&](TPositions& positions) {
+    sortUnique(positions);
     size_t begin = FEdges.size();
-    FEdgeStart.push_back(static_cast<uint32_t>(begin));
-    for (int q : targets) FEdges.emplace_back(positionSymbol[static_cast<size_t>(q)], q + 1);
+    FSetStart.push_back(static_cast<uint32_t>(begin));
+    for (int q : positions) FEdges.emplace_back(positionSymbol[static_cast<size_t>(q)], q + 1);
     std::sort(FEdges.begin() + static_cast<std::ptrdiff_t>(begin), FEdges.end());
     for (size_t i = begin + 1; i < FEdges.size(); ++i)
       if (FEdges[i].first == FEdges[i - 1].first) FDeterministic = false;
   };
-  addState(result.first);
-  for (TPositions& targets : follow) addState(targets);
-  FEdgeStart.push_back(static_cast<uint32_t>(FEdges.size()));
+  for (TPositions& set : shared) storeSet(set);
+  int startSet = static_cast<int>(shared.size());
+  storeSet(result.first);
+  FSetStart.push_back(static_cast<uint32_t>(FEdges.size()));
+
+  std::map<std::vector<int>, int> lists;
+  FStateList.reserve(states);
+  auto addState = [&](std::vector<int>& sets) {
+    sortUnique(sets);
+    auto [it, inserted] = lists.emplace(sets, static_cast<int>(FListStart.size()));
+    FStateList.push_back(it->second);
+    if (!inserted) return;
+    FListStart.push_back(static_cast<uint32_t>(FListSets.size()));
+    FListSets.insert(FListSets.end(), sets.begin(), sets.end());
+    if (sets.size() > 1 && FDeterministic) checkAcrossSets(sets);
+  };
+  std::vector<int> start{startSet};
+  addState(start);
+  for (std::vector<int>& sets : follow) addState(sets);
+  FListStart.push_back(static_cast<uint32_t>(FListSets.size()));
+}
+
+const std::pair<int, int>* TdomASContentMatcher::findInSet(int set, int symbol) const {
+  auto begin = FEdges.begin() + FSetStart[static_cast<size_t>(set)];
+  auto end = FEdges.begin() + FSetStart[static_cast<size_t>(set) + 1];
+  auto it = std::lower_bound(begin, end, std::pair<int, int>(symbol, -1));
+  return it != end && it->first == symbol ? &*it : nullptr;
+}
+
+// The sets of one state must not lead one symbol to two states: the pairs
+// of all but the largest set are gathered, and each is looked up in the
+// largest, so a small set beside a large one costs little.
+void TdomASContentMatcher::checkAcrossSets(const std::vector<int>& sets) {
+  auto size = [&](int set) {
+    return FSetStart[static_cast<size_t>(set) + 1] - FSetStart[static_cast<size_t>(set)];
+  };
+  int largest =
+      *std::max_element(sets.begin(), sets.end(), [&](int a, int b) { return size(a) < size(b); });
+  std::unordered_map<int, int> targets;
+  for (int set : sets) {
+    if (set == largest) continue;
+    for (uint32_t i = FSetStart[static_cast<size_t>(set)];
+         i < FSetStart[static_cast<size_t>(set) + 1]; ++i) {
+      auto [symbol, target] = FEdges[i];
+      auto [it, inserted] = targets.emplace(symbol, target);
+      if (!inserted && it->second != target) {
+        FDeterministic = false;
+        return;
+      }
+      const std::pair<int, int>* other = findInSet(largest, symbol);
+      if (other && other->second != target) {
+        FDeterministic = false;
+        return;
+      }
+    }
+  }
 }
 
 int TdomASContentMatcher::move(int state, int symbol) const {
   if (symbol < 0) return -1;
-  auto begin = FEdges.begin() + FEdgeStart[static_cast<size_t>(state)];
-  auto end = FEdges.begin() + FEdgeStart[static_cast<size_t>(state) + 1];
-  auto it = std::lower_bound(begin, end, std::pair<int, int>(symbol, -1));
-  return it != end && it->first == symbol ? it->second : -1;
+  size_t list = static_cast<size_t>(FStateList[static_cast<size_t>(state)]);
+  for (uint32_t i = FListStart[list]; i < FListStart[list + 1]; ++i)
+    if (const std::pair<int, int>* edge = findInSet(FListSets[i], symbol)) return edge->second;
+  return -1;
 }

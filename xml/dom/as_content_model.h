@@ -111,10 +111,18 @@ class TdomASContentMatcher {
     size_t operator()(std::u16string_view s) const { return std::hash<std::u16string_view>()(s); }
   };
   std::unordered_map<std::u16string, int, TNameHash, std::equal_to<>> FSymbols;
-  // Transitions of state s are FEdges[FEdgeStart[s] .. FEdgeStart[s + 1]),
-  // each a (symbol, next state) pair.
-  std::vector<uint32_t> FEdgeStart;
+  const std::pair<int, int>* findInSet(int set, int symbol) const;
+  void checkAcrossSets(const std::vector<int>& sets);
+
+  // Shared set k is FEdges[FSetStart[k] .. FSetStart[k + 1]), each a
+  // (symbol, next state) pair sorted by symbol. State s moves through the
+  // sets FListSets[FListStart[l] .. FListStart[l + 1]) of its list
+  // l = FStateList[s].
+  std::vector<uint32_t> FSetStart;
   std::vector<std::pair<int, int>> FEdges;
+  std::vector<int> FStateList;
+  std::vector<uint32_t> FListStart;
+  std::vector<int> FListSets;
   std::vector<uint8_t> FFinal;
   std::vector<uint8_t> FAmbiguous;  // mixed content, by symbol
 };

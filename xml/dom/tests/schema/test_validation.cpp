@@ -51,6 +51,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // Alternatives that may match nothing are still deterministic.
                       ContentCase{"(a? | b)", "<b/>", 0}, ContentCase{"(a | b?)", "<a/>", 0},
                       ContentCase{"((a, b)+, c?)", "<a/><b/><a/><b/>", 0},
+                      ContentCase{"(c, (a | b)*, d)", "<c/><d/>", 0},
+                      ContentCase{"(c, (a | b)*, d)", "<c/><b/><a/><b/><d/>", 0},
+                      ContentCase{"(a*, b*)*", "<b/><a/><b/>", 0},
+                      ContentCase{"((a | b)+, (c | d)*)", "<a/><b/><c/><a/>", 21},
                       ContentCase{"(b*)*", "<c/>", 21}, ContentCase{"(a)", "text", 21},
                       ContentCase{"(a)", "<a/><![CDATA[  ]]>", 21},
                       ContentCase{"(a)", "<?pi x?><a/><!--c-->", 0},
@@ -59,7 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ContentCase{"(#PCDATA | a)*", "<c/>", 21},
                       // Nondeterministic models are reported as such.
                       ContentCase{"(b | b)", "<b/>", 25}, ContentCase{"(b*, b)", "<b/>", 25},
-                      ContentCase{"((a, b) | (a, c))", "<a/><c/>", 25}));
+                      ContentCase{"((a, b) | (a, c))", "<a/><c/>", 25},
+                      // After c both the loop and the final a may take an a.
+                      ContentCase{"(c, (a | b)*, a)", "<c/><a/>", 25}));
 
 TEST(ValidationTest, UndeclaredElementReportedAndChildrenStillChecked) {
   auto run = RunValidation(DocumentWith("<!ELEMENT r ANY>", "<r><x><r>t</r></x><y/></r>"));
