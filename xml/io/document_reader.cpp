@@ -41,32 +41,16 @@ bool EndsWith(const std::u16string& s, std::u16string_view tail) {
   return s.size() >= tail.size() && std::u16string_view(s).substr(s.size() - tail.size()) == tail;
 }
 
-// Characters the scanner's fast loops take without the full checks: XML
-// characters in the BMP below the surrogates, tab and line feed included.
-inline bool IsPlainChar(std::int32_t c) {
-  return (c >= 0x20 && c < 0xD800) || c == 0x0A || c == 0x09;
+// Appends plain characters to buffer until one needs the full path (it is
+// left in c) or the input ends (false).
+inline bool TakePlain(TXmlInputSource* source, std::u16string& buffer, std::int32_t& c,
+                      TdomAsciiSet stops) {
+  source->AppendPlainRun(buffer, stops);
+  return source->NextChar(c);
 }
 
-// Appends plain characters to buffer until one needs the full path (it is
-// left in c) or the input ends (false). Collects them in a small block
-// first, so the string grows in steps rather than per character.
-// Flattened, so the input source's character step is inlined into the loop.
-template <class Stop>
-[[gnu::flatten]] inline bool TakePlain(TXmlInputSource* source, std::u16string& buffer,
-                                       std::int32_t& c, Stop stop) {
-  char16_t block[256];
-  std::size_t k = 0;
-  bool more;
-  while ((more = source->NextChar(c)) && IsPlainChar(c) && !stop(c)) {
-    block[k++] = static_cast<char16_t>(c);
-    if (k == sizeof block / sizeof block[0]) {
-      buffer.append(block, k);
-      k = 0;
-    }
-  }
-  buffer.append(block, k);
-  return more;
-}
+constexpr TdomAsciiSet kTextStops{'<', '&'};
+constexpr TdomAsciiSet kTagStops{'>', '\'', '"'};
 
 // The value of a character reference's digits, or -1 when they do not
 // convert. Values beyond the code space stop early so nothing overflows.
@@ -153,6 +137,8 @@ bool TXmlStandardDocReader::Scan(TXmlInputSource* source) {
             buffer.clear();
             AppendCodePoint(buffer, c);
             state = TScanState::Text;
+            reuse = TakePlain(source, buffer, c, kTextStops);
+            atEnd = !reuse;
           }
           break;
         case TScanState::Text:
@@ -167,8 +153,7 @@ bool TXmlStandardDocReader::Scan(TXmlInputSource* source) {
           } else {
             // The bulk of character data: take plain characters in one loop.
             AppendCodePoint(buffer, c);
-            reuse = TakePlain(source, buffer, c,
-                              [](std::int32_t ch) { return ch == '<' || ch == '&'; });
+            reuse = TakePlain(source, buffer, c, kTextStops);
             atEnd = !reuse;
           }
           break;
@@ -243,10 +228,10 @@ bool TXmlStandardDocReader::Scan(TXmlInputSource* source) {
             if (!doubleQuote) singleQuote = !singleQuote;
           } else if (c == '"') {
             if (!singleQuote) doubleQuote = !doubleQuote;
-          } else if (c != '>' && n >= 9) {
-            // Past the special openings: take the tag's plain characters in one loop.
-            reuse = TakePlain(source, buffer, c,
-                              [](std::int32_t ch) { return ch == '>' || ch == '\'' || ch == '"'; });
+          } else if (c != '>' && (n >= 9 || buffer[1] != u'!')) {
+            // Past the special openings (all of them begin with "<!" once "<?"
+            // has gone its own way): take the tag's plain characters in one loop.
+            reuse = TakePlain(source, buffer, c, kTagStops);
             atEnd = !reuse;
           } else if (c == '>' && !singleQuote && !doubleQuote) {
             if (n >= 3 && buffer[1] == u'/') {

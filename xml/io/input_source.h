@@ -10,6 +10,7 @@
 // plain "UTF-16" declaration takes the byte order of the byte order mark.
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +56,20 @@ class TdomCustomReader {
   std::vector<std::uint8_t> FBuffer;
   std::int32_t FIndex = 0;
   std::int32_t FCount = 0;
+};
+
+// A set of ASCII characters, for the stops of TXmlInputSource::AppendPlainRun.
+struct TdomAsciiSet {
+  std::uint64_t Low = 0;   // 0x00-0x3F
+  std::uint64_t High = 0;  // 0x40-0x7F
+
+  constexpr TdomAsciiSet(std::initializer_list<char> chars) {
+    for (char c : chars) {
+      const unsigned u = static_cast<unsigned char>(c) & 0x7F;
+      (u < 64 ? Low : High) |= std::uint64_t{1} << (u & 63);
+    }
+  }
+  constexpr bool Contains(char16_t u) const { return ((u < 64 ? Low : High) >> (u & 63)) & 1; }
 };
 
 class TXmlInputSource : public TdomCustomReader {
@@ -112,6 +127,31 @@ class TXmlInputSource : public TdomCustomReader {
     }
     FLocator->Advance(static_cast<char32_t>(code));
     return true;
+  }
+
+  // Appends to text the characters up to the first one that needs NextChar's
+  // full path or is in stops, moving the locator over them as NextChar
+  // would; that character stays unread. The run takes XML characters of the
+  // Basic Multilingual Plane below the surrogates, tab and line feed; a
+  // carriage return, a surrogate or another control character ends it.
+  void AppendPlainRun(std::u16string& text, TdomAsciiSet stops) {
+    // Controls other than tab and line feed end every run.
+    stops.Low |= 0xFFFFFFFFu & ~((std::uint64_t{1} << 0x09) | (std::uint64_t{1} << 0x0A));
+    for (;;) {
+      if (FUnitIndex == FUnitCount && !FillUnits(true)) return;
+      const char16_t* units = FUnits.data();
+      const std::int32_t start = FUnitIndex;
+      std::int32_t i = start;
+      while (i < FUnitCount) {
+        const char16_t u = units[i];
+        if (u < 0x80 ? stops.Contains(u) : u >= 0xD800) break;
+        FLocator->Advance(u);
+        ++i;
+      }
+      text.append(units + start, static_cast<std::size_t>(i - start));
+      FUnitIndex = i;
+      if (i < FUnitCount) return;
+    }
   }
 
   // The whole content from ContentStart to the end, line ends as stored,
