@@ -51,6 +51,35 @@ std::size_t CheckedMemorySize(int64 size) {
   return static_cast<std::size_t>(size);
 }
 
+// Memory and string streams keep their bytes in a contiguous buffer
+// (std::vector<char> or std::string) and move through it the same way.
+template <class Buffer>
+int64 ReadFromBuffer(const Buffer& data, int64& position, void* buffer, int64 count) {
+  const int64 size = static_cast<int64>(data.size());
+  if (count <= 0 || position >= size) return 0;
+  const int64 n = std::min(count, size - position);
+  std::memcpy(buffer, data.data() + position, static_cast<std::size_t>(n));
+  position += n;
+  return n;
+}
+
+template <class Buffer>
+int64 WriteToBuffer(Buffer& data, int64& position, const void* buffer, int64 count) {
+  if (count <= 0) return 0;
+  if (position > std::numeric_limits<int64>::max() - count) throw EWriteError("Stream write error");
+  const std::size_t end = CheckedMemorySize(position + count);
+  if (end > data.size()) data.resize(end);
+  std::memcpy(data.data() + position, buffer, static_cast<std::size_t>(count));
+  position += count;
+  return count;
+}
+
+template <class Buffer>
+void ResizeBuffer(Buffer& data, int64& position, int64 size) {
+  data.resize(CheckedMemorySize(size));
+  if (position > size) position = size;
+}
+
 }  // namespace
 
 // TStream
@@ -209,23 +238,11 @@ void TFileStream::Flush() {
 // TMemoryStream
 
 int64 TMemoryStream::Read(void* buffer, int64 count) {
-  const int64 size = Size();
-  if (count <= 0 || FPosition >= size) return 0;
-  const int64 n = std::min(count, size - FPosition);
-  std::memcpy(buffer, FData.data() + FPosition, static_cast<std::size_t>(n));
-  FPosition += n;
-  return n;
+  return ReadFromBuffer(FData, FPosition, buffer, count);
 }
 
 int64 TMemoryStream::Write(const void* buffer, int64 count) {
-  if (count <= 0) return 0;
-  if (FPosition > std::numeric_limits<int64>::max() - count)
-    throw EWriteError("Stream write error");
-  const std::size_t end = CheckedMemorySize(FPosition + count);
-  if (end > FData.size()) FData.resize(end);
-  std::memcpy(FData.data() + FPosition, buffer, static_cast<std::size_t>(count));
-  FPosition += count;
-  return count;
+  return WriteToBuffer(FData, FPosition, buffer, count);
 }
 
 int64 TMemoryStream::Seek(int64 offset, TSeekOrigin origin) {
@@ -233,10 +250,7 @@ int64 TMemoryStream::Seek(int64 offset, TSeekOrigin origin) {
   return FPosition;
 }
 
-void TMemoryStream::SetSize(int64 size) {
-  FData.resize(CheckedMemorySize(size));
-  if (FPosition > size) FPosition = size;
-}
+void TMemoryStream::SetSize(int64 size) { ResizeBuffer(FData, FPosition, size); }
 
 void TMemoryStream::Clear() {
   FData.clear();
@@ -269,23 +283,11 @@ void TMemoryStream::SaveToFile(const std::string& fileName) const {
 // TStringStream
 
 int64 TStringStream::Read(void* buffer, int64 count) {
-  const int64 size = Size();
-  if (count <= 0 || FPosition >= size) return 0;
-  const int64 n = std::min(count, size - FPosition);
-  std::memcpy(buffer, FData.data() + FPosition, static_cast<std::size_t>(n));
-  FPosition += n;
-  return n;
+  return ReadFromBuffer(FData, FPosition, buffer, count);
 }
 
 int64 TStringStream::Write(const void* buffer, int64 count) {
-  if (count <= 0) return 0;
-  if (FPosition > std::numeric_limits<int64>::max() - count)
-    throw EWriteError("Stream write error");
-  const std::size_t end = CheckedMemorySize(FPosition + count);
-  if (end > FData.size()) FData.resize(end);
-  std::memcpy(FData.data() + FPosition, buffer, static_cast<std::size_t>(count));
-  FPosition += count;
-  return count;
+  return WriteToBuffer(FData, FPosition, buffer, count);
 }
 
 int64 TStringStream::Seek(int64 offset, TSeekOrigin origin) {
@@ -293,10 +295,7 @@ int64 TStringStream::Seek(int64 offset, TSeekOrigin origin) {
   return FPosition;
 }
 
-void TStringStream::SetSize(int64 size) {
-  FData.resize(CheckedMemorySize(size));
-  if (FPosition > size) FPosition = size;
-}
+void TStringStream::SetSize(int64 size) { ResizeBuffer(FData, FPosition, size); }
 
 std::string TStringStream::ReadString(int64 count) {
   const int64 size = Size();
