@@ -254,6 +254,15 @@ bool TXmlDocBuilder::StartElementPlain(TXmlCustomReader* sender, TdomLocator* lo
 }
 
 const std::u16string* TXmlDocBuilder::LookupPrefix(std::u16string_view prefix) const {
+  // A few declarations in scope, the usual case, are quicker to walk than
+  // to hash.
+  constexpr std::size_t kWalkLimit = 8;
+  if (FPrefixMapping.size() <= kWalkLimit) {
+    for (auto it = FPrefixMapping.rbegin(); it != FPrefixMapping.rend(); ++it) {
+      if (it->first == prefix) return &it->second;
+    }
+    return nullptr;
+  }
   auto it = FPrefixIndex.find(prefix);
   if (it == FPrefixIndex.end() || it->second.empty()) return nullptr;
   return &FPrefixMapping[it->second.back()].second;
