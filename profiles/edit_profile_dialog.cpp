@@ -1,7 +1,6 @@
 #include "profiles/edit_profile_dialog.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGroupBox>
@@ -11,6 +10,7 @@
 #include <QVBoxLayout>
 #include <charconv>
 
+#include "platform/dialog_buttons.h"
 #include "platform/font_families.h"
 #include "platform/message_service.h"
 #include "profiles/vek_user.h"
@@ -99,14 +99,7 @@ TEditProfileDialog::TEditProfileDialog(TVekMessageService& messages, QWidget* pa
   fontLayout->addWidget(FFontComboBox);
   layout->addWidget(font);
 
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setObjectName("OKBtn");
-  buttons->button(QDialogButtonBox::Cancel)->setObjectName("CancelBtn");
-  layout->addWidget(buttons);
-  connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-    if (OKBtnClick()) accept();
-  });
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  AddOkCancelButtons(this, layout, [this] { return OKBtnClick(); });
   setFixedWidth(360);
 }
 

@@ -1,6 +1,5 @@
 #include "profiles/new_profile_dialog.h"
 
-#include <QDialogButtonBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "base/file_utils.h"
+#include "platform/dialog_buttons.h"
 #include "platform/message_service.h"
 #include "profiles/profile_name_validator.h"
 #include "profiles/vek_preferences.h"
@@ -51,14 +51,7 @@ TNewProfileDialog::TNewProfileDialog(TVekMessageService& messages, QWidget* pare
   label->setBuddy(FProfileNameEdit);
   layout->addWidget(label);
   layout->addWidget(FProfileNameEdit);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setObjectName("OKBtn");
-  buttons->button(QDialogButtonBox::Cancel)->setObjectName("CancelBtn");
-  layout->addWidget(buttons);
-  connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-    if (OKBtnClick()) accept();
-  });
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  AddOkCancelButtons(this, layout, [this] { return OKBtnClick(); });
   FProfileNameEdit->setMinimumWidth(300);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }

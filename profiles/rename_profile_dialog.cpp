@@ -1,12 +1,12 @@
 #include "profiles/rename_profile_dialog.h"
 
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "base/file_utils.h"
+#include "platform/dialog_buttons.h"
 #include "platform/message_service.h"
 #include "profiles/new_profile_dialog.h"
 #include "profiles/vek_preferences.h"
@@ -22,14 +22,7 @@ TRenameProfileDialog::TRenameProfileDialog(TVekMessageService& messages, QWidget
   FLabel1->setBuddy(FProfileNameEdit);
   layout->addWidget(FLabel1);
   layout->addWidget(FProfileNameEdit);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setObjectName("OKBtn");
-  buttons->button(QDialogButtonBox::Cancel)->setObjectName("CancelBtn");
-  layout->addWidget(buttons);
-  connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-    if (OKBtnClick()) accept();
-  });
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  AddOkCancelButtons(this, layout, [this] { return OKBtnClick(); });
   FProfileNameEdit->setMinimumWidth(300);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
