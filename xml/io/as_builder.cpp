@@ -167,10 +167,10 @@ bool TXmlASBuilder::ElementTypeDeclaration(TXmlCustomReader* sender, TdomLocator
     } else if (!MatchesName(name)) {
       go = ReportError(sender, 69, locator, name);
     } else {
-      std::u16string spec = TrimWhiteSpace(data);
-      TdomASContentType type = spec == u"EMPTY" ? AS_EMPTY_CONTENTTYPE
-                               : spec == u"ANY" ? AS_ANY_CONTENTTYPE
-                               : spec.find(u"#PCDATA") != std::u16string::npos
+      std::u16string contentSpec = TrimWhiteSpace(data);
+      TdomASContentType type = contentSpec == u"EMPTY" ? AS_EMPTY_CONTENTTYPE
+                               : contentSpec == u"ANY" ? AS_ANY_CONTENTTYPE
+                               : contentSpec.find(u"#PCDATA") != std::u16string::npos
                                    ? AS_MIXED_CONTENTTYPE
                                    : AS_ELEMENT_CONTENTTYPE;
       TdomASElementDecl* decl = nullptr;
@@ -179,8 +179,8 @@ bool TXmlASBuilder::ElementTypeDeclaration(TXmlCustomReader* sender, TdomLocator
         go = ReportError(sender, 8, locator, name);
       } else {
         try {
-          if (type == AS_ELEMENT_CONTENTTYPE) BuildChildrenContent(sender, decl, spec);
-          if (type == AS_MIXED_CONTENTTYPE) BuildMixedContent(sender, decl, spec);
+          if (type == AS_ELEMENT_CONTENTTYPE) BuildChildrenContent(sender, decl, contentSpec);
+          if (type == AS_MIXED_CONTENTTYPE) BuildMixedContent(sender, decl, contentSpec);
         } catch (const Exception&) {
           go = ReportError(sender, 69, locator, name);
         }
@@ -193,14 +193,15 @@ bool TXmlASBuilder::ElementTypeDeclaration(TXmlCustomReader* sender, TdomLocator
 
 void TXmlASBuilder::BuildMixedContent(TXmlCustomReader*, TdomASElementDecl* elementDecl,
                                       const std::u16string& text) {
-  std::u16string spec = TrimWhiteSpace(text);
+  std::u16string contentSpec = TrimWhiteSpace(text);
   TdomASFrequency frequency = frOnce;
-  if (!spec.empty() && spec.back() == u'*') {
+  if (!contentSpec.empty() && contentSpec.back() == u'*') {
     frequency = frZeroOrMore;
-    spec.pop_back();
+    contentSpec.pop_back();
   }
   std::u16string inside;
-  if (spec.empty() || spec.back() != u')' || !StripParentheses(spec, inside)) parserError();
+  if (contentSpec.empty() || contentSpec.back() != u')' || !StripParentheses(contentSpec, inside))
+    parserError();
   inside = TrimWhiteSpace(inside);
   if (inside.empty()) parserError();
   TdomASContentModel* choice = elementDecl->createContentModel(u"", ctChoice);

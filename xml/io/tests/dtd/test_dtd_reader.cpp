@@ -226,11 +226,11 @@ TEST(DtdParserTest, DeepContentModelIsBuiltWithoutRecursion) {
   TdomASModel* model = impl.createASModel();
   TDtdToASParser parser;
   parser.SetDOMImpl(&impl);
-  std::u16string spec;
-  for (int i = 0; i < 20000; ++i) spec += u"(";
-  spec += u"a";
-  for (int i = 0; i < 20000; ++i) spec += u")";
-  parser.IntWideStringToAS(u"<!ELEMENT a " + spec + u"?>", u"", u"", model);
+  std::u16string contentSpec;
+  for (int i = 0; i < 20000; ++i) contentSpec += u"(";
+  contentSpec += u"a";
+  for (int i = 0; i < 20000; ++i) contentSpec += u")";
+  parser.IntWideStringToAS(u"<!ELEMENT a " + contentSpec + u"?>", u"", u"", model);
   const TdomASContentMatcher& matcher = model->findElementDecl(u"a")->matcher();
   EXPECT_TRUE(matcher.deterministic());
   EXPECT_TRUE(matcher.accepts(matcher.start()));
