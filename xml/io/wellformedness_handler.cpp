@@ -47,6 +47,16 @@ bool IsGoodCharRef(std::u16string_view ref) {
   return CharIsXmlChar(static_cast<char32_t>(value));
 }
 
+// Chars in one quick pass for the usual text, which holds only characters
+// of the Basic Multilingual Plane below the surrogates; anything else gets
+// the full test.
+bool IsChars(std::u16string_view s) {
+  for (char16_t u : s) {
+    if (u < 0x20 ? u != 0x09 && u != 0x0A && u != 0x0D : u >= 0xD800) return MatchesChars(s);
+  }
+  return true;
+}
+
 // The attribute value check, walking the literal once;
 // report is called for each failure and answers the go-on flag.
 template <class Report>
@@ -54,7 +64,7 @@ bool ScanAttributeValue(const std::u16string& value, Report report) {
   bool go = true;
   const std::size_t n = value.size();
   if (value.find(u'&') == std::u16string::npos) {
-    if (!MatchesChars(value) || value.find(u'<') != std::u16string::npos) go = report(41, value);
+    if (!IsChars(value) || value.find(u'<') != std::u16string::npos) go = report(41, value);
     return go;
   }
   std::size_t i = 0;
@@ -233,7 +243,7 @@ bool TXmlWFTestContentHandler::PCDATA(TXmlCustomReader* sender, TdomLocator* loc
   if (OnPCDATA) OnPCDATA(sender, locator, data);
   CheckInDocument();
   bool go = true;
-  if (!MatchesChars(data)) go = ReportError(sender, 43, locator, data);
+  if (!IsChars(data)) go = ReportError(sender, 43, locator, data);
   if (go && FDocumentMode && !FRootSeen && !MatchesWhiteSpace(data)) {
     go = ReportError(sender, 59, locator, data);
   }
@@ -259,7 +269,7 @@ bool TXmlWFTestContentHandler::Comment(TXmlCustomReader* sender, TdomLocator* lo
   bool go = true;
   if (data.find(u"--") != std::u16string::npos) go = ReportError(sender, 45, locator, u"--");
   if (go && !data.empty() && data.back() == u'-') go = ReportError(sender, 45, locator, u"-");
-  if (go && !MatchesChars(data)) go = ReportError(sender, 43, locator, data);
+  if (go && !IsChars(data)) go = ReportError(sender, 43, locator, data);
   if (!go) return false;
   return NextHandler() ? NextHandler()->Comment(sender, locator, data) : true;
 }
@@ -271,7 +281,7 @@ bool TXmlWFTestContentHandler::ProcessingInstruction(TXmlCustomReader* sender, T
   bool go = true;
   if (!MatchesName(targ) || IsXmlLiteral(targ)) go = ReportError(sender, 48, locator, targ);
   if (go && data.find(u"?>") != std::u16string::npos) go = ReportError(sender, 48, locator, u"?>");
-  if (go && !MatchesChars(data)) go = ReportError(sender, 43, locator, data);
+  if (go && !IsChars(data)) go = ReportError(sender, 43, locator, data);
   if (!go) return false;
   return NextHandler() ? NextHandler()->ProcessingInstruction(sender, locator, targ, data) : true;
 }
