@@ -11,9 +11,7 @@
 #include "xml/dom/document.h"
 #include "xml/dom/dom_exception.h"
 #include "xml/dom/dom_implementation.h"
-#include "xml/io/dom_builder.h"
 #include "xml/io/dom_error.h"
-#include "xml/io/dom_reader.h"
 #include "xml/io/dom_to_xml_parser.h"
 #include "xml/io/valid_document_reader.h"
 #include "xml/io/xml_to_dom_parser.h"
@@ -140,24 +138,6 @@ TReadResult ReadDocument(const std::string& fileName, TDomImplementation& impl, 
   }
 }
 
-// Copies a plain document into a namespace-aware one; false when a
-// namespace constraint fails.
-TdomDocument* WithNamespaces(TDomImplementation& impl, TdomDocument* plain) {
-  TdomDocument* target = impl.createEmptyDocument(plain->systemId());
-  TXmlStandardDomReader reader;
-  TXmlDocBuilder builder;
-  reader.SetDOMImpl(&impl);
-  reader.SetPrefixMapping(true);
-  reader.SetNextHandler(&builder);
-  builder.SetBuildNamespaceTree(true);
-  builder.SetReferenceNode(target);
-  if (!reader.Parse(plain)) {
-    impl.freeDocument(target);
-    return nullptr;
-  }
-  return target;
-}
-
 }  // namespace
 
 int VekXmlWellFormed(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -241,7 +221,7 @@ int VekXmlCat(const std::vector<std::string>& args, std::ostream& out, std::ostr
   if (result == TReadResult::Unreadable) return kExitUsage;
   if (result == TReadResult::NotWellFormed) return kExitNotWellFormed;
   if (namespaces) {
-    doc = WithNamespaces(impl, doc);
+    doc = domRebuildWithNamespaces(impl, doc);
     if (!doc) return kExitNotWellFormed;
   }
   TDomToXmlParser writer;

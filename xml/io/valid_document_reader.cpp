@@ -36,6 +36,30 @@ class TErrorCounter {
   int FCount = 0;
 };
 
+}  // namespace
+
+TdomDocument* domRebuildWithNamespaces(TDomImplementation& impl, TdomDocument* plain) {
+  TdomDocument* result = impl.createDocument(u"dummy", nullptr);
+  result->clearChildren();
+  TXmlStandardDomReader reader;
+  TXmlDocBuilder builder;
+  reader.SetDOMImpl(&impl);
+  reader.SetPrefixMapping(true);
+  reader.SetNextHandler(&builder);
+  builder.SetBuildNamespaceTree(true);
+  builder.SetReferenceNode(result);
+  try {
+    if (!reader.Parse(plain)) impl.freeDocument(result);
+  } catch (...) {
+    impl.freeDocument(result);
+    throw;
+  }
+  if (result) result->setSystemId(plain->systemId());
+  return result;
+}
+
+namespace {
+
 // Steps 2 to 4 on a freshly parsed document, which is freed in every case.
 TdomDocument* validateAndRebuild(TDomImplementation& impl, TdomDocument* parsed,
                                  const TErrorCounter& errors) {
@@ -43,17 +67,8 @@ TdomDocument* validateAndRebuild(TDomImplementation& impl, TdomDocument* parsed,
   try {
     bool valid = parsed->prepareSchema() && parsed->validateDocument(0) && errors.count() == 0;
     if (valid) {
-      result = impl.createDocument(u"dummy", nullptr);
-      result->clearChildren();
-      TXmlStandardDomReader reader;
-      TXmlDocBuilder builder;
-      reader.SetDOMImpl(&impl);
-      reader.SetPrefixMapping(true);
-      reader.SetNextHandler(&builder);
-      builder.SetBuildNamespaceTree(true);
-      builder.SetReferenceNode(result);
-      if (!reader.Parse(parsed) || errors.count() != 0) impl.freeDocument(result);
-      if (result) result->setSystemId(parsed->systemId());
+      result = domRebuildWithNamespaces(impl, parsed);
+      if (result && errors.count() != 0) impl.freeDocument(result);
     }
   } catch (const Exception&) {
     if (result) impl.freeDocument(result);

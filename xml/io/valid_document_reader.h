@@ -24,6 +24,11 @@ class TStream;
 class TdomDocument;
 class TdomError;
 
+// Step 4 on its own: a namespace-aware copy of plain (a document parsed
+// without namespace processing), owned by impl, or none when a namespace
+// constraint fails (reported through OnError). plain is left as it is.
+TdomDocument* domRebuildWithNamespaces(TDomImplementation& impl, TdomDocument* plain);
+
 // The namespace-aware document, owned by impl, or none.
 TdomDocument* domReadValidDocument(TDomImplementation& impl, const std::string& fileName);
 // The same for a stream; systemId is the document's location.
