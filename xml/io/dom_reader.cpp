@@ -118,13 +118,23 @@ std::u16string DeclaredPrefix(const TdomAttr* attr) {
   return name.substr(6);
 }
 
+// The attribute list of an element, emptied for the next element without
+// giving back the storage of its two lists.
+class TElementAttributes : public TdomNameValueList {
+ public:
+  void Empty() {
+    for (int i = FNames.Count() - 1; i >= 0; --i) FNames.Delete(i);
+    for (int i = FValues.Count() - 1; i >= 0; --i) FValues.Delete(i);
+  }
+};
+
 }  // namespace
 
 bool TXmlStandardDomReader::ReadNode(TdomLocator* locator, TdomNode* node) {
-  TdomNameValueList attributes;
+  TElementAttributes attributes;
   // The start events of an element; false stops the walk.
   auto openElement = [&](TdomElement* element, bool hasChildren) {
-    attributes.Clear();
+    attributes.Empty();
     // Asking an element without attributes for its map would make one.
     TdomNamedNodeMap* map = element->hasAttributes() ? element->attributes() : nullptr;
     const int count = map ? map->length() : 0;
