@@ -41,17 +41,24 @@ const char16_t* predefinedText(std::u16string_view name) {
 
 // Joins adjacent text nodes among parent's children, as normalize would
 // where an expansion put text beside text.
+// A run is gathered first and appended once, so joining stays linear in the
+// text however many pieces an expansion left.
 void joinTexts(TdomNode* parent) {
   TdomDocument* document = parent->ownerDocument();
   TdomNode* child = parent->firstChild();
+  std::u16string run;
   while (child) {
     TdomNode* next = child->nextSibling();
     if (child->nodeType() == TEXT_NODE && next && next->nodeType() == TEXT_NODE) {
-      static_cast<TdomCharacterData*>(child)->appendData(
-          static_cast<TdomCharacterData*>(next)->data());
-      parent->removeChild(next);
-      document->freeTreeNode(next);
-      continue;
+      run.clear();
+      while (next && next->nodeType() == TEXT_NODE) {
+        run += static_cast<TdomCharacterData*>(next)->data();
+        TdomNode* following = next->nextSibling();
+        parent->removeChild(next);
+        document->freeTreeNode(next);
+        next = following;
+      }
+      static_cast<TdomCharacterData*>(child)->appendData(run);
     }
     child = next;
   }
@@ -164,12 +171,13 @@ TdomEntityResolver::TExtent TdomEntityResolver::extentOf(const TdomASEntityDecl&
     if (frame.next < pieces.size()) {
       const TdomASEntityModel& piece = pieces[frame.next++];
       if (piece.kind != emEntityRef) {
-        frame.extent.size = std::min(cap, frame.extent.size + piece.text.size());
+        frame.extent.size =
+            std::min(cap, frame.extent.size + piece.text.size() + domEntityPieceCost);
         continue;
       }
       const TdomASEntityDecl* referenced = FModels.findEntityDecl(piece.text);
       if (!referenced) {
-        frame.extent.size = std::min<uint64_t>(cap, frame.extent.size + 1);
+        frame.extent.size = std::min<uint64_t>(cap, frame.extent.size + 1 + domEntityPieceCost);
         continue;
       }
       if (open.count(referenced)) {
@@ -231,7 +239,7 @@ bool TdomEntityResolver::literalWithinBounds(std::u16string_view literal) {
 
 bool TdomEntityResolver::charge(const TdomASEntityDecl& decl) {
   if (!withinBounds(decl)) return false;
-  FSpent += decl.replacementText().size();
+  FSpent += extentOf(decl).size;
   return FSpent <= limit();
 }
 

@@ -11,6 +11,10 @@
 inline constexpr size_t domEntityExpansionFloor = 10'000'000;  // UTF-16 code units
 inline constexpr size_t domEntityExpansionRatio = 10;
 inline constexpr size_t domEntityDepthLimit = 64;
+// Each piece an expansion produces (a text node, a reference) counts this
+// many units beside its text, so that many tiny pieces cannot fill memory
+// with nodes while staying under the bound on characters.
+inline constexpr size_t domEntityPieceCost = 16;
 
 inline size_t domEntityExpansionLimit(size_t inputSize) {
   return std::max(domEntityExpansionFloor, domEntityExpansionRatio * inputSize);

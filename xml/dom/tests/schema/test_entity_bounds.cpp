@@ -36,6 +36,15 @@ TEST(EntityBoundsTest, BillionLaughsInAttributeIsRejected) {
   EXPECT_TRUE(run->has(23));
 }
 
+TEST(EntityBoundsTest, ManyTinyPiecesCountAgainstTheBound) {
+  // 2 * 10^6 characters, under the floor, but as 10^6 text pieces: each
+  // piece counts beside its characters, so the nodes cannot fill memory.
+  auto run = RunValidation(DocumentWith(Laughs(6), "<r>&l6;</r>"));
+  ASSERT_TRUE(run->prepared);
+  EXPECT_FALSE(run->valid);
+  EXPECT_EQ(run->relatedTo(32), u"l6");
+}
+
 TEST(EntityBoundsTest, ModestExpansionStillWorks) {
   // 2 * 10^4 characters: far below the floor.
   auto run = RunValidation(DocumentWith(Laughs(4), "<r a='&l4;'>&l4;</r>"));
