@@ -109,3 +109,44 @@ TEST(WellFormednessHandler, AttributeValueCheck) {
 }
 
 }  // namespace
+
+namespace {
+
+// Text is checked for characters XML allows, in character data, CDATA
+// sections, comments and attribute values alike.
+struct TCharsCase {
+  std::u16string text;
+  bool allowed;
+};
+
+class WellFormednessChars : public testing::TestWithParam<TCharsCase> {};
+
+TEST_P(WellFormednessChars, TextHoldsOnlyXmlCharacters) {
+  const TCharsCase& c = GetParam();
+  TXmlWFTestContentHandler handler;
+  std::u16string v, e;
+  TdomStandalone sd = STANDALONE_UNSPECIFIED;
+  ASSERT_TRUE(handler.StartDocument(nullptr, nullptr, v, e, sd));
+  std::u16string name = u"r";
+  TdomNameValueList list;
+  ASSERT_TRUE(handler.StartElement(nullptr, nullptr, name, &list));
+  // Without a reader the fatal codes 43 and 41 stop at once.
+  std::u16string data = c.text;
+  EXPECT_EQ(handler.PCDATA(nullptr, nullptr, data), c.allowed);
+  data = c.text;
+  EXPECT_EQ(handler.CDATA(nullptr, nullptr, data), c.allowed);
+  data = c.text;
+  EXPECT_EQ(handler.Comment(nullptr, nullptr, data), c.allowed);
+  EXPECT_EQ(TXmlWFTestContentHandler::CheckAttributeValue(c.text), c.allowed ? 0 : 41);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chars, WellFormednessChars,
+    testing::Values(TCharsCase{u"plain text\t\n\r", true},
+                    TCharsCase{u"\u00E9\u4E2D\uD7FF\uE000\uFFFD", true},
+                    TCharsCase{u"pair \U0001F600 end", true}, TCharsCase{u"a\u0001b", false},
+                    TCharsCase{u"a\u001Fb", false}, TCharsCase{u"a\uFFFEb", false},
+                    TCharsCase{u"a\uFFFF", false}, TCharsCase{std::u16string(1, u'\xD800'), false},
+                    TCharsCase{u"x" + std::u16string(1, u'\xDC00') + u"y", false}));
+
+}  // namespace
