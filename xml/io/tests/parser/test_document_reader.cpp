@@ -135,6 +135,32 @@ TEST(DocumentReader, ErrorsCarryTheirPosition) {
   EXPECT_EQ(run.errors[0].column, 3);
 }
 
+// Positions after runs of text and tag characters: tabs (width 1), line
+// ends in every form, characters beyond ASCII and beyond the BMP.
+TEST(DocumentReader, PositionsFollowEveryCharacterOfARun) {
+  struct TCase {
+    const char* text;
+    int code;
+    int line;
+    int column;
+  };
+  for (const TCase& c : {
+           TCase{"<a>\tx\x01</a>", 43, 1, 6},
+           TCase{"<a>x\r\ny\x01</a>", 43, 2, 2},
+           TCase{"<a>x\ry\x01</a>", 43, 2, 2},
+           TCase{"<a>\xC3\xA9\xE4\xB8\xAD\x01</a>", 43, 1, 6},
+           TCase{"<a>\xF0\x9F\x98\x80\x01</a>", 43, 1, 5},
+           TCase{"<a b='\t\r\nx\x01'/>", 43, 2, 2},
+           TCase{"<a>\n\t<b\r\n\tx=1/></a>", 56, 2, 2},
+       }) {
+    auto run = RunReader(c.text);
+    ASSERT_FALSE(run.errors.empty()) << c.text;
+    EXPECT_EQ(run.errors[0].code, c.code) << c.text;
+    EXPECT_EQ(run.errors[0].line, c.line) << c.text;
+    EXPECT_EQ(run.errors[0].column, c.column) << c.text;
+  }
+}
+
 TEST(DocumentReader, NonXmlCharacterIsCode43) {
   auto run = RunReader(std::string("<a>x\x01y</a>"));
   EXPECT_FALSE(run.result);
