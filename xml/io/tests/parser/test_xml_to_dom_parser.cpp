@@ -197,6 +197,28 @@ TEST_F(NamespaceTree, InnerDeclarationWins) {
   EXPECT_TRUE(a->hasAttributeNS(XMLNS_NAMESPACE, u"p"));
 }
 
+// Few declarations in scope and many: the lookup takes the innermost
+// declaration and gives the outer one back after its element ends.
+TEST_F(NamespaceTree, InnerDeclarationWinsWithManyInScope) {
+  for (int others : {0, 3, 12}) {
+    std::string declarations;
+    for (int i = 0; i < others; ++i) {
+      declarations += " xmlns:f" + std::to_string(i) + "='urn:f" + std::to_string(i) + "'";
+    }
+    std::string last = others ? "<f" + std::to_string(others - 1) + ":z/>" : "<p:z/>";
+    TdomDocument* doc = Convert("<p:a xmlns:p='urn:outer'" + declarations +
+                                "><p:b xmlns:p='urn:inner'><p:x/></p:b><p:y/>" + last + "</p:a>");
+    ASSERT_NE(doc, nullptr) << others;
+    TdomElement* a = doc->documentElement();
+    EXPECT_EQ(U8(a->namespaceURI()), "urn:outer") << others;
+    TdomElement* b = a->firstElementChild();
+    EXPECT_EQ(U8(b->firstElementChild()->namespaceURI()), "urn:inner") << others;
+    EXPECT_EQ(U8(b->nextElementSibling()->namespaceURI()), "urn:outer") << others;
+    std::string lastUri = others ? "urn:f" + std::to_string(others - 1) : "urn:outer";
+    EXPECT_EQ(U8(a->lastElementChild()->namespaceURI()), lastUri) << others;
+  }
+}
+
 TEST_F(NamespaceTree, UnmappedAttributePrefixIsSkippedWithCode76) {
   f.impl.OnError = [this](TDomImplementation*, TdomError* e, bool& go) {
     f.errors.push_back({e->Code(), U8(e->RelatedText()), 0, 0});
