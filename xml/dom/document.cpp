@@ -1,6 +1,7 @@
 #include "xml/dom/document.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 
 #include "xml/dom/as_model.h"
@@ -45,14 +46,51 @@ struct TdomDocument::NameTable {
   Records plain;
   std::unordered_map<std::u16string, Records, Hash, std::equal_to<>> byNamespace;
 
-  // Builders ask for the same name many times in a row.
-  const TdomQualifiedName* last = nullptr;
-  bool lastNamespaceAware = false;
+  // Builders ask for a few names over and over, often alternating (an
+  // element and its attributes), so the latest records are kept in a small
+  // ring that is searched before hashing.
+  struct Recent {
+    const TdomQualifiedName* record = nullptr;
+    bool namespaceAware = false;
+  };
+  static constexpr size_t kRecent = 16;
+  Recent recent[kRecent];
+  size_t lastSlot = 0;
+  size_t nextSlot = 0;
+  // The records of the namespace asked for last; the key lives in the map,
+  // whose nodes never move.
+  std::u16string_view lastNamespace;
+  Records* lastRecords = nullptr;
+
+  // Compares the code units as bytes: the character-by-character compare
+  // of char16_t strings is several times slower on long namespace URIs.
+  static bool same(std::u16string_view a, std::u16string_view b) {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+  }
+
+  bool matches(size_t slot, bool namespaceAware, std::u16string_view namespaceURI,
+               std::u16string_view qualifiedName) const {
+    const Recent& r = recent[slot];
+    return r.record && r.namespaceAware == namespaceAware &&
+           same(r.record->qualifiedName, qualifiedName) &&
+           same(r.record->namespaceURI, namespaceURI);
+  }
+
+  const TdomQualifiedName* remember(const TdomQualifiedName* record, bool namespaceAware) {
+    lastSlot = nextSlot;
+    recent[nextSlot] = {record, namespaceAware};
+    nextSlot = (nextSlot + 1) % kRecent;
+    return record;
+  }
 
   void clear() {
     plain.clear();
     byNamespace.clear();
-    last = nullptr;
+    for (Recent& r : recent) r = Recent();
+    lastSlot = nextSlot = 0;
+    lastNamespace = {};
+    lastRecords = nullptr;
   }
 };
 
@@ -104,24 +142,31 @@ size_t TdomDocument::arenaBytes() const { return FArena->bytes(); }
 const TdomQualifiedName* TdomDocument::internName(bool namespaceAware,
                                                   std::u16string_view namespaceURI,
                                                   std::u16string_view qualifiedName) {
-  const TdomQualifiedName* last = FNames->last;
-  if (last && FNames->lastNamespaceAware == namespaceAware &&
-      last->qualifiedName == qualifiedName && last->namespaceURI == namespaceURI)
-    return last;
-  auto remember = [this, namespaceAware](const TdomQualifiedName* record) {
-    FNames->last = record;
-    FNames->lastNamespaceAware = namespaceAware;
-    return record;
-  };
-  NameTable::Records* records = &FNames->plain;
+  NameTable& names = *FNames;
+  if (names.matches(names.lastSlot, namespaceAware, namespaceURI, qualifiedName))
+    return names.recent[names.lastSlot].record;
+  for (size_t slot = 0; slot < NameTable::kRecent; ++slot) {
+    if (slot != names.lastSlot &&
+        names.matches(slot, namespaceAware, namespaceURI, qualifiedName)) {
+      names.lastSlot = slot;
+      return names.recent[slot].record;
+    }
+  }
+  NameTable::Records* records = &names.plain;
   if (namespaceAware) {
-    auto ns = FNames->byNamespace.find(namespaceURI);
-    if (ns == FNames->byNamespace.end())
-      ns = FNames->byNamespace.emplace(std::u16string(namespaceURI), NameTable::Records()).first;
-    records = &ns->second;
+    if (names.lastRecords && NameTable::same(names.lastNamespace, namespaceURI)) {
+      records = names.lastRecords;
+    } else {
+      auto ns = names.byNamespace.find(namespaceURI);
+      if (ns == names.byNamespace.end())
+        ns = names.byNamespace.emplace(std::u16string(namespaceURI), NameTable::Records()).first;
+      records = &ns->second;
+      names.lastNamespace = ns->first;
+      names.lastRecords = records;
+    }
   }
   auto found = records->find(qualifiedName);
-  if (found != records->end()) return remember(found->second.get());
+  if (found != records->end()) return names.remember(found->second.get(), namespaceAware);
   auto record = std::make_unique<TdomQualifiedName>();
   record->qualifiedName = qualifiedName;
   if (namespaceAware) {
@@ -136,7 +181,7 @@ const TdomQualifiedName* TdomDocument::internName(bool namespaceAware,
   }
   const TdomQualifiedName* result = record.get();
   records->emplace(std::u16string(qualifiedName), std::move(record));
-  return remember(result);
+  return names.remember(result, namespaceAware);
 }
 
 void TdomDocument::record(TdomNode* node) {

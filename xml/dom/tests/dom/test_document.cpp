@@ -2,6 +2,8 @@
 // clone, freeing, document URIs, features and error handling.
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "dom_fixture.h"
 #include "xml/dom/as_model.h"
@@ -414,3 +416,38 @@ TEST_F(DocumentTest, ClearFreesEverythingTheImplementationOwns) {
 }
 
 }  // namespace
+
+// Names asked for in turn, more of them than the document remembers as
+// recent ones, and differing only in namespace, in prefix or in being
+// namespace-aware, keep their own namespace, prefix and local name.
+TEST_F(DocumentTest, AlternatingNamesKeepTheirOwnParts) {
+  struct Case {
+    bool namespaceAware;
+    std::u16string uri, qualifiedName, prefix, localName;
+  };
+  std::vector<Case> cases = {
+      {false, u"", u"a:b", u"", u""},       {true, u"urn:x", u"a:b", u"a", u"b"},
+      {true, u"urn:y", u"a:b", u"a", u"b"}, {true, u"urn:x", u"c:b", u"c", u"b"},
+      {true, u"urn:x", u"b", u"", u"b"},    {true, u"", u"b", u"", u"b"},
+      {false, u"", u"b", u"", u""},
+  };
+  for (int i = 0; i < 20; ++i)
+    cases.push_back({true, u"urn:n" + std::u16string(1, char16_t(u'a' + i)), u"p:e", u"p", u"e"});
+  for (int round = 0; round < 3; ++round) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.uri.begin(), c.uri.end()) + " " +
+                   std::string(c.qualifiedName.begin(), c.qualifiedName.end()));
+      TdomElement* e = c.namespaceAware ? doc->createElementNS(c.uri, c.qualifiedName)
+                                        : doc->createElement(c.qualifiedName);
+      EXPECT_EQ(e->nodeName(), c.qualifiedName);
+      EXPECT_EQ(e->namespaceURI(), c.uri);
+      EXPECT_EQ(e->prefix(), c.prefix);
+      EXPECT_EQ(e->localName(), c.localName);
+      TdomAttr* a = c.namespaceAware ? doc->createAttributeNS(c.uri, c.qualifiedName)
+                                     : doc->createAttribute(c.qualifiedName);
+      EXPECT_EQ(a->nodeName(), c.qualifiedName);
+      EXPECT_EQ(a->namespaceURI(), c.uri);
+      EXPECT_EQ(a->localName(), c.localName);
+    }
+  }
+}
