@@ -50,6 +50,11 @@ void TdomNameValueList::Clear() {
   FValues.Clear();
 }
 
+void TdomNameValueList::Empty() {
+  for (int i = Count() - 1; i >= 0; --i) Delete(i);
+  FValues.Empty();
+}
+
 int TdomNameValueList::IndexOfNameValue(std::u16string_view name, std::u16string_view value) const {
   for (int i = 0; i < Count(); ++i) {
     if (Names(i) == name && Values(i) == value) return i;

@@ -38,6 +38,9 @@ class TdomNameValueList {
   void Sort() { FNames.Sort(); }
   void SetCapacity(int n);
   virtual void Clear();
+  // Removes every pair, each as Delete does, and then the values, keeping
+  // the storage of both lists for the next pairs.
+  void Empty();
 
   int IndexOfName(std::u16string_view name) const { return FNames.IndexOf(name); }
   // The first pair with both equal, or -1.

@@ -14,8 +14,25 @@ namespace {
 
 }  // namespace
 
+namespace {
+// Spare strings a list keeps; more are freed.
+constexpr std::size_t kMaxSpare = 64;
+}  // namespace
+
 TdomWideStringList::~TdomWideStringList() {
   for (TItem& item : FItems) delete item.FString;
+  for (std::u16string* spare : FSpare) delete spare;
+}
+
+void TdomWideStringList::Retire(std::u16string* s) {
+  if (FSpare.size() < kMaxSpare) {
+    try {
+      FSpare.push_back(s);
+      return;
+    } catch (...) {
+    }
+  }
+  delete s;
 }
 
 void TdomWideStringList::CheckIndex(int i) const {
@@ -95,8 +112,18 @@ void TdomWideStringList::InsertObject(int i, std::u16string s, void* obj) {
 void TdomWideStringList::InsertItem(int i, std::u16string s, void* obj) {
   Changing();
   if (Count() == FCapacity) Grow();
-  auto owned = std::make_unique<std::u16string>(std::move(s));
-  FItems.insert(FItems.begin() + i, TItem{owned.get(), obj});
+  std::unique_ptr<std::u16string> owned;
+  if (FSpare.empty()) {
+    owned = std::make_unique<std::u16string>(std::move(s));
+  } else {
+    owned.reset(FSpare.back());
+    FSpare.pop_back();
+    *owned = std::move(s);
+  }
+  if (i == Count())
+    FItems.push_back(TItem{owned.get(), obj});
+  else
+    FItems.insert(FItems.begin() + i, TItem{owned.get(), obj});
   owned.release();
   Changed();
 }
@@ -104,7 +131,7 @@ void TdomWideStringList::InsertItem(int i, std::u16string s, void* obj) {
 void TdomWideStringList::Delete(int i) {
   CheckIndex(i);
   Changing();
-  delete FItems[static_cast<std::size_t>(i)].FString;
+  Retire(FItems[static_cast<std::size_t>(i)].FString);
   FItems.erase(FItems.begin() + i);
   Changed();
 }
@@ -122,6 +149,8 @@ void TdomWideStringList::ExchangeItems(int i, int j) {
 }
 
 void TdomWideStringList::Clear() {
+  for (std::u16string* spare : FSpare) delete spare;
+  std::vector<std::u16string*>().swap(FSpare);
   if (FItems.empty()) {
     // Nothing to remove, so no change is announced.
     std::vector<TItem>().swap(FItems);
@@ -132,6 +161,14 @@ void TdomWideStringList::Clear() {
   for (TItem& item : FItems) delete item.FString;
   std::vector<TItem>().swap(FItems);
   FCapacity = 0;
+  Changed();
+}
+
+void TdomWideStringList::Empty() {
+  if (FItems.empty()) return;
+  Changing();
+  for (TItem& item : FItems) Retire(item.FString);
+  FItems.clear();
   Changed();
 }
 

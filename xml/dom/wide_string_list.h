@@ -48,6 +48,9 @@ class TdomWideStringList {
   void Exchange(int i, int j);
   // Removes every item and releases the storage.
   void Clear();
+  // Removes every item but keeps the storage, for a list that is filled
+  // and emptied over and over. Announced like Clear.
+  void Empty();
 
   // Bisection, also on unsorted lists; index is the found position or the
   // insertion point. With dupAccept the first of equal items is found.
@@ -86,6 +89,7 @@ class TdomWideStringList {
   void CheckNotSorted() const;
   void Grow();
   void InsertItem(int i, std::u16string s, void* obj);
+  void Retire(std::u16string* s);
   void ExchangeItems(int i, int j);
   void QuickSort(int left, int right);
 
@@ -94,4 +98,7 @@ class TdomWideStringList {
   std::vector<TItem> FItems;
   bool FSorted = false;
   int FUpdateCount = 0;
+  // Strings of removed items, reused by the next adds so that a list
+  // emptied and filled again does not allocate them anew.
+  std::vector<std::u16string*> FSpare;
 };

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "base/exception.h"
+#include "xml/dom/name_value_list.h"
 #include "xml/dom/wide_string_list.h"
 
 namespace {
@@ -205,6 +206,59 @@ TEST(WideStringList, CapacityGrowth) {
   EXPECT_EQ(list.Capacity(), 100);
   for (int i = list.Count(); i <= 100; ++i) list.Add(u"x");
   EXPECT_EQ(list.Capacity(), 125);
+}
+
+// Emptying keeps the storage; the strings added afterwards are exactly the
+// new ones, whatever the removed ones held.
+TEST(WideStringList, EmptyKeepsStorage) {
+  TdomWideStringList list;
+  int changing = 0, changed = 0;
+  list.OnChanging = [&](TdomWideStringList&) { ++changing; };
+  list.OnChange = [&](TdomWideStringList&) { ++changed; };
+  const std::u16string longString(100, u'q');
+  for (const V& fill : {V{u"b", longString, u"", u"a"}, V{u"", u"c"}, V{longString, u"d", u"e"}}) {
+    for (int i = 0; i < 70; ++i) list.Add(u"filler");
+    list.Empty();
+    EXPECT_EQ(list.Count(), 0);
+    for (const std::u16string& s : fill) list.Add(s);
+    EXPECT_EQ(Strings(list), fill);
+    const int capacity = list.Capacity();
+    changing = changed = 0;
+    list.Empty();
+    EXPECT_EQ(changing, 1);
+    EXPECT_EQ(changed, 1);
+    list.Empty();  // already empty: no events
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(list.Capacity(), capacity);
+  }
+  list.SetSorted(true);
+  for (const char16_t* s : {u"m", u"b", u"z", u"b"}) list.Add(s);
+  EXPECT_EQ(Strings(list), (V{u"b", u"m", u"z"}));
+  list.Delete(1);
+  list.Add(u"a");
+  EXPECT_EQ(Strings(list), (V{u"a", u"b", u"z"}));
+  list.Clear();
+  EXPECT_EQ(list.Capacity(), 0);
+}
+
+TEST(NameValueList, EmptyStartsTheValuesAfresh) {
+  TdomNameValueList list;
+  list.SetSorted(true);
+  int x = 0;
+  list.AddObject(u"n", u"1", &x);
+  list.Add(u"a", u"2");
+  list.Delete(0);
+  list.Empty();
+  EXPECT_EQ(list.Count(), 0);
+  list.Add(u"z", u"3");
+  list.AddObject(u"b", u"4", &x);
+  ASSERT_EQ(list.Count(), 2);
+  EXPECT_EQ(list.Names(0), u"b");
+  EXPECT_EQ(list.Values(0), u"4");
+  EXPECT_EQ(list.Objects(0), &x);
+  EXPECT_EQ(list.Names(1), u"z");
+  EXPECT_EQ(list.Values(1), u"3");
+  EXPECT_EQ(list.Objects(1), nullptr);
 }
 
 }  // namespace
