@@ -10,9 +10,8 @@
 #include "xml/dom/document.h"
 #include "xml/dom/dom_exception.h"
 #include "xml/dom/dom_implementation.h"
-#include "xml/io/dom_builder.h"
-#include "xml/io/dom_reader.h"
 #include "xml/io/dom_to_xml_parser.h"
+#include "xml/io/valid_document_reader.h"
 #include "xml/io/xml_to_dom_parser.h"
 
 namespace {
@@ -51,14 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (Write(impl, again) != once) std::abort();
 
   // The namespace-aware copy either fails with error records or builds.
-  TdomDocument* target = impl.createEmptyDocument(u"");
-  TXmlStandardDomReader reader;
-  TXmlDocBuilder builder;
-  reader.SetDOMImpl(&impl);
-  reader.SetPrefixMapping(true);
-  reader.SetNextHandler(&builder);
-  builder.SetBuildNamespaceTree(true);
-  builder.SetReferenceNode(target);
-  if (reader.Parse(doc)) Write(impl, target);
+  if (TdomDocument* target = domRebuildWithNamespaces(impl, doc)) Write(impl, target);
   return 0;
 }

@@ -12,23 +12,10 @@
 #include "xml/dom/named_node_map.h"
 #include "xml/dom/validation_limits.h"
 #include "xml/dom/validation_parse.h"
+#include "xml/dom/validation_walk.h"
 #include "xml/dom/xml_names.h"
 
 namespace {
-
-// The next node of a pre-order walk below root that skips node's children.
-TdomNode* nextSkippingChildren(TdomNode* node, const TdomNode* root) {
-  while (node && node != root) {
-    if (TdomNode* next = node->nextSibling()) return next;
-    node = node->parentNode();
-  }
-  return nullptr;
-}
-
-TdomNode* nextInPreorder(TdomNode* node, const TdomNode* root) {
-  if (TdomNode* child = node->firstChild()) return child;
-  return nextSkippingChildren(node, root);
-}
 
 const char16_t* predefinedText(std::u16string_view name) {
   if (name == u"lt") return u"<";

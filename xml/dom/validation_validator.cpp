@@ -10,23 +10,11 @@
 #include "xml/dom/element.h"
 #include "xml/dom/named_node_map.h"
 #include "xml/dom/validation_entities.h"
+#include "xml/dom/validation_walk.h"
 #include "xml/dom/wide_string_list.h"
 #include "xml/dom/xml_names.h"
 
 namespace {
-
-TdomNode* nextSkippingChildren(TdomNode* node, const TdomNode* root) {
-  while (node && node != root) {
-    if (TdomNode* next = node->nextSibling()) return next;
-    node = node->parentNode();
-  }
-  return nullptr;
-}
-
-TdomNode* nextInPreorder(TdomNode* node, const TdomNode* root) {
-  if (TdomNode* child = node->firstChild()) return child;
-  return nextSkippingChildren(node, root);
-}
 
 // Calls visit on each child of parent as a tree walker with expanded entity
 // references shows them: a reference's children stand in its place.
