@@ -163,6 +163,14 @@ class TdomDocument : public TdomNode {
   friend class TdomProcessingInstruction;
   friend class TdomElement;
 
+  // A qualified name split for the namespace-aware factories, as views into
+  // it; raises as they do for a name that is no QName.
+  static void splitForNS(std::u16string_view qualifiedName, std::u16string_view& prefix,
+                         std::u16string_view& localName);
+  // createAttributeNS after its checks have passed.
+  TdomAttr* newAttributeNS(const std::u16string& namespaceURI, std::u16string_view qualifiedName,
+                           std::u16string_view prefix);
+
   template <class T, class... Args>
   T* newNode(Args&&... args);
   void record(TdomNode* node);

@@ -31,17 +31,24 @@ TdomElement* TdomDocument::createElement(const std::u16string& tagName) {
   return newNode<TdomElement>(this, internName(false, {}, tagName), false);
 }
 
-namespace {
-// Splits a qualified name for the namespace-aware factories.
-void splitForNS(const std::u16string& qualifiedName, std::u16string& prefix,
-                std::u16string& localName) {
-  if (!SplitQName(qualifiedName, prefix, localName)) {
+void TdomDocument::splitForNS(std::u16string_view qualifiedName, std::u16string_view& prefix,
+                              std::u16string_view& localName) {
+  if (!MatchesQName(qualifiedName)) {
     if (MatchesName(qualifiedName)) throw ENamespace_Err();
     throw EInvalid_Character_Err();
   }
+  const size_t colon = qualifiedName.find(u':');
+  if (colon == std::u16string_view::npos) {
+    prefix = {};
+    localName = qualifiedName;
+  } else {
+    prefix = qualifiedName.substr(0, colon);
+    localName = qualifiedName.substr(colon + 1);
+  }
 }
 
-void checkPrefixRules(const std::u16string& namespaceURI, const std::u16string& prefix) {
+namespace {
+void checkPrefixRules(const std::u16string& namespaceURI, std::u16string_view prefix) {
   if (namespaceURI.empty() && !prefix.empty()) throw ENamespace_Err();
   if (prefix == u"xml" && namespaceURI != XML_NAMESPACE) throw ENamespace_Err();
 }
@@ -49,7 +56,7 @@ void checkPrefixRules(const std::u16string& namespaceURI, const std::u16string& 
 
 TdomElement* TdomDocument::createElementNS(const std::u16string& namespaceURI,
                                            const std::u16string& qualifiedName) {
-  std::u16string prefix, localName;
+  std::u16string_view prefix, localName;
   splitForNS(qualifiedName, prefix, localName);
   checkPrefixRules(namespaceURI, prefix);
   return newNode<TdomElement>(this, internName(true, namespaceURI, qualifiedName), true);
@@ -63,14 +70,18 @@ TdomAttr* TdomDocument::createAttribute(const std::u16string& name) {
 
 TdomAttr* TdomDocument::createAttributeNS(const std::u16string& namespaceURI,
                                           const std::u16string& qualifiedName) {
-  std::u16string prefix, localName;
+  std::u16string_view prefix, localName;
   splitForNS(qualifiedName, prefix, localName);
-  int kind = 2;
-  if (prefix == u"xmlns" || qualifiedName == u"xmlns") {
-    if (namespaceURI != XMLNS_NAMESPACE) throw ENamespace_Err();
-    kind = prefix == u"xmlns" ? 1 : 0;
-  }
+  if ((prefix == u"xmlns" || qualifiedName == u"xmlns") && namespaceURI != XMLNS_NAMESPACE)
+    throw ENamespace_Err();
   checkPrefixRules(namespaceURI, prefix);
+  return newAttributeNS(namespaceURI, qualifiedName, prefix);
+}
+
+TdomAttr* TdomDocument::newAttributeNS(const std::u16string& namespaceURI,
+                                       std::u16string_view qualifiedName,
+                                       std::u16string_view prefix) {
+  const int kind = prefix == u"xmlns" ? 1 : qualifiedName == u"xmlns" ? 0 : 2;
   return newNode<TdomAttr>(this, internName(true, namespaceURI, qualifiedName), true, kind);
 }
 

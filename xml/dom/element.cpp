@@ -83,7 +83,11 @@ TdomAttr* TdomElement::setAttribute(const std::u16string& name, const std::u16st
   }
   TdomAttr* attr = ownerDocument()->createAttribute(name);
   attr->FNodeValue = text;
-  setAttributeNode(attr);
+  // What setAttributeNode would check holds here: the element is writable,
+  // its map is of the plain family (else the lookup above had raised), the
+  // attribute is new to this document and the name is not yet in the map.
+  attributeMap().appendItem(attr);
+  notifyAttrModified(AC_ADDITION, attr);
   return attr;
 }
 
@@ -135,12 +139,10 @@ TdomAttr* TdomElement::setAttributeNS(const std::u16string& namespaceURI,
                                       const std::u16string& qualifiedName,
                                       const std::u16string& text) {
   checkNotReadOnly();
-  attributeMap().checkFamily(true);
-  std::u16string prefix, localName;
-  if (!SplitQName(qualifiedName, prefix, localName)) {
-    if (MatchesName(qualifiedName)) throw ENamespace_Err();
-    throw EInvalid_Character_Err();
-  }
+  TdomNamedNodeMap& map = attributeMap();
+  map.checkFamily(true);
+  std::u16string_view prefix, localName;
+  TdomDocument::splitForNS(qualifiedName, prefix, localName);
   if ((prefix == u"xmlns" || qualifiedName == u"xmlns") && namespaceURI != XMLNS_NAMESPACE)
     throw ENamespace_Err();
   if (namespaceURI.empty() && !prefix.empty()) throw ENamespace_Err();
@@ -152,18 +154,22 @@ TdomAttr* TdomElement::setAttributeNS(const std::u16string& namespaceURI,
     if (attr->prefix() != prefix) {
       if (prefix.empty()) {
         attr->FName = ownerDocument()->internName(true, namespaceURI, localName);
-        attributeMap().invalidateIndex();
+        map.invalidateIndex();
       } else {
-        attr->setPrefix(prefix);
+        attr->setPrefix(std::u16string(prefix));
       }
     }
     attr->FNodeValue = text;
     notifyAttrModified(AC_MODIFICATION, attr);
     return nullptr;
   }
-  TdomAttr* attr = ownerDocument()->createAttributeNS(namespaceURI, qualifiedName);
+  // The checks above are those of createAttributeNS, and what
+  // setAttributeNodeNS would check holds: writable element, namespace-aware
+  // map, a new attribute of this document, no attribute of that name.
+  TdomAttr* attr = ownerDocument()->newAttributeNS(namespaceURI, qualifiedName, prefix);
   attr->FNodeValue = text;
-  setAttributeNodeNS(attr);
+  map.appendItem(attr);
+  notifyAttrModified(AC_ADDITION, attr);
   return attr;
 }
 
