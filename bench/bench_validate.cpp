@@ -156,7 +156,8 @@ void BM_VekWideChoiceModel(benchmark::State& state) {
   std::u16string choice;
   for (int64_t i = 0; i < state.range(0); ++i) {
     if (i) choice += u'|';
-    for (char c : "n" + std::to_string(i)) choice += static_cast<char16_t>(c);
+    choice += u'n';
+    for (char c : std::to_string(i)) choice += static_cast<char16_t>(c);
   }
   std::u16string subset = u"<!ELEMENT a (" + choice + u")*>";
   for (auto _ : state) {
