@@ -16,6 +16,7 @@ vek_xml_area(names SOURCES
 vek_xml_tests(xml_names_tests SOURCES
   tests/names/test_iso639.cpp
   tests/names/test_no_allocation.cpp
+  ${PROJECT_SOURCE_DIR}/tests/support/allocation_counter.cpp
   tests/names/test_name_value_tree.cpp
   tests/names/test_owner_named_node_map.cpp
   tests/names/test_string_buffers.cpp
