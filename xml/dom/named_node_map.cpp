@@ -89,6 +89,8 @@ void TdomNamedNodeMap::checkInsertable(TdomNode* node) const {
 }
 
 void TdomNamedNodeMap::appendItem(TdomNode* node) {
+  // Room for a few items at once: an element's attributes come one by one.
+  if (FItems.empty()) FItems.reserve(4);
   FItems.push_back(node);
   if (node->nodeType() == ATTRIBUTE_NODE && FOwnerNode->nodeType() == ELEMENT_NODE)
     static_cast<TdomAttr*>(node)->FOwnerElement = static_cast<TdomElement*>(FOwnerNode);
