@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the workbench (Release) into build/ and
+# Installs what is missing, builds the workbench into build/ (the build type
+# test.sh uses, so the two share one build) and
 # starts it from the staged program directory build/bin/ on its demo data.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 tools/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEK_GUI=ON
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEK_GUI=ON
 # vek brings the staging of its program directory with it.
 cmake --build build --target vek
 

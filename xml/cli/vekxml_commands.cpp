@@ -70,6 +70,12 @@ const char* SeverityWord(TdomSeverity severity) {
   }
 }
 
+// Nodes whose name says which one a record concerns ("#text" would not).
+bool IsNamed(TdomNodeType type) {
+  return type == ELEMENT_NODE || type == ATTRIBUTE_NODE || type == ENTITY_REFERENCE_NODE ||
+         type == PROCESSING_INSTRUCTION_NODE;
+}
+
 // Collects the error records of one parse and prints them as lines.
 class TErrorPrinter {
  public:
@@ -83,7 +89,12 @@ class TErrorPrinter {
     FOut << FFileName << ':' << line << ':' << column << ": " << SeverityWord(error.Severity())
          << ' ' << static_cast<int>(error.Code()) << ": "
          << WideToUTF8(ErrorCodeText(error.Code(), iso639_en));
-    if (!error.RelatedText().empty()) FOut << ": " << Printable(error.RelatedText());
+    if (!error.RelatedText().empty()) {
+      FOut << ": " << Printable(error.RelatedText());
+    } else if (const TdomNode* node = at.RelatedNode(); node && IsNamed(node->nodeType())) {
+      // Validity records name no text but carry the node they concern.
+      FOut << ": " << Printable(node->nodeName());
+    }
     FOut << '\n';
     ++FCount;
   }

@@ -121,8 +121,9 @@ TEST_F(VekXml, ValidRejectsInvalidAndMalformedFilesWithTheirRecords) {
   invalid.replace(invalid.find("id=\"b\""), 6, "id=\"a\"");  // a duplicate ID
   const std::string bad = File("invalid.xml", invalid);
   EXPECT_EQ(Run({"valid", File("good.xml", kValidDoc), bad}), 1);
-  EXPECT_THAT(out.str(), testing::StartsWith(bad + ":"));
-  EXPECT_THAT(out.str(), testing::Not(testing::HasSubstr("good.xml")));
+  // The record found on the tree points at the second entry's start tag and
+  // names the attribute.
+  EXPECT_EQ(out.str(), bad + ":7:32: error 11: Duplicate ID value: id\n");
 
   const std::string broken = File("broken.xml", "<list><entry id=\"a\">one</list>");
   EXPECT_EQ(Run({"valid", broken}), 1);

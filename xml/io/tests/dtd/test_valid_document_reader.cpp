@@ -74,6 +74,39 @@ TEST_F(ValidDocumentReaderTest, ExternalSubsetWithoutHandlerIsRefused) {
   EXPECT_TRUE(Has(24));
 }
 
+// Validity is checked on the tree, yet each record points into the file: at
+// the start tag of the element it concerns, of an attribute's owner, or of
+// the element around a text.
+TEST(ValidDocumentReaderPositions, RecordsGetTheirElementsPosition) {
+  struct Case {
+    const char* body;
+    int code;
+    std::int32_t line, column;
+  };
+  const std::string subset =
+      "<!DOCTYPE r [\n"
+      "<!ELEMENT r (a*)>\n"
+      "<!ELEMENT a EMPTY>\n"
+      "<!ATTLIST a n NMTOKEN #IMPLIED>\n"
+      "]>\n";  // the body starts on line 6
+  for (const Case& c : {
+           Case{"<r>\n  <a/>\n  <b/>\n</r>", 20, 8, 3},  // undeclared element
+           Case{"<r>\n  <a n='x y'/>\n</r>", 7, 7, 3},   // attribute value
+           Case{"<r>\n  <a>text</a>\n</r>", 19, 7, 3},   // content of EMPTY
+       }) {
+    TDomImplementation impl;
+    std::vector<TdomError> records;
+    impl.OnError = [&](TDomImplementation*, TdomError* error, bool&) { records.push_back(*error); };
+    TStringStream stream(subset + c.body);
+    EXPECT_EQ(domReadValidDocument(impl, stream, u"positions.xml"), nullptr) << c.body;
+    auto it = std::find_if(records.begin(), records.end(),
+                           [&](const TdomError& e) { return e.Code() == c.code; });
+    ASSERT_NE(it, records.end()) << c.body;
+    EXPECT_EQ(it->Location().StartLine(), c.line) << c.body;
+    EXPECT_EQ(it->Location().StartColumn(), c.column) << c.body;
+  }
+}
+
 TEST(VekxmlValidTest, ExitStatusAndRecords) {
   std::vector<std::string> messages;
   auto print = [&](const std::string&, const TdomError& error) {
