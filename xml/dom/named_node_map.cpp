@@ -28,28 +28,25 @@ std::size_t TdomNamedNodeMap::TNsKeyHash::operator()(const TNsKey& k) const noex
   return h(k.namespaceURI) * 31 ^ h(k.localName);
 }
 
-void TdomNamedNodeMap::invalidateIndex() const {
-  FNameIndex.clear();
-  FNsIndex.clear();
-  FIndexed = 0;
-}
+void TdomNamedNodeMap::invalidateIndex() const { FIndex.reset(); }
 
 void TdomNamedNodeMap::syncIndex() const {
-  if (FIndexed > FItems.size()) invalidateIndex();
-  for (; FIndexed < FItems.size(); ++FIndexed) {
-    const TdomNode* n = FItems[FIndexed];
+  if (FIndex && FIndex->indexed > FItems.size()) invalidateIndex();
+  if (!FIndex) FIndex = std::make_unique<TIndex>();
+  for (std::size_t& i = FIndex->indexed; i < FItems.size(); ++i) {
+    const TdomNode* n = FItems[i];
     if (n->nodeType() != FAcceptedType) continue;
     // emplace keeps the first of equal names, as the scan below finds it.
-    FNameIndex.emplace(n->nodeName(), static_cast<int>(FIndexed));
-    FNsIndex.emplace(TNsKey{n->namespaceURI(), n->localName()}, static_cast<int>(FIndexed));
+    FIndex->names.emplace(n->nodeName(), static_cast<int>(i));
+    FIndex->ns.emplace(TNsKey{n->namespaceURI(), n->localName()}, static_cast<int>(i));
   }
 }
 
 int TdomNamedNodeMap::indexOfName(std::u16string_view name) const {
   if (FItems.size() >= kIndexThreshold) {
     syncIndex();
-    auto it = FNameIndex.find(name);
-    return it == FNameIndex.end() ? -1 : it->second;
+    auto it = FIndex->names.find(name);
+    return it == FIndex->names.end() ? -1 : it->second;
   }
   for (size_t i = 0; i < FItems.size(); ++i)
     if (FItems[i]->nodeType() == FAcceptedType && FItems[i]->nodeName() == name)
@@ -61,8 +58,8 @@ int TdomNamedNodeMap::indexOfNS(std::u16string_view namespaceURI,
                                 std::u16string_view localName) const {
   if (FItems.size() >= kIndexThreshold) {
     syncIndex();
-    auto it = FNsIndex.find(TNsKey{namespaceURI, localName});
-    return it == FNsIndex.end() ? -1 : it->second;
+    auto it = FIndex->ns.find(TNsKey{namespaceURI, localName});
+    return it == FIndex->ns.end() ? -1 : it->second;
   }
   for (size_t i = 0; i < FItems.size(); ++i) {
     const TdomNode* n = FItems[i];

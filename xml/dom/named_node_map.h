@@ -2,6 +2,7 @@
 // The map that holds an element's attributes, or a document type's entities
 // or notations, in insertion order.
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -50,7 +51,8 @@ class TdomNamedNodeMap : public TdomNodeList {
 
   // A large map finds names through hash indexes over its items, so an
   // element with very many attributes still builds in linear time. The
-  // indexes cover the items before FIndexed and catch up on the next lookup;
+  // indexes cover the items before FIndex->indexed and catch up on the next
+  // lookup;
   // a removal, or a renamed item, drops them.
   static constexpr std::size_t kIndexThreshold = 16;
   struct TNsKey {
@@ -70,7 +72,12 @@ class TdomNamedNodeMap : public TdomNodeList {
   TdomNodeType FAcceptedType;
   bool FReadOnly = false;
   bool FNamespaceAware;
-  mutable std::unordered_map<std::u16string_view, int> FNameIndex;
-  mutable std::unordered_map<TNsKey, int, TNsKeyHash> FNsIndex;
-  mutable std::size_t FIndexed = 0;
+  // Made only for a large map: most maps hold a few attributes and would
+  // carry the two tables for nothing.
+  struct TIndex {
+    std::unordered_map<std::u16string_view, int> names;
+    std::unordered_map<TNsKey, int, TNsKeyHash> ns;
+    std::size_t indexed = 0;
+  };
+  mutable std::unique_ptr<TIndex> FIndex;
 };
