@@ -184,29 +184,14 @@ const TdomQualifiedName* TdomDocument::internName(bool namespaceAware,
   return names.remember(result, namespaceAware);
 }
 
-void TdomDocument::record(TdomNode* node) {
-  node->FPrevCreated = FLastCreated;
-  node->FNextCreated = nullptr;
-  if (FLastCreated)
-    FLastCreated->FNextCreated = node;
-  else
-    FFirstCreated = node;
-  FLastCreated = node;
-}
-
-void TdomDocument::unrecord(TdomNode* node) {
-  if (node->FPrevCreated)
-    node->FPrevCreated->FNextCreated = node->FNextCreated;
-  else
-    FFirstCreated = node->FNextCreated;
-  if (node->FNextCreated)
-    node->FNextCreated->FPrevCreated = node->FPrevCreated;
-  else
-    FLastCreated = node->FPrevCreated;
+TdomElementListCache& TdomDocument::elementListsOf(const TdomElement* element) {
+  std::unique_ptr<TdomElementListCache>& lists = FElementListsByElement[element];
+  if (!lists) lists = std::make_unique<TdomElementListCache>();
+  return *lists;
 }
 
 void TdomDocument::destroyNode(TdomNode* node) {
-  unrecord(node);
+  if (!FElementListsByElement.empty()) FElementListsByElement.erase(node);
   changed();
   if (FMemoNode == node) FMemoNode = nullptr;
   if (FLastLinked == node) FLastLinked = nullptr;
@@ -216,13 +201,14 @@ void TdomDocument::destroyNode(TdomNode* node) {
 }
 
 void TdomDocument::freeAllNodes() {
+  FElementListsByElement.clear();
   // Node destructors never touch other nodes, so the order does not matter.
-  for (TdomNode* n = FFirstCreated; n;) {
-    TdomNode* next = n->FNextCreated;
-    n->~TdomNode();
-    n = next;
-  }
-  FFirstCreated = FLastCreated = nullptr;
+  FArena->forEachInUse([](void* block) {
+    auto* node = static_cast<TdomNode*>(block);
+    const size_t size = node->FArenaSize;
+    node->~TdomNode();
+    return size;
+  });
   FMemoNode = FLastLinked = nullptr;
   changed();
   FArena->releaseAll();

@@ -1,12 +1,13 @@
 #pragma once
 // The document: root of a tree, factory and owner of every node in it.
 // Including this header brings every node class the factories return.
-// Nodes are allocated from the document's arena and recorded in its list of
-// created nodes; clearing or freeing the document frees them all at once.
+// Nodes are allocated from the document's arena; clearing or freeing the
+// document destroys every node the arena holds at once.
 
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "xml/dom/attr.h"
@@ -173,9 +174,9 @@ class TdomDocument : public TdomNode {
 
   template <class T, class... Args>
   T* newNode(Args&&... args);
-  void record(TdomNode* node);
-  void unrecord(TdomNode* node);
   void destroyNode(TdomNode* node);
+  // The live element lists of one of this document's elements.
+  TdomElementListCache& elementListsOf(const TdomElement* element);
   void forgetId(TdomAttr* attr);
   void freeAllNodes();
   void nodeRemoving(TdomNode* node);
@@ -193,11 +194,13 @@ class TdomDocument : public TdomNode {
   std::unique_ptr<TdomASModelCollection> FASModels;
   std::u16string FDocumentURI;
   std::unique_ptr<TdomNodeArena> FArena;
-  TdomNode* FFirstCreated = nullptr;
-  TdomNode* FLastCreated = nullptr;
   std::vector<TdomNodeIterator*> FIterators;
   std::vector<TdomTreeWalker*> FTreeWalkers;
   std::unique_ptr<TdomElementListCache> FElementLists;
+  // Those of elements, kept here rather than in every element since few
+  // elements are ever asked for lists.
+  std::unordered_map<const TdomNode*, std::unique_ptr<TdomElementListCache>>
+      FElementListsByElement;
   TdomDocumentType* FDoctype;
   TDomImplementation* FImplementation;
   std::u16string FXmlEncoding;

@@ -20,7 +20,6 @@ T* TdomDocument::newNode(Args&&... args) {
     throw;
   }
   node->FArenaSize = sizeof(T);
-  record(node);
   return node;
 }
 

@@ -20,4 +20,5 @@ vek_xml_tests(xml_dom_tests SOURCES
   tests/dom/test_document.cpp
   tests/dom/test_large_named_node_map.cpp
   tests/dom/test_node.cpp
+  tests/dom/test_node_arena.cpp
   tests/dom/test_traversal.cpp)

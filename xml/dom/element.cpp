@@ -216,12 +216,10 @@ TdomAttr* TdomElement::removeAttributeNode(TdomAttr* attr) {
 }
 
 TdomElementsNodeList* TdomElement::getElementsByTagName(std::u16string_view name) {
-  if (!FElementLists) FElementLists = std::make_unique<TdomElementListCache>();
-  return FElementLists->byTagName(this, name);
+  return ownerDocument()->elementListsOf(this).byTagName(this, name);
 }
 
 TdomElementsNodeListNS* TdomElement::getElementsByTagNameNS(std::u16string_view namespaceURI,
                                                             std::u16string_view localName) {
-  if (!FElementLists) FElementLists = std::make_unique<TdomElementListCache>();
-  return FElementLists->byTagNameNS(this, namespaceURI, localName);
+  return ownerDocument()->elementListsOf(this).byTagNameNS(this, namespaceURI, localName);
 }

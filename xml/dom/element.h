@@ -68,5 +68,4 @@ class TdomElement : public TdomNode {
 
   const TdomQualifiedName* FName;
   mutable std::unique_ptr<TdomNamedNodeMap> FAttributes;
-  std::unique_ptr<TdomElementListCache> FElementLists;
 };

@@ -189,9 +189,6 @@ class TdomNode : public TdomCustomNode {
   TdomNode* FLastChild = nullptr;
   TdomNode* FPreviousSibling = nullptr;
   TdomNode* FNextSibling = nullptr;
-  // The document's record of the nodes it created.
-  TdomNode* FPrevCreated = nullptr;
-  TdomNode* FNextCreated = nullptr;
   mutable std::unique_ptr<TdomNodeList> FChildNodes;
   int FChildCount = 0;
   TdomNodeTypeSet FAllowedChildTypes;

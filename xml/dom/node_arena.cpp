@@ -1,6 +1,7 @@
 #include "xml/dom/node_arena.h"
 
 #include <cassert>
+#include <cstring>
 
 // Under AddressSanitizer the memory no node occupies is poisoned, so a freed
 // node that is still used is reported like any use after free.
@@ -13,15 +14,9 @@
 #define VEK_ARENA_UNPOISON(p, n) ((void)(p), (void)(n))
 #endif
 
-namespace {
-constexpr size_t roundUp(size_t size) {
-  return (size + TdomNodeArena::kGranule - 1) / TdomNodeArena::kGranule * TdomNodeArena::kGranule;
-}
-}  // namespace
-
 void* TdomNodeArena::allocate(size_t size) {
   size = roundUp(size);
-  assert(size <= kMaxSize);
+  assert(size >= sizeof(FreeItem) && size <= kMaxSize);
   FreeItem*& head = FFree[size / kGranule];
   if (head) {
     FreeItem* item = head;
@@ -30,6 +25,7 @@ void* TdomNodeArena::allocate(size_t size) {
     return item;
   }
   if (static_cast<size_t>(FEnd - FCurrent) < size) {
+    if (!FPages.empty()) FPageEnds.push_back(FCurrent);
     // Left uninitialized: every node is constructed in place.
     FPages.push_back(std::unique_ptr<std::byte[]>(new std::byte[kPageSize]));
     FCurrent = FPages.back().get();
@@ -45,14 +41,28 @@ void* TdomNodeArena::allocate(size_t size) {
 void TdomNodeArena::deallocate(void* p, size_t size) {
   size = roundUp(size);
   auto* item = static_cast<FreeItem*>(p);
+  item->mark = kFreeMark;
   item->next = FFree[size / kGranule];
+  item->size = size;
   FFree[size / kGranule] = item;
   VEK_ARENA_POISON(item, size);
+}
+
+bool TdomNodeArena::isFree(const std::byte* p, size_t& size) {
+  // A free block is poisoned; its header is read only here, on the way to
+  // releasing the pages.
+  VEK_ARENA_UNPOISON(p, sizeof(FreeItem));
+  FreeItem item;
+  std::memcpy(&item, p, sizeof item);
+  if (item.mark != kFreeMark) return false;
+  size = item.size;
+  return true;
 }
 
 void TdomNodeArena::releaseAll() {
   for (auto& page : FPages) VEK_ARENA_UNPOISON(page.get(), kPageSize);
   FPages.clear();
+  FPageEnds.clear();
   FCurrent = FEnd = nullptr;
   FFree.fill(nullptr);
 }

@@ -3,8 +3,15 @@
 // a node freed on its own goes onto a free list of its size and is reused, so
 // building and dropping nodes never returns to the general heap until the
 // whole arena is released.
+//
+// The arena can visit every block in use, which is how a document destroys
+// all its nodes without keeping a list of them. To tell blocks in use from
+// free ones it relies on one rule: a block in use starts with a pointer (a
+// node's virtual table), which is never the odd mark a free block starts
+// with.
 
 #include <array>
+#include <cstdint>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -23,17 +30,47 @@ class TdomNodeArena {
   void deallocate(void* p, size_t size);
   // Drops every page; memory handed out before must no longer be used.
   void releaseAll();
+  // Calls visit(block) for every block in use; visit answers the size the
+  // block was allocated with and may destroy what it holds (not allocate or
+  // free through the arena).
+  template <class Visit>
+  void forEachInUse(Visit&& visit);
   // Bytes held in pages.
   size_t bytes() const { return FPages.size() * kPageSize; }
 
  private:
   static constexpr size_t kPageSize = 64 * 1024;
+  static constexpr std::uintptr_t kFreeMark = 1;
   struct FreeItem {
+    std::uintptr_t mark;  // kFreeMark, where a block in use has a pointer
     FreeItem* next;
+    size_t size;
   };
+  static_assert(sizeof(FreeItem) <= 32, "the smallest node holds a free item");
+
+  static constexpr size_t roundUp(size_t size) {
+    return (size + kGranule - 1) / kGranule * kGranule;
+  }
+  // Answers whether the block at p is free, and its size when it is.
+  static bool isFree(const std::byte* p, size_t& size);
 
   std::vector<std::unique_ptr<std::byte[]>> FPages;
+  // Where the last block of each full page ends.
+  std::vector<std::byte*> FPageEnds;
   std::byte* FCurrent = nullptr;
   std::byte* FEnd = nullptr;
   std::array<FreeItem*, kMaxSize / kGranule + 1> FFree{};
 };
+
+template <class Visit>
+void TdomNodeArena::forEachInUse(Visit&& visit) {
+  for (size_t i = 0; i < FPages.size(); ++i) {
+    std::byte* p = FPages[i].get();
+    std::byte* end = i < FPageEnds.size() ? FPageEnds[i] : FCurrent;
+    while (p < end) {
+      size_t size;
+      if (!isFree(p, size)) size = roundUp(visit(static_cast<void*>(p)));
+      p += size;
+    }
+  }
+}

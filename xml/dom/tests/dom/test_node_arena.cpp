@@ -1,0 +1,65 @@
+// The arena a document takes its nodes from: blocks freed on their own are
+// reused, and a walk over the blocks in use sees each live block once and no
+// free one, which is how a document destroys all its nodes.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "xml/dom/node_arena.h"
+
+namespace {
+
+// A block in use starts with a pointer, as a node starts with its virtual
+// table; here it points at the block's own size.
+struct TBlock {
+  const size_t* size;
+};
+
+TEST(NodeArena, WalkVisitsTheBlocksInUseAcrossPagesAndReusesFreedOnes) {
+  TdomNodeArena arena;
+  std::vector<size_t> sizes;
+  for (size_t i = 0; i < 5000; ++i) sizes.push_back(32 + 8 * (i % 40));  // several pages
+  std::vector<void*> blocks;
+  for (const size_t& size : sizes) {
+    void* p = arena.allocate(size);
+    static_cast<TBlock*>(p)->size = &size;
+    blocks.push_back(p);
+  }
+  EXPECT_GT(arena.bytes(), 64u * 1024);
+  // Free every third block; a block of the same size takes the place of the
+  // last one freed.
+  size_t last = 0;
+  for (size_t i = 0; i < blocks.size(); i += 3) {
+    arena.deallocate(blocks[i], sizes[i]);
+    last = i;
+  }
+  void* reused = arena.allocate(sizes[last]);
+  EXPECT_EQ(reused, blocks[last]);
+  static_cast<TBlock*>(reused)->size = &sizes[last];
+
+  std::vector<void*> visited;
+  arena.forEachInUse([&](void* p) {
+    visited.push_back(p);
+    return *static_cast<TBlock*>(p)->size;
+  });
+  std::vector<void*> expected;
+  for (size_t i = 0; i < blocks.size(); ++i)
+    if (i % 3 != 0 || i == last) expected.push_back(blocks[i]);
+  std::sort(visited.begin(), visited.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(visited, expected);
+
+  arena.releaseAll();
+  EXPECT_EQ(arena.bytes(), 0u);
+  int none = 0;
+  arena.forEachInUse([&](void*) {
+    ++none;
+    return size_t{32};
+  });
+  EXPECT_EQ(none, 0);
+}
+
+}  // namespace
