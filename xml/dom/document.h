@@ -199,8 +199,7 @@ class TdomDocument : public TdomNode {
   std::unique_ptr<TdomElementListCache> FElementLists;
   // Those of elements, kept here rather than in every element since few
   // elements are ever asked for lists.
-  std::unordered_map<const TdomNode*, std::unique_ptr<TdomElementListCache>>
-      FElementListsByElement;
+  std::unordered_map<const TdomNode*, std::unique_ptr<TdomElementListCache>> FElementListsByElement;
   TdomDocumentType* FDoctype;
   TDomImplementation* FImplementation;
   std::u16string FXmlEncoding;

@@ -49,12 +49,12 @@ void TdomNodeArena::deallocate(void* p, size_t size) {
 }
 
 bool TdomNodeArena::isFree(const std::byte* p, size_t& size) {
-  // A free block is poisoned; its header is read only here, on the way to
-  // releasing the pages.
+  // A free block is poisoned; its header is let through for this read only.
   VEK_ARENA_UNPOISON(p, sizeof(FreeItem));
   FreeItem item;
   std::memcpy(&item, p, sizeof item);
   if (item.mark != kFreeMark) return false;
+  VEK_ARENA_POISON(p, sizeof(FreeItem));
   size = item.size;
   return true;
 }
