@@ -12,16 +12,6 @@ void* IndexAsObject(int index) {
 
 }  // namespace
 
-int TdomNameValueList::ValueIndex(int i) const {
-  return static_cast<int>(reinterpret_cast<std::intptr_t>(FNames.Objects(i)));
-}
-
-const std::u16string& TdomNameValueList::Names(int i) const { return FNames.Get(i); }
-
-const std::u16string& TdomNameValueList::Values(int i) const { return FValues.Get(ValueIndex(i)); }
-
-void* TdomNameValueList::Objects(int i) const { return FValues.Objects(ValueIndex(i)); }
-
 int TdomNameValueList::AddObject(std::u16string name, std::u16string value, void* obj) {
   int valueIndex = FValues.AddObject(std::move(value), obj);
   return FNames.AddObject(std::move(name), IndexAsObject(valueIndex));

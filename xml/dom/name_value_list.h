@@ -8,6 +8,7 @@
 // Deleting a pair removes its name only; the value stays unreferenced in the
 // values list until Clear.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -21,9 +22,9 @@ class TdomNameValueList {
   TdomNameValueList& operator=(const TdomNameValueList&) = delete;
 
   int Count() const { return FNames.Count(); }
-  const std::u16string& Names(int i) const;
-  const std::u16string& Values(int i) const;
-  void* Objects(int i) const;
+  const std::u16string& Names(int i) const { return FNames.Get(i); }
+  const std::u16string& Values(int i) const { return FValues.Get(ValueIndex(i)); }
+  void* Objects(int i) const { return FValues.Objects(ValueIndex(i)); }
 
   int Add(std::u16string name, std::u16string value) {
     return AddObject(std::move(name), std::move(value), nullptr);
@@ -59,7 +60,9 @@ class TdomNameValueList {
   virtual void Assign(const TdomNameValueList& other);
 
  protected:
-  int ValueIndex(int i) const;
+  int ValueIndex(int i) const {
+    return static_cast<int>(reinterpret_cast<std::intptr_t>(FNames.Objects(i)));
+  }
 
   TdomWideStringList FNames;
   TdomWideStringList FValues;

@@ -6,13 +6,9 @@
 #include "base/exception.h"
 #include "xml/dom/xml_names.h"
 
-namespace {
-
-[[noreturn]] void IndexError(int i) {
+void TdomWideStringList::IndexError(int i) {
   throw EStringListError("List index out of bounds (" + std::to_string(i) + ")");
 }
-
-}  // namespace
 
 namespace {
 // Spare strings a list keeps; more are freed.
@@ -33,10 +29,6 @@ void TdomWideStringList::Retire(std::u16string* s) {
     }
   }
   delete s;
-}
-
-void TdomWideStringList::CheckIndex(int i) const {
-  if (i < 0 || i >= Count()) IndexError(i);
 }
 
 void TdomWideStringList::CheckNotSorted() const {
@@ -62,16 +54,6 @@ void TdomWideStringList::SetSorted(bool flag) {
   if (FSorted == flag) return;
   if (flag) Sort();
   FSorted = flag;
-}
-
-const std::u16string& TdomWideStringList::Get(int i) const {
-  CheckIndex(i);
-  return Str(i);
-}
-
-void* TdomWideStringList::Objects(int i) const {
-  CheckIndex(i);
-  return FItems[static_cast<std::size_t>(i)].FObject;
 }
 
 void TdomWideStringList::Put(int i, std::u16string s) {

@@ -30,8 +30,14 @@ class TdomWideStringList {
   void SetSorted(bool flag);
 
   // Index errors raise EStringListError "List index out of bounds (<i>)".
-  const std::u16string& Get(int i) const;
-  void* Objects(int i) const;
+  const std::u16string& Get(int i) const {
+    CheckIndex(i);
+    return Str(i);
+  }
+  void* Objects(int i) const {
+    CheckIndex(i);
+    return FItems[static_cast<std::size_t>(i)].FObject;
+  }
   // Refused on a sorted list.
   void Put(int i, std::u16string s);
   void PutObject(int i, void* obj);
@@ -85,7 +91,11 @@ class TdomWideStringList {
   };
 
   const std::u16string& Str(int i) const { return *FItems[static_cast<std::size_t>(i)].FString; }
-  void CheckIndex(int i) const;
+  // Inline, as Get runs for every attribute a reader hands on.
+  void CheckIndex(int i) const {
+    if (i < 0 || i >= Count()) IndexError(i);
+  }
+  [[noreturn]] static void IndexError(int i);
   void CheckNotSorted() const;
   void Grow();
   void InsertItem(int i, std::u16string s, void* obj);
