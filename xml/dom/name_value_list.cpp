@@ -12,6 +12,11 @@ void* IndexAsObject(int index) {
 
 }  // namespace
 
+int TdomNameValueList::AddCopy(std::u16string_view name, std::u16string_view value) {
+  int valueIndex = FValues.AddObjectCopy(value, nullptr);
+  return FNames.AddObjectCopy(name, IndexAsObject(valueIndex));
+}
+
 int TdomNameValueList::AddObject(std::u16string name, std::u16string value, void* obj) {
   int valueIndex = FValues.AddObject(std::move(value), obj);
   return FNames.AddObject(std::move(name), IndexAsObject(valueIndex));

@@ -31,6 +31,8 @@ class TdomNameValueList {
   }
   // The names list's sorting and duplicate rules apply; returns the pair's index.
   int AddObject(std::u16string name, std::u16string value, void* obj);
+  // Add with copies made in strings the lists kept from removed pairs.
+  int AddCopy(std::u16string_view name, std::u16string_view value);
   // Refused on a sorted list.
   void Insert(int i, std::u16string name, std::u16string value);
   virtual void PutObject(int i, void* obj);

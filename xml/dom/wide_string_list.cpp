@@ -71,17 +71,28 @@ void TdomWideStringList::PutObject(int i, void* obj) {
   Changed();
 }
 
+bool TdomWideStringList::PlaceFor(std::u16string_view s, int& index) const {
+  index = Count();
+  if (!FSorted || !Find(s, index)) return true;
+  if (FDuplicates == dupError) throw EStringListError("String list does not allow duplicates");
+  return FDuplicates != dupIgnore;
+}
+
+int TdomWideStringList::AddObjectCopy(std::u16string_view s, void* obj) {
+  int index;
+  if (!PlaceFor(s, index)) return index;
+  std::unique_ptr<std::u16string> owned = TakeSpare();
+  if (owned)
+    owned->assign(s);
+  else
+    owned = std::make_unique<std::u16string>(s);
+  InsertOwned(index, std::move(owned), obj);
+  return index;
+}
+
 int TdomWideStringList::AddObject(std::u16string s, void* obj) {
-  int index = Count();
-  if (FSorted) {
-    if (Find(s, index)) {
-      if (FDuplicates == dupIgnore) return index;
-      if (FDuplicates == dupError) {
-        throw EStringListError("String list does not allow duplicates");
-      }
-    }
-  }
-  InsertItem(index, std::move(s), obj);
+  int index;
+  if (PlaceFor(s, index)) InsertItem(index, std::move(s), obj);
   return index;
 }
 
@@ -91,17 +102,25 @@ void TdomWideStringList::InsertObject(int i, std::u16string s, void* obj) {
   InsertItem(i, std::move(s), obj);
 }
 
+std::unique_ptr<std::u16string> TdomWideStringList::TakeSpare() {
+  if (FSpare.empty()) return nullptr;
+  std::unique_ptr<std::u16string> s(FSpare.back());
+  FSpare.pop_back();
+  return s;
+}
+
 void TdomWideStringList::InsertItem(int i, std::u16string s, void* obj) {
+  std::unique_ptr<std::u16string> owned = TakeSpare();
+  if (owned)
+    *owned = std::move(s);
+  else
+    owned = std::make_unique<std::u16string>(std::move(s));
+  InsertOwned(i, std::move(owned), obj);
+}
+
+void TdomWideStringList::InsertOwned(int i, std::unique_ptr<std::u16string> owned, void* obj) {
   Changing();
   if (Count() == FCapacity) Grow();
-  std::unique_ptr<std::u16string> owned;
-  if (FSpare.empty()) {
-    owned = std::make_unique<std::u16string>(std::move(s));
-  } else {
-    owned.reset(FSpare.back());
-    FSpare.pop_back();
-    *owned = std::move(s);
-  }
   if (i == Count())
     FItems.push_back(TItem{owned.get(), obj});
   else

@@ -4,6 +4,7 @@
 // the objects.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,11 @@ class TdomWideStringList {
   // Unsorted: appends. Sorted: inserts at the place Find gives, following
   // Duplicates for a string already held. Returns the index.
   int AddObject(std::u16string s, void* obj);
+  // The same with a copy of s, made in a string the list kept from removed
+  // items when it has one: a list that is emptied and filled again, as a
+  // reader's attribute list is, stops allocating once its strings are long
+  // enough.
+  int AddObjectCopy(std::u16string_view s, void* obj);
   // Refused on a sorted list; 0 <= i <= Count.
   void Insert(int i, std::u16string s) { InsertObject(i, std::move(s), nullptr); }
   void InsertObject(int i, std::u16string s, void* obj);
@@ -99,6 +105,12 @@ class TdomWideStringList {
   void CheckNotSorted() const;
   void Grow();
   void InsertItem(int i, std::u16string s, void* obj);
+  // Where s goes (index): false for a string already held that the list
+  // ignores; raises for one it refuses.
+  bool PlaceFor(std::u16string_view s, int& index) const;
+  // A kept string, or none.
+  std::unique_ptr<std::u16string> TakeSpare();
+  void InsertOwned(int i, std::unique_ptr<std::u16string> owned, void* obj);
   void Retire(std::u16string* s);
   void ExchangeItems(int i, int j);
   void QuickSort(int left, int right);

@@ -427,40 +427,44 @@ bool TXmlStandardDocReader::ParseTag(TdomLocator* locator, const std::u16string&
     prefixes = &FPrefixStack.back();
   }
   while (i < n) {
+    // Name and value are views into the tag text; the list copies them into
+    // strings it keeps between tags.
     std::size_t nameStart = i;
     while (i < n && !CharIsSpace(tagText[i]) && tagText[i] != u'=') ++i;
-    std::u16string name(tagText, nameStart, i - nameStart);
+    const std::u16string_view name(tagText.data() + nameStart, i - nameStart);
     skipSpace();
-    if (i >= n || tagText[i] != u'=') return ReportError(55, locator, name);
+    if (i >= n || tagText[i] != u'=') return ReportError(55, locator, std::u16string(name));
     ++i;
     skipSpace();
     if (i >= n || (tagText[i] != u'"' && tagText[i] != u'\'')) {
-      return ReportError(56, locator, name);
+      return ReportError(56, locator, std::u16string(name));
     }
     char16_t quote = tagText[i++];
     std::size_t valueStart = i;
     while (i < n && tagText[i] != quote) ++i;
-    if (i >= n) return ReportError(56, locator, name);
-    std::u16string value(tagText, valueStart, i - valueStart);
+    if (i >= n) return ReportError(56, locator, std::u16string(name));
+    const std::u16string_view value(tagText.data() + valueStart, i - valueStart);
     ++i;
     bool declaration = false;
-    std::u16string prefix;
+    std::u16string_view prefix;
     if (withNS) {
       if (name == u"xmlns") {
         declaration = true;
-      } else if (name.size() > 6 && name.compare(0, 6, u"xmlns:") == 0) {
+      } else if (name.size() > 6 && name.substr(0, 6) == u"xmlns:") {
         declaration = true;
         prefix = name.substr(6);
       }
     }
     if (declaration && FPrefixMapping) {
-      prefixes->push_back(prefix);
-      if (!SendStartPrefixMapping(locator, prefix, value)) return false;
+      prefixes->emplace_back(prefix);
+      if (!SendStartPrefixMapping(locator, std::u16string(prefix), std::u16string(value))) {
+        return false;
+      }
     }
     if (!declaration || !FSuppressXmlns) {
       int found;
-      if (list->FindOfName(name, found)) return ReportError(37, locator, name);
-      list->Add(std::move(name), std::move(value));
+      if (list->FindOfName(name, found)) return ReportError(37, locator, std::u16string(name));
+      list->AddCopy(name, value);
     }
     if (i < n && !CharIsSpace(tagText[i])) {
       return ReportError(58, locator, std::u16string(tagText, i));

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "base/exception.h"
+#include "tests/support/allocation_counter.h"
 #include "xml/dom/name_value_list.h"
 #include "xml/dom/wide_string_list.h"
 
@@ -259,6 +260,40 @@ TEST(NameValueList, EmptyStartsTheValuesAfresh) {
   EXPECT_EQ(list.Names(1), u"z");
   EXPECT_EQ(list.Values(1), u"3");
   EXPECT_EQ(list.Objects(1), nullptr);
+}
+
+// A reader's attribute list is emptied and filled for every tag: copies go
+// into the strings kept from the last tag, in sorted order and under the
+// duplicates rule, and once those are long enough nothing is allocated.
+TEST(NameValueList, CopiesRefillKeptStringsWithoutAllocating) {
+  TdomNameValueList list;
+  list.SetSorted(true);
+  const std::u16string longValue(40, u'v');
+  auto fill = [&] {
+    list.AddCopy(u"zeta", longValue);
+    list.AddCopy(u"alpha-with-a-long-name", u"1");
+    list.AddCopy(u"zeta", u"ignored");  // dupIgnore keeps the first
+  };
+  fill();
+  list.Empty();
+  fill();
+  ASSERT_EQ(list.Count(), 2);
+  EXPECT_EQ(list.Names(0), u"alpha-with-a-long-name");
+  EXPECT_EQ(list.Values(0), u"1");
+  EXPECT_EQ(list.Names(1), u"zeta");
+  EXPECT_EQ(list.Values(1), longValue);
+  list.Empty();
+  const long before = AllocationCount();
+  fill();
+  list.Empty();
+  EXPECT_EQ(AllocationCount(), before);
+
+  TdomWideStringList refusing;
+  refusing.SetSorted(true);
+  refusing.SetDuplicates(dupError);
+  refusing.AddObjectCopy(u"a", nullptr);
+  EXPECT_EQ(ListErrorOf([&] { refusing.AddObjectCopy(u"a", nullptr); }),
+            "String list does not allow duplicates");
 }
 
 }  // namespace
