@@ -86,9 +86,10 @@ struct TDoctypeScan {
 // giving back the storage of its two lists.
 class TXmlTagAttributes : public TdomNameValueList {
  public:
+  // Both lists at once: nothing watches this list's changes.
   void Empty() {
-    for (int i = FNames.Count() - 1; i >= 0; --i) FNames.Delete(i);
-    for (int i = FValues.Count() - 1; i >= 0; --i) FValues.Delete(i);
+    FNames.Empty();
+    FValues.Empty();
   }
 };
 

@@ -122,9 +122,10 @@ std::u16string DeclaredPrefix(const TdomAttr* attr) {
 // giving back the storage of its two lists.
 class TElementAttributes : public TdomNameValueList {
  public:
+  // Both lists at once: nothing watches this list's changes.
   void Empty() {
-    for (int i = FNames.Count() - 1; i >= 0; --i) FNames.Delete(i);
-    for (int i = FValues.Count() - 1; i >= 0; --i) FValues.Delete(i);
+    FNames.Empty();
+    FValues.Empty();
   }
 };
 
