@@ -352,9 +352,16 @@ bool TdomValidator::validateEntityReference(TdomEntityReference& reference) {
   if (!decl) return report(23, &reference);
   if (!decl->isParsed()) return report(63, &reference);
   if (!decl->resolveEntity()) return report(32, &reference);
+  auto found = FEntityFindings.find(decl);
+  if (found == FEntityFindings.end()) {
+    found = FEntityFindings
+                .emplace(decl, TEntityFindings{FModels.refersToUnparsedEntity(decl, true),
+                                               FModels.refersToCircularEntity(decl, true)})
+                .first;
+  }
   bool ok = true;
-  if (FModels.refersToUnparsedEntity(decl, true)) ok = report(63, &reference);
-  if (FModels.refersToCircularEntity(decl, true)) ok = report(62, &reference);
+  if (found->second.refersToUnparsed) ok = report(63, &reference);
+  if (found->second.refersToCircular) ok = report(62, &reference);
   if (decl->status() == esNotWellFormed) ok = report(61, &reference);
   return ok;
 }

@@ -17,6 +17,7 @@
 class TdomASAttributeDecl;
 class TdomASContentMatcher;
 class TdomASElementDecl;
+class TdomASEntityDecl;
 class TdomASModelCollection;
 class TdomAttr;
 class TdomDocument;
@@ -67,6 +68,13 @@ class TdomValidator {
       FAttributeDecls;
   std::unordered_map<std::pair<const void*, const void*>, int, TPairHash> FSymbols;
   std::unordered_map<const TdomASAttributeDecl*, int> FDefaultCodes;  // of normalizing
+  // What the reference checks found for an entity: they depend only on the
+  // declarations, and a document may hold very many references to it.
+  struct TEntityFindings {
+    bool refersToUnparsed;
+    bool refersToCircular;
+  };
+  std::unordered_map<const TdomASEntityDecl*, TEntityFindings> FEntityFindings;
   bool FHasIdReferences = false;
   std::unordered_set<std::u16string> FIds;
   std::vector<std::pair<std::u16string, TdomAttr*>> FNewIds;
