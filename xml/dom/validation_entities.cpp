@@ -136,6 +136,16 @@ uint64_t TdomEntityResolver::limit() {
   return FLimit;
 }
 
+namespace {
+// What a reference to an entity of the given extent adds where it stands:
+// at least a piece, for a reference that stays unexpanded (an unusable
+// entity has nothing to expand into, yet every copy of its reference is a
+// node) or expands into nothing.
+uint64_t referenceCost(const TdomEntityResolver::TExtent& extent) {
+  return std::max<uint64_t>(extent.size, 1 + domEntityPieceCost);
+}
+}  // namespace
+
 TdomEntityResolver::TExtent TdomEntityResolver::extentOf(const TdomASEntityDecl& decl) {
   auto found = FExtents.find(&decl);
   if (found != FExtents.end()) return found->second;
@@ -178,7 +188,7 @@ TdomEntityResolver::TExtent TdomEntityResolver::extentOf(const TdomASEntityDecl&
         continue;
       }
       const TExtent& sub = known->second;
-      frame.extent.size = std::min(cap, frame.extent.size + sub.size);
+      frame.extent.size = std::min(cap, frame.extent.size + referenceCost(sub));
       frame.extent.depth = std::max(frame.extent.depth, sub.depth);
       frame.extent.endless = frame.extent.endless || sub.endless;
       continue;
@@ -193,7 +203,7 @@ TdomEntityResolver::TExtent TdomEntityResolver::extentOf(const TdomASEntityDecl&
       result = done;
     } else {
       TExtent& parent = stack.back().extent;
-      parent.size = std::min(cap, parent.size + done.size);
+      parent.size = std::min(cap, parent.size + referenceCost(done));
       parent.depth = std::max(parent.depth, done.depth);
       parent.endless = parent.endless || done.endless;
     }

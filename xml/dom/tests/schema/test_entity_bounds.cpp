@@ -45,6 +45,18 @@ TEST(EntityBoundsTest, ManyTinyPiecesCountAgainstTheBound) {
   EXPECT_EQ(run->relatedTo(32), u"l6");
 }
 
+TEST(EntityBoundsTest, CopiesOfReferencesToAnUnusableEntityCountAgainstTheBound) {
+  // l0 is not well-formed, so it expands into nothing, yet l7 would leave
+  // 10^7 references to it in the tree: each counts as a piece.
+  std::string subset = Laughs(7);
+  subset.replace(subset.find("'ha'"), 4, "'h<a'");
+  auto run = RunValidation(DocumentWith(subset, "<r>&l7;</r>"));
+  ASSERT_TRUE(run->prepared);
+  EXPECT_FALSE(run->valid);
+  EXPECT_EQ(run->relatedTo(32), u"l7");
+  EXPECT_EQ(run->document->documentElement()->lastChild()->nodeName(), u"l7");
+}
+
 TEST(EntityBoundsTest, ModestExpansionStillWorks) {
   // 2 * 10^4 characters: far below the floor.
   auto run = RunValidation(DocumentWith(Laughs(4), "<r a='&l4;'>&l4;</r>"));
