@@ -46,7 +46,7 @@ void TdomNameValueList::Clear() {
 }
 
 void TdomNameValueList::Empty() {
-  for (int i = Count() - 1; i >= 0; --i) Delete(i);
+  FNames.Empty();
   FValues.Empty();
 }
 

@@ -41,9 +41,10 @@ class TdomNameValueList {
   void Sort() { FNames.Sort(); }
   void SetCapacity(int n);
   virtual void Clear();
-  // Removes every pair, each as Delete does, and then the values, keeping
-  // the storage of both lists for the next pairs.
-  void Empty();
+  // Removes every pair at once, keeping the storage of both lists (and the
+  // strings of the pairs) for the next pairs: the cheap way to refill a
+  // list, as a reader does for every tag.
+  virtual void Empty();
 
   int IndexOfName(std::u16string_view name) const { return FNames.IndexOf(name); }
   // The first pair with both equal, or -1.

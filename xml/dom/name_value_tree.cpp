@@ -120,7 +120,7 @@ void TdomNameValueTree::Delete(int i) {
   TdomNameValueList::Delete(i);
 }
 
-void TdomNameValueTree::Clear() {
+void TdomNameValueTree::FreeChildren() {
   std::vector<TdomNameValueTree*> children;
   for (auto& [valueIndex, child] : FChildren) {
     child->FParentTree = nullptr;
@@ -128,7 +128,16 @@ void TdomNameValueTree::Clear() {
   }
   FChildren.clear();
   FreeTrees(std::move(children));
+}
+
+void TdomNameValueTree::Clear() {
+  FreeChildren();
   TdomNameValueList::Clear();
+}
+
+void TdomNameValueTree::Empty() {
+  FreeChildren();
+  TdomNameValueList::Empty();
 }
 
 void TdomNameValueTree::Assign(const TdomNameValueList& other) {

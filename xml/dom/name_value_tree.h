@@ -47,6 +47,8 @@ class TdomNameValueTree : public TdomNameValueList {
   void Delete(int i) override;
   // Frees every child, then clears both lists.
   void Clear() override;
+  // Frees every child, then empties both lists.
+  void Empty() override;
   // From another tree: a deep copy, each new child taking the sorting and
   // duplicate rules of the child it copies; from a plain list: as the list does.
   void Assign(const TdomNameValueList& other) override;
@@ -56,6 +58,8 @@ class TdomNameValueTree : public TdomNameValueList {
   void Attach(int valueIndex, TdomNameValueTree* child);
   // Takes the child off the value's pair; null when it has none.
   TdomNameValueTree* DetachAt(int valueIndex);
+  // Frees every child of this tree.
+  void FreeChildren();
   // Frees whole subtrees without recursion.
   static void FreeTrees(std::vector<TdomNameValueTree*> trees);
 

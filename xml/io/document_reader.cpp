@@ -82,20 +82,10 @@ struct TDoctypeScan {
   std::u16string_view awaited;  // "?>" or "-->" while inside a PI or comment
 };
 
-// The attribute list of a start tag, emptied for the next tag without
-// giving back the storage of its two lists.
-class TXmlTagAttributes : public TdomNameValueList {
- public:
-  // Both lists at once: nothing watches this list's changes.
-  void Empty() {
-    FNames.Empty();
-    FValues.Empty();
-  }
-};
-
 }  // namespace
 
-TXmlStandardDocReader::TXmlStandardDocReader() : FAttributes(new TXmlTagAttributes) {
+TXmlStandardDocReader::TXmlStandardDocReader()
+    : FAttributes(std::make_unique<TdomNameValueList>()) {
   FAttributes->SetSorted(true);
 }
 
@@ -387,7 +377,7 @@ bool TXmlStandardDocReader::SendStartDocumentFragment(TdomLocator* locator,
 
 bool TXmlStandardDocReader::SendStartTagName(TdomLocator* locator, const std::u16string& tagText,
                                              std::u16string& tagName) {
-  auto* list = static_cast<TXmlTagAttributes*>(FAttributes.get());
+  TdomNameValueList* list = FAttributes.get();
   list->Empty();
   bool go = (FPrefixMapping || FSuppressXmlns) ? ParseAttributesNS(locator, tagText, list, tagName)
                                                : ParseAttributes(locator, tagText, list, tagName);

@@ -118,21 +118,11 @@ std::u16string DeclaredPrefix(const TdomAttr* attr) {
   return name.substr(6);
 }
 
-// The attribute list of an element, emptied for the next element without
-// giving back the storage of its two lists.
-class TElementAttributes : public TdomNameValueList {
- public:
-  // Both lists at once: nothing watches this list's changes.
-  void Empty() {
-    FNames.Empty();
-    FValues.Empty();
-  }
-};
-
 }  // namespace
 
 bool TXmlStandardDomReader::ReadNode(TdomLocator* locator, TdomNode* node) {
-  TElementAttributes attributes;
+  // Emptied for each element, keeping its storage.
+  TdomNameValueList attributes;
   // The start events of an element; false stops the walk.
   auto openElement = [&](TdomElement* element, bool hasChildren) {
     attributes.Empty();

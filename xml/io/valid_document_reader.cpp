@@ -145,7 +145,11 @@ TdomDocument* validateAndRebuild(TDomImplementation& impl, TdomDocument* parsed,
 
 }  // namespace
 
-TdomDocument* domReadValidDocument(TDomImplementation& impl, const std::string& fileName) {
+namespace {
+
+// The whole read, with parse doing step 1 on the parser it is given.
+template <class Parse>
+TdomDocument* readValidDocument(TDomImplementation& impl, Parse parse) {
   TXmlToDomParser parser;
   parser.SetDOMImpl(&impl);
   TElementPositions positions(parser.DocBuilder());
@@ -153,28 +157,27 @@ TdomDocument* domReadValidDocument(TDomImplementation& impl, const std::string& 
   TErrorCounter errors(impl, &positions);
   TdomDocument* parsed = nullptr;
   try {
-    parsed = parser.FileToDocument(fileName);
+    parsed = parse(parser);
   } catch (const Exception&) {
     return nullptr;
   }
   return validateAndRebuild(impl, parsed, errors);
 }
 
+}  // namespace
+
+TdomDocument* domReadValidDocument(TDomImplementation& impl, const std::string& fileName) {
+  return readValidDocument(
+      impl, [&](TXmlToDomParser& parser) { return parser.FileToDocument(fileName); });
+}
+
 TdomDocument* domReadValidDocument(TDomImplementation& impl, TStream& stream,
                                    const std::u16string& systemId) {
-  TXmlToDomParser parser;
-  parser.SetDOMImpl(&impl);
-  TElementPositions positions(parser.DocBuilder());
-  parser.DocBuilder().SetNextHandler(&positions);
-  TErrorCounter errors(impl, &positions);
-  TdomDocument* parsed = nullptr;
-  try {
-    parsed = parser.StreamToDocument(&stream);
-  } catch (const Exception&) {
-    return nullptr;
-  }
-  parsed->setSystemId(systemId);
-  return validateAndRebuild(impl, parsed, errors);
+  return readValidDocument(impl, [&](TXmlToDomParser& parser) {
+    TdomDocument* parsed = parser.StreamToDocument(&stream);
+    parsed->setSystemId(systemId);
+    return parsed;
+  });
 }
 
 int vekxmlValid(const std::vector<std::string>& files, const TValidErrorPrinter& printError,

@@ -151,6 +151,14 @@ TEST(NameValueTree, DeletingAndDestroyingFreeAndDetach) {
   root.PutObject(2, nullptr);  // replacing the object frees the child
   EXPECT_FALSE(root.HasChild(2));
 
+  // Emptying frees the children too; pairs added afterwards have none.
+  TdomNameValueTree emptied;
+  emptied.AddChild(u"x", u"", new TdomNameValueTree);
+  emptied.Empty();
+  EXPECT_EQ(emptied.Count(), 0);
+  emptied.Add(u"y", u"");
+  EXPECT_FALSE(emptied.HasChild(0));
+
   // A chain far deeper than any catalog is freed without recursion.
   TdomNameValueTree* tip = &root;
   for (int i = 0; i < 20000; ++i) {
