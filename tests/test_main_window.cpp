@@ -16,6 +16,7 @@
 #include "mapping/mapping_repository.h"
 #include "platform/message_service.h"
 #include "structure/structure_display.h"
+#include "tests/support/test_app.h"
 #include "tests/support/test_support.h"
 
 using vek_test::TempDir;

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-webengine-dev libqt6webenginecore6-bin
+  qt6-base-dev qt6-svg-dev qt6-webengine-dev libqt6webenginecore6-bin
   libgl-dev
 )
 # Extra packages a caller asks for (the benchmark peers, clang for fuzzing).

@@ -16,6 +16,7 @@
 #include "profiles/profile_manager.h"
 #include "profiles/profile_name_validator.h"
 #include "profiles/rename_profile_dialog.h"
+#include "tests/support/test_app.h"
 #include "tests/support/test_support.h"
 
 using vek_test::Exists;

@@ -1,11 +1,9 @@
 #pragma once
-// Helpers shared by the workbench's tests: a temporary folder, a Qt
-// application for widget tests, small file helpers and scripted profile
-// dialogs.
+// Helpers shared by the workbench's tests: a temporary folder, small file
+// helpers and scripted profile dialogs. No Qt: widget tests add test_app.h.
 
 #include <unistd.h>
 
-#include <QApplication>
 #include <atomic>
 #include <deque>
 #include <filesystem>
@@ -20,15 +18,6 @@
 #include "profiles/vek_user.h"
 
 namespace vek_test {
-
-// The one QApplication of a test program (offscreen through the environment).
-inline QApplication& App() {
-  static int argc = 1;
-  static char name[] = "vek_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
 
 // A fresh folder below the system's temporary folder, removed at the end.
 class TempDir {

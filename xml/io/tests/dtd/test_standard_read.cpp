@@ -1,0 +1,63 @@
+// The standard read as one call: a document owned by a handle, or records.
+
+#include <gtest/gtest.h>
+
+#include "xml/dom/document.h"
+#include "xml/dom/dom_implementation.h"
+#include "xml/dom/element.h"
+#include "xml/dom/namespaces.h"
+#include "xml/io/standard_read.h"
+
+namespace {
+
+std::string Fixture(const std::string& name) {
+  return std::string(VEK_SOURCE_DIR) + "/xml/io/testdata/dtd/" + name;
+}
+
+TEST(StandardRead, ValidFileGivesOneOwnedDocumentAndNoRecords) {
+  TDomImplementation impl;
+  {
+    TdomReadResult read = domStandardReadFile(impl, Fixture("structure_valid.xml"));
+    ASSERT_TRUE(read.Ok());
+    EXPECT_TRUE(read.Errors.empty());
+    EXPECT_EQ(read.Document->documentElement()->namespaceURI(), VEK_NAMESPACE);
+    EXPECT_EQ(impl.documents()->length(), 1);
+  }
+  EXPECT_EQ(impl.documents()->length(), 0);  // the handle freed it
+}
+
+TEST(StandardRead, ProblemsComeBackAsRecordsWithoutRaising) {
+  TDomImplementation impl;
+  int seen = 0;
+  impl.OnError = [&](TDomImplementation*, TdomError*, bool&) { ++seen; };
+  for (const char* name : {"structure_invalid.xml", "structure_malformed.xml"}) {
+    TdomReadResult read = domStandardReadFile(impl, Fixture(name));
+    EXPECT_FALSE(read.Ok()) << name;
+    EXPECT_FALSE(read.Errors.empty()) << name;
+    EXPECT_TRUE(read.ReadFailure.empty()) << name;
+  }
+  EXPECT_GT(seen, 0);  // the implementation's handler still hears them
+  EXPECT_EQ(impl.documents()->length(), 0);
+}
+
+TEST(StandardRead, UnreadableInputIsAReadFailure) {
+  TDomImplementation impl;
+  for (const std::string& name : {Fixture("no-such-file.xml"), Fixture("")}) {
+    TdomReadResult read = domStandardReadFile(impl, name);
+    EXPECT_FALSE(read.Ok());
+    EXPECT_FALSE(read.ReadFailure.empty()) << name;
+  }
+}
+
+TEST(StandardRead, BytesAreReadWithTheirSystemId) {
+  TDomImplementation impl;
+  TdomReadResult read = domStandardReadBytes(
+      impl, "<!DOCTYPE a [<!ELEMENT a (#PCDATA)>]><a>x</a>", u"file:///tmp/a.xml");
+  ASSERT_TRUE(read.Ok());
+  EXPECT_EQ(read.Document->systemId(), u"file:///tmp/a.xml");
+  TdomReadResult bad = domStandardReadBytes(impl, "<a>x</a>", u"file:///tmp/b.xml");
+  EXPECT_FALSE(bad.Ok());
+  EXPECT_FALSE(bad.Errors.empty());
+}
+
+}  // namespace
