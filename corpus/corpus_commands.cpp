@@ -5,6 +5,12 @@
 // One line per command; each command lives in a file of its own.
 const std::vector<TCorpusCommandInfo>& CorpusCommands() {
   static const std::vector<TCorpusCommandInfo> commands = {
+      {"outline", "FILE", OutlineCommand},
+      {"rewrite", "FILE", RewriteCommand},
+      {"resolve", "[--tabs] PROFILE_DIR URN...", ResolveCommand},
+      {"check", "PROFILE_DIR [STRUCTURE_FILE...]", CheckCommand},
+      {"find", "STRUCTURE_FILE... -- QUERY", FindCommand},
+      {"cites", "URN STRUCTURE_FILE...", CitesCommand},
   };
   return commands;
 }

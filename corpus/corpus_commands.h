@@ -20,6 +20,14 @@ struct TCorpusCommandInfo {
   TCorpusCommand Run;
 };
 
+// The commands, each in a *_command.cpp of its own.
+int OutlineCommand(const TCorpusArgs& args, std::ostream& out, std::ostream& err);
+int RewriteCommand(const TCorpusArgs& args, std::ostream& out, std::ostream& err);
+int ResolveCommand(const TCorpusArgs& args, std::ostream& out, std::ostream& err);
+int CheckCommand(const TCorpusArgs& args, std::ostream& out, std::ostream& err);
+int FindCommand(const TCorpusArgs& args, std::ostream& out, std::ostream& err);
+int CitesCommand(const TCorpusArgs& args, std::ostream& out, std::ostream& err);
+
 // Every command vekcorpus knows, in the order its usage lists them.
 const std::vector<TCorpusCommandInfo>& CorpusCommands();
 
