@@ -240,7 +240,7 @@ bool TdomEntityResolver::charge(const TdomASEntityDecl& decl) {
   return FSpent <= limit();
 }
 
-bool TdomEntityResolver::resolve(TdomNode& node, int mode) {
+bool TdomEntityResolver::resolve(TdomNode& node, TdomResolveMode mode) {
   switch (node.nodeType()) {
     case ELEMENT_NODE:
     case DOCUMENT_FRAGMENT_NODE:
@@ -249,7 +249,7 @@ bool TdomEntityResolver::resolve(TdomNode& node, int mode) {
     default:
       return true;
   }
-  if (mode == 0) return expandInPlace(node);
+  if (mode == rmExpand) return expandInPlace(node);
 
   bool ok = true;
   TdomNode* current = node.firstChild();

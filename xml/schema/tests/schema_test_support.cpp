@@ -30,7 +30,7 @@ std::unique_ptr<TValidationRun> RunValidation(const std::string& xml) {
   }
   r->parsed = true;
   r->prepared = r->document->prepareSchema();
-  if (r->prepared) r->valid = r->document->validateDocument(0);
+  if (r->prepared) r->valid = r->document->validateDocument(rmExpand);
   return run;
 }
 
