@@ -180,7 +180,7 @@ TEST_F(StructureOperations, ModifiedFollowsTheHistoryToTheSavedState) {
   FModel.Redo();
   FModel.Undo();
   EXPECT_TRUE(FModel.Modified());
-  EXPECT_EQ(FModel.UndoText(), "Move Item Up");
+  EXPECT_EQ(FModel.RedoText(), "Move Item Up");
 }
 
 TEST_F(StructureOperations, UndoTextsNameTheOperations) {
