@@ -33,10 +33,9 @@ TVekMappingRepository::TVekMappingRepository()
   const auto end = [this](TVekCacheManagerEvents&, const std::u16string& url, bool success) {
     DoEndEvaluate(url, success);
   };
-  for (TVekCacheManagerEvents* manager :
-       {static_cast<TVekCacheManagerEvents*>(&FDisplayManager),
-        static_cast<TVekCacheManagerEvents*>(&FInfoManager),
-        static_cast<TVekCacheManagerEvents*>(&FResolveManager)}) {
+  for (TVekCacheManagerEvents* manager : {static_cast<TVekCacheManagerEvents*>(&FDisplayManager),
+                                          static_cast<TVekCacheManagerEvents*>(&FInfoManager),
+                                          static_cast<TVekCacheManagerEvents*>(&FResolveManager)}) {
     manager->OnFileBegin = begin;
     manager->OnFileEnd = end;
   }

@@ -1,7 +1,6 @@
-#include "mapping/catalog_dialog_logic.h"
-
 #include <gtest/gtest.h>
 
+#include "mapping/catalog_dialog_logic.h"
 #include "mapping/mapping_repository.h"
 #include "mapping/tests/mapping_fixtures.h"
 #include "xml/dom/uri.h"
@@ -12,7 +11,9 @@ namespace {
 
 class CatalogDialogLogicTest : public ::testing::Test {
  protected:
-  std::string File(const std::string& name, const std::string& text) { return dir.Write(name, text); }
+  std::string File(const std::string& name, const std::string& text) {
+    return dir.Write(name, text);
+  }
   static std::string Url(const std::string& path) { return FilenameToFileUri(path); }
 
   TTempDir dir;
@@ -29,16 +30,23 @@ TEST_F(CatalogDialogLogicTest, FilesGoToTheCatalogTheirElementChooses) {
   for (std::size_t at; (at = structure.find("resolveMap")) != std::string::npos;)
     structure.replace(at, 10, "structureTable");
   std::string noDoctype = MapFile("resolveMap", "urn:n:", "m", "N", {});
-  noDoctype.erase(noDoctype.find("<!DOCTYPE"), noDoctype.find("]>\n") + 3 - noDoctype.find("<!DOCTYPE"));
+  noDoctype.erase(noDoctype.find("<!DOCTYPE"),
+                  noDoctype.find("]>\n") + 3 - noDoctype.find("<!DOCTYPE"));
   std::string noSource = MapFile("resolveMap", "", "m", "N", {});
-  const std::vector<std::string> files = {
-      resolve, info, display, File("s.xml", structure), File("n.xml", noDoctype),
-      File("e.xml", noSource), dir.Path() + "missing.xml", resolve};
+  const std::vector<std::string> files = {resolve,
+                                          info,
+                                          display,
+                                          File("s.xml", structure),
+                                          File("n.xml", noDoctype),
+                                          File("e.xml", noSource),
+                                          dir.Path() + "missing.xml",
+                                          resolve};
   dialog.AddFiles(files);
   // From the last file to the first: the resolve map met again fails as a twin.
   std::vector<std::string> expected;
   for (auto it = files.rbegin(); it != files.rend(); ++it) {
-    const bool ok = it != std::prev(files.rend()) && (*it == resolve || *it == info || *it == display);
+    const bool ok =
+        it != std::prev(files.rend()) && (*it == resolve || *it == info || *it == display);
     expected.push_back((ok ? "OK -- \"" : "WARNING -- \"") + Url(*it) +
                        (ok ? "\" cataloged." : "\" could not be cataloged."));
   }
@@ -76,8 +84,7 @@ TEST_F(CatalogDialogLogicTest, DeleteFocusesTheNeighbour) {
       {{1, 0}, TVekCatalogPosition{1, 0}, 4},   // first of two targets: the other takes its place
       {{1, 0}, TVekCatalogPosition{0, -1}, 3},  // only target of a middle source: previous source
       {{0, 0}, TVekCatalogPosition{0, -1}, 2},  // only target of the first: the next source
-      {{1, 0}, TVekCatalogPosition{0, -1}, 1},
-      {{0, 0}, std::nullopt, 0},
+      {{1, 0}, TVekCatalogPosition{0, -1}, 1}, {{0, 0}, std::nullopt, 0},
   };
   for (const Case& k : cases) {
     view.SetFocus(k.delete_);

@@ -1,9 +1,8 @@
-#include "mapping/mapping_fetcher.h"
-
 #include <gtest/gtest.h>
 
 #include "mapping/cache_manager.h"
 #include "mapping/mapping_catalog.h"
+#include "mapping/mapping_fetcher.h"
 #include "mapping/tests/mapping_fixtures.h"
 
 using namespace vek_mapping_test;
@@ -50,9 +49,8 @@ TEST_F(FetcherTest, SequenceGivesItsItemsInOrderWithTheFileTarget) {
   };
   TVekMappingPairs pairs;
   ASSERT_TRUE(fetcher.Fetch(u"urn:x:1", pairs));
-  EXPECT_EQ(pairs, (TVekMappingPairs{{u"http://a/1", u"m1"},
-                                     {u"http://a/2", u"m1"},
-                                     {u"http://a/3", u"m1"}}));
+  EXPECT_EQ(pairs, (TVekMappingPairs{
+                       {u"http://a/1", u"m1"}, {u"http://a/2", u"m1"}, {u"http://a/3", u"m1"}}));
   EXPECT_EQ(items.size(), 4u);  // every entry of the file goes to the cache
   EXPECT_FALSE(fetcher.Fetch(u"", pairs));
 }
@@ -92,8 +90,9 @@ TEST_F(FetcherTest, DriveLetterFileAddressesResolveWithTheirColon) {
 }
 
 TEST_F(FetcherTest, CachedKeysReadNothingAndRaiseNoEvent) {
-  const std::u16string url =
-      AddFile("urn:x:", "r.xml", MapFile("resolveMap", "urn:x:", "m", "R", {{"urn:x:1", {"h:1"}}, {"urn:x:2", {"h:2"}}}));
+  const std::u16string url = AddFile(
+      "urn:x:", "r.xml",
+      MapFile("resolveMap", "urn:x:", "m", "R", {{"urn:x:1", {"h:1"}}, {"urn:x:2", {"h:2"}}}));
   TVekMappingCacheManager manager(&catalog);
   Listen(manager);
   TVekMappingPairs pairs;
@@ -129,7 +128,8 @@ TEST_F(FetcherTest, FilesThatCannotBeUsedAreTriedAtEveryMiss) {
   const std::u16string http = u"http://example.org/r.xml";
   catalog.AddEntry(u"r", u"urn:x:", http, u"T");
   std::string noDoctype = MapFile("resolveMap", "urn:x:", "m", "R", {{"urn:x:1", {"h:1"}}});
-  noDoctype.erase(noDoctype.find("<!DOCTYPE"), noDoctype.find("]>\n") + 3 - noDoctype.find("<!DOCTYPE"));
+  noDoctype.erase(noDoctype.find("<!DOCTYPE"),
+                  noDoctype.find("]>\n") + 3 - noDoctype.find("<!DOCTYPE"));
   const std::u16string plain = AddFile("urn:x:", "plain.xml", noDoctype);
   const std::u16string missing = FileUrl(dir.Path() + "missing.xml");
   catalog.AddEntry(u"r", u"urn:x:", missing, u"T");
@@ -148,9 +148,11 @@ TEST_F(FetcherTest, FilesThatCannotBeUsedAreTriedAtEveryMiss) {
 }
 
 TEST_F(FetcherTest, InfoLabelsLastInTheFetchFirstInTheCache) {
-  AddFile("http://t/", "i.xml",
-          InfoFile("http://t/", "I", {{"http://t/1", "first"}, {"http://t/1", "second"},
-                                      {"", "none"}, {"http://t/2", ""}}));
+  AddFile(
+      "http://t/", "i.xml",
+      InfoFile(
+          "http://t/", "I",
+          {{"http://t/1", "first"}, {"http://t/1", "second"}, {"", "none"}, {"http://t/2", ""}}));
   TVekInfoCacheManager manager(&catalog);
   std::u16string label;
   EXPECT_TRUE(manager.Lookup(u"http://t/1", label));

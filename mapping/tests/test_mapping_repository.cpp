@@ -1,11 +1,10 @@
-#include "mapping/mapping_repository.h"
-
 #include <gtest/gtest.h>
 
 #include "base/exception.h"
 #include "base/file_utils.h"
 #include "display/packet/display_packet.h"
 #include "mapping/catalog_dialog_logic.h"
+#include "mapping/mapping_repository.h"
 #include "mapping/tests/mapping_fixtures.h"
 #include "profiles/vek_preferences.h"
 
@@ -38,23 +37,25 @@ class ScriptedCatalogDialogs : public TVekCatalogDialogs {
 class RepositoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    resolveMap = FileUrl(dir.Write(
-        "maps/r.xml", MapFile("resolveMap", "urn:x:", "m1", "Resolve",
-                              {{"urn:x:1", {"http://t/a"}},
-                               {"urn:x:2", {"http://t/a"}},
-                               {"urn:x:3", {"http://t/b"}}})));
-    displayMap = FileUrl(dir.Write(
-        "maps/d.xml", MapFile("displayMap", "http://t/", "page", "Display",
-                              {{"http://t/a", {"http://img/1", "http://img/2"}},
-                               {"http://t/b", {"http://img/3"}}})));
-    infoFile = FileUrl(dir.Write("maps/i.xml", InfoFile("http://t/", "Info", {{"http://t/a", "Text A"}})));
+    resolveMap = FileUrl(dir.Write("maps/r.xml", MapFile("resolveMap", "urn:x:", "m1", "Resolve",
+                                                         {{"urn:x:1", {"http://t/a"}},
+                                                          {"urn:x:2", {"http://t/a"}},
+                                                          {"urn:x:3", {"http://t/b"}}})));
+    displayMap =
+        FileUrl(dir.Write("maps/d.xml", MapFile("displayMap", "http://t/", "page", "Display",
+                                                {{"http://t/a", {"http://img/1", "http://img/2"}},
+                                                 {"http://t/b", {"http://img/3"}}})));
+    infoFile =
+        FileUrl(dir.Write("maps/i.xml", InfoFile("http://t/", "Info", {{"http://t/a", "Text A"}})));
     TVekMappingCatalog resolve, display, info;
     resolve.AddEntry(u"m1", u"urn:x:", resolveMap, u"Resolve");
     display.AddEntry(u"page", u"http://t/", displayMap, u"Page image");
     info.AddEntry(u"", u"http://t/", infoFile, u"Info");
     info.AddEntry(u"", u"m1", infoFile, u"Mapping one");
-    TVekMappingRepository::SaveCatalog(dir.Path() + "user/alpha/catalogs/resolve_maps.xml", resolve);
-    TVekMappingRepository::SaveCatalog(dir.Path() + "user/alpha/catalogs/display_maps.xml", display);
+    TVekMappingRepository::SaveCatalog(dir.Path() + "user/alpha/catalogs/resolve_maps.xml",
+                                       resolve);
+    TVekMappingRepository::SaveCatalog(dir.Path() + "user/alpha/catalogs/display_maps.xml",
+                                       display);
     TVekMappingRepository::SaveCatalog(dir.Path() + "user/alpha/catalogs/info_files.xml", info);
     dir.Write("user/alpha/settings.ini", "");
     preferences.SetUsersDirectory(dir.Path() + "user/");
@@ -117,7 +118,8 @@ TEST_F(RepositoryTest, WithoutProfileNothingLoadsAndNothingIsRead) {
   preferences.SetActiveUserIndex(-1);
   EXPECT_FALSE(repository.ReloadCatalogs());
   EXPECT_EQ(repository.ResolveCatalog().SourceCount(), 0);
-  EXPECT_EQ(Xml(*repository.Evaluate({u"urn:x:1"})), "<displayPacket><mappingList></mappingList></displayPacket>");
+  EXPECT_EQ(Xml(*repository.Evaluate({u"urn:x:1"})),
+            "<displayPacket><mappingList></mappingList></displayPacket>");
   EXPECT_TRUE(reads.empty());
   EXPECT_THROW(repository.EditCatalogs(), EInvalidOperation);
   try {
@@ -162,8 +164,8 @@ TEST_F(RepositoryTest, AddMappingFileRefusesAFileAlreadyCataloged) {
   const std::string resolve = Catalog("resolve_maps.xml");
   EXPECT_FALSE(repository.AddMappingFile(resolveMap));
   EXPECT_EQ(Catalog("resolve_maps.xml"), resolve);
-  const std::string url = A(FileUrl(
-      dir.Write("maps/d2.xml", MapFile("displayMap", "http://u/", "thumb", "Thumbs", {}))));
+  const std::string url = A(
+      FileUrl(dir.Write("maps/d2.xml", MapFile("displayMap", "http://u/", "thumb", "Thumbs", {}))));
   EXPECT_TRUE(repository.AddMappingFile(url));
   EXPECT_EQ(repository.DisplayCatalog().SourceCount(), 2);
   EXPECT_NE(Catalog("display_maps.xml").find("http://u/"), std::string::npos);
