@@ -14,6 +14,7 @@
 #include "base/file_utils.h"
 #include "display/cross_reference_display.h"
 #include "display/resource_display.h"
+#include "mapping/catalog_dialog.h"
 #include "mapping/mapping_repository.h"
 #include "platform/message_service.h"
 #include "profiles/qt_profile_dialogs.h"
@@ -33,6 +34,7 @@ TUserInterface::TUserInterface(const TVekWorkbenchServices& services, QWidget* p
       FProgramDirectory(services.ProgramDirectory.empty()
                             ? ::ProgramDirectory()
                             : IncludeTrailingPathDelimiter(services.ProgramDirectory)),
+      FCatalogDialogs(std::make_unique<TQtCatalogDialogs>(this)),
       FVekPreferences(std::make_unique<TVekPreferences>()),
       FVekMappingRepository(std::make_unique<TVekMappingRepository>()),
       FVekUrnRepository(std::make_unique<TVekUrnRepository>()) {
@@ -54,6 +56,7 @@ TUserInterface::TUserInterface(const TVekWorkbenchServices& services, QWidget* p
   FVekPreferences->OnChanging = [this](TVekPreferences&, int, bool&) { VekPreferencesChanging(); };
   FVekPreferences->OnChange = [this](TVekPreferences&) { VekPreferencesChange(); };
   FVekMappingRepository->SetUserPreferences(FVekPreferences.get());
+  FVekMappingRepository->SetCatalogDialogs(FCatalogDialogs.get());
   FVekMappingRepository->OnBeginEvaluate = [this](TVekMappingRepository&,
                                                   const std::u16string& url) {
     FStatusLabel->setText(QStringLiteral("Analyzing ") +

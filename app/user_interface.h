@@ -13,6 +13,7 @@ class QMenu;
 class QSplitter;
 class TQtMessageService;
 class TQtProfileDialogs;
+class TVekCatalogDialogs;
 class TVekCrossReferenceDisplay;
 class TVekMappingRepository;
 class TVekMessageService;
@@ -108,6 +109,7 @@ class TUserInterface : public QMainWindow, public TVekPreferencesTarget {
   int FStructureWidth = 300;
   int FSecondaryHeight = 200;
 
+  std::unique_ptr<TVekCatalogDialogs> FCatalogDialogs;
   std::unique_ptr<TVekPreferences> FVekPreferences;
   std::unique_ptr<TVekMappingRepository> FVekMappingRepository;
   std::unique_ptr<TVekUrnRepository> FVekUrnRepository;
