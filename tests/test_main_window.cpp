@@ -44,9 +44,11 @@ class MainWindowTest : public ::testing::Test {
     services.ProfileDialogs = &dialogs;
     return std::make_unique<TUserInterface>(services);
   }
-  // Replaces the bundled demo profile by a working profile "alpha".
+  // Replaces the bundled demo profile by a working profile "alpha"; the
+  // global settings, which start the demo, go with it.
   void WorkingProfile(const std::string& settings = "") {
     std::filesystem::remove_all(dir.Path() + "user/demo");
+    std::filesystem::remove(dir.Path() + "settings.ini");
     WriteFile(dir.Path() + "user/alpha/settings.ini", settings);
   }
   std::string ProfileSettings(const std::string& name) {
@@ -219,6 +221,7 @@ TEST_F(MainWindowTest, UnwritableProfileIsReportedOnClose) {
 }
 
 TEST_F(MainWindowTest, SeveralProfilesAskTheManager) {
+  std::filesystem::remove(dir.Path() + "settings.ini");
   WriteFile(dir.Path() + "user/alpha/settings.ini", "");
   auto window = Start();
   EXPECT_TRUE(window->Terminated());
@@ -233,6 +236,7 @@ TEST_F(MainWindowTest, SeveralProfilesAskTheManager) {
 }
 
 TEST_F(MainWindowTest, LeftManagerStillReportsSettingsThatCannotBeWritten) {
+  std::filesystem::remove(dir.Path() + "settings.ini");
   WriteFile(dir.Path() + "user/alpha/settings.ini", "");
   // The scholar edits a profile in the manager, its file becomes unwritable,
   // and the manager is left with Exit.
