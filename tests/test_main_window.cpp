@@ -97,7 +97,7 @@ TEST_F(MainWindowTest, HelpEntriesShowTheirPages) {
   auto window = Start();
   ASSERT_FALSE(window->Terminated());
   TVekCrossReferenceDisplay& secondary = window->SecondaryDisplay();
-  ASSERT_EQ(secondary.HelpFiles().size(), 4u);
+  ASSERT_EQ(secondary.HelpFiles().Count(), 4);
   EXPECT_EQ(secondary.ShownHelpFile(), dir.Path() + "help/index.html");  // RefreshHelp
   window->show();
   EXPECT_EQ(secondary.CurrentPage(), 0);  // FormShow leaves the notes current
