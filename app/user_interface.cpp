@@ -13,6 +13,7 @@
 #include "app/start_up.h"
 #include "base/file_utils.h"
 #include "display/cross_reference_display.h"
+#include "display/packet/display_packet.h"
 #include "display/resource_display.h"
 #include "mapping/mapping_repository.h"
 #include "platform/message_service.h"
@@ -56,15 +57,15 @@ TUserInterface::TUserInterface(const TVekWorkbenchServices& services, QWidget* p
   FVekMappingRepository->SetUserPreferences(FVekPreferences.get());
   FVekMappingRepository->OnBeginEvaluate = [this](TVekMappingRepository&,
                                                   const std::u16string& url) {
-    FStatusLabel->setText(QStringLiteral("Analyzing ") +
-                          QString::fromUtf16(url.data(), static_cast<qsizetype>(url.size())));
+    MappingRepositoryBeginEvaluate(url);
   };
   FVekMappingRepository->OnEndEvaluate = [this](TVekMappingRepository&, const std::u16string&,
-                                                bool) { FStatusLabel->clear(); };
+                                                bool) { MappingRepositoryEndEvaluate(); };
   FVekUrnRepository->SetMappingRepository(FVekMappingRepository.get());
 
   CreateLayout();
   CreateMenus();
+  ConnectHub();
   FormCreate();
 }
 
@@ -73,6 +74,9 @@ TUserInterface::~TUserInterface() {
   // repositories. The store writes the profiles' settings as it goes.
   FVekPreferences->OnChange = nullptr;
   FVekPreferences->OnChanging = nullptr;
+  FVekMappingRepository->OnBeginEvaluate = nullptr;
+  FVekMappingRepository->OnEndEvaluate = nullptr;
+  FHub = TVekEventHub();
   delete takeCentralWidget();
   FVekUrnRepository.reset();
   FVekMappingRepository.reset();
@@ -128,6 +132,26 @@ void TUserInterface::CreateMenus() {
           [this] { Guarded([this] { ShowAboutActionExecute(); }); });
 }
 
+void TUserInterface::ConnectHub() {
+  FHub.Evaluate = [this](const std::vector<std::u16string>& urns) {
+    return FVekUrnRepository->Evaluate(urns);
+  };
+  FHub.PriorityList = [this]() -> TdomWideStringList& { return FPrimaryDisplay->PriorityList(); };
+  FHub.SetPacket = [this](std::unique_ptr<TVekDisplayPacket> packet) {
+    FPrimaryDisplay->SetPacket(std::move(packet));
+  };
+  FHub.SetNote = [this](const std::u16string& note) { FSecondaryDisplay->SetNote(note); };
+  FHub.SetApparatusPacket = [this](std::unique_ptr<TVekDisplayPacket> packet) {
+    FSecondaryDisplay->SetApparatusPacket(std::move(packet));
+  };
+  FHub.ShowStatus = [this](const std::string& text, bool bold) {
+    FStatusLabel->setText(ToQ(text));
+    QFont font = FStatusLabel->font();
+    font.setBold(bold);
+    FStatusLabel->setFont(font);
+  };
+}
+
 template <typename F>
 void TUserInterface::Guarded(F&& command) {
   try {
@@ -162,6 +186,9 @@ void TUserInterface::FormCreate() {
     SelectStartProfile(*FVekPreferences, FProgramDirectory, [this](const std::string& url) {
       return FVekMappingRepository->AddMappingFile(url);
     });
+    // Mapping files installed by the autorun reach the catalogs after the
+    // demo documents were opened; the displays show the focused item anew.
+    StructureDisplayFocusChanged();
   } catch (const Exception& e) {
     FMessages->ShowError(e.Message());
     FTerminated = true;
@@ -193,14 +220,33 @@ void TUserInterface::VekPreferencesChange() {
   FVekPreferences->AssignTo(*this);
 }
 
-void TUserInterface::ClearStatus() {
-  FStatusLabel->clear();
-  QFont font = FStatusLabel->font();
-  font.setBold(false);
-  FStatusLabel->setFont(font);
+void TUserInterface::ClearStatus() { FHub.ClearStatus(); }
+
+void TUserInterface::MappingRepositoryBeginEvaluate(const std::u16string& fileUrl) {
+  FHub.MappingRepositoryBeginEvaluate(fileUrl);
+  // The text is to be seen while the file is read, before control returns.
+  FStatusLabel->repaint();
 }
 
+void TUserInterface::MappingRepositoryEndEvaluate() { FHub.MappingRepositoryEndEvaluate(); }
+
+void TUserInterface::StructureDisplayFocusChanged() {
+  Guarded([this] { FHub.StructureDisplayFocusChanged(); });
+}
+
+void TUserInterface::StructureDisplayInfoModified() {
+  Guarded([this] { FHub.StructureDisplayInfoModified(); });
+}
+
+void TUserInterface::StructureDisplayActivePageChange() {
+  Guarded([this] { FHub.StructureDisplayActivePageChange(); });
+}
+
+void TUserInterface::StructureDisplayError(int error) { FHub.StructureDisplayError(error); }
+
 std::string TUserInterface::StatusText() const { return FStatusLabel->text().toStdString(); }
+
+bool TUserInterface::StatusBold() const { return FStatusLabel->font().bold(); }
 
 void TUserInterface::ExitActionExecute() { close(); }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/event_hub.h"
 #include "profiles/preferences_target.h"
 
 class QLabel;
@@ -51,6 +52,8 @@ class TUserInterface : public QMainWindow, public TVekPreferencesTarget {
   QMenu* HelpMenu() const { return FHelpMenu; }
   QMenu* AdministrationMenu() const { return FAdministrationMenu; }
   std::string StatusText() const;
+  bool StatusBold() const;
+  TVekEventHub& EventHub() { return FHub; }
 
   // Event handlers of the window.
   void FormCreate();
@@ -60,6 +63,14 @@ class TUserInterface : public QMainWindow, public TVekPreferencesTarget {
   void VekPreferencesChanging();
   void VekPreferencesChange();
   void ClearStatus();
+
+  // The event hub's handlers.
+  void MappingRepositoryBeginEvaluate(const std::u16string& fileUrl);
+  void MappingRepositoryEndEvaluate();
+  void StructureDisplayFocusChanged();
+  void StructureDisplayInfoModified();
+  void StructureDisplayActivePageChange();
+  void StructureDisplayError(int error);
 
   // Menu commands.
   void ExitActionExecute();
@@ -93,6 +104,7 @@ class TUserInterface : public QMainWindow, public TVekPreferencesTarget {
  private:
   void CreateMenus();
   void CreateLayout();
+  void ConnectHub();
   void ApplyPaneSizes();
   // Runs a command; an error is shown and the program goes on.
   template <typename F>
@@ -111,6 +123,7 @@ class TUserInterface : public QMainWindow, public TVekPreferencesTarget {
   std::unique_ptr<TVekPreferences> FVekPreferences;
   std::unique_ptr<TVekMappingRepository> FVekMappingRepository;
   std::unique_ptr<TVekUrnRepository> FVekUrnRepository;
+  TVekEventHub FHub;
   TVekStructureDisplay* FStructureDisplay = nullptr;
   TVekResourceDisplay* FPrimaryDisplay = nullptr;
   TVekCrossReferenceDisplay* FSecondaryDisplay = nullptr;
