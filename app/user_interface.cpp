@@ -19,7 +19,7 @@
 #include "platform/message_service.h"
 #include "profiles/qt_profile_dialogs.h"
 #include "profiles/vek_preferences.h"
-#include "structure/structure_display.h"
+#include "structure/display/structure_display.h"
 
 namespace {
 
@@ -31,6 +31,7 @@ TUserInterface::TUserInterface(const TVekWorkbenchServices& services, QWidget* p
     : QMainWindow(parent),
       FMessages(services.Messages),
       FProfileDialogs(services.ProfileDialogs),
+      FFileDialogs(services.FileDialogs),
       FProgramDirectory(services.ProgramDirectory.empty()
                             ? ::ProgramDirectory()
                             : IncludeTrailingPathDelimiter(services.ProgramDirectory)),
@@ -53,7 +54,13 @@ TUserInterface::TUserInterface(const TVekWorkbenchServices& services, QWidget* p
 
   FVekPreferences->SetDialogs(FProfileDialogs);
   FVekPreferences->OnChanging = [this](TVekPreferences&, int, bool&) { VekPreferencesChanging(); };
-  FVekPreferences->OnChange = [this](TVekPreferences&) { VekPreferencesChange(); };
+  FVekPreferences->OnChange = [this](TVekPreferences&) {
+    // Only the application that follows an activation opens the profile's
+    // demo documents; applying the same profile again opens nothing twice.
+    FOpenDemoDirectory = true;
+    VekPreferencesChange();
+    FOpenDemoDirectory = false;
+  };
   FVekMappingRepository->SetUserPreferences(FVekPreferences.get());
   FVekMappingRepository->OnBeginEvaluate = [this](TVekMappingRepository&,
                                                   const std::u16string& url) {
@@ -95,6 +102,13 @@ void TUserInterface::CreateLayout() {
   FDisplaySplitter->setStretchFactor(1, 0);
   FDisplaySplitter->setChildrenCollapsible(false);
   FStructureDisplay = new TVekStructureDisplay(FMainSplitter);
+  FStructureDisplay->SetServices(FMessages, FFileDialogs);
+  FStructureDisplay->OnError = [this](void*, TStructureDisplayError error) {
+    StructureDisplayError(error);
+  };
+  FStructureDisplay->OnFocusChanged = [this](void*) { StructureDisplayFocusChanged(); };
+  FStructureDisplay->OnActivePageChange = [this](void*) { StructureDisplayActivePageChange(); };
+  FStructureDisplay->OnInfoModified = [this](void*) { StructureDisplayInfoModified(); };
   FMainSplitter->addWidget(FDisplaySplitter);
   FMainSplitter->addWidget(FStructureDisplay);
   FMainSplitter->setStretchFactor(0, 1);
@@ -133,6 +147,17 @@ void TUserInterface::CreateMenus() {
 }
 
 void TUserInterface::ConnectHub() {
+  FHub.NoteHtml = [this] { return FStructureDisplay->NoteHtml(); };
+  FHub.ResourceUrns = [this] {
+    const TdomWideStringList& list = FStructureDisplay->ResourceUrns();
+    std::vector<std::u16string> urns;
+    urns.reserve(static_cast<std::size_t>(list.Count()));
+    for (int i = 0; i < list.Count(); ++i) urns.push_back(list.Get(i));
+    return urns;
+  };
+  FHub.DisplayPriorityList = [this]() -> const TdomWideStringList* {
+    return FStructureDisplay->DisplayPriorityList();
+  };
   FHub.Evaluate = [this](const std::vector<std::u16string>& urns) {
     return FVekUrnRepository->Evaluate(urns);
   };
@@ -242,7 +267,9 @@ void TUserInterface::StructureDisplayActivePageChange() {
   Guarded([this] { FHub.StructureDisplayActivePageChange(); });
 }
 
-void TUserInterface::StructureDisplayError(int error) { FHub.StructureDisplayError(error); }
+void TUserInterface::StructureDisplayError(TStructureDisplayError error) {
+  FHub.StructureDisplayError(static_cast<int>(error));
+}
 
 std::string TUserInterface::StatusText() const { return FStatusLabel->text().toStdString(); }
 
@@ -366,5 +393,7 @@ void TUserInterface::SetAdministrationVisible(bool visible) {
 }
 
 void TUserInterface::OpenDirectory(const std::string& directory) {
+  if (!FOpenDemoDirectory) return;
+  FOpenDemoDirectory = false;
   FStructureDisplay->OpenDirectory(directory);
 }

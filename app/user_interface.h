@@ -8,6 +8,7 @@
 
 #include "app/event_hub.h"
 #include "profiles/preferences_target.h"
+#include "structure/display/structure_display.h"
 
 class QLabel;
 class QMenu;
@@ -15,12 +16,12 @@ class QSplitter;
 class TQtMessageService;
 class TQtProfileDialogs;
 class TVekCrossReferenceDisplay;
+class TVekFileDialogs;
 class TVekMappingRepository;
 class TVekMessageService;
 class TVekPreferences;
 class TVekProfileDialogs;
 class TVekResourceDisplay;
-class TVekStructureDisplay;
 class TVekUrnRepository;
 
 // What the window works with besides its own components. Empty members
@@ -30,6 +31,7 @@ struct TVekWorkbenchServices {
   std::string ProgramDirectory;  // ending with '/'
   TVekMessageService* Messages = nullptr;
   TVekProfileDialogs* ProfileDialogs = nullptr;
+  TVekFileDialogs* FileDialogs = nullptr;  // none: the Qt file dialogs
 };
 
 class TUserInterface : public QMainWindow, public TVekPreferencesTarget {
@@ -63,6 +65,7 @@ class TUserInterface : public QMainWindow, public TVekPreferencesTarget {
   void VekPreferencesChanging();
   void VekPreferencesChange();
   void ClearStatus();
+  void StructureDisplayError(TStructureDisplayError error);
 
   // The event hub's handlers.
   void MappingRepositoryBeginEvaluate(const std::u16string& fileUrl);
@@ -70,7 +73,6 @@ class TUserInterface : public QMainWindow, public TVekPreferencesTarget {
   void StructureDisplayFocusChanged();
   void StructureDisplayInfoModified();
   void StructureDisplayActivePageChange();
-  void StructureDisplayError(int error);
 
   // Menu commands.
   void ExitActionExecute();
@@ -114,9 +116,11 @@ class TUserInterface : public QMainWindow, public TVekPreferencesTarget {
   std::unique_ptr<TQtProfileDialogs> FOwnProfileDialogs;
   TVekMessageService* FMessages;
   TVekProfileDialogs* FProfileDialogs;
+  TVekFileDialogs* FFileDialogs;
   std::string FProgramDirectory;
   bool FTerminated = false;
   bool FShown = false;
+  bool FOpenDemoDirectory = false;
   int FStructureWidth = 300;
   int FSecondaryHeight = 200;
 

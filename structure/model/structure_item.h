@@ -17,6 +17,9 @@ class TVekStructureItem {
 
   // The parent item; none for a top-level item (and for the model's root).
   TVekStructureItem* Parent() const;
+  // The parent as the tree holds it: the model's root for a top-level item;
+  // none for the root and for an item out of the tree.
+  TVekStructureItem* ParentOrRoot() const { return FParent; }
   int ChildCount() const { return static_cast<int>(FChildren.size()); }
   // The i-th sub-item, or none outside 0 .. ChildCount()-1.
   TVekStructureItem* Child(int i) const;

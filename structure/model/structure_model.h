@@ -44,8 +44,8 @@ class TVekStructureModel {
   TVekStructureItem* Root() const { return FRoot; }
   int TopLevelCount() const { return FRoot->ChildCount(); }
   TVekStructureItem* TopLevelItem(int i) const { return FRoot->Child(i); }
-  // The number of items in the tree.
-  int ItemCount() const { return FItemCount; }
+  // The number of items in the tree (counted: a walk over the tree).
+  int ItemCount() const;
   // Pre-order walk over the tree: the first item, and the one after item
   // (none at the end). Loops, no recursion.
   TVekStructureItem* FirstItem() const { return FRoot->FirstChild(); }
@@ -170,7 +170,7 @@ class TVekStructureModel {
   std::u16string FSystemId;
   std::string FDisplayFontName = "MS Sans Serif";
   TVekStructureEditors* FEditors = nullptr;
-  int FItemCount = 0;
+  bool FForcedModified = false;
   std::vector<std::unique_ptr<TVekStructureCommand>> FCommands;
   int FDone = 0;
   int FClean = 0;
