@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/event_hub.h"
 #include "profiles/preferences_target.h"
 #include "structure/display/structure_display.h"
 
@@ -54,6 +55,8 @@ class TUserInterface : public QMainWindow, public TVekPreferencesTarget {
   QMenu* HelpMenu() const { return FHelpMenu; }
   QMenu* AdministrationMenu() const { return FAdministrationMenu; }
   std::string StatusText() const;
+  bool StatusBold() const;
+  TVekEventHub& EventHub() { return FHub; }
 
   // Event handlers of the window.
   void FormCreate();
@@ -64,6 +67,13 @@ class TUserInterface : public QMainWindow, public TVekPreferencesTarget {
   void VekPreferencesChange();
   void ClearStatus();
   void StructureDisplayError(TStructureDisplayError error);
+
+  // The event hub's handlers.
+  void MappingRepositoryBeginEvaluate(const std::u16string& fileUrl);
+  void MappingRepositoryEndEvaluate();
+  void StructureDisplayFocusChanged();
+  void StructureDisplayInfoModified();
+  void StructureDisplayActivePageChange();
 
   // Menu commands.
   void ExitActionExecute();
@@ -97,6 +107,7 @@ class TUserInterface : public QMainWindow, public TVekPreferencesTarget {
  private:
   void CreateMenus();
   void CreateLayout();
+  void ConnectHub();
   void ApplyPaneSizes();
   // Runs a command; an error is shown and the program goes on.
   template <typename F>
@@ -118,6 +129,7 @@ class TUserInterface : public QMainWindow, public TVekPreferencesTarget {
   std::unique_ptr<TVekPreferences> FVekPreferences;
   std::unique_ptr<TVekMappingRepository> FVekMappingRepository;
   std::unique_ptr<TVekUrnRepository> FVekUrnRepository;
+  TVekEventHub FHub;
   TVekStructureDisplay* FStructureDisplay = nullptr;
   TVekResourceDisplay* FPrimaryDisplay = nullptr;
   TVekCrossReferenceDisplay* FSecondaryDisplay = nullptr;
