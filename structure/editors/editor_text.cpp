@@ -1,11 +1,10 @@
 #include "structure/editors/editor_text.h"
 
 #include <QAction>
-#include <QFile>
 #include <QFontDatabase>
-#include <QIcon>
 #include <QWidget>
 
+#include "platform/icons.h"
 #include "xml/dom/document.h"
 
 namespace vek_editors {
@@ -23,11 +22,10 @@ void SetTextContent(TdomElement* element, const std::u16string& text) {
   element->appendChild(element->ownerDocument()->createTextNode(text));
 }
 
-QAction* MakeToolAction(QObject* parent, const char* iconPath, const QString& text,
+QAction* MakeToolAction(QObject* parent, const char* iconName, const QString& text,
                         const QString& hint) {
   auto* action = new QAction(text, parent);
-  if (QFile::exists(QString::fromLatin1(iconPath)))
-    action->setIcon(QIcon(QString::fromLatin1(iconPath)));
+  action->setIcon(VekIcon(iconName));
   action->setToolTip(hint);
   action->setStatusTip(hint);
   return action;

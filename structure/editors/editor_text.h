@@ -25,8 +25,8 @@ inline std::u16string FromQString(const QString& text) { return text.toStdU16Str
 void SetTextContent(TdomElement* element, const std::u16string& text);
 
 // A tool-bar action with its picture from the workbench's icon set; while
-// the icon set is not there, the button shows its text.
-QAction* MakeToolAction(QObject* parent, const char* iconPath, const QString& text,
+// the icon set lacks the picture, the button shows its text.
+QAction* MakeToolAction(QObject* parent, const char* iconName, const QString& text,
                         const QString& hint);
 
 // The display font of the profile, applied only when it is installed, so a

@@ -139,14 +139,10 @@ TLangAndTextVSTFrame::TLangAndTextVSTFrame(QWidget* parent)
   FToolBar->setObjectName("ToolBar1");
   FToolBar->setIconSize(QSize(16, 16));
   FToolBar->setContentsMargins(2, 0, 0, 0);
-  FUpAction =
-      vek_editors::MakeToolAction(this, ":/icons/move-up.svg", tr("Up"), tr("Move item up"));
-  FDownAction =
-      vek_editors::MakeToolAction(this, ":/icons/move-down.svg", tr("Down"), tr("Move item down"));
-  FAddAction =
-      vek_editors::MakeToolAction(this, ":/icons/add.svg", tr("Add"), tr("Insert new item"));
-  FDeleteAction =
-      vek_editors::MakeToolAction(this, ":/icons/delete.svg", tr("Remove"), tr("Remove item"));
+  FUpAction = vek_editors::MakeToolAction(this, "move-up", tr("Up"), tr("Move item up"));
+  FDownAction = vek_editors::MakeToolAction(this, "move-down", tr("Down"), tr("Move item down"));
+  FAddAction = vek_editors::MakeToolAction(this, "add", tr("Add"), tr("Insert new item"));
+  FDeleteAction = vek_editors::MakeToolAction(this, "delete", tr("Remove"), tr("Remove item"));
   for (QAction* action : {FUpAction, FDownAction, FAddAction, FDeleteAction})
     FToolBar->addAction(action);
   layout->addWidget(FToolBar);
