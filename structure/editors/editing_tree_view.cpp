@@ -41,9 +41,17 @@ void TInPlaceEditDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
   QStyledItemDelegate::paint(painter, option, index);
   if (!FGridLines) return;
   painter->save();
-  painter->setPen(option.palette.color(QPalette::Midlight));
+  painter->setPen(option.palette.color(QPalette::Window).darker(112));
   painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
   painter->restore();
+}
+
+QSize TInPlaceEditDelegate::sizeHint(const QStyleOptionViewItem& option,
+                                     const QModelIndex& index) const {
+  QSize size = QStyledItemDelegate::sizeHint(option, index);
+  // Room for the rule and for the edit placed over the row.
+  if (FGridLines) size.rheight() += 4;
+  return size;
 }
 
 QLineEdit* TEditingTreeView::InPlaceEditor() const {

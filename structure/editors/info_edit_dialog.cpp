@@ -54,9 +54,12 @@ TInfoEditDialog::TInfoEditDialog(QWidget* parent, TVekMessageService* messages)
   setWindowTitle(tr("Document Info Editor"));
   auto* layout = new QVBoxLayout(this);
   FPageControl->setObjectName("PageControl1");
+  // Every tab caption stays in sight; the dialog is as wide as they need.
+  FPageControl->setUsesScrollButtons(false);
 
   auto* titleTabs = new QTabWidget;
   titleTabs->setObjectName("PageControl2");
+  titleTabs->setUsesScrollButtons(false);
   FFullTitleLTEditor->setObjectName("FullTitleLTEditor");
   FFullTitleLTEditor->SetCopyLanguageOnAddition(true);
   FFullTitleLTEditor->SetSplitterTop(127);
@@ -114,7 +117,7 @@ TInfoEditDialog::TInfoEditDialog(QWidget* parent, TVekMessageService* messages)
   connect(FStatusComboBox, &QComboBox::editTextChanged, this, [this] { StatusChanged(); });
   connect(FAboutUrnEdit, &QLineEdit::textChanged, this, [this] { AboutUrnChanged(); });
   const int unit = fontMetrics().height();
-  resize(QSize(unit * 29, unit * 27).expandedTo(sizeHint()));
+  resize(QSize(unit * 29, unit * 26).expandedTo(sizeHint()));
   Fill();
 }
 

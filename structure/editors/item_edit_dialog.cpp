@@ -44,6 +44,8 @@ TItemEditDialog::TItemEditDialog(QWidget* parent)
   layout->addLayout(top);
 
   FPageControl->setObjectName("PageControl1");
+  // Every tab caption stays in sight; the dialog is as wide as they need.
+  FPageControl->setUsesScrollButtons(false);
   FNoteLTEditor->setObjectName("NoteLTEditor");
   FNoteLTEditor->SetCopyLanguageOnAddition(true);
   FNoteLTEditor->SetSplitterTop(136);

@@ -365,9 +365,16 @@ void TLangAndTextVSTFrame::DownActionExecute() {
   UpdateActions();
 }
 
+namespace {
+// Splitter positions are given for the 13-pixel line of the small font the
+// dialogs were laid out with, and grow with the font in use.
+constexpr double kDesignLineHeight = 13.0;
+}  // namespace
+
 int TLangAndTextVSTFrame::SplitterTop() const {
   if (!FSplitterApplied && FSplitterTop >= 0) return FSplitterTop;
-  return FSplitter->y() + FGrid->height();
+  return static_cast<int>(
+      (FSplitter->y() + FGrid->height()) * kDesignLineHeight / fontMetrics().height() + 0.5);
 }
 
 void TLangAndTextVSTFrame::SetSplitterTop(int value) {
@@ -377,9 +384,9 @@ void TLangAndTextVSTFrame::SetSplitterTop(int value) {
 
 void TLangAndTextVSTFrame::ApplySplitterTop() {
   if (FSplitterTop < 0 || !isVisible()) return;
-  const int handle = FSplitter->handleWidth();
-  const int total = FSplitter->height() - handle;
-  const int grid = std::clamp(FSplitterTop - FSplitter->y(), 30, std::max(30, total - 30));
+  const int top = static_cast<int>(FSplitterTop * fontMetrics().height() / kDesignLineHeight);
+  const int total = FSplitter->height() - FSplitter->handleWidth();
+  const int grid = std::clamp(top - FSplitter->y(), 30, std::max(30, total - 30));
   FSplitter->setSizes({grid, std::max(30, total - grid)});
   FSplitterApplied = true;
 }
