@@ -21,6 +21,7 @@ class TVekMessageService;
 class TVekPreferences;
 class TVekProfileDialogs;
 class TVekResourceDisplay;
+class TVekStructureEditors;
 class TVekUrnRepository;
 
 // What the window works with besides its own components. Empty members
@@ -116,6 +117,8 @@ class TUserInterface : public QMainWindow, public TVekPreferencesTarget {
   std::unique_ptr<TVekPreferences> FVekPreferences;
   std::unique_ptr<TVekMappingRepository> FVekMappingRepository;
   std::unique_ptr<TVekUrnRepository> FVekUrnRepository;
+  // The item and info editors the structure display's pages open.
+  std::unique_ptr<TVekStructureEditors> FStructureEditors;
   TVekStructureDisplay* FStructureDisplay = nullptr;
   TVekResourceDisplay* FPrimaryDisplay = nullptr;
   TVekCrossReferenceDisplay* FSecondaryDisplay = nullptr;
