@@ -121,7 +121,10 @@ TInfoEditDialog::TInfoEditDialog(QWidget* parent, TVekMessageService* messages)
   Fill();
 }
 
-TInfoEditDialog::~TInfoEditDialog() = default;
+TInfoEditDialog::~TInfoEditDialog() {
+  // The editors' rows point into the private document, which goes first.
+  UnbindEditors();
+}
 
 TdomElement* TInfoEditDialog::FileDesc() const { return FDocument->documentElement(); }
 
@@ -299,6 +302,9 @@ void TInfoEditDialog::StoreAuthors() {
 }
 
 void TInfoEditDialog::done(int result) {
+  for (TVekLanguageAndTextEditor* editor :
+       {FFullTitleLTEditor, FLabelLTEditor, FAvailabilityLTEditor, FSourceDescLTEditor})
+    editor->EndEditing();
   StoreDisplayPriority();
   StoreAuthors();
   QDialog::done(result);

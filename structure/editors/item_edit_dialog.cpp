@@ -62,7 +62,10 @@ TItemEditDialog::TItemEditDialog(QWidget* parent)
   resize(QSize(unit * 30, unit * 28).expandedTo(sizeHint()));
 }
 
-TItemEditDialog::~TItemEditDialog() = default;
+TItemEditDialog::~TItemEditDialog() {
+  // The note editor's rows point into the private document, which goes first.
+  FNoteLTEditor->Bind(nullptr, kVek, u"", u"", u"", u"vek:p");
+}
 
 TdomElement* TItemEditDialog::Item() const { return FDocument->documentElement(); }
 
@@ -128,6 +131,7 @@ void TItemEditDialog::StoreResourceMap() {
 }
 
 void TItemEditDialog::done(int result) {
+  FNoteLTEditor->EndEditing();
   StoreResourceMap();
   QDialog::done(result);
 }

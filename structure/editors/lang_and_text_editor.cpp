@@ -245,6 +245,8 @@ void TLangAndTextVSTFrame::Fill() {
   FocusChanged();
 }
 
+void TLangAndTextVSTFrame::EndEditing() { FGrid->EndEditing(); }
+
 int TLangAndTextVSTFrame::FocusedRow() const { return FGrid->FocusedRow(); }
 
 void TLangAndTextVSTFrame::FocusRow(int row, int column) { FGrid->FocusRow(row, column); }

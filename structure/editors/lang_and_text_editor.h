@@ -80,6 +80,8 @@ class TLangAndTextVSTFrame : public QWidget {
   void DeleteActionExecute();
   // The buttons' and the memo's enabled states.
   void UpdateActions();
+  // Commits an open in-place edit of a language.
+  void EndEditing();
 
   QAction* UpAction() const { return FUpAction; }
   QAction* DownAction() const { return FDownAction; }

@@ -87,6 +87,11 @@ TVirtualWideStringList::TVirtualWideStringList(QWidget* parent)
                   QAbstractItemView::SelectedClicked);
 }
 
+TVirtualWideStringList::~TVirtualWideStringList() {
+  setModel(nullptr);
+  delete FModel;
+}
+
 // The frame.
 
 TUrnListFrame::TUrnListFrame(QWidget* parent)

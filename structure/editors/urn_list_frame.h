@@ -40,6 +40,8 @@ class TWideStringListModel : public QAbstractListModel {
 class TVirtualWideStringList : public vek_editors::TEditingTreeView {
  public:
   explicit TVirtualWideStringList(QWidget* parent = nullptr);
+  // The model goes first: it lets go of the list it is over.
+  ~TVirtualWideStringList() override;
 
   TdomWideStringList& List() { return FList; }
   TWideStringListModel* ListModel() const { return FModel; }
