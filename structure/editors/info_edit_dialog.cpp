@@ -83,7 +83,9 @@ TInfoEditDialog::TInfoEditDialog(QWidget* parent, TVekMessageService* messages)
   FStatusComboBox->setObjectName("StatusComboBox");
   FStatusComboBox->setEditable(true);
   FStatusComboBox->setInsertPolicy(QComboBox::NoInsert);
-  FStatusComboBox->addItems({tr("free"), tr("unknown"), tr("restricted")});
+  // Values stored in the document as they stand, never translated.
+  FStatusComboBox->addItems(
+      {QStringLiteral("free"), QStringLiteral("unknown"), QStringLiteral("restricted")});
   FStatusComboBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   statusRow->addRow(tr("&Status:"), FStatusComboBox);
   availabilityLayout->addLayout(statusRow);

@@ -14,8 +14,10 @@
 #include "structure/editors/item_edit_dialog.h"
 #include "structure/editors/lang_and_text_editor.h"
 #include "structure/editors/structure_editor_dialogs.h"
+#include "structure/editors/tests/editor_test_support.h"
 #include "structure/editors/urn_list_frame.h"
 #include "structure/model/display_priority_list.h"
+#include "structure/model/structure_model.h"
 #include "structure/views/structure_page_control.h"
 #include "structure/views/virtual_structure_tree.h"
 #include "tests/support/test_app.h"
@@ -155,6 +157,35 @@ TEST_F(EditorsInDisplayTest, CancelledInfoEditorLeavesTheDocumentUnmodified) {
   Trigger("InfoEdit");
   EXPECT_FALSE(frame.PageControl()->Modified(0));
   EXPECT_EQ(frame.PageControl()->GetXml(0), before);
+}
+
+TEST(EditorsOnAModelTest, ADocumentWithoutFileDescriptionGetsTheOneTypedIn) {
+  vek_test::App();
+  editor_test::TDomFixture dom;
+  TdomElement* root = dom.Parse(
+      "vek:structureTable",
+      "<vek:head/><vek:body><vek:list vek:type='seq'><vek:item><vek:caption>Only</vek:caption>"
+      "<vek:comment/><vek:resourceMap/></vek:item></vek:list></vek:body>");
+  TVekStructureModel model;
+  model.LoadFromDocument(root->ownerDocument());
+  ASSERT_EQ(model.FileDesc(), nullptr);
+  TScriptedMessageService messages;
+  TVekStructureEditorDialogs editors(nullptr, &messages);
+  editors.SetModalRunner([](QDialog& d) {
+    auto& dialog = static_cast<TInfoEditDialog&>(d);
+    dialog.AboutUrnEdit()->setText("urn:vek:demo:new");
+    dialog.DisplayPriorityUrnList()->UrnList().Add(u"text");
+    dialog.OKBtnClick();
+    return dialog.result();
+  });
+  model.SetEditors(&editors);
+  model.EditInfo();
+  EXPECT_TRUE(model.Modified());
+  const std::string xml = model.GetXml();
+  EXPECT_NE(xml.find("<vek:note vek:type=\"about\">urn:vek:demo:new</vek:note>"), std::string::npos)
+      << xml;
+  ASSERT_EQ(model.DisplayPriorityList().Count(), 1);
+  EXPECT_EQ(model.DisplayPriorityList().Get(0), u"text");
 }
 
 }  // namespace
