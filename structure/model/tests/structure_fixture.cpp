@@ -64,7 +64,8 @@ std::string PermissiveText(const std::string& head, const std::string& body) {
       "<!ATTLIST vek:displayRole vek:uid CDATA #IMPLIED>\n"
       "<!ATTLIST vek:p xml:lang CDATA #IMPLIED>\n"
       "<!ATTLIST vek:caption xmlns:o CDATA #IMPLIED>\n"
-      "<!ATTLIST vek:title xml:lang CDATA #IMPLIED vek:type CDATA #IMPLIED>\n";
+      "<!ATTLIST vek:title xml:lang CDATA #IMPLIED vek:type CDATA #IMPLIED>\n"
+      "<!ATTLIST vek:note xml:lang CDATA #IMPLIED vek:type CDATA #IMPLIED>\n";
   return "<?xml version=\"1.0\"?>\n<!DOCTYPE vek:structureTable [\n" + dtd +
          "]>\n<vek:structureTable xmlns:vek=\"http://www.vek-workbench.org/vek/test-001\" "
          "xmlns:xlink=\"http://www.w3.org/1999/xlink\" xmlns:o=\"urn:other\">" +

@@ -94,8 +94,8 @@ TEST(StructureLoad, ItemsKeepTheirFirstCaptionCommentAndResourceMapOnly) {
             "<vek:list vek:type=\"seq\"><vek:item><vek:caption>First</vek:caption><vek:comment>"
             "<vek:p xml:lang=\"en\">Note</vek:p></vek:comment><vek:resourceMap></vek:resourceMap>"
             "</vek:item><vek:item><vek:caption>B</vek:caption><vek:comment></vek:comment>"
-            "<vek:resourceMap><vek:resource xlink:href=\"urn:a\"></vek:resource><vek:resource>"
-            "</vek:resource><vek:resource xlink:href=\"\"></vek:resource></vek:resourceMap>"
+            "<vek:resourceMap><vek:resource xlink:href=\"urn:a\"></vek:resource>"
+            "<vek:resource xlink:href=\"\"></vek:resource></vek:resourceMap>"
             "</vek:item></vek:list>");
 }
 
@@ -123,16 +123,37 @@ TEST(StructureLoad, AnotherPrefixForTheVocabularyLoadsAndWritesAsVek) {
   EXPECT_EQ(model.GetXml(), expected.GetXml());
 }
 
-TEST(StructureLoad, ForeignMarkupInACaptionKeepsItsNamespace) {
+TEST(StructureLoad, WhatTheWrittenDocumentTypeForbidsIsWrittenInItsShape) {
   TVekStructureModel model;
-  // xmlns:o is declared on the document element only; the copy declares it.
-  LoadText(model, PermissiveText(FileDescText(),
-                                 "<vek:item><vek:caption>A <o:b>bold</o:b></vek:caption>"
-                                 "</vek:item>"));
+  // Markup in a caption, a paragraph outside the comment's paragraphs, a
+  // file description out of order with two authors and a role without uid.
+  LoadText(model,
+           PermissiveText("<vek:fileDesc><vek:notesStmt><vek:note vek:type=\"about\">urn:x"
+                          "</vek:note></vek:notesStmt><vek:titleStmt><vek:author>B</vek:author>"
+                          "<vek:title vek:type=\"label\">L</vek:title><vek:author>C</vek:author>"
+                          "</vek:titleStmt><vek:renderingStmt><vek:displayPriority>"
+                          "<vek:displayRole/></vek:displayPriority></vek:renderingStmt>"
+                          "</vek:fileDesc>",
+                          "<vek:item><vek:caption>A <o:b>bold</o:b></vek:caption><vek:comment>"
+                          "text<vek:p>P</vek:p><o:b/></vek:comment></vek:item>"));
   EXPECT_EQ(model.TopLevelItem(0)->Caption(), u"A bold");
-  EXPECT_NE(model.GetXml().find("<vek:caption>A <o:b xmlns:o=\"urn:other\">bold</o:b>"),
+  std::string xml = model.GetXml();
+  EXPECT_NE(xml.find("<vek:head><vek:fileDesc><vek:titleStmt><vek:title vek:type=\"label\">L"
+                     "</vek:title><vek:author>B</vek:author><vek:author>C</vek:author>"
+                     "</vek:titleStmt><vek:publicationStmt><vek:availability></vek:availability>"
+                     "</vek:publicationStmt><vek:sourceDesc></vek:sourceDesc><vek:notesStmt>"
+                     "<vek:note vek:type=\"about\">urn:x</vek:note></vek:notesStmt>"
+                     "<vek:renderingStmt><vek:displayPriority></vek:displayPriority>"
+                     "</vek:renderingStmt></vek:fileDesc></vek:head>"),
             std::string::npos)
-      << model.GetXml();
+      << xml;
+  EXPECT_NE(xml.find("<vek:caption>A bold</vek:caption><vek:comment><vek:p>P</vek:p>"
+                     "</vek:comment>"),
+            std::string::npos)
+      << xml;
+  TVekStructureModel again;
+  LoadText(again, xml);
+  EXPECT_EQ(again.GetXml(), xml);
 }
 
 TEST(StructureLoad, DisplayRolesWithoutUidAreSkipped) {
