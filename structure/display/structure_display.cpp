@@ -72,6 +72,7 @@ TStructDispFrame::TStructDispFrame(QWidget* parent)
       FSerializer(std::make_unique<TDomToXmlParser>()) {
   setObjectName("StructureDisplay");
   VekInitIcons();
+  FSerializer->SetDOMImpl(FImpl.get());
   FSerializer->SetUseByteOrderMark(false);
 
   CreateActions();
