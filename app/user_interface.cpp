@@ -21,6 +21,7 @@
 #include "profiles/qt_profile_dialogs.h"
 #include "profiles/vek_preferences.h"
 #include "structure/display/structure_display.h"
+#include "structure/editors/structure_editor_dialogs.h"
 
 namespace {
 
@@ -106,6 +107,8 @@ void TUserInterface::CreateLayout() {
   FDisplaySplitter->setChildrenCollapsible(false);
   FStructureDisplay = new TVekStructureDisplay(FMainSplitter);
   FStructureDisplay->SetServices(FMessages, FFileDialogs);
+  FStructureEditors = std::make_unique<TVekStructureEditorDialogs>(this, FMessages);
+  FStructureDisplay->SetEditors(FStructureEditors.get());
   FStructureDisplay->OnError = [this](void*, TStructureDisplayError error) {
     StructureDisplayError(error);
   };

@@ -23,6 +23,7 @@ class TVekMessageService;
 class TVekPreferences;
 class TVekProfileDialogs;
 class TVekResourceDisplay;
+class TVekStructureEditors;
 class TVekUrnRepository;
 
 // What the window works with besides its own components. Empty members
@@ -130,6 +131,8 @@ class TUserInterface : public QMainWindow, public TVekPreferencesTarget {
   std::unique_ptr<TVekMappingRepository> FVekMappingRepository;
   std::unique_ptr<TVekUrnRepository> FVekUrnRepository;
   TVekEventHub FHub;
+  // The item and info editors the structure display's pages open.
+  std::unique_ptr<TVekStructureEditors> FStructureEditors;
   TVekStructureDisplay* FStructureDisplay = nullptr;
   TVekResourceDisplay* FPrimaryDisplay = nullptr;
   TVekCrossReferenceDisplay* FSecondaryDisplay = nullptr;
