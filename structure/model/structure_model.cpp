@@ -1,0 +1,612 @@
+#include "structure/model/structure_model.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "base/exception.h"
+#include "structure/model/structure_commands.h"
+#include "structure/model/structure_editors.h"
+#include "structure/model/structure_observer.h"
+#include "structure/model/structure_reader.h"
+#include "structure/model/structure_vocabulary.h"
+#include "xml/dom/document.h"
+#include "xml/dom/dom_implementation.h"
+#include "xml/dom/named_node_map.h"
+#include "xml/io/dom_builder.h"
+#include "xml/io/dom_to_xml_parser.h"
+
+namespace {
+
+// An in-scope namespace binding of a copied subtree.
+struct TBinding {
+  std::u16string Prefix;
+  std::u16string Uri;
+};
+
+const std::u16string* LookupBinding(const std::vector<TBinding>& scope, std::u16string_view prefix) {
+  for (auto it = scope.rbegin(); it != scope.rend(); ++it) {
+    if (it->Prefix == prefix) return &it->Uri;
+  }
+  return nullptr;
+}
+
+// Declares prefix for uri on element unless the copy already binds it so.
+void EnsureBinding(TdomElement* element, std::vector<TBinding>& scope, const std::u16string& prefix,
+                   const std::u16string& uri) {
+  if (prefix == u"xml") return;
+  const std::u16string* bound = LookupBinding(scope, prefix);
+  if (bound && *bound == uri) return;
+  if (!bound && prefix.empty() && uri.empty()) return;
+  element->setAttributeNS(std::u16string(XMLNS_NAMESPACE),
+                          prefix.empty() ? u"xmlns" : u"xmlns:" + prefix, uri);
+  scope.push_back({prefix, uri});
+}
+
+}  // namespace
+
+// A copy of source, owned by document, written the way every document the
+// model writes spells its names: the vocabulary with the prefix "vek",
+// links with "xlink", their declarations left to the document element, and
+// any other namespace declared where the copy needs it. So a document read
+// with other prefixes, or a fragment cut out of its context, writes as a
+// well-formed, namespace-correct part of the new document.
+static TdomElement* ImportNormalized(TdomDocument* document, TdomElement* source) {
+  auto* copy = static_cast<TdomElement*>(document->importNode(source, true));
+  const std::u16string vekPrefix(VEK_PREFIX);
+  const std::u16string xlinkPrefix(XLINK_PREFIX);
+  std::vector<TBinding> scope = {{u"", u""},
+                                 {vekPrefix, std::u16string(VEK_NAMESPACE)},
+                                 {xlinkPrefix, std::u16string(XLINK_NAMESPACE)}};
+  // Pre-order walk; marks hold the scope size at each open element.
+  std::vector<std::size_t> marks;
+  TdomNode* node = copy;
+  while (node) {
+    bool descended = false;
+    if (node->nodeType() == ELEMENT_NODE) {
+      auto* element = static_cast<TdomElement*>(node);
+      marks.push_back(scope.size());
+      if (element->hasAttributes()) {
+        TdomNamedNodeMap* map = element->attributes();
+        for (int i = map->length() - 1; i >= 0; --i) {
+          auto* attr = static_cast<TdomAttr*>(map->item(i));
+          if (attr->attrKind() == 2) continue;
+          std::u16string prefix = attr->attrKind() == 0 ? u"" : attr->localName();
+          const std::u16string& uri = attr->nodeValue();
+          if (prefix == vekPrefix || prefix == xlinkPrefix || uri == VEK_NAMESPACE ||
+              uri == XLINK_NAMESPACE) {
+            TdomNode* removed = element->removeAttributeNode(attr);
+            document->freeTreeNode(removed);
+          } else {
+            scope.push_back({prefix, uri});
+          }
+        }
+      }
+      const std::u16string& ns = element->namespaceURI();
+      if (ns == VEK_NAMESPACE) {
+        if (element->prefix() != vekPrefix) element->setPrefix(vekPrefix);
+      } else if (ns == XLINK_NAMESPACE) {
+        if (element->prefix() != xlinkPrefix) element->setPrefix(xlinkPrefix);
+      } else {
+        EnsureBinding(element, scope, element->prefix(), ns);
+      }
+      if (element->hasAttributes()) {
+        TdomNamedNodeMap* map = element->attributes();
+        for (int i = map->length() - 1; i >= 0; --i) {
+          auto* attr = static_cast<TdomAttr*>(map->item(i));
+          if (attr->attrKind() != 2) continue;
+          const std::u16string& ans = attr->namespaceURI();
+          if (ans.empty() || ans == XML_NAMESPACE) continue;
+          if (ans == VEK_NAMESPACE) {
+            if (attr->prefix() != vekPrefix) attr->setPrefix(vekPrefix);
+          } else if (ans == XLINK_NAMESPACE) {
+            if (attr->prefix() != xlinkPrefix) attr->setPrefix(xlinkPrefix);
+          } else {
+            EnsureBinding(element, scope, attr->prefix(), ans);
+          }
+        }
+      }
+      if (element->firstChild()) {
+        node = element->firstChild();
+        descended = true;
+      } else {
+        scope.resize(marks.back());
+        marks.pop_back();
+      }
+    }
+    if (descended) continue;
+    // Leave node and every ancestor whose children are done.
+    while (node != copy) {
+      if (node->nextSibling()) {
+        node = node->nextSibling();
+        break;
+      }
+      node = node->parentNode();
+      scope.resize(marks.back());
+      marks.pop_back();
+    }
+    if (node == copy) break;
+  }
+  return copy;
+}
+
+TVekStructureModel::TVekStructureModel() : FImpl(std::make_unique<TDomImplementation>()) {
+  FDocument = FImpl->createDocumentNS(std::u16string(VEK_NAMESPACE), u"vek:structureTable", nullptr);
+  FDocument->clearChildren();
+  FRoot = new TVekStructureItem(this, nullptr);
+}
+
+TVekStructureModel::~TVekStructureModel() {
+  ClearHistory();
+  Clear();
+  delete FRoot;
+}
+
+// Items ----------------------------------------------------------------
+
+TVekStructureItem* TVekStructureModel::NextItem(const TVekStructureItem* item) {
+  if (!item) return nullptr;
+  if (item->FirstChild()) return item->FirstChild();
+  while (item && !item->IsRoot()) {
+    if (TVekStructureItem* next = item->NextSibling()) return next;
+    item = item->FParent;
+  }
+  return nullptr;
+}
+
+int TVekStructureModel::ItemCount() const { return CountSubtree(FRoot) - 1; }
+
+int TVekStructureModel::CountSubtree(const TVekStructureItem* item) const {
+  int count = 0;
+  std::vector<const TVekStructureItem*> stack = {item};
+  while (!stack.empty()) {
+    const TVekStructureItem* i = stack.back();
+    stack.pop_back();
+    ++count;
+    for (const TVekStructureItem* c : i->FChildren) stack.push_back(c);
+  }
+  return count;
+}
+
+TVekStructureItem* TVekStructureModel::NewItem(TdomElement* element) {
+  return new TVekStructureItem(this, element);
+}
+
+void TVekStructureModel::FreeItem(TVekStructureItem* item) {
+  if (!item) return;
+  std::vector<TVekStructureItem*> stack = {item};
+  while (!stack.empty()) {
+    TVekStructureItem* i = stack.back();
+    stack.pop_back();
+    for (TVekStructureItem* c : i->FChildren) stack.push_back(c);
+    if (i->FElement) FDocument->freeTreeNode(i->FElement);
+    delete i;
+  }
+}
+
+void TVekStructureModel::InsertItem(TVekStructureItem* parent, int row, TVekStructureItem* item) {
+  for (TVekStructureObserver* o : FObservers) o->ItemAboutToBeInserted(*this, parent, row);
+  parent->FChildren.insert(parent->FChildren.begin() + row, item);
+  item->FParent = parent;
+  item->FRow = row;
+  for (TVekStructureObserver* o : FObservers) o->ItemInserted(*this, item);
+}
+
+void TVekStructureModel::TakeItem(TVekStructureItem* item) {
+  TVekStructureItem* parent = item->FParent;
+  const int row = item->Row();
+  for (TVekStructureObserver* o : FObservers) o->ItemAboutToBeRemoved(*this, item);
+  parent->FChildren.erase(parent->FChildren.begin() + row);
+  item->FParent = nullptr;
+  for (TVekStructureObserver* o : FObservers) o->ItemRemoved(*this, parent, row);
+}
+
+void TVekStructureModel::MoveItem(TVekStructureItem* item, TVekStructureItem* newParent,
+                                  int newRow) {
+  TVekStructureItem* oldParent = item->FParent;
+  const int oldRow = item->Row();
+  const int destination = (oldParent == newParent && newRow > oldRow) ? newRow + 1 : newRow;
+  for (TVekStructureObserver* o : FObservers) {
+    o->ItemAboutToBeMoved(*this, item, newParent, destination);
+  }
+  oldParent->FChildren.erase(oldParent->FChildren.begin() + oldRow);
+  newParent->FChildren.insert(newParent->FChildren.begin() + newRow, item);
+  item->FParent = newParent;
+  item->FRow = newRow;
+  for (TVekStructureObserver* o : FObservers) o->ItemMoved(*this, item);
+}
+
+TdomElement* TVekStructureModel::SwapElement(TVekStructureItem* item, TdomElement* element) {
+  TdomElement* old = item->FElement;
+  item->FElement = element;
+  for (TVekStructureObserver* o : FObservers) o->ItemReplaced(*this, item, old);
+  return old;
+}
+
+TdomElement* TVekStructureModel::SwapFileDesc(TdomElement* fileDesc) {
+  TdomElement* old = FFileDesc;
+  FFileDesc = fileDesc;
+  FillDisplayPriorityList();
+  for (TVekStructureObserver* o : FObservers) o->FileDescReplaced(*this);
+  return old;
+}
+
+void TVekStructureModel::FillDisplayPriorityList() {
+  FDisplayPriorityList.BeginUpdate();
+  FDisplayPriorityList.Clear();
+  TdomElement* priority = vekChild(vekChild(FFileDesc, u"renderingStmt"), u"displayPriority");
+  for (TdomElement* role = vekChild(priority, u"displayRole"); role;
+       role = vekNextSibling(role, u"displayRole")) {
+    std::u16string uid = vekAttribute(role, u"uid");
+    if (!uid.empty()) FDisplayPriorityList.Add(std::move(uid));
+  }
+  FDisplayPriorityList.EndUpdate();
+}
+
+void TVekStructureModel::Clear() {
+  FFocused = nullptr;
+  std::vector<TVekStructureItem*> stack(FRoot->FChildren.begin(), FRoot->FChildren.end());
+  FRoot->FChildren.clear();
+  while (!stack.empty()) {
+    TVekStructureItem* i = stack.back();
+    stack.pop_back();
+    for (TVekStructureItem* c : i->FChildren) stack.push_back(c);
+    delete i;
+  }
+  FFileDesc = nullptr;
+  // Frees every element the items and the file description held at once.
+  FDocument->clearChildren();
+  FDisplayPriorityList.Clear();
+}
+
+// Loading and writing ----------------------------------------------------
+
+namespace {
+
+// A new vek:item in document holding copies of the first caption, comment
+// and resource map of source (new empty ones where it has none); nothing
+// else of source is kept.
+TdomElement* MakeItemElement(TdomDocument* document, TdomElement* source) {
+  const std::u16string ns(VEK_NAMESPACE);
+  TdomElement* item = document->createElementNS(ns, u"vek:item");
+  static constexpr std::u16string_view kParts[] = {u"caption", u"comment", u"resourceMap"};
+  for (std::u16string_view part : kParts) {
+    TdomElement* found = vekChild(source, part);
+    TdomElement* child = found ? ImportNormalized(document, found)
+                               : document->createElementNS(ns, u"vek:" + std::u16string(part));
+    item->appendChild(child);
+  }
+  return item;
+}
+
+bool IsItemElement(const TdomNode* node) {
+  return node->nodeType() == ELEMENT_NODE && node->localName() == u"item" &&
+         node->namespaceURI() == VEK_NAMESPACE;
+}
+
+}  // namespace
+
+void TVekStructureModel::LoadFromDocument(TdomDocument* document) {
+  const bool wasModified = Modified();
+  for (TVekStructureObserver* o : FObservers) o->ModelAboutToBeReset(*this);
+  ClearHistory();
+  Clear();
+  FDone = 0;
+  FClean = 0;
+  FForcedModified = false;
+  if (document) {
+    // Items are found at any depth: an item becomes a child of the nearest
+    // preceding item among its own siblings' list owner, see the walk.
+    struct TFrame {
+      TdomNode* Next;
+      TVekStructureItem* Parent;
+      TVekStructureItem* Current;
+    };
+    std::vector<TFrame> stack = {{document->firstChild(), FRoot, FRoot}};
+    while (!stack.empty()) {
+      TFrame& frame = stack.back();
+      TdomNode* node = frame.Next;
+      if (!node) {
+        stack.pop_back();
+        continue;
+      }
+      frame.Next = node->nextSibling();
+      if (IsItemElement(node)) {
+        TVekStructureItem* item =
+            NewItem(MakeItemElement(FDocument, static_cast<TdomElement*>(node)));
+        item->FParent = frame.Parent;
+        item->FRow = frame.Parent->ChildCount();
+        frame.Parent->FChildren.push_back(item);
+        frame.Current = item;
+      }
+      if (TdomNode* child = node->firstChild()) {
+        TVekStructureItem* current = frame.Current;
+        stack.push_back({child, current, current});
+      }
+    }
+    if (TdomElement* fileDesc = vekFindFileDesc(document)) {
+      FFileDesc = ImportNormalized(FDocument, fileDesc);
+    }
+    FillDisplayPriorityList();
+  }
+  for (TVekStructureObserver* o : FObservers) o->ModelReset(*this);
+  if (wasModified) DoModifiedChanged();
+  DoFocusChanged();
+}
+
+std::string TVekStructureModel::GetXml() {
+  std::string text;
+  TdomDocument* out = FImpl->createDocument(u"dummy", nullptr);
+  out->clearChildren();
+  try {
+    TXmlDocBuilder builder;
+    builder.SetBuildNamespaceTree(true);
+    builder.SetReferenceNode(out);
+    TVekStructureReader reader;
+    reader.SetDOMImpl(FImpl.get());
+    reader.SetNextHandler(&builder);
+    if (reader.ReadStructureTree(this)) {
+      TDomToXmlParser writer;
+      writer.SetDOMImpl(FImpl.get());
+      writer.SetBufferSize(65536);
+      if (!writer.DomToString(out, u"UTF-8", text)) text.clear();
+    }
+  } catch (const Exception&) {
+    text.clear();
+  }
+  FImpl->freeDocument(out);
+  return text;
+}
+
+std::u16string TVekStructureModel::GetXmlWide() {
+  std::u16string text;
+  TdomDocument* out = FImpl->createDocument(u"dummy", nullptr);
+  out->clearChildren();
+  try {
+    TXmlDocBuilder builder;
+    builder.SetBuildNamespaceTree(true);
+    builder.SetReferenceNode(out);
+    TVekStructureReader reader;
+    reader.SetDOMImpl(FImpl.get());
+    reader.SetNextHandler(&builder);
+    if (reader.ReadStructureTree(this)) {
+      TDomToXmlParser writer;
+      writer.SetDOMImpl(FImpl.get());
+      writer.SetBufferSize(65536);
+      if (!writer.DomToWideString(out, text)) text.clear();
+    }
+  } catch (const Exception&) {
+    text.clear();
+  }
+  FImpl->freeDocument(out);
+  return text;
+}
+
+// File description -------------------------------------------------------
+
+std::u16string TVekStructureModel::GetAuthor() const {
+  TdomElement* author = vekChild(vekChild(FFileDesc, u"titleStmt"), u"author");
+  return author ? author->textContent() : std::u16string();
+}
+
+void TVekStructureModel::SetAuthor(const std::u16string& text) {
+  TdomElement* author = vekChild(vekChild(FFileDesc, u"titleStmt"), u"author");
+  if (!author) return;
+  author->clearChildren();
+  author->appendChild(FDocument->createTextNode(text));
+  for (TVekStructureObserver* o : FObservers) o->FileDescReplaced(*this);
+}
+
+// Modified flag and focus --------------------------------------------------
+
+bool TVekStructureModel::Modified() const { return FForcedModified || FDone != FClean; }
+
+void TVekStructureModel::SetModified(bool flag) {
+  const bool before = Modified();
+  if (flag) {
+    FForcedModified = true;
+  } else {
+    FForcedModified = false;
+    FClean = FDone;
+  }
+  ModifiedMayHaveChanged(before);
+}
+
+void TVekStructureModel::ModifiedMayHaveChanged(bool before) {
+  if (Modified() != before) DoModifiedChanged();
+}
+
+void TVekStructureModel::SetFocusedItem(TVekStructureItem* item) {
+  if (item && (item->Model() != this || !item->Attached())) item = nullptr;
+  if (item == FFocused) return;
+  FFocused = item;
+  DoFocusChanged();
+}
+
+// Operations --------------------------------------------------------------
+
+bool TVekStructureModel::CanAddItem() const { return FFocused != nullptr; }
+bool TVekStructureModel::CanDeleteItem() const { return FFocused && FFocused->Level() >= 1; }
+bool TVekStructureModel::CanMoveItemUp() const { return FFocused && FFocused->PreviousSibling(); }
+bool TVekStructureModel::CanMoveItemDown() const { return FFocused && FFocused->NextSibling(); }
+bool TVekStructureModel::CanIndentItem() const { return FFocused && FFocused->NextSibling(); }
+bool TVekStructureModel::CanPullOutItem() const { return FFocused && FFocused->Level() >= 2; }
+bool TVekStructureModel::CanEditItem() const { return FFocused != nullptr; }
+
+void TVekStructureModel::AddItem() {
+  if (TVekStructureItem* parent = FFocused) {
+    const std::u16string ns(VEK_NAMESPACE);
+    TdomElement* element = FDocument->createElementNS(ns, u"vek:item");
+    element->appendChild(FDocument->createElementNS(ns, u"vek:caption"));
+    element->appendChild(FDocument->createElementNS(ns, u"vek:comment"));
+    element->appendChild(FDocument->createElementNS(ns, u"vek:resourceMap"));
+    TVekStructureItem* item = NewItem(element);
+    auto command = std::make_unique<TVekAddItemCommand>(this, parent, item);
+    command->FocusBefore = parent;
+    command->FocusAfter = item;
+    Push(std::move(command));
+  }
+  EditItem();
+}
+
+void TVekStructureModel::DeleteItem() {
+  if (!CanDeleteItem()) return;
+  TVekStructureItem* item = FFocused;
+  TVekStructureItem* next = item->PreviousSibling();
+  if (!next) next = item->NextSibling();
+  auto command = std::make_unique<TVekDeleteItemCommand>(this, item);
+  command->FocusBefore = item;
+  command->FocusAfter = next;
+  Push(std::move(command));
+}
+
+void TVekStructureModel::MoveItemUp() {
+  if (!CanMoveItemUp()) return;
+  TVekStructureItem* item = FFocused;
+  Push(std::make_unique<TVekMoveItemCommand>(this, "Move Item Up", item, item->FParent,
+                                             item->Row() - 1));
+}
+
+void TVekStructureModel::MoveItemDown() {
+  if (!CanMoveItemDown()) return;
+  TVekStructureItem* item = FFocused;
+  Push(std::make_unique<TVekMoveItemCommand>(this, "Move Item Down", item, item->FParent,
+                                             item->Row() + 1));
+}
+
+void TVekStructureModel::IndentItem() {
+  if (!CanIndentItem()) return;
+  TVekStructureItem* item = FFocused;
+  Push(std::make_unique<TVekMoveItemCommand>(this, "Indent Item", item, item->NextSibling(), 0));
+}
+
+void TVekStructureModel::PullOutItem() {
+  if (!CanPullOutItem()) return;
+  TVekStructureItem* item = FFocused;
+  TVekStructureItem* parent = item->FParent;
+  Push(std::make_unique<TVekMoveItemCommand>(this, "Pull Out Item", item, parent->FParent,
+                                             parent->Row()));
+}
+
+void TVekStructureModel::EditItem() {
+  if (!FFocused || !FEditors) return;
+  TVekStructureItem* item = FFocused;
+  if (TdomElement* edited = FEditors->EditItem(item->Element(), FDisplayFontName)) {
+    ReplaceItemElement(item, edited);
+  }
+}
+
+void TVekStructureModel::EditInfo() {
+  if (!FEditors) return;
+  if (TdomElement* edited = FEditors->EditInfo(FFileDesc, FDisplayFontName)) {
+    ReplaceFileDesc(edited);
+  }
+}
+
+void TVekStructureModel::ReplaceItemElement(TVekStructureItem* item, TdomElement* element) {
+  if (!item || !element || item->Model() != this || !item->Attached()) return;
+  auto command = std::make_unique<TVekReplaceItemCommand>(this, item,
+                                                          MakeItemElement(FDocument, element));
+  command->FocusBefore = FFocused;
+  command->FocusAfter = FFocused;
+  Push(std::move(command));
+}
+
+void TVekStructureModel::ReplaceFileDesc(TdomElement* fileDesc) {
+  if (!fileDesc) return;
+  auto command =
+      std::make_unique<TVekReplaceInfoCommand>(this, ImportNormalized(FDocument, fileDesc));
+  command->FocusBefore = FFocused;
+  command->FocusAfter = FFocused;
+  Push(std::move(command));
+}
+
+// History -----------------------------------------------------------------
+
+void TVekStructureModel::Push(std::unique_ptr<TVekStructureCommand> command) {
+  const bool before = Modified();
+  // A new edit drops what could be redone; the saved state may go with it.
+  while (static_cast<int>(FCommands.size()) > FDone) {
+    FCommands.back()->Discard(false);
+    FCommands.pop_back();
+  }
+  if (FClean > FDone) FClean = -1;
+  if (!command->FocusBefore && !command->FocusAfter) {
+    command->FocusBefore = command->FocusAfter = FFocused;
+  }
+  command->Redo();
+  FCommands.push_back(std::move(command));
+  ++FDone;
+  SetFocusedItem(FCommands.back()->FocusAfter);
+  ModifiedMayHaveChanged(before);
+}
+
+bool TVekStructureModel::CanUndo() const { return FDone > 0; }
+bool TVekStructureModel::CanRedo() const { return FDone < static_cast<int>(FCommands.size()); }
+
+void TVekStructureModel::Undo() {
+  if (!CanUndo()) return;
+  const bool before = Modified();
+  TVekStructureCommand* command = FCommands[static_cast<std::size_t>(--FDone)].get();
+  command->Undo();
+  SetFocusedItem(command->FocusBefore);
+  ModifiedMayHaveChanged(before);
+}
+
+void TVekStructureModel::Redo() {
+  if (!CanRedo()) return;
+  const bool before = Modified();
+  TVekStructureCommand* command = FCommands[static_cast<std::size_t>(FDone++)].get();
+  command->Redo();
+  SetFocusedItem(command->FocusAfter);
+  ModifiedMayHaveChanged(before);
+}
+
+std::string TVekStructureModel::UndoText() const {
+  return CanUndo() ? FCommands[static_cast<std::size_t>(FDone - 1)]->Text() : "";
+}
+
+std::string TVekStructureModel::RedoText() const {
+  return CanRedo() ? FCommands[static_cast<std::size_t>(FDone)]->Text() : "";
+}
+
+void TVekStructureModel::ClearHistory() {
+  const bool modified = Modified();
+  // Last first: a later command may own what an earlier one refers to.
+  while (!FCommands.empty()) {
+    const bool done = static_cast<int>(FCommands.size()) <= FDone;
+    FCommands.back()->Discard(done);
+    FCommands.pop_back();
+  }
+  FDone = 0;
+  FClean = modified ? -1 : 0;
+}
+
+// Observers and events ------------------------------------------------------
+
+void TVekStructureModel::AddObserver(TVekStructureObserver* observer) {
+  if (observer && std::find(FObservers.begin(), FObservers.end(), observer) == FObservers.end()) {
+    FObservers.push_back(observer);
+  }
+}
+
+void TVekStructureModel::RemoveObserver(TVekStructureObserver* observer) {
+  FObservers.erase(std::remove(FObservers.begin(), FObservers.end(), observer), FObservers.end());
+}
+
+void TVekStructureModel::DoFocusChanged() {
+  for (TVekStructureObserver* o : FObservers) o->FocusChanged(*this);
+  if (OnFocusChanged) OnFocusChanged(this);
+}
+
+void TVekStructureModel::DoInfoEdited(TdomElement* element) {
+  if (OnInfoEdited) OnInfoEdited(this, element);
+}
+
+void TVekStructureModel::DoItemEdited(TdomElement* element) {
+  if (OnItemEdited) OnItemEdited(this, element);
+}
+
+void TVekStructureModel::DoModifiedChanged() {
+  for (TVekStructureObserver* o : FObservers) o->ModifiedChanged(*this);
+  if (OnModifiedChanged) OnModifiedChanged(this);
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Writes a structure model as the events of a whole structure document into
+// a handler chain (normally a document builder, whose document the
+// serializer then writes out).
+
+#include "xml/io/dom_reader.h"
+
+class TVekStructureItem;
+class TVekStructureModel;
+
+class TVekStructureReader : public TXmlStandardDomReader {
+ public:
+  // True when every handler call succeeded; false also for a model without
+  // items, which has no valid document.
+  bool ReadStructureTree(TVekStructureModel* tree);
+  // The events of node and of all its following siblings, with their
+  // sub-items. A loop, not a recursion over the depth of the tree.
+  virtual bool ReadItemNodes(TVekStructureModel* tree, TVekStructureItem* node);
+};

@@ -1,0 +1,114 @@
+#pragma once
+// The open structure documents as pages of a tab widget, one
+// TVekVirtualStructureTree per page. Keeps the display settings of all trees
+// in step, forwards the editing operations to the active page's tree and
+// turns the trees' events into events that carry the page index.
+
+#include <QWidget>
+#include <functional>
+#include <string>
+
+#include "structure/model/structure_events.h"
+#include "xml/dom/iso639.h"
+
+class QTabWidget;
+class TVekDisplayPriorityList;
+class TVekStructureEditors;
+class TVekStructureModel;
+class TVekVirtualStructureTree;
+class TdomDocument;
+class TdomElement;
+
+using TVekTabChangingEvent = std::function<void(void* Sender, bool& AllowChange)>;
+
+class TVekStructurePageControl : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TVekStructurePageControl(QWidget* parent = nullptr);
+  ~TVekStructurePageControl() override;
+
+  int PageCount() const;
+  int ActivePageIndex() const;
+  void SetActivePageIndex(int i);
+  // The tree / model of page i, or none.
+  TVekVirtualStructureTree* Tree(int i) const;
+  TVekStructureModel* Model(int i) const;
+  TVekVirtualStructureTree* ActiveTree() const { return Tree(ActivePageIndex()); }
+  int IndexOfTree(const TVekVirtualStructureTree* tree) const;
+  bool Modified(int i) const;
+  void SetModified(int i, bool flag);
+  int ModifiedCount() const;
+  std::u16string SystemId(int i) const;
+  void SetSystemId(int i, const std::u16string& uri);
+  std::u16string Author(int i) const;
+  void SetAuthor(int i, const std::u16string& text);
+  TVekDisplayPriorityList* DisplayPriorityList(int i) const;
+  TdomElement* FocusedElement(int i) const;
+  std::string GetXml(int i) const;
+  std::u16string GetXmlWide(int i) const;
+  QString TabCaption(int i) const;
+
+  // A new active page for a namespace-aware document (the page keeps its
+  // own model; the document stays the caller's). False for none.
+  bool AddDocument(TdomDocument* document);
+  bool ClosePage(int i);
+
+  const std::string& DisplayFontName() const { return FDisplayFontName; }
+  void SetDisplayFontName(const std::string& name);
+  TIso639LanguageCode Language() const { return FLanguage; }
+  void SetLanguage(TIso639LanguageCode language);
+  bool ShowInfo() const { return FShowInfo; }
+  void SetShowInfo(bool value);
+  // Given to every tree, also those opened later.
+  void SetEditors(TVekStructureEditors* editors);
+  TVekStructureEditors* Editors() const { return FEditors; }
+
+  // On the active page's tree: false when there is none.
+  bool AddItem();
+  bool DeleteItem();
+  bool MoveItemUp();
+  bool MoveItemDown();
+  bool IndentItem();
+  bool PullOutItem();
+  bool EditItem();
+  bool EditInfo();
+  bool CanAddItem() const;
+  bool CanDeleteItem() const;
+  bool CanMoveItemUp() const;
+  bool CanMoveItemDown() const;
+  bool CanIndentItem() const;
+  bool CanPullOutItem() const;
+  bool CanEditItem() const;
+  bool Undo();
+  bool Redo();
+  bool CanUndo() const;
+  bool CanRedo() const;
+
+  QTabWidget* Tabs() const { return FTabs; }
+
+ protected:
+  // Asks OnChanging before a tab the user picks becomes active.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ public:
+  // The user selected another tab / is about to (the handler may refuse).
+  TVekNotifyEvent OnChange;
+  TVekTabChangingEvent OnChanging;
+  TVekNotifyIndexEvent OnFocusChanged;
+  TVekNotifyIndexEvent OnInfoModified;
+  TVekNotifyIndexEvent OnItemModfied;
+  // The modified flag of page Index changed.
+  TVekNotifyIndexEvent OnModifiedChanged;
+
+ private:
+  void ConnectTree(TVekVirtualStructureTree* tree);
+  void UserTabClicked(int index);
+
+  QTabWidget* FTabs;
+  std::string FDisplayFontName = "MS Sans Serif";
+  TIso639LanguageCode FLanguage = iso639_en;
+  bool FShowInfo = false;
+  TVekStructureEditors* FEditors = nullptr;
+  bool FProgrammatic = false;
+};

@@ -1,0 +1,111 @@
+#pragma once
+// The control that shows one open structure document: its items as a tree
+// of captions, or the read-only view of its file description (ShowInfo).
+// It holds the document's TVekStructureModel and forwards the editing
+// operations and their preconditions to it; the widget only shows the
+// model and keeps the tree's current item and the model's focus in step.
+
+#include <QWidget>
+#include <memory>
+#include <string>
+
+#include "structure/model/structure_events.h"
+#include "structure/model/structure_model.h"
+#include "xml/dom/iso639.h"
+
+class QStackedWidget;
+class QTreeView;
+class TFileDescDispFrame;
+class TVekStructureEditors;
+class TVekStructureItemModel;
+class TdomDocument;
+class TdomElement;
+
+class TVekVirtualStructureTree : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TVekVirtualStructureTree(QWidget* parent = nullptr);
+  ~TVekVirtualStructureTree() override;
+
+  TVekStructureModel& Model() { return *FModel; }
+  const TVekStructureModel& Model() const { return *FModel; }
+  QTreeView* TreeView() const { return FTreeView; }
+  TVekStructureItemModel* ItemModel() const { return FItemModel; }
+  TFileDescDispFrame* InfoView() const { return FInfoView; }
+
+  // Loads the document, expands every item and shows the file description.
+  void LoadFromDocument(TdomDocument* document);
+  std::string GetXml() { return FModel->GetXml(); }
+  std::u16string GetXmlWide() { return FModel->GetXmlWide(); }
+  TdomElement* FocusedElement() const { return FModel->FocusedElement(); }
+  TVekDisplayPriorityList& DisplayPriorityList() { return FModel->DisplayPriorityList(); }
+  std::u16string GetAuthor() const { return FModel->GetAuthor(); }
+  // Also refreshes the info view.
+  void SetAuthor(const std::u16string& text);
+  bool Modified() const { return FModel->Modified(); }
+  void SetModified(bool flag) { FModel->SetModified(flag); }
+  const std::u16string& SystemId() const { return FModel->SystemId(); }
+  void SetSystemId(const std::u16string& uri) { FModel->SetSystemId(uri); }
+
+  // Focuses item (none clears the focus) and shows it.
+  void FocusItem(TVekStructureItem* item);
+
+  const std::string& DisplayFontName() const { return FDisplayFontName; }
+  void SetDisplayFontName(const std::string& name);
+  TIso639LanguageCode Language() const;
+  void SetLanguage(TIso639LanguageCode language);
+  bool ShowInfo() const;
+  void SetShowInfo(bool value);
+
+  // With no editors set, EditItem and EditInfo open nothing.
+  void SetEditors(TVekStructureEditors* editors) { FModel->SetEditors(editors); }
+  TVekStructureEditors* Editors() const { return FModel->Editors(); }
+
+  bool CanAddItem() const { return FModel->CanAddItem(); }
+  bool CanDeleteItem() const { return FModel->CanDeleteItem(); }
+  bool CanMoveItemUp() const { return FModel->CanMoveItemUp(); }
+  bool CanMoveItemDown() const { return FModel->CanMoveItemDown(); }
+  bool CanIndentItem() const { return FModel->CanIndentItem(); }
+  bool CanPullOutItem() const { return FModel->CanPullOutItem(); }
+  bool CanEditItem() const { return FModel->CanEditItem(); }
+  void AddItem() { FModel->AddItem(); }
+  void DeleteItem() { FModel->DeleteItem(); }
+  void MoveItemUp() { FModel->MoveItemUp(); }
+  void MoveItemDown() { FModel->MoveItemDown(); }
+  void IndentItem() { FModel->IndentItem(); }
+  void PullOutItem() { FModel->PullOutItem(); }
+  void EditItem() { FModel->EditItem(); }
+  void EditInfo() { FModel->EditInfo(); }
+
+  bool CanUndo() const { return FModel->CanUndo(); }
+  bool CanRedo() const { return FModel->CanRedo(); }
+  void Undo() { FModel->Undo(); }
+  void Redo() { FModel->Redo(); }
+
+  // Events; Sender is this tree.
+  TVekNotifyEvent OnFocusChanged;
+  TVekNotifyElementEvent OnInfoEdited;
+  TVekNotifyElementEvent OnItemEdited;
+  // The modified flag changed (after an edit, an undo, a save).
+  TVekNotifyEvent OnModifiedChanged;
+
+ private:
+  class TObserver;
+  void DoFocusChanged();
+  void DoInfoEdited(TdomElement* element);
+  void DoItemEdited(TdomElement* element);
+  void DoModifiedChanged();
+  // Makes the view's current item the model's focused item.
+  void ShowFocus();
+  void ScrollToFocus();
+
+  std::unique_ptr<TVekStructureModel> FModel;
+  std::unique_ptr<TObserver> FObserver;
+  TVekStructureItemModel* FItemModel;
+  QStackedWidget* FStack;
+  QTreeView* FTreeView;
+  TFileDescDispFrame* FInfoView;
+  std::string FDisplayFontName;
+  bool FSyncing = false;
+};
