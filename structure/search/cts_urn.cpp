@@ -115,8 +115,20 @@ bool VekCtsOverlaps(const TVekCtsUrn& a, const TVekCtsUrn& b) {
   return StartsNoLaterThanEnd(a.From, b.To) && StartsNoLaterThanEnd(b.From, a.To);
 }
 
+std::uint64_t VekCtsWorkKey(const TVekCtsUrn& urn) {
+  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a over the parts, each closed by 0
+  auto add = [&](const std::u16string& part) {
+    for (char16_t c : part) hash = (hash ^ c) * 1099511628211ull;
+    hash = (hash ^ 0xFFFFu) * 1099511628211ull;
+  };
+  add(urn.Namespace);
+  for (std::size_t i = 0; i < urn.Work.size() && i < 2; ++i) add(urn.Work[i]);
+  return hash ? hash : 1;
+}
+
 TVekCitationQuery::TVekCitationQuery(std::u16string_view urn) : FUrn(VekTrimUrn(urn)) {
   FIsCts = VekParseCtsUrn(FUrn, FCts);
+  if (FIsCts) FWorkKey = VekCtsWorkKey(FCts);
 }
 
 bool TVekCitationQuery::CitedBy(std::u16string_view itemUrn) const {

@@ -9,6 +9,7 @@
 // a level without a leading number compares as text throughout (so "pr"
 // sorts after the numbered levels). Every other URN cites only itself.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,10 @@ int VekCompareCtsLevel(std::u16string_view a, std::u16string_view b);
 // Whether the works are the same: equal identifiers, or one the other's
 // version or exemplar (tlg0012.tlg001 and tlg0012.tlg001.perseus-grc1).
 bool VekCtsSameWork(const TVekCtsUrn& a, const TVekCtsUrn& b);
+// A hash of the namespace and the first two parts of the work: URNs of the
+// same work have the same key (never 0), so most others are told apart
+// without comparing them.
+std::uint64_t VekCtsWorkKey(const TVekCtsUrn& urn);
 // Whether the passages of a and b share some text (of the same work).
 bool VekCtsOverlaps(const TVekCtsUrn& a, const TVekCtsUrn& b);
 
@@ -52,11 +57,14 @@ class TVekCitationQuery {
   bool CitedBy(std::u16string_view itemUrn) const;
   // The same for an item URN parsed beforehand (isCts false: not a CTS URN).
   bool CitedBy(std::u16string_view itemUrn, bool isCts, const TVekCtsUrn& itemCts) const;
+  // The asked URN's VekCtsWorkKey, 0 when it is not a CTS URN.
+  std::uint64_t WorkKey() const { return FWorkKey; }
 
  private:
   std::u16string FUrn;
   bool FIsCts = false;
   TVekCtsUrn FCts;
+  std::uint64_t FWorkKey = 0;
 };
 
 // Blanks and control characters off both ends.

@@ -45,11 +45,18 @@ TVekSearchItem VekReadSearchItem(const TdomElement& item) {
 TVekPreparedItem VekPrepareSearchItem(TVekSearchItem item) {
   TVekPreparedItem out;
   out.FoldedCaption = VekFoldText(item.Caption);
-  for (const std::u16string& p : item.Paragraphs) out.FoldedParagraphs.push_back(VekFoldText(p));
+  out.Signature.Add(out.FoldedCaption);
+  for (const std::u16string& p : item.Paragraphs) {
+    out.FoldedParagraphs.push_back(VekFoldText(p));
+    out.Signature.Add(out.FoldedParagraphs.back());
+  }
   for (const std::u16string& urn : item.Urns) {
     out.FoldedUrns.push_back(VekFoldText(urn));
+    out.Signature.Add(out.FoldedUrns.back());
     TVekCtsUrn cts;
-    out.UrnIsCts.push_back(VekParseCtsUrn(urn, cts));
+    const bool isCts = VekParseCtsUrn(urn, cts);
+    out.UrnIsCts.push_back(isCts);
+    out.Works.push_back(isCts ? VekCtsWorkKey(cts) : 0);
     out.CtsUrns.push_back(std::move(cts));
   }
   out.Item = std::move(item);
@@ -63,8 +70,10 @@ template <typename Found>
 void Scan(const TVekPreparedItem& item, const TVekSearchQuery& query, Found found) {
   if (query.Empty()) return;
   if (query.Mode() == smCites) {
+    const TVekCitationQuery& citation = query.Citation();
     for (std::size_t i = 0; i < item.Item.Urns.size(); ++i) {
-      if (query.Citation().CitedBy(item.Item.Urns[i], item.UrnIsCts[i], item.CtsUrns[i])) {
+      if (citation.IsCts() && item.UrnIsCts[i] && item.Works[i] != citation.WorkKey()) continue;
+      if (citation.CitedBy(item.Item.Urns[i], item.UrnIsCts[i], item.CtsUrns[i])) {
         if (!found(TVekMatchPlace{mpResource, static_cast<int>(i), 0, item.Item.Urns[i].size()}))
           return;
       }
@@ -72,6 +81,7 @@ void Scan(const TVekPreparedItem& item, const TVekSearchQuery& query, Found foun
     return;
   }
   const TVekTextQuery& text = query.Text();
+  if (!item.Signature.Covers(text.Signature())) return;
   const std::size_t length = text.Folded().size();
   auto tryText = [&](TVekMatchPart part, int index, const std::u16string& original,
                      const std::u16string& folded) {
@@ -108,6 +118,7 @@ bool VekItemMatches(const TVekPreparedItem& item, const TVekSearchQuery& query) 
   if (query.Empty()) return false;
   if (query.Mode() == smText) {
     const TVekTextQuery& text = query.Text();
+    if (!item.Signature.Covers(text.Signature())) return false;
     if (text.FindIn(item.FoldedCaption) != std::u16string::npos) return true;
     for (const std::u16string& p : item.FoldedParagraphs)
       if (text.FindIn(p) != std::u16string::npos) return true;

@@ -3,6 +3,7 @@
 // or a passage whose citing items are wanted; and where an item answers it.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,8 +53,10 @@ struct TVekPreparedItem {
   std::u16string FoldedCaption;
   std::vector<std::u16string> FoldedParagraphs;
   std::vector<std::u16string> FoldedUrns;
-  std::vector<char> UrnIsCts;  // per URN
-  std::vector<TVekCtsUrn> CtsUrns;  // per URN; empty where not CTS
+  std::vector<char> UrnIsCts;        // per URN
+  std::vector<TVekCtsUrn> CtsUrns;   // per URN; empty where not CTS
+  std::vector<std::uint64_t> Works;  // per URN: VekCtsWorkKey, 0 where not CTS
+  TVekTextSignature Signature;       // of all the folded texts
 };
 
 TVekPreparedItem VekPrepareSearchItem(TVekSearchItem item);

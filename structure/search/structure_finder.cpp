@@ -59,10 +59,8 @@ void TVekStructureFinder::Refresh() {
   const TVekStructureItem* currentItem = current ? current->Item : nullptr;
   std::vector<TVekFinderMatch> matches;
   for (std::size_t d = 0; d < FIndexes.size(); ++d) {
-    for (TVekStructureMatch& m : FIndexes[d]->Find(FQuery)) {
-      matches.push_back(
-          TVekFinderMatch{FIndexes[d]->Model(), static_cast<int>(d), m.Item, std::move(m.Places)});
-    }
+    for (TVekStructureItem* item : FIndexes[d]->Find(FQuery))
+      matches.push_back(TVekFinderMatch{FIndexes[d]->Model(), static_cast<int>(d), item});
   }
   FMatches = std::move(matches);
   FCurrent = -1;
@@ -80,6 +78,12 @@ void TVekStructureFinder::Refresh() {
 const TVekFinderMatch* TVekStructureFinder::CurrentMatch() const {
   return FCurrent >= 0 && FCurrent < Count() ? &FMatches[static_cast<std::size_t>(FCurrent)]
                                              : nullptr;
+}
+
+std::vector<TVekMatchPlace> TVekStructureFinder::Places(int i) const {
+  if (i < 0 || i >= Count()) return {};
+  const TVekFinderMatch& match = FMatches[static_cast<std::size_t>(i)];
+  return FIndexes[static_cast<std::size_t>(match.Document)]->Places(match.Item, FQuery);
 }
 
 bool TVekStructureFinder::SetCurrent(int i) {

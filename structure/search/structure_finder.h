@@ -16,7 +16,6 @@ struct TVekFinderMatch {
   TVekStructureModel* Model = nullptr;
   int Document = 0;  // the model's position in the finder's list
   TVekStructureItem* Item = nullptr;
-  std::vector<TVekMatchPlace> Places;
 };
 
 class TVekStructureFinder {
@@ -46,6 +45,9 @@ class TVekStructureFinder {
   // The current match's position, or -1.
   int Current() const { return FCurrent; }
   const TVekFinderMatch* CurrentMatch() const;
+  // Where match i answers the query (worked out when asked, as a result
+  // list asks only for the rows it shows).
+  std::vector<TVekMatchPlace> Places(int i) const;
   // Makes match i current (-1 for none); false when i is out of range.
   bool SetCurrent(int i);
   // Moves to the next / previous match, going round at the ends, and

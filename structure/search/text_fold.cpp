@@ -72,6 +72,19 @@ TVekTextQuery::TVekTextQuery(std::u16string_view query) : FFolded(VekFoldText(qu
     return;
   }
   FFolded = FFolded.substr(first, FFolded.find_last_not_of(u' ') - first + 1);
+  FSignature.Add(FFolded);
+}
+
+void TVekTextSignature::Add(std::u16string_view folded) {
+  for (std::size_t i = 0; i < folded.size(); ++i) {
+    const std::uint32_t a = folded[i];
+    Units |= std::uint64_t{1} << ((a * 0x9E3779B1u) >> 26);
+    if (i + 1 < folded.size()) {
+      const std::uint32_t pair = ((a << 16) | folded[i + 1]) * 0x9E3779B1u;
+      const std::uint32_t bit = pair >> 24;  // 0 .. 255
+      Pairs[bit >> 6] |= std::uint64_t{1} << (bit & 63);
+    }
+  }
 }
 
 std::size_t TVekTextQuery::FindIn(std::u16string_view folded, std::size_t from) const {

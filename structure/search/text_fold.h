@@ -20,6 +20,22 @@ std::u16string VekFoldText(std::u16string_view text);
 // a match [b, e) of the folded text is [origins[b], origins[e]) of text.
 std::u16string VekFoldText(std::u16string_view text, std::vector<std::uint32_t>& origins);
 
+// A filter over folded texts: which characters and which pairs of adjacent
+// characters occur in them, hashed into a few bits. A text can contain a
+// query only when its signature covers the query's, so a search tests the
+// signature first and most texts without the query are passed over cheaply.
+struct TVekTextSignature {
+  std::uint64_t Units = 0;
+  std::uint64_t Pairs[4] = {0, 0, 0, 0};
+
+  void Add(std::u16string_view folded);
+  bool Covers(const TVekTextSignature& other) const {
+    return (other.Units & ~Units) == 0 && (other.Pairs[0] & ~Pairs[0]) == 0 &&
+           (other.Pairs[1] & ~Pairs[1]) == 0 && (other.Pairs[2] & ~Pairs[2]) == 0 &&
+           (other.Pairs[3] & ~Pairs[3]) == 0;
+  }
+};
+
 // A query folded once and matched against folded texts.
 class TVekTextQuery {
  public:
@@ -29,6 +45,7 @@ class TVekTextQuery {
 
   bool Empty() const { return FFolded.empty(); }
   const std::u16string& Folded() const { return FFolded; }
+  const TVekTextSignature& Signature() const { return FSignature; }
   // The first match in folded at or after from, or npos.
   std::size_t FindIn(std::u16string_view folded, std::size_t from = 0) const;
   bool MatchesFolded(std::u16string_view folded) const {
@@ -39,4 +56,5 @@ class TVekTextQuery {
 
  private:
   std::u16string FFolded;
+  TVekTextSignature FSignature;
 };

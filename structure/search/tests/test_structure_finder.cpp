@@ -158,9 +158,10 @@ TEST(StructureIndex, AnEditPreparesOnlyTheItemsItTouched) {
   const TVekSearchQuery query(smText, u"ικεσια");
   EXPECT_EQ(index.Find(query).size(), 0u);
   model.Undo();
-  const std::vector<TVekStructureMatch> found = index.Find(query);
+  const std::vector<TVekStructureItem*> found = index.Find(query);
   ASSERT_EQ(found.size(), 1u);
-  EXPECT_EQ(WideToUTF8(VekStructureCaptionPath(found[0].Item)),
+  EXPECT_EQ(index.Places(found[0], query).size(), 1u);
+  EXPECT_EQ(WideToUTF8(VekStructureCaptionPath(found[0])),
             "Ἰλιὰς Α > Χρύσης > Ἱκεσία τοῦ Χρύσου");
   EXPECT_EQ(index.PreparedCount(), all);
 }
