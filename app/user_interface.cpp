@@ -18,7 +18,7 @@
 #include "platform/message_service.h"
 #include "profiles/qt_profile_dialogs.h"
 #include "profiles/vek_preferences.h"
-#include "structure/structure_display.h"
+#include "structure/display/structure_display.h"
 
 namespace {
 
@@ -30,6 +30,7 @@ TUserInterface::TUserInterface(const TVekWorkbenchServices& services, QWidget* p
     : QMainWindow(parent),
       FMessages(services.Messages),
       FProfileDialogs(services.ProfileDialogs),
+      FFileDialogs(services.FileDialogs),
       FProgramDirectory(services.ProgramDirectory.empty()
                             ? ::ProgramDirectory()
                             : IncludeTrailingPathDelimiter(services.ProgramDirectory)),
@@ -52,7 +53,13 @@ TUserInterface::TUserInterface(const TVekWorkbenchServices& services, QWidget* p
 
   FVekPreferences->SetDialogs(FProfileDialogs);
   FVekPreferences->OnChanging = [this](TVekPreferences&, int, bool&) { VekPreferencesChanging(); };
-  FVekPreferences->OnChange = [this](TVekPreferences&) { VekPreferencesChange(); };
+  FVekPreferences->OnChange = [this](TVekPreferences&) {
+    // Only the application that follows an activation opens the profile's
+    // demo documents; applying the same profile again opens nothing twice.
+    FOpenDemoDirectory = true;
+    VekPreferencesChange();
+    FOpenDemoDirectory = false;
+  };
   FVekMappingRepository->SetUserPreferences(FVekPreferences.get());
   FVekMappingRepository->OnBeginEvaluate = [this](TVekMappingRepository&,
                                                   const std::u16string& url) {
@@ -91,6 +98,12 @@ void TUserInterface::CreateLayout() {
   FDisplaySplitter->setStretchFactor(1, 0);
   FDisplaySplitter->setChildrenCollapsible(false);
   FStructureDisplay = new TVekStructureDisplay(FMainSplitter);
+  FStructureDisplay->SetServices(FMessages, FFileDialogs);
+  FStructureDisplay->OnError = [this](void*, TStructureDisplayError error) {
+    StructureDisplayError(error);
+  };
+  FStructureDisplay->OnFocusChanged = [this](void*) { ClearStatus(); };
+  FStructureDisplay->OnActivePageChange = [this](void*) { ClearStatus(); };
   FMainSplitter->addWidget(FDisplaySplitter);
   FMainSplitter->addWidget(FStructureDisplay);
   FMainSplitter->setStretchFactor(0, 1);
@@ -191,6 +204,22 @@ void TUserInterface::VekPreferencesChanging() { FVekPreferences->Assign(*this); 
 void TUserInterface::VekPreferencesChange() {
   FVekMappingRepository->ReloadCatalogs();
   FVekPreferences->AssignTo(*this);
+}
+
+void TUserInterface::StructureDisplayError(TStructureDisplayError error) {
+  static const char* const texts[] = {
+      " Invalid URI scheme.",
+      " Invalid URL.",
+      " Loading Canceled.",
+      " A network error occured.",
+      " An error occured while processing the file.",
+      " Operation timed out.",
+  };
+  const auto i = static_cast<std::size_t>(error);
+  FStatusLabel->setText(i < std::size(texts) ? texts[i] : "");
+  QFont font = FStatusLabel->font();
+  font.setBold(true);
+  FStatusLabel->setFont(font);
 }
 
 void TUserInterface::ClearStatus() {
@@ -320,5 +349,7 @@ void TUserInterface::SetAdministrationVisible(bool visible) {
 }
 
 void TUserInterface::OpenDirectory(const std::string& directory) {
+  if (!FOpenDemoDirectory) return;
+  FOpenDemoDirectory = false;
   FStructureDisplay->OpenDirectory(directory);
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "profiles/preferences_target.h"
+#include "structure/display/structure_display.h"
 
 class QLabel;
 class QMenu;
@@ -14,12 +15,12 @@ class QSplitter;
 class TQtMessageService;
 class TQtProfileDialogs;
 class TVekCrossReferenceDisplay;
+class TVekFileDialogs;
 class TVekMappingRepository;
 class TVekMessageService;
 class TVekPreferences;
 class TVekProfileDialogs;
 class TVekResourceDisplay;
-class TVekStructureDisplay;
 class TVekUrnRepository;
 
 // What the window works with besides its own components. Empty members
@@ -29,6 +30,7 @@ struct TVekWorkbenchServices {
   std::string ProgramDirectory;  // ending with '/'
   TVekMessageService* Messages = nullptr;
   TVekProfileDialogs* ProfileDialogs = nullptr;
+  TVekFileDialogs* FileDialogs = nullptr;  // none: the Qt file dialogs
 };
 
 class TUserInterface : public QMainWindow, public TVekPreferencesTarget {
@@ -60,6 +62,7 @@ class TUserInterface : public QMainWindow, public TVekPreferencesTarget {
   void VekPreferencesChanging();
   void VekPreferencesChange();
   void ClearStatus();
+  void StructureDisplayError(TStructureDisplayError error);
 
   // Menu commands.
   void ExitActionExecute();
@@ -102,9 +105,11 @@ class TUserInterface : public QMainWindow, public TVekPreferencesTarget {
   std::unique_ptr<TQtProfileDialogs> FOwnProfileDialogs;
   TVekMessageService* FMessages;
   TVekProfileDialogs* FProfileDialogs;
+  TVekFileDialogs* FFileDialogs;
   std::string FProgramDirectory;
   bool FTerminated = false;
   bool FShown = false;
+  bool FOpenDemoDirectory = false;
   int FStructureWidth = 300;
   int FSecondaryHeight = 200;
 

@@ -15,14 +15,26 @@
 #include "display/resource_display.h"
 #include "mapping/mapping_repository.h"
 #include "platform/message_service.h"
-#include "structure/structure_display.h"
+#include "structure/display/structure_display.h"
+#include "structure/views/structure_page_control.h"
 #include "tests/support/test_app.h"
 #include "tests/support/test_support.h"
+#include "xml/dom/uri.h"
 
 using vek_test::TempDir;
 using vek_test::WriteFile;
 
 namespace {
+
+// The addresses of the open structure documents, in tab order.
+std::vector<std::string> OpenDocuments(const TVekStructureDisplay& display) {
+  std::vector<std::string> ids;
+  const TVekStructurePageControl& pages = *display.PageControl();
+  for (int i = 0; i < pages.PageCount(); ++i) {
+    ids.push_back(QString::fromStdU16String(pages.SystemId(i)).toStdString());
+  }
+  return ids;
+}
 
 QStringList Texts(const QList<QAction*>& actions) {
   QStringList texts;
@@ -83,8 +95,8 @@ TEST_F(MainWindowTest, StartsWithTheBundledDemoProfile) {
   EXPECT_EQ(window->SecondaryDisplay().DefaultFile(), templates + "empty.html");
   EXPECT_EQ(window->SecondaryDisplay().DefaultResource(), templates + "empty.html");
   // Demo mode opens the profile's documents; the profile's cache size is applied.
-  EXPECT_EQ(window->StructureDisplay().OpenFiles(),
-            std::vector<std::string>{dir.Path() + "user/demo/caesar.xml"});
+  EXPECT_EQ(OpenDocuments(window->StructureDisplay()),
+            std::vector<std::string>{FilenameToFileUri(dir.Path() + "user/demo/caesar.xml")});
   EXPECT_EQ(window->VekMappingRepository().CacheSize(), 3000);
   EXPECT_EQ(window->VekMappingRepository().ClearCount(), 1);
   EXPECT_EQ(window->VekMappingRepository().ReloadCount(), 1);
@@ -157,7 +169,7 @@ TEST_F(MainWindowTest, WorkingProfileShowsAdministration) {
   EXPECT_EQ(window->StructureDisplay().DisplayFontName(), "DejaVu Serif");
   EXPECT_EQ(window->PrimaryDisplay().FontName(), "DejaVu Serif");
   EXPECT_EQ(window->SecondaryDisplay().ApparatusFontName(), "DejaVu Serif");
-  EXPECT_TRUE(window->StructureDisplay().OpenFiles().empty());
+  EXPECT_TRUE(OpenDocuments(window->StructureDisplay()).empty());
 
   // A confirmed Edit Preferences applies the profile again.
   dialogs.EditAnswer = true;
@@ -250,6 +262,8 @@ TEST_F(MainWindowTest, LeftManagerStillReportsSettingsThatCannotBeWritten) {
 TEST_F(MainWindowTest, SwitchingProfilesKeepsTheLayoutOfTheOutgoingOne) {
   WorkingProfile();
   WriteFile(dir.Path() + "user/beta/settings.ini", "[Options]\ndemo=1\n");
+  std::filesystem::copy_file(std::string(VEK_SOURCE_DIR) + "/program/user/demo/caesar.xml",
+                             dir.Path() + "user/beta/caesar.xml");
   dialogs.ManagerAnswer = true;
   dialogs.ManagerAction = [](TVekPreferences& p) { p.SetActiveUserIndex(p.IndexOfUser("alpha")); };
   auto window = Start();
@@ -261,8 +275,11 @@ TEST_F(MainWindowTest, SwitchingProfilesKeepsTheLayoutOfTheOutgoingOne) {
   EXPECT_EQ(dialogs.ManagerCalls, (std::vector<bool>{true, false}));
   EXPECT_EQ(window->windowTitle(), "VEK [beta]");
   EXPECT_FALSE(window->AdministrationMenu()->menuAction()->isVisible());
-  // Once for each activation and once more for the confirmed manager.
+  // Once for each activation and once more for the confirmed manager; the
+  // demo documents open once, with the activation.
   EXPECT_EQ(window->VekMappingRepository().ReloadCount(), 3);
+  EXPECT_EQ(OpenDocuments(window->StructureDisplay()),
+            std::vector<std::string>{FilenameToFileUri(dir.Path() + "user/beta/caesar.xml")});
   TVekPreferences& prefs = window->VekPreferences();
   const TMemIniFile& alpha = prefs.Users(prefs.IndexOfUser("alpha"))->Settings();
   EXPECT_EQ(alpha.ReadInteger("Screen", "left", 0), 70);

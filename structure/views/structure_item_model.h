@@ -23,6 +23,9 @@ class TVekStructureItemModel : public QAbstractItemModel, public TVekStructureOb
   // The index of item (invalid for none or the root) and the reverse.
   QModelIndex IndexOf(const TVekStructureItem* item) const;
   TVekStructureItem* ItemOf(const QModelIndex& index) const;
+  // True from the start to the end of a change of the structure model, when
+  // the view's own reactions (a new current index) are not the user's.
+  bool Changing() const { return FChanging; }
 
   QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
   QModelIndex parent(const QModelIndex& child) const override;
@@ -46,4 +49,5 @@ class TVekStructureItemModel : public QAbstractItemModel, public TVekStructureOb
   QModelIndex ParentIndexOf(const TVekStructureItem* item) const;
 
   TVekStructureModel* FModel;
+  bool FChanging = false;
 };

@@ -103,7 +103,7 @@ class TVekStructurePageControl : public QWidget {
 
  private:
   void ConnectTree(TVekVirtualStructureTree* tree);
-  void UserTabClicked(int index);
+  void SetTabCaption(int i, const std::u16string& caption);
 
   QTabWidget* FTabs;
   std::string FDisplayFontName = "MS Sans Serif";

@@ -1,0 +1,188 @@
+// The Qt tree and page control over real documents, offscreen.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QTabWidget>
+#include <QTreeView>
+#include <memory>
+#include <string>
+
+#include "structure/model/structure_editors.h"
+#include "structure/model/structure_vocabulary.h"
+#include "structure/views/file_desc_disp_frame.h"
+#include "structure/views/structure_item_model.h"
+#include "structure/views/structure_page_control.h"
+#include "structure/views/virtual_structure_tree.h"
+#include "tests/support/test_app.h"
+#include "xml/dom/document.h"
+#include "xml/dom/dom_implementation.h"
+#include "xml/io/standard_read.h"
+
+namespace {
+
+const std::string kCaesar = VEK_SOURCE_DIR "/structure/testdata/roundtrip/caesar.xml";
+
+class StructureViews : public ::testing::Test {
+ protected:
+  void SetUp() override { vek_test::App(); }
+
+  bool Open(TVekStructurePageControl& pages, const std::string& file) {
+    TdomReadResult read = domStandardReadFile(FImpl, file);
+    EXPECT_TRUE(read.Ok()) << file;
+    return pages.AddDocument(read.Document.get());
+  }
+
+  static QString CurrentCaption(TVekVirtualStructureTree* tree) {
+    return tree->TreeView()->currentIndex().data().toString();
+  }
+
+  TDomImplementation FImpl;
+};
+
+TEST_F(StructureViews, OpenFocusMoveUndoShowInTheTree) {
+  TVekStructurePageControl pages;
+  pages.resize(600, 400);
+  std::vector<int> focusEvents;
+  pages.OnFocusChanged = [&](void*, int index) { focusEvents.push_back(index); };
+  ASSERT_TRUE(Open(pages, kCaesar));
+  EXPECT_EQ(pages.PageCount(), 1);
+  EXPECT_EQ(pages.ActivePageIndex(), 0);
+  EXPECT_EQ(pages.TabCaption(0), "Caesar, Gallic War I");
+  EXPECT_EQ(focusEvents, std::vector<int>{0});
+  TVekVirtualStructureTree* tree = pages.Tree(0);
+  ASSERT_TRUE(tree);
+  QAbstractItemModelTester tester(tree->ItemModel(),
+                                  QAbstractItemModelTester::FailureReportingMode::Fatal);
+  QTreeView* view = tree->TreeView();
+  QModelIndex book = view->model()->index(0, 0);
+  EXPECT_EQ(view->model()->rowCount(book), 3);
+  EXPECT_TRUE(view->isExpanded(book));
+
+  // The user clicks the second chapter: the model follows the view.
+  QModelIndex second = view->model()->index(1, 0, book);
+  view->setCurrentIndex(second);
+  EXPECT_EQ(focusEvents.size(), 2u);
+  ASSERT_TRUE(tree->Model().FocusedItem());
+  EXPECT_EQ(tree->Model().FocusedItem()->Caption(), u"2. Orgetorix");
+  EXPECT_TRUE(pages.CanMoveItemUp());
+  EXPECT_FALSE(pages.CanPullOutItem());
+
+  ASSERT_TRUE(pages.MoveItemUp());
+  EXPECT_EQ(view->model()->index(0, 0, book).data().toString(), "2. Orgetorix");
+  EXPECT_EQ(CurrentCaption(tree), "2. Orgetorix");
+  EXPECT_TRUE(pages.Modified(0));
+  ASSERT_TRUE(pages.IndentItem());
+  EXPECT_EQ(view->model()->rowCount(book), 2);
+  EXPECT_EQ(CurrentCaption(tree), "2. Orgetorix");
+  EXPECT_TRUE(view->currentIndex().parent().isValid());
+  ASSERT_TRUE(pages.DeleteItem());
+  EXPECT_FALSE(view->currentIndex().isValid());  // it was an only child
+  EXPECT_EQ(pages.FocusedElement(0), nullptr);
+
+  while (pages.CanUndo()) pages.Undo();
+  EXPECT_FALSE(pages.Modified(0));
+  EXPECT_EQ(view->model()->index(1, 0, book).data().toString(), "2. Orgetorix");
+  EXPECT_EQ(CurrentCaption(tree), "2. Orgetorix");
+  pages.Redo();
+  EXPECT_EQ(view->model()->index(0, 0, book).data().toString(), "2. Orgetorix");
+
+  // Programmatic focus shows the item.
+  TVekStructureItem* third = tree->Model().Root()->Child(0)->Child(2);
+  tree->FocusItem(third);
+  EXPECT_EQ(CurrentCaption(tree), "3. The preparations of the Helvetii");
+}
+
+TEST_F(StructureViews, InfoViewSettingsAndClosingPages) {
+  TVekStructurePageControl pages;
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(Open(pages, kCaesar));
+  EXPECT_EQ(pages.ActivePageIndex(), 2);
+  pages.SetShowInfo(true);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(pages.Tree(i)->ShowInfo());
+  ASSERT_TRUE(Open(pages, kCaesar));
+  EXPECT_TRUE(pages.Tree(3)->ShowInfo());
+  TFileDescDispFrame* info = pages.Tree(3)->InfoView();
+  EXPECT_EQ(info->FullTitleText(), "C. Iulii Caesaris Commentarii de bello Gallico, liber I");
+  EXPECT_EQ(info->StatusText(), "free");
+  EXPECT_EQ(info->AboutUrnText(), "urn:vek:demo:caesar:bg:1");
+  EXPECT_EQ(info->DisplayPriorityText(), "text\ntranslation");
+  pages.SetDisplayFontName("Serif");
+  EXPECT_EQ(pages.Tree(0)->DisplayFontName(), "Serif");
+  EXPECT_EQ(pages.Tree(0)->TreeView()->font().family(), "Serif");
+
+  // Closing: the active middle page gives way to the one that followed it.
+  TVekVirtualStructureTree* follower = pages.Tree(2);
+  pages.SetActivePageIndex(1);
+  ASSERT_TRUE(pages.ClosePage(1));
+  EXPECT_EQ(pages.ActivePageIndex(), 1);
+  EXPECT_EQ(pages.Tree(1), follower);
+  // A page before the active one: the same document stays active.
+  ASSERT_TRUE(pages.ClosePage(0));
+  EXPECT_EQ(pages.Tree(pages.ActivePageIndex()), follower);
+  // The active last page: the previous one becomes active.
+  pages.SetActivePageIndex(1);
+  ASSERT_TRUE(pages.ClosePage(1));
+  EXPECT_EQ(pages.ActivePageIndex(), 0);
+  ASSERT_TRUE(pages.ClosePage(0));
+  EXPECT_EQ(pages.ActivePageIndex(), -1);
+  EXPECT_FALSE(pages.ClosePage(0));
+  EXPECT_EQ(pages.ModifiedCount(), 0);
+  EXPECT_FALSE(pages.AddItem());
+  EXPECT_FALSE(pages.CanAddItem());
+  EXPECT_FALSE(pages.Undo());
+  EXPECT_FALSE(pages.AddDocument(nullptr));
+}
+
+// Answers a copy with a new caption, as the item editor does on OK; none
+// once Cancel is set.
+class TScriptedEditors : public TVekStructureEditors {
+ public:
+  TdomElement* EditItem(TdomElement* item, const std::string&) override {
+    ++Calls;
+    if (Cancel) return nullptr;
+    FCopy.reset(new TDomImplementation);
+    TdomDocument* doc = FCopy->createDocumentNS(std::u16string(VEK_NAMESPACE), u"vek:x", nullptr);
+    auto* copy = static_cast<TdomElement*>(doc->importNode(item, true));
+    TdomElement* caption = vekChild(copy, u"caption");
+    caption->clearChildren();
+    caption->appendChild(doc->createTextNode(u"Edited"));
+    return copy;
+  }
+  TdomElement* EditInfo(TdomElement*, const std::string&) override { return nullptr; }
+  int Calls = 0;
+  bool Cancel = false;
+
+ private:
+  std::unique_ptr<TDomImplementation> FCopy;
+};
+
+TEST_F(StructureViews, EditorsReachTheTreeAndTheEventsCarryThePage) {
+  TVekStructurePageControl pages;
+  ASSERT_TRUE(Open(pages, kCaesar));
+  TVekVirtualStructureTree* tree = pages.Tree(0);
+  tree->FocusItem(tree->Model().Root()->Child(0));
+  // Without editors nothing opens and nothing changes.
+  EXPECT_TRUE(pages.EditItem());
+  EXPECT_FALSE(pages.Modified(0));
+
+  TScriptedEditors editors;
+  pages.SetEditors(&editors);
+  std::vector<int> edited;
+  pages.OnItemModfied = [&](void*, int index) { edited.push_back(index); };
+  ASSERT_TRUE(pages.EditItem());
+  EXPECT_EQ(edited, std::vector<int>{0});
+  EXPECT_EQ(tree->TreeView()->model()->index(0, 0).data().toString(), "Edited");
+  pages.Undo();
+  EXPECT_EQ(tree->TreeView()->model()->index(0, 0).data().toString(), "Liber I");
+
+  // Adding opens the editor for the new item; Cancel keeps it, empty.
+  editors.Cancel = true;
+  ASSERT_TRUE(pages.AddItem());
+  EXPECT_EQ(editors.Calls, 2);
+  EXPECT_TRUE(pages.Modified(0));
+  QModelIndex added = tree->TreeView()->currentIndex();
+  EXPECT_EQ(added.data().toString(), "");
+  EXPECT_EQ(added.parent().data().toString(), "Liber I");
+}
+
+}  // namespace
