@@ -33,7 +33,8 @@ TEST(EntityBoundsTest, BillionLaughsInAttributeIsRejected) {
   auto run = RunValidation(DocumentWith(Laughs(12), "<r a='&l12;'/>"));
   ASSERT_TRUE(run->prepared);
   EXPECT_FALSE(run->valid);
-  EXPECT_TRUE(run->has(23));
+  // The record names the entity that cannot be expanded.
+  EXPECT_EQ(run->relatedTo(32), u"l12");
 }
 
 TEST(EntityBoundsTest, ManyTinyPiecesCountAgainstTheBound) {

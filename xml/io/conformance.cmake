@@ -1,0 +1,4 @@
+# Conformance to XML 1.0 and Namespaces in XML: tables of small documents
+# per category, each with the record it must give, and the expansion bounds.
+vek_xml_tests(xml_conformance_tests SOURCES
+  tests/conformance/test_expansion_bounds.cpp)
