@@ -8,7 +8,7 @@
 #include <string>
 
 #include "base/stream.h"
-#include "xml/dom/as_model.h"
+#include "xml/schema/as_model.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/io/dom_builder.h"

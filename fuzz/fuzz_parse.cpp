@@ -8,7 +8,7 @@
 #include <string>
 
 #include "xml/dom/document.h"
-#include "xml/dom/dom_exception.h"
+#include "xml/core/dom_exception.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/io/dom_to_xml_parser.h"
 #include "xml/io/valid_document_reader.h"

@@ -3,7 +3,7 @@
 #include "base/exception.h"
 #include "base/file_utils.h"
 #include "profiles/vek_preferences.h"
-#include "xml/dom/uri.h"
+#include "xml/core/uri.h"
 
 TVekMappingRepository::~TVekMappingRepository() { SetUserPreferences(nullptr); }
 

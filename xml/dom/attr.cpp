@@ -7,10 +7,10 @@
 #include "xml/dom/document.h"
 #include "xml/dom/element.h"
 #include "xml/dom/named_node_map.h"
-#include "xml/dom/namespaces.h"
-#include "xml/dom/validation_limits.h"
-#include "xml/dom/xml_char_refs.h"
-#include "xml/dom/xml_names.h"
+#include "xml/core/namespaces.h"
+#include "xml/core/validation_limits.h"
+#include "xml/core/xml_char_refs.h"
+#include "xml/core/xml_names.h"
 
 namespace {
 constexpr int kCdataType = 0;

@@ -4,20 +4,20 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "xml/dom/as_model.h"
+#include "xml/schema/as_model.h"
 #include "xml/dom/attr.h"
 #include "xml/dom/character_data.h"
 #include "xml/dom/document_type.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/dom/element.h"
 #include "xml/dom/named_node_map.h"
-#include "xml/dom/namespaces.h"
+#include "xml/core/namespaces.h"
 #include "xml/dom/node_arena.h"
 #include "xml/dom/node_list.h"
-#include "xml/dom/uri.h"
-#include "xml/dom/wide_string_list.h"
-#include "xml/dom/xml_names.h"
-#include "xml/io/dom_error.h"
+#include "xml/core/uri.h"
+#include "xml/core/wide_string_list.h"
+#include "xml/core/xml_names.h"
+#include "xml/core/dom_error.h"
 
 namespace {
 TdomSchemaHooks gSchemaHooks;

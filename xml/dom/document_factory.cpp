@@ -3,10 +3,10 @@
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/dom/named_node_map.h"
-#include "xml/dom/namespaces.h"
+#include "xml/core/namespaces.h"
 #include "xml/dom/node_arena.h"
-#include "xml/dom/wide_string_list.h"
-#include "xml/dom/xml_names.h"
+#include "xml/core/wide_string_list.h"
+#include "xml/core/xml_names.h"
 
 template <class T, class... Args>
 T* TdomDocument::newNode(Args&&... args) {

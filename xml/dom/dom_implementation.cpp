@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "xml/dom/as_model.h"
+#include "xml/schema/as_model.h"
 #include "xml/dom/document.h"
 #include "xml/dom/document_type.h"
-#include "xml/dom/namespaces.h"
-#include "xml/dom/xml_names.h"
-#include "xml/io/dom_error.h"
+#include "xml/core/namespaces.h"
+#include "xml/core/xml_names.h"
+#include "xml/core/dom_error.h"
 
 namespace {
 bool equalsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {

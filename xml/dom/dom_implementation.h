@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "xml/dom/dom_base_component.h"
+#include "xml/core/dom_base_component.h"
 #include "xml/dom/node.h"
 #include "xml/dom/node_list.h"
 

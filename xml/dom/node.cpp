@@ -9,9 +9,9 @@
 #include "xml/dom/dom_implementation.h"
 #include "xml/dom/element.h"
 #include "xml/dom/named_node_map.h"
-#include "xml/dom/namespaces.h"
+#include "xml/core/namespaces.h"
 #include "xml/dom/node_list.h"
-#include "xml/dom/uri.h"
+#include "xml/core/uri.h"
 
 namespace {
 const std::u16string kEmpty;

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "xml/dom/dom_exception.h"
+#include "xml/core/dom_exception.h"
 
 class TdomAttr;
 class TdomDocument;

@@ -4,12 +4,12 @@
 
 #include "base/stream.h"
 #include "unicode/codecs.h"
-#include "xml/dom/as_model.h"
-#include "xml/dom/dom_exception.h"
+#include "xml/schema/as_model.h"
+#include "xml/core/dom_exception.h"
 #include "xml/dom/dom_implementation.h"
-#include "xml/dom/xml_char_refs.h"
-#include "xml/dom/xml_chars.h"
-#include "xml/dom/xml_names.h"
+#include "xml/core/xml_char_refs.h"
+#include "xml/core/xml_chars.h"
+#include "xml/core/xml_names.h"
 #include "xml/io/input_source.h"
 #include "xml/io/xml_reader.h"
 

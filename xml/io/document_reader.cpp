@@ -5,9 +5,9 @@
 #include "xml/io/document_reader.h"
 
 #include "base/exception.h"
-#include "xml/dom/name_value_list.h"
-#include "xml/dom/xml_chars.h"
-#include "xml/dom/xml_names.h"
+#include "xml/core/name_value_list.h"
+#include "xml/core/xml_chars.h"
+#include "xml/core/xml_names.h"
 #include "xml/io/input_source.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include "xml/dom/document.h"
 #include "xml/dom/document_type.h"
 #include "xml/dom/element.h"
-#include "xml/dom/name_value_list.h"
-#include "xml/dom/namespaces.h"
-#include "xml/dom/xml_names.h"
-#include "xml/io/locator.h"
+#include "xml/core/name_value_list.h"
+#include "xml/core/namespaces.h"
+#include "xml/core/xml_names.h"
+#include "xml/core/locator.h"
 
 namespace {
 

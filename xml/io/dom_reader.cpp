@@ -6,11 +6,11 @@
 #include "xml/dom/attr.h"
 #include "xml/dom/document.h"
 #include "xml/dom/document_type.h"
-#include "xml/dom/dom_exception.h"
+#include "xml/core/dom_exception.h"
 #include "xml/dom/element.h"
-#include "xml/dom/name_value_list.h"
+#include "xml/core/name_value_list.h"
 #include "xml/dom/named_node_map.h"
-#include "xml/io/locator.h"
+#include "xml/core/locator.h"
 
 bool TXmlStandardDomReader::SendCDATA(TdomLocator* locator, const std::u16string& data) {
   if (!NextHandler()) return true;

@@ -6,8 +6,8 @@
 
 #include "base/stream.h"
 #include "unicode/encoding_registry.h"
-#include "xml/dom/dom_exception.h"
-#include "xml/dom/wide_string_stream.h"
+#include "xml/core/dom_exception.h"
+#include "xml/core/wide_string_stream.h"
 #include "xml/io/output_source.h"
 
 TDomToXmlParser::TDomToXmlParser() {

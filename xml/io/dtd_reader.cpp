@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "base/stream.h"
-#include "xml/dom/validation_limits.h"
-#include "xml/dom/xml_char_refs.h"
-#include "xml/dom/xml_chars.h"
-#include "xml/dom/xml_names.h"
+#include "xml/core/validation_limits.h"
+#include "xml/core/xml_char_refs.h"
+#include "xml/core/xml_chars.h"
+#include "xml/core/xml_names.h"
 #include "xml/io/input_source.h"
-#include "xml/io/locator.h"
+#include "xml/core/locator.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "xml/io/dtd_wf_handler.h"
 
-#include "xml/dom/dom_exception.h"
-#include "xml/dom/xml_chars.h"
-#include "xml/dom/xml_names.h"
+#include "xml/core/dom_exception.h"
+#include "xml/core/xml_chars.h"
+#include "xml/core/xml_names.h"
 
 namespace {
 

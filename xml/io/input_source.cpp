@@ -369,3 +369,16 @@ void TXmlInputSource::GetContentText(std::u16string& text) {
   }
   SetPosition(saved);
 }
+
+TdomInputSourceLocator::TdomInputSourceLocator(TXmlInputSource* source, std::int32_t tabWidth)
+    : TdomLocator(1, 0, 1, 0, -1, nullptr, source ? source->SystemId() : std::u16string()),
+      FInputSource(source),
+      FTabWidth(tabWidth) {}
+
+std::int64_t TdomInputSourceLocator::ByteNumber() const {
+  return FInputSource ? FInputSource->Position() : -1;
+}
+
+std::u16string TdomInputSourceLocator::Uri() const {
+  return FInputSource ? FInputSource->SystemId() : std::u16string();
+}

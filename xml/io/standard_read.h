@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "xml/io/dom_error.h"
+#include "xml/core/dom_error.h"
 
 class TDomImplementation;
 class TStream;

@@ -5,8 +5,8 @@
 
 #include "unicode/codecs.h"
 #include "unicode/encoding_registry.h"
-#include "xml/dom/dom_exception.h"
-#include "xml/dom/name_value_list.h"
+#include "xml/core/dom_exception.h"
+#include "xml/core/name_value_list.h"
 #include "xml/io/output_source.h"
 
 namespace {

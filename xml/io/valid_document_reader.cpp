@@ -11,9 +11,9 @@
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/io/dom_builder.h"
-#include "xml/io/dom_error.h"
+#include "xml/core/dom_error.h"
 #include "xml/io/dom_reader.h"
-#include "xml/io/locator.h"
+#include "xml/core/locator.h"
 #include "xml/io/xml_handler.h"
 #include "xml/io/xml_to_dom_parser.h"
 

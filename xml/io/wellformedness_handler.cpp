@@ -8,10 +8,10 @@
 #include <unordered_set>
 
 #include "unicode/utf16.h"
-#include "xml/dom/dom_exception.h"
-#include "xml/dom/name_value_list.h"
-#include "xml/dom/xml_chars.h"
-#include "xml/dom/xml_names.h"
+#include "xml/core/dom_exception.h"
+#include "xml/core/name_value_list.h"
+#include "xml/core/xml_chars.h"
+#include "xml/core/xml_names.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "xml/io/xml_handler.h"
 
-#include "xml/dom/dom_exception.h"
+#include "xml/core/dom_exception.h"
 #include "xml/io/xml_reader.h"
 
 namespace {

@@ -9,12 +9,12 @@
 #include "unicode/codecs.h"
 #include "unicode/encoding_registry.h"
 #include "xml/dom/document.h"
-#include "xml/dom/dom_exception.h"
+#include "xml/core/dom_exception.h"
 #include "xml/dom/dom_implementation.h"
-#include "xml/dom/wide_string_stream.h"
-#include "xml/io/dom_error.h"
+#include "xml/core/wide_string_stream.h"
+#include "xml/core/dom_error.h"
 #include "xml/io/input_source.h"
-#include "xml/io/locator.h"
+#include "xml/core/locator.h"
 
 namespace {
 

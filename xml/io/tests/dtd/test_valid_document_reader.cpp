@@ -10,8 +10,8 @@
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/dom/element.h"
-#include "xml/dom/namespaces.h"
-#include "xml/io/dom_error.h"
+#include "xml/core/namespaces.h"
+#include "xml/core/dom_error.h"
 #include "xml/io/valid_document_reader.h"
 
 namespace {
