@@ -522,6 +522,43 @@ bool TXmlStandardDocReader::SendEntityRef(TdomLocator* locator, const std::u16st
   return NextHandler()->EntityRef(this, locator, n);
 }
 
+// The declaration text begins at the locator's start; the subset's "["
+// lies as far into it as the characters before it advance a locator.
+void TXmlStandardDocReader::NoteSubsetStart(TdomLocator* locator, const std::u16string& text) {
+  if (!locator || locator->StartLine() < 0) return;
+  std::int32_t tabWidth = 1;
+  if (auto* follower = dynamic_cast<TdomInputSourceLocator*>(locator))
+    tabWidth = follower->TabWidth();
+  char16_t quote = 0;
+  std::int32_t line = locator->StartLine();
+  std::int32_t column = locator->StartColumn();
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    const char16_t previous = text[i - 1];
+    if (previous == u'\n') {
+      ++line;
+      column = 0;
+    }
+    column += text[i] == u'\t' ? tabWidth : 1;
+    const char16_t ch = text[i];
+    if (quote) {
+      if (ch == quote) quote = 0;
+    } else if (ch == u'"' || ch == u'\'') {
+      quote = ch;
+    } else if (ch == u'[') {
+      FSubsetLine = line;
+      FSubsetColumn = column;
+      return;
+    }
+  }
+}
+
+bool TXmlStandardDocReader::InternalSubsetStart(std::int32_t& line, std::int32_t& column) const {
+  if (FSubsetLine < 0) return false;
+  line = FSubsetLine;
+  column = FSubsetColumn;
+  return true;
+}
+
 bool TXmlStandardDocReader::SendDoctype(TdomLocator* locator,
                                         const std::u16string& declarationText) {
   const std::u16string& text = declarationText;
@@ -546,7 +583,9 @@ bool TXmlStandardDocReader::SendDoctype(TdomLocator* locator,
   }
   std::u16string head = content;
   std::u16string subset;
+  FSubsetLine = FSubsetColumn = -1;
   if (bracket != std::u16string::npos) {
+    NoteSubsetStart(locator, text);
     head = content.substr(0, bracket);
     std::u16string rest = TrimWhiteSpace(std::u16string_view(content).substr(bracket));
     if (rest.size() < 2 || rest.front() != u'[' || rest.back() != u']') {

@@ -46,11 +46,11 @@ std::vector<TBombCase> BombCases() {
            Repeat("<e a='&lol5;'/>", 1000) + "</doc>",
        u"lol5"},
       {"attribute defaults",
-       head + "<!ATTLIST e a CDATA '&lol5;'>\n" + Laughs() + "]>\n<doc>" + Repeat("<e/>", 20000) +
+       head + Laughs() + "<!ATTLIST e a CDATA '&lol5;'>\n]>\n<doc>" + Repeat("<e/>", 20000) +
            "</doc>",
        u"lol5"},
       {"fixed defaults compared with the values written",
-       head + "<!ATTLIST e a CDATA #FIXED '&lol4;'>\n" + Laughs(4) + "]>\n<doc>" +
+       head + Laughs(4) + "<!ATTLIST e a CDATA #FIXED '&lol4;'>\n]>\n<doc>" +
            Repeat("<e a='&lol4;'/>", 2000) + "</doc>",
        u"lol4"},
       {"many uses of one entity in content",
@@ -92,10 +92,9 @@ TEST(ExpansionBounds, EveryShapeIsRefusedWithARecordNamingTheEntity) {
 TEST(ExpansionBounds, ModestExpansionsAreReadWhole) {
   // Half the content and attribute budget of the case above: accepted.
   const std::string mid = "<!ENTITY mid '" + Repeat("abcdefghij", 300) + "'>\n";
-  const std::string doc = "<!DOCTYPE doc [\n<!ELEMENT doc ANY>\n<!ELEMENT e EMPTY>\n"
-                          "<!ATTLIST e a CDATA #IMPLIED b CDATA '&mid;'>\n" +
-                          mid + Laughs(2) + "]>\n<doc>" + Repeat("&mid;", 100) +
-                          Repeat("<e a='&mid;&lol2;'/>", 50) + "</doc>";
+  const std::string doc = "<!DOCTYPE doc [\n<!ELEMENT doc ANY>\n<!ELEMENT e EMPTY>\n" + mid +
+                          Laughs(2) + "<!ATTLIST e a CDATA #IMPLIED b CDATA '&mid;'>\n]>\n<doc>" +
+                          Repeat("&mid;", 100) + Repeat("<e a='&mid;&lol2;'/>", 50) + "</doc>";
   TDomImplementation impl;
   TdomReadResult read = domStandardReadBytes(impl, doc, u"modest.xml");
   EXPECT_TRUE(read.Ok());
