@@ -46,7 +46,7 @@ std::u16string normalizeLiteral(TdomDocument* document, std::u16string_view lite
   stack.push_back({std::u16string(literal), 0, {}});
   std::u16string out;
   out.reserve(literal.size());
-  auto replacementText = domSchemaHooks().entityReplacementText;
+  TdomDocumentSchema* schema = document ? document->schema() : nullptr;
   while (!stack.empty()) {
     Frame& f = stack.back();
     if (f.pos >= f.text.size()) {
@@ -81,7 +81,7 @@ std::u16string normalizeLiteral(TdomDocument* document, std::u16string_view lite
     }
     std::u16string name = ref.substr(1, ref.size() - 2);
     std::u16string text;
-    if (document && replacementText && replacementText(*document, name, text)) {
+    if (schema && schema->entityReplacementText(name, text)) {
       for (const Frame& open : stack)
         if (open.entity == name) unresolvable(name);
       if (text.size() > limit - std::min(limit, out.size())) unresolvable(name);
@@ -139,9 +139,8 @@ void TdomAttr::setPrefix(const std::u16string& prefix) {
 std::u16string TdomAttr::expandLiteral(std::u16string_view text) const {
   std::u16string value = normalizeLiteral(ownerDocument(), text);
   if (FOwnerElement) {
-    auto attributeType = domSchemaHooks().attributeType;
-    if (attributeType) {
-      int type = attributeType(*ownerDocument(), FOwnerElement->nodeName(), nodeName());
+    if (TdomDocumentSchema* schema = ownerDocument()->schema()) {
+      int type = schema->attributeType(FOwnerElement->nodeName(), nodeName());
       if (type > kCdataType) value = collapseSpaces(value);
     }
   }
@@ -151,7 +150,6 @@ std::u16string TdomAttr::expandLiteral(std::u16string_view text) const {
 std::u16string TdomAttr::value() const { return expandLiteral(FNodeValue); }
 
 bool TdomAttr::isId() const {
-  auto attributeType = domSchemaHooks().attributeType;
-  if (!FOwnerElement || !attributeType) return false;
-  return attributeType(*ownerDocument(), FOwnerElement->nodeName(), nodeName()) == kIdType;
+  TdomDocumentSchema* schema = FOwnerElement ? ownerDocument()->schema() : nullptr;
+  return schema && schema->attributeType(FOwnerElement->nodeName(), nodeName()) == kIdType;
 }

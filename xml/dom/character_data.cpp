@@ -73,8 +73,8 @@ bool TdomText::isWhitespaceInElementContent() const {
   const TdomNode* n = parentNode();
   while (n && n->nodeType() == ENTITY_REFERENCE_NODE) n = n->parentNode();
   if (!n || n->nodeType() != ELEMENT_NODE) return false;
-  auto hasElementContent = domSchemaHooks().hasElementContent;
-  return hasElementContent && hasElementContent(*ownerDocument(), n->nodeName());
+  TdomDocumentSchema* schema = ownerDocument()->schema();
+  return schema && schema->hasElementContent(n->nodeName());
 }
 
 TdomCDATASection::TdomCDATASection(TdomDocument* ownerDocument, std::u16string data)

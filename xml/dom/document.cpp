@@ -4,7 +4,6 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "xml/schema/as_model.h"
 #include "xml/dom/attr.h"
 #include "xml/dom/character_data.h"
 #include "xml/dom/document_type.h"
@@ -20,8 +19,6 @@
 #include "xml/core/dom_error.h"
 
 namespace {
-TdomSchemaHooks gSchemaHooks;
-
 constexpr TdomNodeTypeSet kDocumentChildTypes =
     domNodeTypes({ELEMENT_NODE, PROCESSING_INSTRUCTION_NODE, COMMENT_NODE, DOCUMENT_FRAGMENT_NODE,
                   DOCTYPE_DECLARATION_NODE});
@@ -31,8 +28,6 @@ int positionIn(const TdomNode* parent, const TdomNode* child) {
 }
 }  // namespace
 
-void domSetSchemaHooks(const TdomSchemaHooks& hooks) { gSchemaHooks = hooks; }
-const TdomSchemaHooks& domSchemaHooks() { return gSchemaHooks; }
 
 // Interned names: one record per distinct (namespace-aware, URI, name).
 // Lookups take string views, so finding a known name allocates nothing.
@@ -96,12 +91,12 @@ struct TdomDocument::NameTable {
 
 TdomDocument::TdomDocument(TDomImplementation* implementation, TdomDocumentType* doctype)
     : TdomNode(this, DOCUMENT_NODE, kDocumentChildTypes),
-      FASModels(std::make_unique<TdomASModelCollection>(this)),
       FArena(std::make_unique<TdomNodeArena>()),
       FDoctype(doctype),
       FImplementation(implementation),
       FIdTable(std::make_unique<TdomWideStringList>()),
       FNames(std::make_unique<NameTable>()) {
+  if (FImplementation) FSchema = FImplementation->FSchemaStore->createDocumentSchema(*this);
   FIdTable->SetDuplicates(dupError);
   FIdTable->SetSorted(true);
   if (FDoctype) FDoctype->FOwnerDocument = this;
@@ -419,7 +414,7 @@ void TdomDocument::clearChildren() {
   FTreeWalkers.clear();
   FElementLists.reset();
   FIdTable->Clear();
-  FASModels->clear();
+  if (FSchema) FSchema->clear();
   freeAllNodes();
 }
 
@@ -480,6 +475,6 @@ void TdomDocument::freeDetachedIterators() {
   });
 }
 
-bool TdomDocument::prepareSchema() { return domPrepareSchema(*this); }
+bool TdomDocument::prepareSchema() { return FSchema && FSchema->prepareSchema(); }
 
-bool TdomDocument::validateDocument(int mode) { return domValidateDocument(*this, mode); }
+bool TdomDocument::validateDocument(int mode) { return FSchema && FSchema->validateDocument(mode); }

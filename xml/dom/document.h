@@ -12,6 +12,7 @@
 
 #include "xml/dom/attr.h"
 #include "xml/dom/character_data.h"
+#include "xml/dom/document_schema.h"
 #include "xml/dom/document_type.h"
 #include "xml/dom/element.h"
 #include "xml/dom/node.h"
@@ -39,30 +40,6 @@ struct TdomQualifiedName;
 
 enum TdomStandalone : uint8_t { STANDALONE_YES, STANDALONE_NO, STANDALONE_UNSPECIFIED };
 
-// What the object model asks of the document's schema models. The schema
-// models plug their answers in with domSetSchemaHooks; a hook left empty
-// answers as if nothing were declared.
-struct TdomSchemaHooks {
-  // The replacement text of the parsed entity declared under name; false
-  // when there is no usable declaration.
-  bool (*entityReplacementText)(TdomDocument& document, std::u16string_view name,
-                                std::u16string& text) = nullptr;
-  // The declared type of attrName on elementName: -1 undeclared, else the
-  // schema models' attribute type (0 CDATA, 2 ID, ...).
-  int (*attributeType)(TdomDocument& document, std::u16string_view elementName,
-                       std::u16string_view attrName) = nullptr;
-  // True when elementName is declared with element content.
-  bool (*hasElementContent)(TdomDocument& document, std::u16string_view elementName) = nullptr;
-  // The node operations of validation and entity expansion.
-  bool (*validate)(TdomNode& node) = nullptr;
-  bool (*validateIdReferences)(TdomNode& node) = nullptr;
-  bool (*resolveEntityReferences)(TdomNode& node, int mode) = nullptr;
-  // Rebuilds an entity reference's children from the declarations.
-  void (*rebuildEntityReference)(TdomEntityReference& reference) = nullptr;
-};
-void domSetSchemaHooks(const TdomSchemaHooks& hooks);
-const TdomSchemaHooks& domSchemaHooks();
-
 class TdomDocument : public TdomNode {
  public:
   // Documents are normally made by a DOM implementation, which registers
@@ -77,7 +54,12 @@ class TdomDocument : public TdomNode {
   TdomDocumentTypeDecl* doctypeDeclaration() const;
   TdomDocumentType* doctype() const { return FDoctype; }
   TDomImplementation* implementation() const { return FImplementation; }
-  TdomASModelCollection* asModels() const { return FASModels.get(); }
+  TdomASModelCollection* asModels() const { return FSchema ? FSchema->models() : nullptr; }
+  // The schema models' answers and validation; none for a document made
+  // without an implementation.
+  TdomDocumentSchema* schema() const { return FSchema.get(); }
+  // Puts another schema in place of the document's own (a test's stand-in).
+  void replaceSchema(std::unique_ptr<TdomDocumentSchema> schema) { FSchema = std::move(schema); }
   const std::u16string& documentURI() const { return FDocumentURI; }
   // Accepts only an absolute URI (ESyntax_Err otherwise).
   void setDocumentURI(const std::u16string& uri);
@@ -146,6 +128,7 @@ class TdomDocument : public TdomNode {
   TdomTreeWalker* createTreeWalker(TdomNode* root, TdomWhatToShow whatToShow,
                                    TdomNodeFilter* filter, bool expandEntityReferences);
   void freeDetachedIterators();
+  // Without a schema (no implementation) neither succeeds.
   bool prepareSchema();
   bool validateDocument(int mode);
 
@@ -191,7 +174,7 @@ class TdomDocument : public TdomNode {
   // What replaceChild refuses for an element taking oldChild's place.
   void checkReplacingElement(const TdomNode* element, const TdomNode* oldChild) const;
 
-  std::unique_ptr<TdomASModelCollection> FASModels;
+  std::unique_ptr<TdomDocumentSchema> FSchema;
   std::u16string FDocumentURI;
   std::unique_ptr<TdomNodeArena> FArena;
   std::vector<TdomNodeIterator*> FIterators;

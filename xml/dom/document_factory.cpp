@@ -201,7 +201,7 @@ TdomNode* TdomDocument::importNode(TdomNode* node, bool deep) {
         return createComment(source->nodeValue());
       case ENTITY_REFERENCE_NODE: {
         TdomEntityReference* copy = createEntityReference(source->nodeName());
-        if (auto rebuild = domSchemaHooks().rebuildEntityReference) rebuild(*copy);
+        if (TdomDocumentSchema* schema = this->schema()) schema->rebuildEntityReference(*copy);
         return copy;
       }
       case ENTITY_NODE: {

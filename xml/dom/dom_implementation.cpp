@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "xml/schema/as_model.h"
 #include "xml/dom/document.h"
 #include "xml/dom/document_type.h"
 #include "xml/core/namespaces.h"
@@ -23,7 +22,8 @@ bool equalsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
 }  // namespace
 
 TDomImplementation::TDomImplementation()
-    : FDocumentsView(std::make_unique<TdomNodeList>(&FDocuments)),
+    : FSchemaStore(domCreateSchemaStore(*this)),
+      FDocumentsView(std::make_unique<TdomNodeList>(&FDocuments)),
       FDocumentTypesView(std::make_unique<TdomNodeList>(&FDocumentTypes)) {}
 
 TDomImplementation::~TDomImplementation() { clear(); }
@@ -113,46 +113,6 @@ void TDomImplementation::freeDocumentType(TdomDocumentType*& doctype) {
   doctype = nullptr;
 }
 
-TdomASModel* TDomImplementation::createASModel() {
-  auto model = std::make_unique<TdomASModel>(this);
-  FASModels.push_back(model.get());
-  return model.release();
-}
-
-void TDomImplementation::freeASModel(TdomASModel*& model) {
-  if (!model) return;
-  auto it = std::find(FASModels.begin(), FASModels.end(), model);
-  if (it == FASModels.end()) throw ENot_Found_Err(dom_messages::ASModelNotFound);
-  FASModels.erase(it);
-  TdomASModel* doomed = model;
-  model = nullptr;
-  delete doomed;
-}
-
-void TDomImplementation::freeOrphanedASModels() {
-  for (size_t i = FASModels.size(); i-- > 0;) {
-    TdomASModel* model = FASModels[i];
-    if (!model->usedBy().empty()) continue;
-    FASModels.erase(FASModels.begin() + static_cast<std::ptrdiff_t>(i));
-    delete model;
-  }
-}
-
-TdomCMObject* TDomImplementation::createCMObject() {
-  auto object = std::make_unique<TdomCMObject>(this);
-  FCMObjects.push_back(object.get());
-  return object.release();
-}
-
-void TDomImplementation::freeCMObject(TdomCMObject*& object) {
-  if (!object) return;
-  auto it = std::find(FCMObjects.begin(), FCMObjects.end(), object);
-  if (it == FCMObjects.end()) throw ENot_Found_Err(dom_messages::ContentModelNotFound);
-  FCMObjects.erase(it);
-  delete object;
-  object = nullptr;
-}
-
 void TDomImplementation::clear() {
   while (!FDocuments.empty()) {
     auto* doc = static_cast<TdomDocument*>(FDocuments.back());
@@ -166,10 +126,7 @@ void TDomImplementation::clear() {
   }
   for (TdomNode* doctype : FDocumentTypes) delete doctype;
   FDocumentTypes.clear();
-  for (TdomCMObject* object : FCMObjects) delete object;
-  FCMObjects.clear();
-  for (TdomASModel* model : FASModels) delete model;
-  FASModels.clear();
+  FSchemaStore->clear();
 }
 
 bool TDomImplementation::hasFeature(std::u16string_view feature,

@@ -17,6 +17,7 @@
 
 class TdomAttr;
 class TdomDocument;
+class TdomDocumentSchema;
 class TdomElement;
 class TdomNamedNodeMap;
 class TdomNode;
@@ -172,6 +173,9 @@ class TdomNode : public TdomCustomNode {
   friend class TDomImplementation;
   friend class TdomDocument;
   friend class TdomChildNodeList;
+
+  // The schema of the document this node belongs to, or none.
+  TdomDocumentSchema* schemaOfDocument() const;
 
   // Links newChild (already detached) before refChild, or at the end.
   void linkChild(TdomNode* newChild, TdomNode* refChild);

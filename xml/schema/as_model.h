@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "xml/dom/document_schema.h"
 #include "xml/schema/as_declarations.h"
 #include "xml/schema/as_object_list.h"
 
@@ -96,12 +97,12 @@ enum TdomEntityReferenceTest {
   ertMarkup,
 };
 
-// One per document, created with it.
-class TdomASModelCollection {
+// One per document, created with it: the document's schema.
+class TdomASModelCollection final : public TdomDocumentSchema {
  public:
   // Without an owner document: ENot_Supported_Err.
   explicit TdomASModelCollection(TdomDocument* ownerDocument);
-  ~TdomASModelCollection();
+  ~TdomASModelCollection() override;
   TdomASModelCollection(const TdomASModelCollection&) = delete;
   TdomASModelCollection& operator=(const TdomASModelCollection&) = delete;
 
@@ -115,7 +116,7 @@ class TdomASModelCollection {
   void insertASModel(int index, TdomASModel* model);
   void removeASModel(TdomASModel* model);
   // Every model forgets this collection; the models are not freed.
-  void clear();
+  void clear() override;
 
   // The first answer over the models in order.
   TdomASElementDecl* findElementDecl(std::u16string_view name) const;
@@ -144,6 +145,19 @@ class TdomASModelCollection {
   // implementation's error handling.
   bool validateDeclarations() const;
 
+  // The document's schema (validation_document.cpp).
+  TdomASModelCollection* models() override { return this; }
+  bool entityReplacementText(std::u16string_view name, std::u16string& text) override;
+  int attributeType(std::u16string_view elementName, std::u16string_view attrName) override;
+  bool hasElementContent(std::u16string_view elementName) override;
+  bool validate(TdomNode& node) override;
+  bool validateIdReferences(TdomNode& node) override;
+  bool resolveEntityReferences(TdomNode& node, int mode) override;
+  void rebuildEntityReference(TdomEntityReference& reference) override;
+  // Builds the models from the document type declaration's subsets.
+  bool prepareSchema() override;
+  bool validateDocument(int mode) override;
+
  private:
   TdomDocument* FOwnerDocument;
   std::vector<TdomASModel*> FModels;
@@ -162,9 +176,4 @@ class TdomCMObject {
   TDomImplementation* FDomImplementation;
 };
 
-// The document's schema preparation and validation, called by
-// TdomDocument::prepareSchema and TdomDocument::validateDocument.
-bool domPrepareSchema(TdomDocument& document);
-bool domValidateDocument(TdomDocument& document, int mode);
-// Plugs the schema models into the object model's hooks (done on load too).
-void domInstallSchemaHooks();
+

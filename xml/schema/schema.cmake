@@ -3,6 +3,7 @@ vek_xml_area(schema SOURCES
   as_content_model.cpp
   as_declarations.cpp
   as_model.cpp
+  schema_store.cpp
   validation_declarations.cpp
   validation_document.cpp
   validation_entities.cpp

@@ -4,20 +4,14 @@
 #include "xml/dom/document.h"
 #include "xml/dom/document_type.h"
 #include "xml/dom/dom_implementation.h"
-#include "xml/io/input_source.h"
-#include "xml/io/xml_to_dom_parser.h"
+#include "xml/schema/schema_reader.h"
 
-TdomContentParser::TdomContentParser() : FParser(std::make_unique<TXmlToDomParser>()) {}
+TdomContentParser::TdomContentParser() : FReader(domCreateSchemaReader()) {}
 
 TdomContentParser::~TdomContentParser() = default;
 
 bool TdomContentParser::parseInto(const std::u16string& text, TdomNode* node) {
-  try {
-    FParser->WideStringToNode(text, u"", u"", node);
-    return true;
-  } catch (const Exception&) {
-    return false;
-  }
+  return FReader->parseContent(text, node);
 }
 
 bool domIsWellFormedContent(TDomImplementation*, const std::u16string& text) {
@@ -39,14 +33,5 @@ bool domLoadExternalEntity(TDomImplementation* impl, const std::u16string& paren
   TXmlParserAction action = impl->requestExternalEntity(parentSystemId, pub, sys, stream);
   std::unique_ptr<TStream> owned(stream);
   if (action != paOK || !stream) return false;
-  try {
-    TXmlInputSource source(stream, pub, sys, 4096, 1);
-    if (source.HasMalformedDeclaration() || source.DeclarationType() == DT_XML_DECLARATION ||
-        source.HasEncodingConflict())
-      return false;
-    source.GetContentText(text);
-    return true;
-  } catch (const Exception&) {
-    return false;
-  }
+  return domCreateSchemaReader()->readEntityText(stream, pub, sys, text);
 }

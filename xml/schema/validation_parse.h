@@ -7,7 +7,7 @@
 
 class TDomImplementation;
 class TdomNode;
-class TXmlToDomParser;
+class TdomSchemaReader;
 
 // Whether text is well-formed content (an external parsed entity's body).
 // Nothing is reported: the declaration records the answer as its status.
@@ -32,5 +32,5 @@ class TdomContentParser {
   bool parseInto(const std::u16string& text, TdomNode* node);
 
  private:
-  std::unique_ptr<TXmlToDomParser> FParser;
+  std::unique_ptr<TdomSchemaReader> FReader;
 };

@@ -4,41 +4,13 @@
 #include <map>
 
 #include "dom_fixture.h"
+#include "stub_schema.h"
 #include "xml/core/namespaces.h"
 
 namespace {
 
 const std::u16string kXmlns(XMLNS_NAMESPACE);
 const std::u16string kXml(XML_NAMESPACE);
-
-// Declarations the schema models would answer, plugged in for one test.
-class SchemaHooksScope {
- public:
-  SchemaHooksScope() : FSaved(domSchemaHooks()) {}
-  ~SchemaHooksScope() { domSetSchemaHooks(FSaved); }
-
-  static inline std::map<std::u16string, std::u16string> entities;
-  static inline std::map<std::u16string, int> attributeTypes;
-
-  void install() {
-    TdomSchemaHooks hooks;
-    hooks.entityReplacementText = [](TdomDocument&, std::u16string_view name,
-                                     std::u16string& text) {
-      auto it = entities.find(std::u16string(name));
-      if (it == entities.end()) return false;
-      text = it->second;
-      return true;
-    };
-    hooks.attributeType = [](TdomDocument&, std::u16string_view element, std::u16string_view attr) {
-      auto it = attributeTypes.find(std::u16string(element) + u"/" + std::u16string(attr));
-      return it == attributeTypes.end() ? -1 : it->second;
-    };
-    domSetSchemaHooks(hooks);
-  }
-
- private:
-  TdomSchemaHooks FSaved;
-};
 
 using AttrTest = DomTest;
 
@@ -111,11 +83,10 @@ TEST_F(AttrTest, UnresolvableLiteralsRaiseConversionErrors) {
 }
 
 TEST_F(AttrTest, DeclaredEntitiesAndTypesShapeTheValue) {
-  SchemaHooksScope scope;
-  SchemaHooksScope::entities = {
+  TStubSchema& schema = TStubSchema::installIn(*doc);
+  schema.Entities = {
       {u"e", u"x&f;\t"}, {u"f", u"[&amp;]"}, {u"loop", u"a&loop2;"}, {u"loop2", u"&loop;"}};
-  SchemaHooksScope::attributeTypes = {{u"root/tok", 7}, {u"root/id", 2}, {u"root/cd", 0}};
-  scope.install();
+  schema.AttributeTypes = {{u"root/tok", 7}, {u"root/id", 2}, {u"root/cd", 0}};
   root->setAttribute(u"cd", u"&e;");
   EXPECT_EQ(root->getAttribute(u"cd"), u"x[&] ");
   root->setAttribute(u"tok", u"  a   &e;  ");
@@ -129,7 +100,7 @@ TEST_F(AttrTest, DeclaredEntitiesAndTypesShapeTheValue) {
   }
   // A short literal repeating a large entity may not grow the value past
   // the expansion bound of ten million characters.
-  SchemaHooksScope::entities[u"big"] = std::u16string(6'000'000, u'x');
+  schema.Entities[u"big"] = std::u16string(6'000'000, u'x');
   root->setAttribute(u"big", u"&big;&big;");
   try {
     root->getAttributeNode(u"big")->value();

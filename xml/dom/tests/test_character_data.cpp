@@ -2,6 +2,7 @@
 // processing instructions and the change notification of the data setter.
 
 #include "dom_fixture.h"
+#include "stub_schema.h"
 
 namespace {
 
@@ -104,10 +105,7 @@ TEST_F(CharacterDataTest, ProcessingInstructionsCheckTheirTarget) {
 }
 
 TEST_F(CharacterDataTest, WhitespaceInElementContentAsksTheDeclarations) {
-  const TdomSchemaHooks saved = domSchemaHooks();
-  TdomSchemaHooks hooks;
-  hooks.hasElementContent = [](TdomDocument&, std::u16string_view name) { return name == u"list"; };
-  domSetSchemaHooks(hooks);
+  TStubSchema::installIn(*doc).ElementContent = {u"list"};
   TdomElement* list = add(root, u"list");
   TdomText* blank = static_cast<TdomText*>(list->appendChild(text(u" \n\t")));
   TdomText* word = static_cast<TdomText*>(list->appendChild(text(u" x ")));
@@ -121,7 +119,6 @@ TEST_F(CharacterDataTest, WhitespaceInElementContentAsksTheDeclarations) {
   EXPECT_FALSE(word->isWhitespaceInElementContent());
   EXPECT_FALSE(inMixed->isWhitespaceInElementContent());
   EXPECT_FALSE(text(u" ")->isWhitespaceInElementContent());
-  domSetSchemaHooks(saved);
 }
 
 }  // namespace

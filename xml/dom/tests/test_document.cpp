@@ -451,3 +451,24 @@ TEST_F(DocumentTest, AlternatingNamesKeepTheirOwnParts) {
     }
   }
 }
+
+namespace {
+
+// The schema layer answers for validity; a document without one is never
+// valid, whatever its tree.
+TEST(DocumentSchemaTest, WithoutASchemaNothingIsValid) {
+  TDomImplementation impl;
+  TdomDocument* doc = impl.createDocument(u"root", nullptr);
+  ASSERT_NE(doc->schema(), nullptr);
+  EXPECT_TRUE(doc->prepareSchema());  // nothing declared, nothing to prepare
+  doc->replaceSchema(nullptr);
+  EXPECT_EQ(doc->asModels(), nullptr);
+  EXPECT_FALSE(doc->prepareSchema());
+  EXPECT_FALSE(doc->validateDocument(0));
+  EXPECT_FALSE(doc->validate());
+  EXPECT_FALSE(doc->documentElement()->validate());
+  EXPECT_FALSE(doc->documentElement()->validateIdReferences());
+  EXPECT_FALSE(doc->documentElement()->resolveEntityReferences(0));
+}
+
+}  // namespace
