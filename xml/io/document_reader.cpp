@@ -49,7 +49,8 @@ inline bool TakePlain(TXmlInputSource* source, std::u16string& buffer, std::int3
   return source->NextChar(c);
 }
 
-constexpr TdomAsciiSet kTextStops{'<', '&'};
+// ">" stops too: after "]]" it ends character data that must not hold "]]>".
+constexpr TdomAsciiSet kTextStops{'<', '&', '>'};
 constexpr TdomAsciiSet kTagStops{'>', '\'', '"'};
 
 // The value of a character reference's digits, or -1 when they do not
@@ -106,6 +107,12 @@ bool TXmlStandardDocReader::Scan(TXmlInputSource* source) {
   // Set by a fast loop that read a character it leaves to the full path.
   bool reuse = false;
   bool atEnd = false;
+  // Where the characters written as such begin in a text buffer, after the
+  // last character reference: "]]>" counts only among them.
+  std::size_t literalFrom = 0;
+  // The position of the "&" that opened the reference being read.
+  std::int32_t ampLine = 0;
+  std::int32_t ampColumn = 0;
   try {
     while (go && !atEnd) {
       if (!reuse && !source->NextChar(c)) break;
@@ -123,9 +130,12 @@ bool TXmlStandardDocReader::Scan(TXmlInputSource* source) {
             singleQuote = doubleQuote = false;
             state = TScanState::Markup;
           } else if (c == '&') {
+            ampLine = locator->StartLine();
+            ampColumn = locator->StartColumn();
             state = TScanState::Reference;
           } else {
             buffer.clear();
+            literalFrom = 0;
             AppendCodePoint(buffer, c);
             state = TScanState::Text;
             reuse = TakePlain(source, buffer, c, kTextStops);
@@ -134,6 +144,8 @@ bool TXmlStandardDocReader::Scan(TXmlInputSource* source) {
           break;
         case TScanState::Text:
           if (c == '&') {
+            ampLine = locator->EndLine();
+            ampColumn = locator->EndColumn();
             state = TScanState::Reference;
           } else if (c == '<') {
             if (!buffer.empty()) go = SendPCDATA(locator, buffer);
@@ -142,6 +154,11 @@ bool TXmlStandardDocReader::Scan(TXmlInputSource* source) {
             singleQuote = doubleQuote = false;
             state = TScanState::Markup;
           } else {
+            if (c == '>' && buffer.size() >= literalFrom + 2 && EndsWith(buffer, u"]]")) {
+              locator->MarkStartAt(locator->EndLine(), locator->EndColumn() - 2);
+              go = ReportError(43, locator, u"]]>");
+              if (!go) break;
+            }
             // The bulk of character data: take plain characters in one loop.
             AppendCodePoint(buffer, c);
             reuse = TakePlain(source, buffer, c, kTextStops);
@@ -157,7 +174,7 @@ bool TXmlStandardDocReader::Scan(TXmlInputSource* source) {
               buffer.clear();
             }
             AppendCodePoint(buffer, c);
-            locator->MarkStart();
+            locator->MarkStartAt(ampLine, ampColumn);
             state = TScanState::EntityName;
           }
           break;
@@ -182,12 +199,21 @@ bool TXmlStandardDocReader::Scan(TXmlInputSource* source) {
         case TScanState::DecimalDigits:
         case TScanState::HexDigits:
           if (c == ';') {
-            std::int32_t value = CharRefValue(digits, state == TScanState::HexDigits);
+            const bool hex = state == TScanState::HexDigits;
+            std::int32_t value = CharRefValue(digits, hex);
+            const std::u16string written = (hex ? u"&#x" : u"&#") + digits + u";";
             if (value >= 0 && CharIsXmlChar(static_cast<char32_t>(value))) {
+              if (FDocumentMode && FDepth == 0) {
+                // Only markup and white space may stand outside the root, and
+                // a reference is neither, whatever character it gives.
+                locator->MarkStartAt(ampLine, ampColumn);
+                go = ReportError(59, locator, written);
+              }
               AppendCodePoint(buffer, value);
+              literalFrom = buffer.size();
             } else {
-              locator->MarkStart();
-              go = ReportError(44, locator, u"&x" + digits + u";");
+              locator->MarkStartAt(ampLine, ampColumn);
+              go = ReportError(44, locator, written);
             }
             digits.clear();
             state = TScanState::Text;
@@ -382,6 +408,7 @@ bool TXmlStandardDocReader::SendStartTagName(TdomLocator* locator, const std::u1
   bool go = (FPrefixMapping || FSuppressXmlns) ? ParseAttributesNS(locator, tagText, list, tagName)
                                                : ParseAttributes(locator, tagText, list, tagName);
   if (go) go = NextHandler()->StartElement(this, locator, tagName, list);
+  if (go) ++FDepth;
   list->Empty();
   return go;
 }
@@ -483,6 +510,7 @@ bool TXmlStandardDocReader::SendEndDocumentFragment(TdomLocator* locator) {
 }
 
 bool TXmlStandardDocReader::SendEndTag(TdomLocator* locator, const std::u16string& tagName) {
+  if (FDepth > 0) --FDepth;
   if (!NextHandler()) return true;
   // The scanner's own name buffer goes on as it is; others are copied,
   // since handlers may change what they are given.
@@ -617,6 +645,8 @@ void TXmlStandardDocReader::Reset() {
 bool TXmlStandardDocReader::ParseDocument(TXmlInputSource* source) {
   try {
     TdomLocator* locator = source->Locator();
+    FDocumentMode = true;
+    FDepth = 0;
     bool go =
         SendStartDocument(locator, source->Version(), source->EncodingName(), source->Standalone());
     if (go) go = Scan(source);
@@ -631,6 +661,8 @@ bool TXmlStandardDocReader::ParseDocument(TXmlInputSource* source) {
 bool TXmlStandardDocReader::ParseFragment(TXmlInputSource* source) {
   try {
     TdomLocator* locator = source->Locator();
+    FDocumentMode = false;
+    FDepth = 0;
     bool go = SendStartDocumentFragment(locator, source->Version(), source->EncodingName(),
                                         source->Standalone());
     if (go) go = Scan(source);

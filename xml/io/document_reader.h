@@ -72,6 +72,10 @@ class TXmlStandardDocReader : public TXmlCustomReader {
   std::unique_ptr<TdomNameValueList> FAttributes;
   std::u16string FTagName;
   std::u16string FTagText;
+  // Whether a document (not a fragment) is read, and how many elements
+  // are open: references outside the root are refused.
+  bool FDocumentMode = true;
+  std::size_t FDepth = 0;
   std::int32_t FSubsetLine = -1;
   std::int32_t FSubsetColumn = -1;
 };
