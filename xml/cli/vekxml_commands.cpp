@@ -3,7 +3,6 @@
 #include "xml/cli/vekxml_commands.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <string_view>
 
 #include "base/stream.h"
@@ -13,8 +12,8 @@
 #include "xml/dom/dom_implementation.h"
 #include "xml/core/dom_error.h"
 #include "xml/io/dom_to_xml_parser.h"
+#include "xml/io/standard_read.h"
 #include "xml/io/valid_document_reader.h"
-#include "xml/io/xml_to_dom_parser.h"
 
 namespace {
 
@@ -125,28 +124,18 @@ class TErrorPrinter {
   int FCount = 0;
 };
 
-// The result of reading one file into a document.
-enum class TReadResult { Ok, NotWellFormed, Unreadable };
+// Prints each record as it is found, while the node it names still exists
+// (a failed read frees its trees).
+void PrintAsFound(TDomImplementation& impl, TErrorPrinter& printer) {
+  impl.OnError = [&printer](TDomImplementation*, TdomError* error, bool&) {
+    printer.Print(*error);
+  };
+}
 
-TReadResult ReadDocument(const std::string& fileName, TDomImplementation& impl, TdomDocument*& doc,
-                         std::ostream& err) {
-  doc = nullptr;
-  std::error_code ec;
-  if (std::filesystem::is_directory(fileName, ec)) {
-    err << "vekxml: " << fileName << ": is a directory\n";
-    return TReadResult::Unreadable;
-  }
-  TXmlToDomParser parser;
-  parser.SetDOMImpl(&impl);
-  try {
-    doc = parser.FileToDocument(fileName);
-    return TReadResult::Ok;
-  } catch (const EParserException&) {
-    return TReadResult::NotWellFormed;
-  } catch (const EStreamError& e) {
-    err << "vekxml: " << fileName << ": " << e.what() << '\n';
-    return TReadResult::Unreadable;
-  }
+// The one answer to a file that cannot be read at all.
+int ReportUnreadable(const TdomReadResult& read, std::ostream& err) {
+  err << "vekxml: " << read.ReadFailure << '\n';
+  return kExitUsage;
 }
 
 }  // namespace
@@ -161,14 +150,11 @@ int VekXmlWellFormed(const std::vector<std::string>& args, std::ostream& out, st
   for (const std::string& fileName : args) {
     TDomImplementation impl;
     TErrorPrinter printer(fileName, out);
-    impl.OnError = [&printer](TDomImplementation*, TdomError* error, bool&) {
-      printer.Print(*error);
-    };
-    TdomDocument* doc = nullptr;
-    TReadResult result = ReadDocument(fileName, impl, doc, err);
-    if (result == TReadResult::Unreadable) {
-      status = kExitUsage;
-    } else if (result == TReadResult::NotWellFormed) {
+    PrintAsFound(impl, printer);
+    TdomReadResult read = domWellFormedReadFile(impl, fileName);
+    if (!read.ReadFailure.empty()) {
+      status = ReportUnreadable(read, err);
+    } else if (!read.Ok()) {
       status = std::max(status, kExitNotWellFormed);
     }
   }
@@ -181,12 +167,19 @@ int VekXmlValid(const std::vector<std::string>& args, std::ostream& out, std::os
     PrintUsage(err);
     return kExitUsage;
   }
-  return vekxmlValid(
-      args,
-      [&out](const std::string& fileName, const TdomError& error) {
-        TErrorPrinter(fileName, out).Print(error);
-      },
-      err);
+  int status = kExitOk;
+  for (const std::string& fileName : args) {
+    TDomImplementation impl;
+    TErrorPrinter printer(fileName, out);
+    PrintAsFound(impl, printer);
+    TdomReadResult read = domStandardReadFile(impl, fileName);
+    if (!read.ReadFailure.empty()) {
+      status = ReportUnreadable(read, err);
+    } else if (!read.Ok()) {
+      status = std::max(status, kExitNotWellFormed);
+    }
+  }
+  return status;
 }
 
 int VekXmlCat(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -224,13 +217,11 @@ int VekXmlCat(const std::vector<std::string>& args, std::ostream& out, std::ostr
   }
   TDomImplementation impl;
   TErrorPrinter printer(fileName, err);
-  impl.OnError = [&printer](TDomImplementation*, TdomError* error, bool&) {
-    printer.Print(*error);
-  };
-  TdomDocument* doc = nullptr;
-  TReadResult result = ReadDocument(fileName, impl, doc, err);
-  if (result == TReadResult::Unreadable) return kExitUsage;
-  if (result == TReadResult::NotWellFormed) return kExitNotWellFormed;
+  PrintAsFound(impl, printer);
+  TdomReadResult read = domWellFormedReadFile(impl, fileName);
+  if (!read.ReadFailure.empty()) return ReportUnreadable(read, err);
+  if (!read.Ok()) return kExitNotWellFormed;
+  TdomDocument* doc = read.Document.get();
   if (namespaces) {
     doc = domRebuildWithNamespaces(impl, doc);
     if (!doc) return kExitNotWellFormed;

@@ -74,3 +74,10 @@ TdomReadResult domStandardReadStream(TDomImplementation& impl, TStream& stream,
                                      const std::u16string& systemId);
 TdomReadResult domStandardReadBytes(TDomImplementation& impl, std::string_view bytes,
                                     const std::u16string& systemId);
+
+// The first step alone: the text parsed without namespace processing and
+// not validated, as a well-formedness check needs it. Records and read
+// failures come back as from the standard read.
+TdomReadResult domWellFormedReadFile(TDomImplementation& impl, const std::string& fileName);
+TdomReadResult domWellFormedReadBytes(TDomImplementation& impl, std::string_view bytes,
+                                      const std::u16string& systemId);

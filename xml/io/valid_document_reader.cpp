@@ -1,9 +1,6 @@
 #include "xml/io/valid_document_reader.h"
 
-#include <filesystem>
-#include <fstream>
 #include <optional>
-#include <ostream>
 #include <unordered_map>
 #include <vector>
 
@@ -178,28 +175,4 @@ TdomDocument* domReadValidDocument(TDomImplementation& impl, TStream& stream,
     parsed->setSystemId(systemId);
     return parsed;
   });
-}
-
-int vekxmlValid(const std::vector<std::string>& files, const TValidErrorPrinter& printError,
-                std::ostream& err) {
-  if (files.empty()) {
-    err << "usage: vekxml valid FILE...\n";
-    return 2;
-  }
-  int status = 0;
-  for (const std::string& file : files) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec) || !std::ifstream(file, std::ios::binary)) {
-      err << "vekxml: cannot read " << file << "\n";
-      status = 2;
-      continue;
-    }
-    TDomImplementation impl;
-    impl.OnError = [&](TDomImplementation*, TdomError* error, bool&) {
-      if (printError) printError(file, *error);
-    };
-    TdomDocument* document = domReadValidDocument(impl, file);
-    if (!document && status == 0) status = 1;
-  }
-  return status;
 }

@@ -14,10 +14,7 @@
 // file invalid, so a validity error found while the DTD is read (a second
 // declaration of an element type, say) is not let through.
 
-#include <functional>
-#include <iosfwd>
 #include <string>
-#include <vector>
 
 class TDomImplementation;
 class TStream;
@@ -34,11 +31,3 @@ TdomDocument* domReadValidDocument(TDomImplementation& impl, const std::string& 
 // The same for a stream; systemId is the document's location.
 TdomDocument* domReadValidDocument(TDomImplementation& impl, TStream& stream,
                                    const std::u16string& systemId);
-
-// "vekxml valid FILE...": reads each file with domReadValidDocument and hands
-// every error record, with the file's name, to printError. Answers the exit
-// status: 0 when every file is valid, 1 when one is not well-formed or not
-// valid, 2 without files or when a file cannot be read (reported on err).
-using TValidErrorPrinter = std::function<void(const std::string& fileName, const TdomError& error)>;
-int vekxmlValid(const std::vector<std::string>& files, const TValidErrorPrinter& printError,
-                std::ostream& err);
