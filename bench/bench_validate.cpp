@@ -122,7 +122,7 @@ void BM_VekPrepareAndValidate(benchmark::State& state) {
     TDomImplementation impl;
     TdomDocument* document = Parse(impl);
     state.ResumeTiming();
-    if (!document->prepareSchema() || !document->validateDocument(0))
+    if (!document->prepareSchema() || !document->validateDocument(rmExpand))
       state.SkipWithError("not valid");
   }
 }

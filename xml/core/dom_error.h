@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "xml/core/error_codes.h"
 #include "xml/core/iso639.h"
 #include "xml/core/locator.h"
 

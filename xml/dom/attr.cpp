@@ -1,6 +1,7 @@
 #include "xml/dom/attr.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "unicode/codecs.h"
@@ -13,8 +14,6 @@
 #include "xml/core/xml_names.h"
 
 namespace {
-constexpr int kCdataType = 0;
-constexpr int kIdType = 2;
 
 char16_t predefinedEntity(std::u16string_view name) {
   if (name == u"lt") return u'<';
@@ -110,10 +109,10 @@ std::u16string collapseSpaces(const std::u16string& text) {
 }  // namespace
 
 TdomAttr::TdomAttr(TdomDocument* ownerDocument, const TdomQualifiedName* name, bool namespaceAware,
-                   int attrKind)
+                   TdomAttrKind attrKind)
     : TdomNode(ownerDocument, ATTRIBUTE_NODE, 0),
       FName(name),
-      FAttrKind(static_cast<uint8_t>(attrKind)) {
+      FAttrKind(attrKind) {
   FIsNamespaceNode = namespaceAware;
 }
 
@@ -140,8 +139,9 @@ std::u16string TdomAttr::expandLiteral(std::u16string_view text) const {
   std::u16string value = normalizeLiteral(ownerDocument(), text);
   if (FOwnerElement) {
     if (TdomDocumentSchema* schema = ownerDocument()->schema()) {
-      int type = schema->attributeType(FOwnerElement->nodeName(), nodeName());
-      if (type > kCdataType) value = collapseSpaces(value);
+      std::optional<TdomASAttributeType> type =
+          schema->attributeType(FOwnerElement->nodeName(), nodeName());
+      if (type && *type != atCDATA) value = collapseSpaces(value);
     }
   }
   return value;
@@ -151,5 +151,5 @@ std::u16string TdomAttr::value() const { return expandLiteral(FNodeValue); }
 
 bool TdomAttr::isId() const {
   TdomDocumentSchema* schema = FOwnerElement ? ownerDocument()->schema() : nullptr;
-  return schema && schema->attributeType(FOwnerElement->nodeName(), nodeName()) == kIdType;
+  return schema && schema->attributeType(FOwnerElement->nodeName(), nodeName()) == atID;
 }

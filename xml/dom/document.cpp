@@ -477,4 +477,4 @@ void TdomDocument::freeDetachedIterators() {
 
 bool TdomDocument::prepareSchema() { return FSchema && FSchema->prepareSchema(); }
 
-bool TdomDocument::validateDocument(int mode) { return FSchema && FSchema->validateDocument(mode); }
+bool TdomDocument::validateDocument(TdomResolveMode mode) { return FSchema && FSchema->validateDocument(mode); }

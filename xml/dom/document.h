@@ -130,7 +130,7 @@ class TdomDocument : public TdomNode {
   void freeDetachedIterators();
   // Without a schema (no implementation) neither succeeds.
   bool prepareSchema();
-  bool validateDocument(int mode);
+  bool validateDocument(TdomResolveMode mode);
 
   // Bookkeeping for the node classes.
   const TdomQualifiedName* internName(bool namespaceAware, std::u16string_view namespaceURI,

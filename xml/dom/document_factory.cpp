@@ -63,7 +63,9 @@ TdomElement* TdomDocument::createElementNS(const std::u16string& namespaceURI,
 
 TdomAttr* TdomDocument::createAttribute(const std::u16string& name) {
   if (!MatchesName(name)) throw EInvalid_Character_Err();
-  const int kind = name == u"xmlns" ? 0 : IsPrefixedNamespaceDeclName(name) ? 1 : 2;
+  const TdomAttrKind kind = name == u"xmlns"                     ? akDefaultNamespaceDecl
+                            : IsPrefixedNamespaceDeclName(name) ? akPrefixedNamespaceDecl
+                                                                : akOrdinary;
   return newNode<TdomAttr>(this, internName(false, {}, name), false, kind);
 }
 
@@ -80,7 +82,9 @@ TdomAttr* TdomDocument::createAttributeNS(const std::u16string& namespaceURI,
 TdomAttr* TdomDocument::newAttributeNS(const std::u16string& namespaceURI,
                                        std::u16string_view qualifiedName,
                                        std::u16string_view prefix) {
-  const int kind = prefix == u"xmlns" ? 1 : qualifiedName == u"xmlns" ? 0 : 2;
+  const TdomAttrKind kind = prefix == u"xmlns"          ? akPrefixedNamespaceDecl
+                            : qualifiedName == u"xmlns" ? akDefaultNamespaceDecl
+                                                        : akOrdinary;
   return newNode<TdomAttr>(this, internName(true, namespaceURI, qualifiedName), true, kind);
 }
 

@@ -9,9 +9,12 @@
 // (domCreateSchemaStore); a document without a schema is never valid.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "xml/dom/node.h"
 
 class TDomImplementation;
 class TdomASModel;
@@ -20,6 +23,19 @@ class TdomCMObject;
 class TdomDocument;
 class TdomEntityReference;
 class TdomNode;
+
+// The declared type of an attribute.
+enum TdomASAttributeType : int {
+  atCDATA = 0,
+  atNOTATION = 1,
+  atID = 2,
+  atIDREF = 3,
+  atIDREFS = 4,
+  atENTITY = 5,
+  atENTITIES = 6,
+  atNMTOKEN = 7,  // also every enumerated type
+  atNMTOKENS = 8
+};
 
 class TdomDocumentSchema {
  public:
@@ -30,19 +46,19 @@ class TdomDocumentSchema {
   // The replacement text of the parsed entity declared under name; false
   // when there is no usable declaration.
   virtual bool entityReplacementText(std::u16string_view name, std::u16string& text) = 0;
-  // The declared type of attrName on elementName: -1 undeclared, else the
-  // schema models' attribute type (0 CDATA, 2 ID, ...).
-  virtual int attributeType(std::u16string_view elementName, std::u16string_view attrName) = 0;
+  // The declared type of attrName on elementName; none when undeclared.
+  virtual std::optional<TdomASAttributeType> attributeType(std::u16string_view elementName,
+                                                           std::u16string_view attrName) = 0;
   // True when elementName is declared with element content.
   virtual bool hasElementContent(std::u16string_view elementName) = 0;
 
   virtual bool validate(TdomNode& node) = 0;
   virtual bool validateIdReferences(TdomNode& node) = 0;
-  virtual bool resolveEntityReferences(TdomNode& node, int mode) = 0;
+  virtual bool resolveEntityReferences(TdomNode& node, TdomResolveMode mode) = 0;
   // Rebuilds an entity reference's children from the declarations.
   virtual void rebuildEntityReference(TdomEntityReference& reference) = 0;
   virtual bool prepareSchema() = 0;
-  virtual bool validateDocument(int mode) = 0;
+  virtual bool validateDocument(TdomResolveMode mode) = 0;
   // The models forget the document (it is being emptied).
   virtual void clear() = 0;
 };

@@ -529,7 +529,7 @@ bool TdomNode::validateIdReferences() {
   return schema && schema->validateIdReferences(*this);
 }
 
-bool TdomNode::resolveEntityReferences(int mode) {
+bool TdomNode::resolveEntityReferences(TdomResolveMode mode) {
   TdomDocumentSchema* schema = schemaOfDocument();
   return schema && schema->resolveEntityReferences(*this, mode);
 }

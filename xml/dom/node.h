@@ -15,6 +15,12 @@
 
 #include "xml/core/dom_exception.h"
 
+// How resolveEntityReferences treats the entity references of a tree.
+enum TdomResolveMode : int {
+  rmExpand = 0,   // each reference replaced by its content
+  rmRebuild = 1,  // each reference's children rebuilt from its declaration
+};
+
 class TdomAttr;
 class TdomDocument;
 class TdomDocumentSchema;
@@ -154,7 +160,7 @@ class TdomNode : public TdomCustomNode {
   // Validity checks and entity expansion, provided by the schema models.
   bool validate();
   bool validateIdReferences();
-  bool resolveEntityReferences(int mode);
+  bool resolveEntityReferences(TdomResolveMode mode);
 
  protected:
   TdomNode(TdomDocument* ownerDocument, TdomNodeType type, TdomNodeTypeSet allowedChildTypes);

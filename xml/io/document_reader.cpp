@@ -5,6 +5,7 @@
 #include "xml/io/document_reader.h"
 
 #include "base/exception.h"
+#include "xml/core/error_codes.h"
 #include "xml/core/name_value_list.h"
 #include "xml/core/xml_chars.h"
 #include "xml/core/xml_names.h"
@@ -119,7 +120,7 @@ bool TXmlStandardDocReader::Scan(TXmlInputSource* source) {
       reuse = false;
       if (!CharIsXmlChar(static_cast<char32_t>(c))) {
         locator->MarkStart();
-        go = ReportError(43, locator, u"");
+        go = ReportError(ecInvalidCharacter, locator, u"");
         if (!go) break;
       }
       switch (state) {
@@ -156,7 +157,7 @@ bool TXmlStandardDocReader::Scan(TXmlInputSource* source) {
           } else {
             if (c == '>' && buffer.size() >= literalFrom + 2 && EndsWith(buffer, u"]]")) {
               locator->MarkStartAt(locator->EndLine(), locator->EndColumn() - 2);
-              go = ReportError(43, locator, u"]]>");
+              go = ReportError(ecInvalidCharacter, locator, u"]]>");
               if (!go) break;
             }
             // The bulk of character data: take plain characters in one loop.
@@ -207,13 +208,13 @@ bool TXmlStandardDocReader::Scan(TXmlInputSource* source) {
                 // Only markup and white space may stand outside the root, and
                 // a reference is neither, whatever character it gives.
                 locator->MarkStartAt(ampLine, ampColumn);
-                go = ReportError(59, locator, written);
+                go = ReportError(ecCharactersOutsideRootElement, locator, written);
               }
               AppendCodePoint(buffer, value);
               literalFrom = buffer.size();
             } else {
               locator->MarkStartAt(ampLine, ampColumn);
-              go = ReportError(44, locator, written);
+              go = ReportError(ecInvalidCharacterReference, locator, written);
             }
             digits.clear();
             state = TScanState::Text;
@@ -343,13 +344,13 @@ bool TXmlStandardDocReader::Scan(TXmlInputSource* source) {
         if (state == TScanState::CharRef) piece += u"&#";
         if (state == TScanState::DecimalDigits) piece += u"&#" + digits;
         if (state == TScanState::HexDigits) piece += u"&#x" + digits;
-        go = ReportError(43, locator, piece);
+        go = ReportError(ecInvalidCharacter, locator, piece);
         // Truncated input is never a success, whatever an error event asks.
         go = false;
       }
     }
   } catch (const EConvertError&) {
-    ReportError(43, locator, buffer);
+    ReportError(ecInvalidCharacter, locator, buffer);
     go = false;
   } catch (...) {
     ClearPrefixStack();
@@ -451,16 +452,16 @@ bool TXmlStandardDocReader::ParseTag(TdomLocator* locator, const std::u16string&
     while (i < n && !CharIsSpace(tagText[i]) && tagText[i] != u'=') ++i;
     const std::u16string_view name(tagText.data() + nameStart, i - nameStart);
     skipSpace();
-    if (i >= n || tagText[i] != u'=') return ReportError(55, locator, std::u16string(name));
+    if (i >= n || tagText[i] != u'=') return ReportError(ecMissingEqualitySign, locator, std::u16string(name));
     ++i;
     skipSpace();
     if (i >= n || (tagText[i] != u'"' && tagText[i] != u'\'')) {
-      return ReportError(56, locator, std::u16string(name));
+      return ReportError(ecMissingQuotationMarks, locator, std::u16string(name));
     }
     char16_t quote = tagText[i++];
     std::size_t valueStart = i;
     while (i < n && tagText[i] != quote) ++i;
-    if (i >= n) return ReportError(56, locator, std::u16string(name));
+    if (i >= n) return ReportError(ecMissingQuotationMarks, locator, std::u16string(name));
     const std::u16string_view value(tagText.data() + valueStart, i - valueStart);
     ++i;
     bool declaration = false;
@@ -481,11 +482,11 @@ bool TXmlStandardDocReader::ParseTag(TdomLocator* locator, const std::u16string&
     }
     if (!declaration || !FSuppressXmlns) {
       int found;
-      if (list->FindOfName(name, found)) return ReportError(37, locator, std::u16string(name));
+      if (list->FindOfName(name, found)) return ReportError(ecDoubleAttributeName, locator, std::u16string(name));
       list->AddCopy(name, value);
     }
     if (i < n && !CharIsSpace(tagText[i])) {
-      return ReportError(58, locator, std::u16string(tagText, i));
+      return ReportError(ecMissingWhiteSpace, locator, std::u16string(tagText, i));
     }
     skipSpace();
   }
@@ -592,7 +593,7 @@ bool TXmlStandardDocReader::SendDoctype(TdomLocator* locator,
   const std::u16string& text = declarationText;
   if (text.size() < 11 || text.compare(0, 9, u"<!DOCTYPE") != 0 || text.back() != u'>' ||
       !CharIsSpace(text[9])) {
-    return ReportError(68, locator, text);
+    return ReportError(ecInvalidDoctypeDeclaration, locator, text);
   }
   std::u16string content = TrimWhiteSpace(std::u16string_view(text).substr(10, text.size() - 11));
   // The first "[" outside a quoted literal opens the internal subset.
@@ -617,20 +618,20 @@ bool TXmlStandardDocReader::SendDoctype(TdomLocator* locator,
     head = content.substr(0, bracket);
     std::u16string rest = TrimWhiteSpace(std::u16string_view(content).substr(bracket));
     if (rest.size() < 2 || rest.front() != u'[' || rest.back() != u']') {
-      return ReportError(68, locator, text);
+      return ReportError(ecInvalidDoctypeDeclaration, locator, text);
     }
     subset = rest.substr(1, rest.size() - 2);
   }
   std::u16string name;
   std::u16string externalId;
   SplitAtWhiteSpace(TrimWhiteSpace(head), name, externalId);
-  if (!MatchesName(name)) return ReportError(68, locator, text);
+  if (!MatchesName(name)) return ReportError(ecInvalidDoctypeDeclaration, locator, text);
   std::u16string pubId;
   std::u16string sysId;
   if (!externalId.empty()) {
     std::u16string notation;
     if (!ParseExternalId(externalId, false, pubId, sysId, notation)) {
-      return ReportError(68, locator, text);
+      return ReportError(ecInvalidDoctypeDeclaration, locator, text);
     }
   }
   if (!NextHandler()) return true;

@@ -4,6 +4,7 @@
 #include "xml/io/dom_builder.h"
 
 #include "base/exception.h"
+#include "xml/core/error_codes.h"
 #include "xml/dom/character_data.h"
 #include "xml/dom/document.h"
 #include "xml/dom/document_type.h"
@@ -62,7 +63,7 @@ bool TXmlDocBuilder::AppendText(TXmlCustomReader* sender, TdomLocator* locator,
     }
     return AppendNew(sender, locator, OwnerOf(FReferenceNode)->createTextNode(data), 43, data);
   } catch (const Exception&) {
-    return ReportError(sender, 43, locator, data);
+    return ReportError(sender, ecInvalidCharacter, locator, data);
   }
 }
 
@@ -87,7 +88,7 @@ bool TXmlDocBuilder::StartDocument(TXmlCustomReader* sender, TdomLocator* locato
   try {
     go = StartDocumentWork(locator, version, encDl, sdDl);
   } catch (const Exception&) {
-    go = ReportError(sender, 52, locator, version);
+    go = ReportError(sender, ecInvalidXMLDeclaration, locator, version);
   }
   if (!go) return false;
   return NextHandler() ? NextHandler()->StartDocument(sender, locator, version, encDl, sdDl) : true;
@@ -101,7 +102,7 @@ bool TXmlDocBuilder::StartDocumentFragment(TXmlCustomReader* sender, TdomLocator
   try {
     go = StartDocumentWork(locator, version, encDl, sdDl);
   } catch (const Exception&) {
-    go = ReportError(sender, 52, locator, version);
+    go = ReportError(sender, ecInvalidXMLDeclaration, locator, version);
   }
   if (!go) return false;
   return NextHandler() ? NextHandler()->StartDocumentFragment(sender, locator, version, encDl, sdDl)
@@ -128,7 +129,7 @@ bool TXmlDocBuilder::PCDATA(TXmlCustomReader* sender, TdomLocator* locator, std:
     if (!AtDocumentLevel(FReferenceNode)) {
       go = AppendText(sender, locator, data);
     } else if (!MatchesWhiteSpace(data)) {
-      go = ReportError(sender, 59, locator, data);
+      go = ReportError(sender, ecCharactersOutsideRootElement, locator, data);
     }
   }
   if (!go) return false;
@@ -144,10 +145,10 @@ bool TXmlDocBuilder::CDATA(TXmlCustomReader* sender, TdomLocator* locator, std::
         go =
             AppendNew(sender, locator, OwnerOf(FReferenceNode)->createCDATASection(data), 42, data);
       } catch (const Exception&) {
-        go = ReportError(sender, 42, locator, data);
+        go = ReportError(sender, ecInvalidCDATASection, locator, data);
       }
     } else if (AtDocumentLevel(FReferenceNode)) {
-      go = ReportError(sender, 59, locator, data);
+      go = ReportError(sender, ecCharactersOutsideRootElement, locator, data);
     } else {
       go = AppendText(sender, locator, data);
     }
@@ -163,7 +164,7 @@ bool TXmlDocBuilder::Comment(TXmlCustomReader* sender, TdomLocator* locator, std
     try {
       go = AppendNew(sender, locator, OwnerOf(FReferenceNode)->createComment(data), 45, data);
     } catch (const Exception&) {
-      go = ReportError(sender, 45, locator, data);
+      go = ReportError(sender, ecInvalidComment, locator, data);
     }
   }
   if (!go) return false;
@@ -179,7 +180,7 @@ bool TXmlDocBuilder::ProcessingInstruction(TXmlCustomReader* sender, TdomLocator
       go = AppendNew(sender, locator,
                      OwnerOf(FReferenceNode)->createProcessingInstruction(targ, data), 48, targ);
     } catch (const Exception&) {
-      go = ReportError(sender, 48, locator, targ);
+      go = ReportError(sender, ecInvalidProcessingInstruction, locator, targ);
     }
   }
   if (!go) return false;
@@ -197,7 +198,7 @@ bool TXmlDocBuilder::Doctype(TXmlCustomReader* sender, TdomLocator* locator, std
           OwnerOf(FReferenceNode)->createDocumentTypeDeclaration(name, pubId, sysId, data), 68,
           name);
     } catch (const Exception&) {
-      go = ReportError(sender, 68, locator, name);
+      go = ReportError(sender, ecInvalidDoctypeDeclaration, locator, name);
     }
   }
   if (!go) return false;
@@ -215,10 +216,10 @@ bool TXmlDocBuilder::EntityRef(TXmlCustomReader* sender, TdomLocator* locator,
         go = AppendNew(sender, locator, OwnerOf(FReferenceNode)->createEntityReference(name), 47,
                        name);
       } catch (const Exception&) {
-        go = ReportError(sender, 47, locator, name);
+        go = ReportError(sender, ecInvalidEntityName, locator, name);
       }
     } else if (AtDocumentLevel(FReferenceNode)) {
-      go = ReportError(sender, 59, locator, name);
+      go = ReportError(sender, ecCharactersOutsideRootElement, locator, name);
     } else {
       go = AppendText(sender, locator, std::u16string(1, predefined));
     }
@@ -236,7 +237,7 @@ bool TXmlDocBuilder::StartElementPlain(TXmlCustomReader* sender, TdomLocator* lo
   try {
     element = OwnerOf(FReferenceNode)->createElement(tagName);
   } catch (const Exception&) {
-    return ReportError(sender, 46, locator, tagName);
+    return ReportError(sender, ecInvalidElementName, locator, tagName);
   }
   if (!AppendNew(sender, locator, element, 46, tagName)) return false;
   FReferenceNode = element;
@@ -247,7 +248,7 @@ bool TXmlDocBuilder::StartElementPlain(TXmlCustomReader* sender, TdomLocator* lo
     try {
       element->setAttribute(name, attributes->Values(i));
     } catch (const Exception&) {
-      return ReportError(sender, 40, locator, name);
+      return ReportError(sender, ecInvalidAttributeName, locator, name);
     }
   }
   return true;
@@ -301,14 +302,14 @@ bool QNamePrefixView(std::u16string_view name, std::u16string_view& prefix) {
 bool TXmlDocBuilder::StartElementNS(TXmlCustomReader* sender, TdomLocator* locator,
                                     const std::u16string& tagName, TdomNameValueList* attributes) {
   std::u16string_view prefix;
-  if (!QNamePrefixView(tagName, prefix)) return ReportError(sender, 75, locator, tagName);
+  if (!QNamePrefixView(tagName, prefix)) return ReportError(sender, ecInvalidQualifiedName, locator, tagName);
   const std::u16string* uri = LookupPrefix(prefix);
   if (!uri) {
     // The xml prefix is bound by definition and needs no declaration.
     if (prefix == u"xml") {
       uri = &kXmlNamespace;
     } else if (!prefix.empty()) {
-      return ReportError(sender, 76, locator, tagName);
+      return ReportError(sender, ecNamespaceURINotFound, locator, tagName);
     } else {
       uri = &kEmpty;
     }
@@ -317,7 +318,7 @@ bool TXmlDocBuilder::StartElementNS(TXmlCustomReader* sender, TdomLocator* locat
   try {
     element = OwnerOf(FReferenceNode)->createElementNS(*uri, tagName);
   } catch (const Exception&) {
-    return ReportError(sender, 75, locator, tagName);
+    return ReportError(sender, ecInvalidQualifiedName, locator, tagName);
   }
   if (!AppendNew(sender, locator, element, 75, tagName)) return false;
   FReferenceNode = element;
@@ -327,7 +328,7 @@ bool TXmlDocBuilder::StartElementNS(TXmlCustomReader* sender, TdomLocator* locat
     const std::u16string& name = attributes->Names(i);
     std::u16string_view attrPrefix;
     if (!QNamePrefixView(name, attrPrefix)) {
-      go = ReportError(sender, 75, locator, name);
+      go = ReportError(sender, ecInvalidQualifiedName, locator, name);
       continue;
     }
     const std::u16string* attrUri;
@@ -340,14 +341,14 @@ bool TXmlDocBuilder::StartElementNS(TXmlCustomReader* sender, TdomLocator* locat
     } else {
       attrUri = LookupPrefix(attrPrefix);
       if (!attrUri) {
-        go = ReportError(sender, 76, locator, name);
+        go = ReportError(sender, ecNamespaceURINotFound, locator, name);
         continue;
       }
     }
     try {
       element->setAttributeNS(*attrUri, name, attributes->Values(i));
     } catch (const Exception&) {
-      go = ReportError(sender, 75, locator, name);
+      go = ReportError(sender, ecInvalidQualifiedName, locator, name);
     }
   }
   return go;
@@ -373,7 +374,7 @@ bool TXmlDocBuilder::EndElement(TXmlCustomReader* sender, TdomLocator* locator,
     if (FReferenceNode->nodeType() == ELEMENT_NODE && FReferenceNode->nodeName() == tagName) {
       FReferenceNode = FReferenceNode->parentNode();
     } else {
-      go = ReportError(sender, 57, locator, tagName);
+      go = ReportError(sender, ecEndTagWithoutStartTag, locator, tagName);
     }
   }
   if (!go) return false;
@@ -385,11 +386,11 @@ bool TXmlDocBuilder::StartPrefixMapping(TXmlCustomReader* sender, TdomLocator* l
   if (OnStartPrefixMapping) OnStartPrefixMapping(sender, locator, prefix, uri);
   bool go = true;
   if (prefix == u"xmlns" && uri != kXmlnsNamespace) {
-    go = ReportError(sender, 74, locator, prefix);
+    go = ReportError(sender, ecInvalidPrefix, locator, prefix);
   } else if (!prefix.empty() && !MatchesNCName(prefix)) {
-    go = ReportError(sender, 74, locator, prefix);
+    go = ReportError(sender, ecInvalidPrefix, locator, prefix);
   } else if (!MatchesAttValue(u"\"" + uri + u"\"") && !MatchesAttValue(u"'" + uri + u"'")) {
-    go = ReportError(sender, 73, locator, uri);
+    go = ReportError(sender, ecInvalidNamespaceURI, locator, uri);
   } else {
     PushPrefix(prefix, uri);
   }
@@ -404,7 +405,7 @@ bool TXmlDocBuilder::EndPrefixMapping(TXmlCustomReader* sender, TdomLocator* loc
   if (!FPrefixMapping.empty() && FPrefixMapping.back().first == prefix) {
     PopPrefix();
   } else {
-    go = ReportError(sender, 77, locator, prefix);
+    go = ReportError(sender, ecWrongPrefixMappingNesting, locator, prefix);
   }
   if (!go) return false;
   return NextHandler() ? NextHandler()->EndPrefixMapping(sender, locator, prefix) : true;

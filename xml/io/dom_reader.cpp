@@ -113,7 +113,7 @@ namespace {
 // The prefix a namespace declaration maps: empty for "xmlns", the local
 // part for "xmlns:p".
 std::u16string DeclaredPrefix(const TdomAttr* attr) {
-  if (attr->attrKind() == 0) return std::u16string();
+  if (attr->attrKind() == akDefaultNamespaceDecl) return std::u16string();
   const std::u16string& name = attr->nodeName();
   return name.substr(6);
 }
@@ -131,7 +131,7 @@ bool TXmlStandardDomReader::ReadNode(TdomLocator* locator, TdomNode* node) {
     const int count = map ? map->length() : 0;
     for (int i = 0; i < count; ++i) {
       auto* attr = static_cast<TdomAttr*>(map->item(i));
-      bool declaration = attr->attrKind() != 2;
+      bool declaration = attr->attrKind() != akOrdinary;
       if (declaration && FPrefixMapping) {
         if (!SendStartPrefixMapping(locator, DeclaredPrefix(attr), attr->nodeValue())) {
           return false;
@@ -148,7 +148,7 @@ bool TXmlStandardDomReader::ReadNode(TdomLocator* locator, TdomNode* node) {
     TdomNamedNodeMap* map = element->attributes();
     for (int i = map ? map->length() - 1 : -1; i >= 0; --i) {
       auto* attr = static_cast<TdomAttr*>(map->item(i));
-      if (attr->attrKind() != 2 && !SendEndPrefixMapping(locator, DeclaredPrefix(attr))) {
+      if (attr->attrKind() != akOrdinary && !SendEndPrefixMapping(locator, DeclaredPrefix(attr))) {
         return false;
       }
     }

@@ -50,11 +50,11 @@ bool TXmlCustomDtdParser::ParseStreamAs(TStream* stream, const std::u16string& p
   if (!stream) throw EAccessViolation("Stream not specified.");
   TXmlInputSource source(stream, publicId, systemId, FBufferSize, FTabWidth);
   if (source.HasMalformedDeclaration() || source.DeclarationType() == DT_XML_DECLARATION) {
-    ReportParserError(51);
+    ReportParserError(ecInvalidTextDeclaration);
     return false;
   }
   if (source.HasEncodingConflict()) {
-    ReportParserError(78);
+    ReportParserError(ecEncodingNotSupported);
     return false;
   }
   return external ? FDtdReader.ParseExternalSubset(&source)

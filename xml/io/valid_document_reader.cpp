@@ -127,7 +127,7 @@ TdomDocument* validateAndRebuild(TDomImplementation& impl, TdomDocument* parsed,
                                  const TErrorCounter& errors) {
   TdomDocument* result = nullptr;
   try {
-    bool valid = parsed->prepareSchema() && parsed->validateDocument(0) && errors.count() == 0;
+    bool valid = parsed->prepareSchema() && parsed->validateDocument(rmExpand) && errors.count() == 0;
     if (valid) {
       result = domRebuildWithNamespaces(impl, parsed);
       if (result && errors.count() != 0) impl.freeDocument(result);

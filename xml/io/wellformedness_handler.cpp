@@ -11,6 +11,7 @@
 #include "unicode/utf16.h"
 #include "xml/core/dom_error.h"
 #include "xml/core/dom_exception.h"
+#include "xml/core/error_codes.h"
 #include "xml/core/locator.h"
 #include "xml/core/name_value_list.h"
 #include "xml/core/xml_chars.h"
@@ -72,7 +73,7 @@ bool ScanAttributeValue(const std::u16string& value, Report report) {
   bool go = true;
   const std::size_t n = value.size();
   if (value.find(u'&') == std::u16string::npos) {
-    if (!IsChars(value) || value.find(u'<') != std::u16string::npos) go = report(41, value);
+    if (!IsChars(value) || value.find(u'<') != std::u16string::npos) go = report(ecInvalidAttributeValue, value);
     return go;
   }
   std::size_t i = 0;
@@ -81,25 +82,25 @@ bool ScanAttributeValue(const std::u16string& value, Report report) {
     if (c == u'&') {
       std::size_t end = value.find(u';', i + 1);
       if (end == std::u16string::npos) {
-        go = report(41, value);
+        go = report(ecInvalidAttributeValue, value);
         break;
       }
       std::u16string_view ref(value.data() + i + 1, end - i - 1);
       std::u16string text(value, i, end - i + 1);
       if (!ref.empty() && ref[0] == u'#') {
-        if (!IsGoodCharRef(ref)) go = report(44, text);
+        if (!IsGoodCharRef(ref)) go = report(ecInvalidCharacterReference, text);
       } else if (!MatchesName(ref)) {
-        go = report(47, text);
+        go = report(ecInvalidEntityName, text);
       }
       i = end + 1;
       continue;
     }
     if (c == u'<') {
-      go = report(41, value);
+      go = report(ecInvalidAttributeValue, value);
     } else if (IsHighSurrogate(c) && i + 1 < n && IsLowSurrogate(value[i + 1])) {
       ++i;
     } else if (!UnitIsXmlChar(c) || IsHighSurrogate(c) || IsLowSurrogate(c)) {
-      go = report(41, value);
+      go = report(ecInvalidAttributeValue, value);
     }
     ++i;
   }
@@ -227,12 +228,12 @@ TXmlWFTestContentHandler::TFinding TXmlWFTestContentHandler::FindingOf(
   const bool undeclaredIsFinding = FEntitiesKnown && !FReadingSubset;
   auto own = [&](const TdomASEntityDecl* d) -> TFinding {
     if (inAttribute) {
-      if (d->isExternal()) return {36, d->name()};
-      if (d->replacementText().find(u'<') != std::u16string::npos) return {53, d->name()};
+      if (d->isExternal()) return {ecAttributeValueRefersToExternalEntity, d->name()};
+      if (d->replacementText().find(u'<') != std::u16string::npos) return {ecLessThanInAttributeEntity, d->name()};
     } else if (!d->isParsed()) {
-      return {63, d->name()};
+      return {ecUnparsedEntityReference, d->name()};
     }
-    if (d->status() == esNotWellFormed) return {61, d->name()};
+    if (d->status() == esNotWellFormed) return {ecEntityWithoutProperMarkup, d->name()};
     return {};
   };
   TFinding found = own(decl);
@@ -256,11 +257,11 @@ TXmlWFTestContentHandler::TFinding TXmlWFTestContentHandler::FindingOf(
     if (piece.kind != emEntityRef) continue;
     const TdomASEntityDecl* sub = FSubset->findEntityDecl(piece.text);
     if (!sub) {
-      if (undeclaredIsFinding && !IsPredefinedEntityName(piece.text)) found = {47, piece.text};
+      if (undeclaredIsFinding && !IsPredefinedEntityName(piece.text)) found = {ecInvalidEntityName, piece.text};
       continue;
     }
     if (onPath.count(sub)) {
-      found = {62, sub->name()};
+      found = {ecRecursiveReference, sub->name()};
       continue;
     }
     if (auto it = cache.find(sub); it != cache.end()) {
@@ -282,7 +283,7 @@ bool TXmlWFTestContentHandler::CheckEntityReference(TXmlCustomReader* sender,
   const TdomASEntityDecl* decl = FSubset ? FSubset->findEntityDecl(name) : nullptr;
   if (!decl) {
     if (!FEntitiesKnown || IsPredefinedEntityName(name)) return true;
-    return ReportError(sender, 47, locator, name);
+    return ReportError(sender, ecInvalidEntityName, locator, name);
   }
   TFinding finding = FindingOf(decl, inAttribute);
   return finding.code ? ReportError(sender, finding.code, locator, finding.name) : true;
@@ -328,9 +329,9 @@ bool TXmlWFTestContentHandler::Start(TXmlCustomReader* sender, TdomLocator* loca
   FInDocument = true;
   FDoctypeSeen = false;
   FRootSeen = false;
-  if (!encDl.empty() && !MatchesEncName(encDl)) return ReportError(sender, 52, locator, encDl);
+  if (!encDl.empty() && !MatchesEncName(encDl)) return ReportError(sender, ecInvalidXMLDeclaration, locator, encDl);
   if (!version.empty() && !MatchesVersionNum(version)) {
-    return ReportError(sender, 52, locator, version);
+    return ReportError(sender, ecInvalidXMLDeclaration, locator, version);
   }
   return true;
 }
@@ -359,8 +360,8 @@ bool TXmlWFTestContentHandler::EndDocument(TXmlCustomReader* sender, TdomLocator
   CheckInDocument();
   FInDocument = false;
   bool go = true;
-  if (FDepth > 0) go = ReportError(sender, 54, locator, FElementStack[FDepth - 1]);
-  if (go && !FRootSeen) go = ReportError(sender, 60, locator, u"");
+  if (FDepth > 0) go = ReportError(sender, ecMissingEndTag, locator, FElementStack[FDepth - 1]);
+  if (go && !FRootSeen) go = ReportError(sender, ecRootElementNotFound, locator, u"");
   FDoctypeSeen = false;
   FRootSeen = false;
   if (!go) return false;
@@ -372,7 +373,7 @@ bool TXmlWFTestContentHandler::EndDocumentFragment(TXmlCustomReader* sender, Tdo
   CheckInDocument();
   FInDocument = false;
   bool go = true;
-  if (FDepth > 0) go = ReportError(sender, 54, locator, FElementStack[FDepth - 1]);
+  if (FDepth > 0) go = ReportError(sender, ecMissingEndTag, locator, FElementStack[FDepth - 1]);
   FDoctypeSeen = false;
   FRootSeen = false;
   if (!go) return false;
@@ -385,9 +386,9 @@ bool TXmlWFTestContentHandler::StartElement(TXmlCustomReader* sender, TdomLocato
   if (OnStartElement) OnStartElement(sender, locator, tagName, attributes);
   CheckInDocument();
   bool go = true;
-  if (!MatchesName(tagName)) go = ReportError(sender, 46, locator, tagName);
+  if (!MatchesName(tagName)) go = ReportError(sender, ecInvalidElementName, locator, tagName);
   if (go && FDepth == 0 && FDocumentMode && FRootSeen) {
-    go = ReportError(sender, 39, locator, tagName);
+    go = ReportError(sender, ecDoubleRootElement, locator, tagName);
   }
   FRootSeen = true;
   // The slots of closed elements are reused, so a name costs no allocation
@@ -414,8 +415,8 @@ bool TXmlWFTestContentHandler::StartElement(TXmlCustomReader* sender, TdomLocato
     } else {
       for (int j = 0; j < i && !duplicate; ++j) duplicate = attributes->Names(j) == name;
     }
-    if (duplicate) go = ReportError(sender, 37, locator, name);
-    if (go && !MatchesName(name)) go = ReportError(sender, 40, locator, name);
+    if (duplicate) go = ReportError(sender, ecDoubleAttributeName, locator, name);
+    if (go && !MatchesName(name)) go = ReportError(sender, ecInvalidAttributeName, locator, name);
     if (go) {
       go = ScanAttributeValue(attributes->Values(i), [&](int code, const std::u16string& text) {
         return ReportError(sender, code, locator, text);
@@ -436,10 +437,10 @@ bool TXmlWFTestContentHandler::EndElement(TXmlCustomReader* sender, TdomLocator*
   bool go = true;
   // A name equal to the innermost open element's was checked at its start tag.
   const bool matches = FDepth > 0 && FElementStack[FDepth - 1] == tagName;
-  if (!matches && !MatchesName(tagName)) go = ReportError(sender, 46, locator, tagName);
+  if (!matches && !MatchesName(tagName)) go = ReportError(sender, ecInvalidElementName, locator, tagName);
   if (go) {
     if (!matches) {
-      go = ReportError(sender, 57, locator, tagName);
+      go = ReportError(sender, ecEndTagWithoutStartTag, locator, tagName);
     } else {
       --FDepth;
     }
@@ -453,9 +454,9 @@ bool TXmlWFTestContentHandler::PCDATA(TXmlCustomReader* sender, TdomLocator* loc
   if (OnPCDATA) OnPCDATA(sender, locator, data);
   CheckInDocument();
   bool go = true;
-  if (!IsChars(data)) go = ReportError(sender, 43, locator, data);
+  if (!IsChars(data)) go = ReportError(sender, ecInvalidCharacter, locator, data);
   if (go && FDocumentMode && !FRootSeen && !MatchesWhiteSpace(data)) {
-    go = ReportError(sender, 59, locator, data);
+    go = ReportError(sender, ecCharactersOutsideRootElement, locator, data);
   }
   if (!go) return false;
   return NextHandler() ? NextHandler()->PCDATA(sender, locator, data) : true;
@@ -466,8 +467,8 @@ bool TXmlWFTestContentHandler::CDATA(TXmlCustomReader* sender, TdomLocator* loca
   if (OnCDATA) OnCDATA(sender, locator, data);
   CheckInDocument();
   bool go = true;
-  if (!MatchesCDataContent(data)) go = ReportError(sender, 42, locator, data);
-  if (go && FDocumentMode && !FRootSeen) go = ReportError(sender, 59, locator, data);
+  if (!MatchesCDataContent(data)) go = ReportError(sender, ecInvalidCDATASection, locator, data);
+  if (go && FDocumentMode && !FRootSeen) go = ReportError(sender, ecCharactersOutsideRootElement, locator, data);
   if (!go) return false;
   return NextHandler() ? NextHandler()->CDATA(sender, locator, data) : true;
 }
@@ -477,9 +478,9 @@ bool TXmlWFTestContentHandler::Comment(TXmlCustomReader* sender, TdomLocator* lo
   if (OnComment) OnComment(sender, locator, data);
   CheckInDocument();
   bool go = true;
-  if (data.find(u"--") != std::u16string::npos) go = ReportError(sender, 45, locator, u"--");
-  if (go && !data.empty() && data.back() == u'-') go = ReportError(sender, 45, locator, u"-");
-  if (go && !IsChars(data)) go = ReportError(sender, 43, locator, data);
+  if (data.find(u"--") != std::u16string::npos) go = ReportError(sender, ecInvalidComment, locator, u"--");
+  if (go && !data.empty() && data.back() == u'-') go = ReportError(sender, ecInvalidComment, locator, u"-");
+  if (go && !IsChars(data)) go = ReportError(sender, ecInvalidCharacter, locator, data);
   if (!go) return false;
   return NextHandler() ? NextHandler()->Comment(sender, locator, data) : true;
 }
@@ -489,9 +490,9 @@ bool TXmlWFTestContentHandler::ProcessingInstruction(TXmlCustomReader* sender, T
   if (OnProcessingInstruction) OnProcessingInstruction(sender, locator, targ, data);
   CheckInDocument();
   bool go = true;
-  if (!MatchesName(targ) || IsXmlLiteral(targ)) go = ReportError(sender, 48, locator, targ);
-  if (go && data.find(u"?>") != std::u16string::npos) go = ReportError(sender, 48, locator, u"?>");
-  if (go && !IsChars(data)) go = ReportError(sender, 43, locator, data);
+  if (!MatchesName(targ) || IsXmlLiteral(targ)) go = ReportError(sender, ecInvalidProcessingInstruction, locator, targ);
+  if (go && data.find(u"?>") != std::u16string::npos) go = ReportError(sender, ecInvalidProcessingInstruction, locator, u"?>");
+  if (go && !IsChars(data)) go = ReportError(sender, ecInvalidCharacter, locator, data);
   if (!go) return false;
   return NextHandler() ? NextHandler()->ProcessingInstruction(sender, locator, targ, data) : true;
 }
@@ -501,9 +502,9 @@ bool TXmlWFTestContentHandler::EntityRef(TXmlCustomReader* sender, TdomLocator* 
   if (OnEntityRef) OnEntityRef(sender, locator, name);
   CheckInDocument();
   bool go = true;
-  if (!MatchesName(name)) go = ReportError(sender, 47, locator, name);
+  if (!MatchesName(name)) go = ReportError(sender, ecInvalidEntityName, locator, name);
   if (go && FDocumentMode && (!FRootSeen || FDepth == 0)) {
-    go = ReportError(sender, 59, locator, u"&" + name + u";");
+    go = ReportError(sender, ecCharactersOutsideRootElement, locator, u"&" + name + u";");
   }
   if (go && FDocumentMode && FChecksEntities)
     go = CheckEntityReference(sender, locator, name, false);
@@ -517,10 +518,10 @@ bool TXmlWFTestContentHandler::Doctype(TXmlCustomReader* sender, TdomLocator* lo
   if (OnDoctype) OnDoctype(sender, locator, name, pubId, sysId, data);
   CheckInDocument();
   bool go = true;
-  if (FDoctypeSeen) go = ReportError(sender, 65, locator, name);
-  if (go && FRootSeen) go = ReportError(sender, 64, locator, name);
+  if (FDoctypeSeen) go = ReportError(sender, ecDoubleDoctypeDeclaration, locator, name);
+  if (go && FRootSeen) go = ReportError(sender, ecWrongOrder, locator, name);
   if (go && (!MatchesName(name) || !MatchesPubidChars(pubId) || !MatchesSystemLiteralBody(sysId))) {
-    go = ReportError(sender, 68, locator, name);
+    go = ReportError(sender, ecInvalidDoctypeDeclaration, locator, name);
   }
   FDoctypeSeen = true;
   if (go && FDocumentMode && FChecksEntities) {

@@ -131,9 +131,9 @@ bool TXmlToDomParser::ParseStreamAs(TStream* stream, const std::u16string& publi
   if (!stream) throw EAccessViolation("Stream not specified.");
   TXmlInputSource source(stream, publicId, systemId, FBufferSize, FTabWidth);
   if (source.HasMalformedDeclaration() || source.DeclarationType() == DT_TEXT_DECLARATION) {
-    return ReportParserError(52);
+    return ReportParserError(ecInvalidXMLDeclaration);
   }
-  if (source.HasEncodingConflict()) return ReportParserError(78);
+  if (source.HasEncodingConflict()) return ReportParserError(ecEncodingNotSupported);
   return fragment ? FDocReader.ParseFragment(&source) : FDocReader.ParseDocument(&source);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "xml/schema/as_content_model.h"
+#include "xml/dom/document_schema.h"
 #include "xml/schema/as_object_list.h"
 
 class TdomASModel;
@@ -18,18 +19,6 @@ enum TdomASContentType : int {
   AS_MIXED_CONTENTTYPE = 3,
   AS_STRICT_MIXED_CONTENTTYPE = 4,
   AS_UNDECLARED_CONTENTTYPE = 5
-};
-
-enum TdomASAttributeType : int {
-  atCDATA = 0,
-  atNOTATION = 1,
-  atID = 2,
-  atIDREF = 3,
-  atIDREFS = 4,
-  atENTITY = 5,
-  atENTITIES = 6,
-  atNMTOKEN = 7,  // also every enumerated type
-  atNMTOKENS = 8
 };
 
 // A default value, "#FIXED" with a value, "#IMPLIED", "#REQUIRED".

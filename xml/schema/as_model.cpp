@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "xml/core/error_codes.h"
 #include "xml/dom/document.h"
 #include "xml/core/dom_exception.h"
 #include "xml/dom/dom_implementation.h"
@@ -330,7 +331,7 @@ std::u16string TdomASModelCollection::normalizeAttributeDefault(const TdomASAttr
     if (c == u'&') {
       size_t end = raw.find(u';', i);
       if (end == std::u16string::npos) {
-        code = 66;
+        code = ecInvalidAttributeDeclaration;
         return {};
       }
       std::u16string_view reference(raw.data() + i, end + 1 - i);
@@ -344,24 +345,24 @@ std::u16string TdomASModelCollection::normalizeAttributeDefault(const TdomASAttr
           continue;
         }
         if (!decl)
-          code = 66;
+          code = ecInvalidAttributeDeclaration;
         else if (decl->isExternal())
-          code = 36;
+          code = ecAttributeValueRefersToExternalEntity;
         else if (decl->status() != esUsable)
-          code = 61;
+          code = ecEntityWithoutProperMarkup;
         else if (decl->replacementText().find(u'<') != std::u16string::npos)
-          code = 53;
+          code = ecLessThanInAttributeEntity;
         if (code) return {};
         result += decl->replacementText();
       } else if (MatchesCharRef(reference)) {
         try {
           result += CharRefToString(reference);
         } catch (const EConvertError&) {
-          code = 66;
+          code = ecInvalidAttributeDeclaration;
           return {};
         }
       } else {
-        code = 66;
+        code = ecInvalidAttributeDeclaration;
         return {};
       }
       i = end;

@@ -148,15 +148,16 @@ class TdomASModelCollection final : public TdomDocumentSchema {
   // The document's schema (validation_document.cpp).
   TdomASModelCollection* models() override { return this; }
   bool entityReplacementText(std::u16string_view name, std::u16string& text) override;
-  int attributeType(std::u16string_view elementName, std::u16string_view attrName) override;
+  std::optional<TdomASAttributeType> attributeType(std::u16string_view elementName,
+                                                   std::u16string_view attrName) override;
   bool hasElementContent(std::u16string_view elementName) override;
   bool validate(TdomNode& node) override;
   bool validateIdReferences(TdomNode& node) override;
-  bool resolveEntityReferences(TdomNode& node, int mode) override;
+  bool resolveEntityReferences(TdomNode& node, TdomResolveMode mode) override;
   void rebuildEntityReference(TdomEntityReference& reference) override;
   // Builds the models from the document type declaration's subsets.
   bool prepareSchema() override;
-  bool validateDocument(int mode) override;
+  bool validateDocument(TdomResolveMode mode) override;
 
  private:
   TdomDocument* FOwnerDocument;

@@ -55,7 +55,7 @@ bool TDeclarationChecker::run() {
   for (int m = 0; m < FModels.length(); ++m)
     for (const TdomASEntityDecl* entity : FModels.item(m)->entityDecls())
       if (!entity->isParsed() && !FModels.findNotationDecl(entity->notationName()) &&
-          !report(31, entity->name()))
+          !report(ecUndeclaredNotationName, entity->name()))
         return FValid;
 
   for (int m = 0; m < FModels.length(); ++m)
@@ -66,14 +66,14 @@ bool TDeclarationChecker::run() {
 
 bool TDeclarationChecker::checkMixed(const TdomASElementDecl& decl) {
   const TdomASContentModel* root = decl.contentModel();
-  if (!root || root->contentModelType() != ctChoice) return report(22, decl.name());
+  if (!root || root->contentModelType() != ctChoice) return report(ecMixedContentMismatch, decl.name());
   std::unordered_set<std::u16string_view> names;
   for (const TdomASContentModel* sub : root->subModels()) {
     if (sub->contentModelType() != ctElementName) {
-      if (!report(22, decl.name())) return false;
+      if (!report(ecMixedContentMismatch, decl.name())) return false;
       continue;
     }
-    if (!names.insert(sub->name()).second && !report(12, sub->name())) return false;
+    if (!names.insert(sub->name()).second && !report(ecDuplicateNameInMixedContent, sub->name())) return false;
   }
   return true;
 }
@@ -85,11 +85,11 @@ bool TDeclarationChecker::checkAttributes(const TdomASElementDecl& decl) {
       case atNOTATION: {
         std::unordered_set<std::u16string_view> seen;
         for (const std::u16string& token : attr->enumeration()) {
-          if (!FModels.findNotationDecl(token) && !report(31, token)) return false;
-          if (!seen.insert(token).second && !report(15, token)) return false;
+          if (!FModels.findNotationDecl(token) && !report(ecUndeclaredNotationName, token)) return false;
+          if (!seen.insert(token).second && !report(ecDuplicateNotationToken, token)) return false;
         }
-        if (++notations > 1 && !report(14, attr->name())) return false;
-        if (decl.contentType() == AS_EMPTY_CONTENTTYPE && !report(26, attr->name())) return false;
+        if (++notations > 1 && !report(ecDuplicateNotationAttribute, attr->name())) return false;
+        if (decl.contentType() == AS_EMPTY_CONTENTTYPE && !report(ecNotationAttributeOnEmptyElement, attr->name())) return false;
         break;
       }
       case atID: {
@@ -105,9 +105,9 @@ bool TDeclarationChecker::checkAttributes(const TdomASElementDecl& decl) {
           }
           if (other == &decl) break;
         }
-        if (earlier > 0 && !report(10, attr->name())) return false;
+        if (earlier > 0 && !report(ecDuplicateIDAttribute, attr->name())) return false;
         if (attr->defaultKind() != dkImplied && attr->defaultKind() != dkRequired &&
-            !report(18, attr->name()))
+            !report(ecIDAttributeDefault, attr->name()))
           return false;
         break;
       }
@@ -153,13 +153,13 @@ bool TDeclarationChecker::checkTokenDefault(const TdomASAttributeDecl& attr) {
             break;
         }
       }
-      if (!matches && !report(5, attr.name())) return false;
+      if (!matches && !report(ecAttributeTypeDefaultMismatch, attr.name())) return false;
     }
   }
   if (attr.attrType() == atNMTOKEN) {
     std::unordered_set<std::u16string_view> seen;
     for (const std::u16string& token : attr.enumeration())
-      if (!seen.insert(token).second && !report(9, token)) return false;
+      if (!seen.insert(token).second && !report(ecDuplicateEnumerationToken, token)) return false;
   }
   return true;
 }

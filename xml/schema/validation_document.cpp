@@ -30,10 +30,10 @@ bool reportToImplementation(TdomDocument& document, int code, const std::u16stri
 // carrying the reference node, so the record says which one was refused.
 void reportUnresolved(TdomDocument& document, TdomEntityReference* reference, TdomNode* fallback) {
   if (!reference) {
-    document.reportError(32, fallback);
+    document.reportError(ecUnresolvableEntityReference, fallback);
     return;
   }
-  TdomError error(32, reference->nodeName(), -1, -1, -1, -1, -1, reference, document.systemId());
+  TdomError error(ecUnresolvableEntityReference, reference->nodeName(), -1, -1, -1, -1, -1, reference, document.systemId());
   if (TDomImplementation* impl = document.implementation()) impl->handleError(&document, &error);
 }
 
@@ -51,10 +51,11 @@ bool TdomASModelCollection::entityReplacementText(std::u16string_view name,
   return true;
 }
 
-int TdomASModelCollection::attributeType(std::u16string_view elementName,
-                                         std::u16string_view attrName) {
+std::optional<TdomASAttributeType> TdomASModelCollection::attributeType(
+    std::u16string_view elementName, std::u16string_view attrName) {
   const TdomASAttributeDecl* decl = findAttributeDecl(elementName, attrName);
-  return decl ? decl->attrType() : -1;
+  if (!decl) return std::nullopt;
+  return decl->attrType();
 }
 
 bool TdomASModelCollection::hasElementContent(std::u16string_view elementName) {
@@ -72,7 +73,7 @@ bool TdomASModelCollection::validateIdReferences(TdomNode& node) {
   return TdomValidator(*FOwnerDocument, resolver).validateIdReferences(node);
 }
 
-bool TdomASModelCollection::resolveEntityReferences(TdomNode& node, int mode) {
+bool TdomASModelCollection::resolveEntityReferences(TdomNode& node, TdomResolveMode mode) {
   TdomEntityResolver resolver(*FOwnerDocument);
   return resolver.resolve(node, mode);
 }
@@ -111,7 +112,7 @@ bool TdomASModelCollection::prepareSchema() {
         impl->requestExternalEntity(document.systemId(), publicId, systemId, stream);
     std::unique_ptr<TStream> owned(stream);
     if (action == paFail || !stream) {
-      reportToImplementation(document, 24, systemId);
+      reportToImplementation(document, ecExternalSubsetNotFound, systemId);
       return false;
     }
     TdomASModel* model = impl->createASModel();
@@ -127,13 +128,13 @@ bool TdomASModelCollection::prepareSchema() {
   return result;
 }
 
-bool TdomASModelCollection::validateDocument(int mode) {
+bool TdomASModelCollection::validateDocument(TdomResolveMode mode) {
   TdomDocument& document = *FOwnerDocument;
   TdomASModelCollection& models = *this;
   bool result = models.validateDeclarations();
   TdomElement* root = document.documentElement();
   if (!root) {
-    document.reportError(60, &document);
+    document.reportError(ecRootElementNotFound, &document);
     result = false;
   }
   TdomEntityResolver resolver(document);
@@ -143,7 +144,7 @@ bool TdomASModelCollection::validateDocument(int mode) {
   }
   TdomDocumentTypeDecl* declaration = document.doctypeDeclaration();
   if (declaration && root && declaration->name() != root->nodeName()) {
-    document.reportError(35, root);
+    document.reportError(ecRootElementTypeMismatch, root);
     result = false;
   }
   document.idTable()->Clear();

@@ -277,7 +277,7 @@ bool TdomEntityResolver::chargeOneLevel(const TdomASEntityDecl& decl) {
   return FSpent <= limit();
 }
 
-bool TdomEntityResolver::resolve(TdomNode& node, int mode) {
+bool TdomEntityResolver::resolve(TdomNode& node, TdomResolveMode mode) {
   switch (node.nodeType()) {
     case ELEMENT_NODE:
     case DOCUMENT_FRAGMENT_NODE:
@@ -286,7 +286,7 @@ bool TdomEntityResolver::resolve(TdomNode& node, int mode) {
     default:
       return true;
   }
-  if (mode == 0) return expandInPlace(node);
+  if (mode == rmExpand) return expandInPlace(node);
 
   bool ok = true;
   TdomNode* current = node.firstChild();

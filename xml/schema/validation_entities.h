@@ -15,6 +15,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "xml/dom/document_schema.h"
+
 class TdomASEntityDecl;
 class TdomASModelCollection;
 class TdomContentParser;
@@ -31,9 +33,8 @@ class TdomEntityResolver {
   TdomEntityResolver(const TdomEntityResolver&) = delete;
   TdomEntityResolver& operator=(const TdomEntityResolver&) = delete;
 
-  // resolveEntityReferences on node's subtree: mode 0 replaces references
-  // by their content, mode 1 rebuilds the references' children.
-  bool resolve(TdomNode& node, int mode);
+  // resolveEntityReferences on node's subtree (rmExpand or rmRebuild).
+  bool resolve(TdomNode& node, TdomResolveMode mode);
   // Rebuilds one reference's children from its declaration.
   bool rebuild(TdomEntityReference& reference);
 

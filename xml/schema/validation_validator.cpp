@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "xml/core/error_codes.h"
 #include "xml/schema/as_model.h"
 #include "xml/dom/attr.h"
 #include "xml/dom/character_data.h"
@@ -110,13 +111,13 @@ bool TdomValidator::chargeLiteral(std::u16string_view literal, TdomNode* node) {
     case TdomEntityResolver::lcCharged:
       return true;
     case TdomEntityResolver::lcEndless:
-      return report(62, refused, node);
+      return report(ecRecursiveReference, refused, node);
     case TdomEntityResolver::lcTooLarge:
       break;
   }
   if (FBudgetReported) return false;
   FBudgetReported = true;
-  return report(32, refused, node);
+  return report(ecUnresolvableEntityReference, refused, node);
 }
 
 bool TdomValidator::validate(TdomNode& root) {
@@ -146,7 +147,7 @@ bool TdomValidator::validateElement(TdomElement& element) {
   bool ok = true;
   const TdomASElementDecl* decl = elementDecl(element.nodeName());
   if (!decl) {
-    ok = report(20, &element);
+    ok = report(ecElementTypeDeclarationNotFound, &element);
   } else {
     if (!checkContent(element, *decl)) ok = false;
     if (!addDefaults(element)) ok = false;
@@ -172,7 +173,7 @@ bool TdomValidator::checkContent(TdomElement& element, const TdomASElementDecl& 
         empty = child.nodeType() == TEXT_NODE && child.nodeValue().empty();
         return empty;
       });
-      return empty ? true : report(19, &element);
+      return empty ? true : report(ecEmptyElementNotEmpty, &element);
     }
     case TdomASContentMatcher::mkMixed:
     case TdomASContentMatcher::mkElements:
@@ -211,12 +212,12 @@ bool TdomValidator::checkContent(TdomElement& element, const TdomASElementDecl& 
     acceptable = false;
     return false;
   });
-  if (!acceptable) return report(21, &element);
+  if (!acceptable) return report(ecElementContentMismatch, &element);
   if (matcher.missingRoot()) throw EParserException("Internal Parser error.");
-  if (!matcher.deterministic() || ambiguous) return report(25, &element);
+  if (!matcher.deterministic() || ambiguous) return report(ecNondeterministicContentModel, &element);
   if (matcher.kind() == TdomASContentMatcher::mkElements && matches && !matcher.accepts(state))
     matches = false;
-  return matches ? true : report(21, &element);
+  return matches ? true : report(ecElementContentMismatch, &element);
 }
 
 bool TdomValidator::addDefaults(TdomElement& element) {
@@ -233,7 +234,7 @@ bool TdomValidator::addDefaults(TdomElement& element) {
       TdomASDefaultKind kind = attrDecl->defaultKind();
       if (kind == dkImplied) continue;
       if (kind == dkRequired) {
-        if (!element.hasAttribute(attrDecl->name())) ok = report(28, &element);
+        if (!element.hasAttribute(attrDecl->name())) ok = report(ecRequiredAttributeNotFound, &element);
         continue;
       }
       TdomAttr* present = element.getAttributeNode(attrDecl->name());
@@ -262,12 +263,12 @@ bool TdomValidator::addDefaults(TdomElement& element) {
           expected = present->expandLiteral(attrDecl->defaultValue());
           actual = present->value();
         } catch (const EConvertError&) {
-          ok = report(17, present);
+          ok = report(ecFixedAttributeMismatch, present);
           continue;
         }
         // value() collapses spaces for tokenized types; so must the default.
         if (attrDecl->attrType() != atCDATA) expected = collapseSpaces(expected);
-        if (actual != expected) ok = report(17, present);
+        if (actual != expected) ok = report(ecFixedAttributeMismatch, present);
       }
     }
   }
@@ -294,7 +295,7 @@ bool TdomValidator::validateAttribute(TdomAttr& attr) {
     try {
       value = attr.value();
     } catch (const Exception&) {
-      return report(23, &attr);
+      return report(ecEntityDeclarationNotFound, &attr);
     }
   }
 
@@ -322,11 +323,11 @@ bool TdomValidator::validateAttribute(TdomAttr& attr) {
         markup = true;
       }
     }
-    if (external) ok = report(36, &attr);
-    if (markup) ok = report(53, &attr);
+    if (external) ok = report(ecAttributeValueRefersToExternalEntity, &attr);
+    if (markup) ok = report(ecLessThanInAttributeEntity, &attr);
   }
 
-  if (!decl) return report(6, &attr);
+  if (!decl) return report(ecAttributeDefinitionNotFound, &attr);
 
   bool syntax = true;
   switch (decl->attrType()) {
@@ -346,7 +347,7 @@ bool TdomValidator::validateAttribute(TdomAttr& attr) {
       if (FIds.insert(value).second)
         FNewIds.emplace_back(value, &attr);
       else
-        ok = report(11, &attr);
+        ok = report(ecDuplicateIDValue, &attr);
       break;
     case atENTITY:
     case atENTITIES: {
@@ -356,7 +357,7 @@ bool TdomValidator::validateAttribute(TdomAttr& attr) {
         const TdomASEntityDecl* entity = FModels.findEntityDecl(name);
         return entity && !entity->isParsed();
       });
-      if (!declared) ok = report(30, &attr);
+      if (!declared) ok = report(ecEntityTargetNotFound, &attr);
       break;
     }
     case atNMTOKEN: {
@@ -370,7 +371,7 @@ bool TdomValidator::validateAttribute(TdomAttr& attr) {
       syntax = MatchesNmtokens(value);
       break;
   }
-  if (!syntax) ok = report(7, &attr);
+  if (!syntax) ok = report(ecAttributeTypeValueMismatch, &attr);
   return ok;
 }
 
@@ -378,9 +379,9 @@ bool TdomValidator::validateEntityReference(TdomEntityReference& reference) {
   const std::u16string& name = reference.nodeName();
   if (IsPredefinedEntityName(name) && !FModels.findEntityDecl(name)) return true;
   TdomASEntityDecl* decl = FModels.findEntityDecl(name);
-  if (!decl) return report(23, &reference);
-  if (!decl->isParsed()) return report(63, &reference);
-  if (!decl->resolveEntity()) return report(32, &reference);
+  if (!decl) return report(ecEntityDeclarationNotFound, &reference);
+  if (!decl->isParsed()) return report(ecUnparsedEntityReference, &reference);
+  if (!decl->resolveEntity()) return report(ecUnresolvableEntityReference, &reference);
   auto found = FEntityFindings.find(decl);
   if (found == FEntityFindings.end()) {
     found = FEntityFindings
@@ -389,9 +390,9 @@ bool TdomValidator::validateEntityReference(TdomEntityReference& reference) {
                 .first;
   }
   bool ok = true;
-  if (found->second.refersToUnparsed) ok = report(63, &reference);
-  if (found->second.refersToCircular) ok = report(62, &reference);
-  if (decl->status() == esNotWellFormed) ok = report(61, &reference);
+  if (found->second.refersToUnparsed) ok = report(ecUnparsedEntityReference, &reference);
+  if (found->second.refersToCircular) ok = report(ecRecursiveReference, &reference);
+  if (decl->status() == esNotWellFormed) ok = report(ecEntityWithoutProperMarkup, &reference);
   return ok;
 }
 
@@ -421,13 +422,13 @@ bool TdomValidator::checkIdReferences(TdomAttr& attr) {
   try {
     value = attr.value();
   } catch (const Exception&) {
-    return report(23, &attr);
+    return report(ecEntityDeclarationNotFound, &attr);
   }
   const bool single = decl->attrType() == atIDREF;
-  if (!(single ? MatchesName(value) : MatchesNames(value))) return report(7, &attr);
+  if (!(single ? MatchesName(value) : MatchesNames(value))) return report(ecAttributeTypeValueMismatch, &attr);
   bool found = forEachName(
       value, [&](std::u16string_view name) { return FIds.count(std::u16string(name)) != 0; });
-  return found ? true : report(29, &attr);
+  return found ? true : report(ecIDREFTargetNotFound, &attr);
 }
 
 void TdomValidator::storeIds() {

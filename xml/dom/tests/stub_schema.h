@@ -22,7 +22,7 @@ class TStubSchema final : public TdomDocumentSchema {
 
   std::map<std::u16string, std::u16string> Entities;
   // Keyed "element/attribute".
-  std::map<std::u16string, int> AttributeTypes;
+  std::map<std::u16string, TdomASAttributeType> AttributeTypes;
   std::set<std::u16string> ElementContent;
 
   TdomASModelCollection* models() override { return nullptr; }
@@ -32,18 +32,20 @@ class TStubSchema final : public TdomDocumentSchema {
     text = it->second;
     return true;
   }
-  int attributeType(std::u16string_view element, std::u16string_view attr) override {
+  std::optional<TdomASAttributeType> attributeType(std::u16string_view element,
+                                                   std::u16string_view attr) override {
     auto it = AttributeTypes.find(std::u16string(element) + u"/" + std::u16string(attr));
-    return it == AttributeTypes.end() ? -1 : it->second;
+    if (it == AttributeTypes.end()) return std::nullopt;
+    return it->second;
   }
   bool hasElementContent(std::u16string_view element) override {
     return ElementContent.count(std::u16string(element)) > 0;
   }
   bool validate(TdomNode&) override { return false; }
   bool validateIdReferences(TdomNode&) override { return false; }
-  bool resolveEntityReferences(TdomNode&, int) override { return false; }
+  bool resolveEntityReferences(TdomNode&, TdomResolveMode) override { return false; }
   void rebuildEntityReference(TdomEntityReference&) override {}
   bool prepareSchema() override { return false; }
-  bool validateDocument(int) override { return false; }
+  bool validateDocument(TdomResolveMode) override { return false; }
   void clear() override {}
 };

@@ -86,7 +86,7 @@ TEST_F(AttrTest, DeclaredEntitiesAndTypesShapeTheValue) {
   TStubSchema& schema = TStubSchema::installIn(*doc);
   schema.Entities = {
       {u"e", u"x&f;\t"}, {u"f", u"[&amp;]"}, {u"loop", u"a&loop2;"}, {u"loop2", u"&loop;"}};
-  schema.AttributeTypes = {{u"root/tok", 7}, {u"root/id", 2}, {u"root/cd", 0}};
+  schema.AttributeTypes = {{u"root/tok", atNMTOKEN}, {u"root/id", atID}, {u"root/cd", atCDATA}};
   root->setAttribute(u"cd", u"&e;");
   EXPECT_EQ(root->getAttribute(u"cd"), u"x[&] ");
   root->setAttribute(u"tok", u"  a   &e;  ");

@@ -348,12 +348,12 @@ TEST_F(DocumentTest, PrepareSchemaAndValidateThroughTheDocument) {
 
   TdomDocument* d = impl.createEmptyDocument(u"file:///tmp/d.xml");
   d->appendChild(d->createDocumentTypeDeclaration(u"r", u"", u"", u"<!ELEMENT r EMPTY>"));
-  EXPECT_FALSE(d->validateDocument(0));
+  EXPECT_FALSE(d->validateDocument(rmExpand));
   EXPECT_EQ(codes, std::vector<int>{60});  // root element not found
   d->appendChild(d->createElement(u"r"));
   EXPECT_TRUE(d->prepareSchema());
   EXPECT_THROW(d->prepareSchema(), EInvalid_State_Err);
-  EXPECT_TRUE(d->validateDocument(0));
+  EXPECT_TRUE(d->validateDocument(rmExpand));
 
   codes.clear();
   TdomDocument* external = impl.createEmptyDocument(u"file:///tmp/e.xml");
@@ -464,11 +464,11 @@ TEST(DocumentSchemaTest, WithoutASchemaNothingIsValid) {
   doc->replaceSchema(nullptr);
   EXPECT_EQ(doc->asModels(), nullptr);
   EXPECT_FALSE(doc->prepareSchema());
-  EXPECT_FALSE(doc->validateDocument(0));
+  EXPECT_FALSE(doc->validateDocument(rmExpand));
   EXPECT_FALSE(doc->validate());
   EXPECT_FALSE(doc->documentElement()->validate());
   EXPECT_FALSE(doc->documentElement()->validateIdReferences());
-  EXPECT_FALSE(doc->documentElement()->resolveEntityReferences(0));
+  EXPECT_FALSE(doc->documentElement()->resolveEntityReferences(rmExpand));
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ std::unique_ptr<TValidationRun> Run(const std::string& xml, bool checkEntities) 
   }
   r->parsed = true;
   r->prepared = r->document->prepareSchema();
-  if (r->prepared) r->valid = r->document->validateDocument(0);
+  if (r->prepared) r->valid = r->document->validateDocument(rmExpand);
   return run;
 }
 }  // namespace

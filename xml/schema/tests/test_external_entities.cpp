@@ -35,7 +35,7 @@ class ExternalEntityTest : public ::testing::Test {
     TXmlToDomParser parser;
     parser.SetDOMImpl(&impl);
     document = parser.StringToDocument(xml);
-    return document->prepareSchema() && document->validateDocument(0);
+    return document->prepareSchema() && document->validateDocument(rmExpand);
   }
   bool Has(int code) const { return std::find(codes.begin(), codes.end(), code) != codes.end(); }
 

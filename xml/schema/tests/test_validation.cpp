@@ -79,9 +79,9 @@ TEST(ValidationTest, EmptyElementMayHoldAnEmptyTextNode) {
   ASSERT_TRUE(run->valid);
   TdomElement* root = run->document->documentElement();
   root->appendChild(run->document->createTextNode(u""));
-  EXPECT_TRUE(run->document->validateDocument(0));
+  EXPECT_TRUE(run->document->validateDocument(rmExpand));
   root->appendChild(run->document->createTextNode(u" "));
-  EXPECT_FALSE(run->document->validateDocument(0));
+  EXPECT_FALSE(run->document->validateDocument(rmExpand));
   EXPECT_TRUE(run->has(19));
 }
 
@@ -249,7 +249,7 @@ TEST(ValidationTest, DocumentWithoutElementReportsMissingRoot) {
     codes.push_back(error->Code());
   };
   TdomDocument* document = impl.createEmptyDocument(u"empty.xml");
-  EXPECT_FALSE(document->validateDocument(0));
+  EXPECT_FALSE(document->validateDocument(rmExpand));
   EXPECT_EQ(codes, std::vector<int>{60});
 }
 
@@ -260,11 +260,11 @@ TEST(ValidationTest, UnusableDeclarationsRaise) {
   document->asModels()->appendASModel(model);
   TdomASElementDecl* decl = nullptr;
   model->declareElement(u"r", AS_ELEMENT_CONTENTTYPE, decl);
-  EXPECT_THROW(document->validateDocument(0), EParserException);  // no root content model
+  EXPECT_THROW(document->validateDocument(rmExpand), EParserException);  // no root content model
   model->clear();
   document->asModels()->appendASModel(model);
   model->declareElement(u"r", AS_STRICT_MIXED_CONTENTTYPE, decl);
-  EXPECT_THROW(document->validateDocument(0), EParserException);
+  EXPECT_THROW(document->validateDocument(rmExpand), EParserException);
 }
 
 }  // namespace
