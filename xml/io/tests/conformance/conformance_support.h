@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "xml/core/error_codes.h"
+
 struct TConformanceCase {
   const char* document;
-  int code;
+  TdomErrorCode code;
   int line;
   int column;
 };

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "xml/core/error_codes.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/io/standard_read.h"
 
@@ -79,7 +80,7 @@ TEST(ExpansionBounds, EveryShapeIsRefusedWithARecordNamingTheEntity) {
     EXPECT_FALSE(read.Ok()) << c.shape;
     int bounds = 0;
     for (const TdomError& e : read.Errors) {
-      if (e.Code() != 32) continue;
+      if (e.Code() != ecUnresolvableEntityReference) continue;
       ++bounds;
       EXPECT_EQ(e.RelatedText(), c.entity) << c.shape;
     }

@@ -26,117 +26,117 @@ void ExpectRefused(const std::vector<TConformanceCase>& cases) {
 
 TEST(WellFormednessTable, CdataSectionCloseInCharacterData) {
   ExpectRefused({
-      {"<doc>]]></doc>", 43, 1, 6},
-      {"<doc>\n a ]]> b</doc>", 43, 2, 4},
+      {"<doc>]]></doc>", ecInvalidCharacter, 1, 6},
+      {"<doc>\n a ]]> b</doc>", ecInvalidCharacter, 2, 4},
       // A CDATA section does not nest: its first "]]>" ends it.
-      {"<doc><![CDATA[ <![CDATA[x]]> ]]></doc>", 43, 1, 30},
-      {"<doc>&amp;]]></doc>", 43, 1, 11},
+      {"<doc><![CDATA[ <![CDATA[x]]> ]]></doc>", ecInvalidCharacter, 1, 30},
+      {"<doc>&amp;]]></doc>", ecInvalidCharacter, 1, 11},
   });
 }
 
 TEST(WellFormednessTable, ReferencesOutsideTheRootElement) {
   ExpectRefused({
-      {"<doc/>&#32;", 59, 1, 7},
-      {"<doc/>\n&#x20;", 59, 2, 1},
-      {"&#32;<doc/>", 59, 1, 1},
-      {"<doc/>&amp;", 59, 1, 7},
-      {"<doc></doc>&lt;", 59, 1, 12},
+      {"<doc/>&#32;", ecCharactersOutsideRootElement, 1, 7},
+      {"<doc/>\n&#x20;", ecCharactersOutsideRootElement, 2, 1},
+      {"&#32;<doc/>", ecCharactersOutsideRootElement, 1, 1},
+      {"<doc/>&amp;", ecCharactersOutsideRootElement, 1, 7},
+      {"<doc></doc>&lt;", ecCharactersOutsideRootElement, 1, 12},
   });
 }
 
 TEST(WellFormednessTable, CharacterReferencesToNonCharacters) {
   ExpectRefused({
-      {"<doc>&#0;</doc>", 44, 1, 6},
-      {"<doc>&#x0;</doc>", 44, 1, 6},
-      {"<doc>ab&#1;</doc>", 44, 1, 8},
-      {"<doc>&#xFFFF;</doc>", 44, 1, 6},
-      {"<doc>&#xD800;</doc>", 44, 1, 6},
-      {"<doc a='&#0;'/>", 44, 1, 1},
+      {"<doc>&#0;</doc>", ecInvalidCharacterReference, 1, 6},
+      {"<doc>&#x0;</doc>", ecInvalidCharacterReference, 1, 6},
+      {"<doc>ab&#1;</doc>", ecInvalidCharacterReference, 1, 8},
+      {"<doc>&#xFFFF;</doc>", ecInvalidCharacterReference, 1, 6},
+      {"<doc>&#xD800;</doc>", ecInvalidCharacterReference, 1, 6},
+      {"<doc a='&#0;'/>", ecInvalidCharacterReference, 1, 1},
   });
 }
 
 TEST(WellFormednessTable, EntityDeclaredWithoutADtd) {
   ExpectRefused({
-      {"<doc>&foo;</doc>", 47, 1, 6},
-      {"<doc>\n  x &foo; y</doc>", 47, 2, 5},
-      {"<doc a='&foo;'/>", 47, 1, 1},
+      {"<doc>&foo;</doc>", ecInvalidEntityName, 1, 6},
+      {"<doc>\n  x &foo; y</doc>", ecInvalidEntityName, 2, 5},
+      {"<doc a='&foo;'/>", ecInvalidEntityName, 1, 1},
       // Only an internal subset, without parameter entities: the same.
-      {"<!DOCTYPE doc [<!ELEMENT doc ANY>]><doc>&foo;</doc>", 47, 1, 41},
-      {"<!DOCTYPE doc [<!ENTITY e '&foo;'>]><doc>&e;</doc>", 47, 1, 42},
+      {"<!DOCTYPE doc [<!ELEMENT doc ANY>]><doc>&foo;</doc>", ecInvalidEntityName, 1, 41},
+      {"<!DOCTYPE doc [<!ENTITY e '&foo;'>]><doc>&e;</doc>", ecInvalidEntityName, 1, 42},
   });
 }
 
 TEST(WellFormednessTable, RecursiveEntities) {
   ExpectRefused({
-      {"<!DOCTYPE doc [<!ENTITY e '&e;'>]><doc>&e;</doc>", 62, 1, 40},
+      {"<!DOCTYPE doc [<!ENTITY e '&e;'>]><doc>&e;</doc>", ecRecursiveReference, 1, 40},
       {"<!DOCTYPE doc [<!ENTITY a '&b;'><!ENTITY b '&c;'><!ENTITY c '&a;'>]>\n<doc>&a;</doc>",
-       62, 2, 6},
-      {"<!DOCTYPE doc [<!ENTITY a 'x&a;'>]><doc b='&a;'/>", 62, 1, 36},
+       ecRecursiveReference, 2, 6},
+      {"<!DOCTYPE doc [<!ENTITY a 'x&a;'>]><doc b='&a;'/>", ecRecursiveReference, 1, 36},
       {"<!DOCTYPE doc [<!ENTITY a '&b;'><!ENTITY b '&a;'>\n<!ATTLIST doc d CDATA '&a;'>]><doc/>",
-       62, 2, 1},
+       ecRecursiveReference, 2, 1},
   });
 }
 
 TEST(WellFormednessTable, UnparsedAndMalformedEntitiesInContent) {
   ExpectRefused({
       {"<!DOCTYPE doc [<!NOTATION n SYSTEM 'n'><!ENTITY u SYSTEM 'u' NDATA n>]><doc>&u;</doc>",
-       63, 1, 77},
-      {"<!DOCTYPE doc [<!ENTITY e '<a>'>]><doc>&e;</doc>", 61, 1, 40},
-      {"<!DOCTYPE doc [<!ENTITY e '&#60;'>]><doc>&e;</doc>", 61, 1, 42},
+       ecUnparsedEntityReference, 1, 77},
+      {"<!DOCTYPE doc [<!ENTITY e '<a>'>]><doc>&e;</doc>", ecEntityWithoutProperMarkup, 1, 40},
+      {"<!DOCTYPE doc [<!ENTITY e '&#60;'>]><doc>&e;</doc>", ecEntityWithoutProperMarkup, 1, 42},
   });
 }
 
 TEST(WellFormednessTable, ExternalEntitiesAndMarkupInAttributeValues) {
   ExpectRefused({
-      {"<!DOCTYPE doc [<!ENTITY e SYSTEM 'e.xml'>]><doc a='&e;'/>", 36, 1, 44},
-      {"<!DOCTYPE doc [<!ENTITY e SYSTEM 'e.xml'><!ENTITY f 'x&e;'>]><doc a='&f;'/>", 36, 1,
+      {"<!DOCTYPE doc [<!ENTITY e SYSTEM 'e.xml'>]><doc a='&e;'/>", ecAttributeValueRefersToExternalEntity, 1, 44},
+      {"<!DOCTYPE doc [<!ENTITY e SYSTEM 'e.xml'><!ENTITY f 'x&e;'>]><doc a='&f;'/>", ecAttributeValueRefersToExternalEntity, 1,
        62},
-      {"<!DOCTYPE doc [<!ENTITY e SYSTEM 'e.xml'>\n<!ATTLIST doc a CDATA '&e;'>]><doc/>", 36, 2,
+      {"<!DOCTYPE doc [<!ENTITY e SYSTEM 'e.xml'>\n<!ATTLIST doc a CDATA '&e;'>]><doc/>", ecAttributeValueRefersToExternalEntity, 2,
        1},
       {"<!DOCTYPE doc [<!ENTITY e SYSTEM 'e.xml'>\n<!ATTLIST doc a CDATA #FIXED 'x&e;'>]><doc/>",
-       36, 2, 1},
-      {"<!DOCTYPE doc [<!ENTITY e '&#60;'>]><doc a='&e;'/>", 53, 1, 37},
+       ecAttributeValueRefersToExternalEntity, 2, 1},
+      {"<!DOCTYPE doc [<!ENTITY e '&#60;'>]><doc a='&e;'/>", ecLessThanInAttributeEntity, 1, 37},
       // A default must not refer to an entity declared after it.
-      {"<!DOCTYPE doc [<!ATTLIST doc a CDATA '&e;'>\n<!ENTITY e 'x'>]><doc/>", 47, 1, 16},
+      {"<!DOCTYPE doc [<!ATTLIST doc a CDATA '&e;'>\n<!ENTITY e 'x'>]><doc/>", ecInvalidEntityName, 1, 16},
   });
 }
 
 TEST(WellFormednessTable, ParameterEntityReferencesInTheInternalSubset) {
   ExpectRefused({
-      {"<!DOCTYPE doc [<!ENTITY % foo ''>\n% foo;]><doc/>", 47, 2, 1},
-      {"<!DOCTYPE doc [<!ENTITY % foo ''>\n%foo ;]><doc/>", 47, 2, 1},
+      {"<!DOCTYPE doc [<!ENTITY % foo ''>\n% foo;]><doc/>", ecInvalidEntityName, 2, 1},
+      {"<!DOCTYPE doc [<!ENTITY % foo ''>\n%foo ;]><doc/>", ecInvalidEntityName, 2, 1},
       // Only between declarations, never inside one.
-      {"<!DOCTYPE doc [<!ENTITY % t 'CDATA'>\n<!ATTLIST doc a %t; #IMPLIED>]><doc/>", 66, 2, 1},
-      {"<!DOCTYPE doc [<!ENTITY % m '(#PCDATA)'>\n<!ELEMENT doc %m;>]><doc/>", 69, 2, 1},
-      {"<!DOCTYPE doc [<!ENTITY % v 'x'>\n<!ENTITY e '%v;'>]><doc/>", 70, 2, 1},
-      {"<!DOCTYPE doc [<!ENTITY % v 'x'>\n<!ENTITY % w 'a%v;'>]><doc/>", 70, 2, 1},
+      {"<!DOCTYPE doc [<!ENTITY % t 'CDATA'>\n<!ATTLIST doc a %t; #IMPLIED>]><doc/>", ecInvalidAttributeDeclaration, 2, 1},
+      {"<!DOCTYPE doc [<!ENTITY % m '(#PCDATA)'>\n<!ELEMENT doc %m;>]><doc/>", ecInvalidElementDeclaration, 2, 1},
+      {"<!DOCTYPE doc [<!ENTITY % v 'x'>\n<!ENTITY e '%v;'>]><doc/>", ecInvalidEntityDeclaration, 2, 1},
+      {"<!DOCTYPE doc [<!ENTITY % v 'x'>\n<!ENTITY % w 'a%v;'>]><doc/>", ecInvalidEntityDeclaration, 2, 1},
   });
 }
 
 TEST(WellFormednessTable, DeclarationsOfTheInternalSubset) {
   ExpectRefused({
-      {"<!DOCTYPE doc [\n<!ENTITY foo PUBLIC \"only-one-literal\">]><doc/>", 70, 2, 1},
-      {"<!DOCTYPE doc [\n<!ATTLIST doc a1 (foo,bar) #IMPLIED>]><doc/>", 66, 2, 1},
-      {"<!DOCTYPE doc [\n<!ATTLIST doc a CDATA #required>]><doc/>", 66, 2, 1},
-      {"<!DOCTYPE doc [\n<!ATTLIST doc a CDATA #CURRENT>]><doc/>", 66, 2, 1},
-      {"<!DOCTYPE doc [\n<!ATTLIST doc a cdata #IMPLIED>]><doc/>", 66, 2, 1},
-      {"<!DOCTYPE doc [\n<!ATTLIST doc a CDATA 'x'b CDATA 'y'>]><doc/>", 66, 2, 1},
-      {"<!DOCTYPE doc [\n<!ATTLIST doc a CDATA 'a & b'>]><doc/>", 41, 2, 1},
-      {"<!DOCTYPE doc [\n<!ATTLIST doc a CDATA #IMPLIED 'x'>]><doc/>", 66, 2, 1},
-      {"<!DOCTYPE doc [\n<!ATTLIST doc a (x | 1) 'x' b NOTATION (1n) #IMPLIED>]><doc/>", 66, 2,
+      {"<!DOCTYPE doc [\n<!ENTITY foo PUBLIC \"only-one-literal\">]><doc/>", ecInvalidEntityDeclaration, 2, 1},
+      {"<!DOCTYPE doc [\n<!ATTLIST doc a1 (foo,bar) #IMPLIED>]><doc/>", ecInvalidAttributeDeclaration, 2, 1},
+      {"<!DOCTYPE doc [\n<!ATTLIST doc a CDATA #required>]><doc/>", ecInvalidAttributeDeclaration, 2, 1},
+      {"<!DOCTYPE doc [\n<!ATTLIST doc a CDATA #CURRENT>]><doc/>", ecInvalidAttributeDeclaration, 2, 1},
+      {"<!DOCTYPE doc [\n<!ATTLIST doc a cdata #IMPLIED>]><doc/>", ecInvalidAttributeDeclaration, 2, 1},
+      {"<!DOCTYPE doc [\n<!ATTLIST doc a CDATA 'x'b CDATA 'y'>]><doc/>", ecInvalidAttributeDeclaration, 2, 1},
+      {"<!DOCTYPE doc [\n<!ATTLIST doc a CDATA 'a & b'>]><doc/>", ecInvalidAttributeValue, 2, 1},
+      {"<!DOCTYPE doc [\n<!ATTLIST doc a CDATA #IMPLIED 'x'>]><doc/>", ecInvalidAttributeDeclaration, 2, 1},
+      {"<!DOCTYPE doc [\n<!ATTLIST doc a (x | 1) 'x' b NOTATION (1n) #IMPLIED>]><doc/>", ecInvalidAttributeDeclaration, 2,
        1},
-      {"<!DOCTYPE doc [\n<!ELEMENT doc(#PCDATA)>]><doc/>", 69, 2, 1},
-      {"<!DOCTYPE doc [\n<!ATTLIST doc a CDATA#IMPLIED>]><doc/>", 66, 2, 1},
-      {"<!DOCTYPE doc [\n<!ENTITY e\"x\">]><doc/>", 70, 2, 1},
-      {"<!DOCTYPE doc [\n\n  <!ELEMENT doc ANY>\n  <!ELEMENT>]><doc/>", 69, 4, 3},
+      {"<!DOCTYPE doc [\n<!ELEMENT doc(#PCDATA)>]><doc/>", ecInvalidElementDeclaration, 2, 1},
+      {"<!DOCTYPE doc [\n<!ATTLIST doc a CDATA#IMPLIED>]><doc/>", ecInvalidAttributeDeclaration, 2, 1},
+      {"<!DOCTYPE doc [\n<!ENTITY e\"x\">]><doc/>", ecInvalidEntityDeclaration, 2, 1},
+      {"<!DOCTYPE doc [\n\n  <!ELEMENT doc ANY>\n  <!ELEMENT>]><doc/>", ecInvalidElementDeclaration, 4, 3},
   });
 }
 
 TEST(WellFormednessTable, BlanksInTheXmlDeclaration) {
   ExpectRefused({
-      {"<?xml version='1.0'standalone='yes'?><doc/>", 52, 0, 0},
-      {"<?xml version='1.0'encoding='UTF-8'?><doc/>", 52, 0, 0},
-      {"<?xml version='1.0' encoding='UTF-8'standalone='no'?><doc/>", 52, 0, 0},
+      {"<?xml version='1.0'standalone='yes'?><doc/>", ecInvalidXMLDeclaration, 0, 0},
+      {"<?xml version='1.0'encoding='UTF-8'?><doc/>", ecInvalidXMLDeclaration, 0, 0},
+      {"<?xml version='1.0' encoding='UTF-8'standalone='no'?><doc/>", ecInvalidXMLDeclaration, 0, 0},
   });
 }
 
