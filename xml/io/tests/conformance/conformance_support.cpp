@@ -31,6 +31,11 @@ TConformanceRun RunWellFormed(const std::string& document) {
   return Summarize(domWellFormedReadBytes(impl, document, u"case.xml"));
 }
 
+TConformanceRun RunNamespaceWellFormed(const std::string& document) {
+  TDomImplementation impl;
+  return Summarize(domNamespaceReadBytes(impl, document, u"case.xml"));
+}
+
 TConformanceRun RunStandardRead(const std::string& document) {
   TDomImplementation impl;
   return Summarize(domStandardReadBytes(impl, document, u"case.xml"));

@@ -28,5 +28,7 @@ struct TConformanceRun {
 
 // The parse alone, as vekxml wf reads.
 TConformanceRun RunWellFormed(const std::string& document);
+// The parse with namespace processing, as vekxml wf --namespaces reads.
+TConformanceRun RunNamespaceWellFormed(const std::string& document);
 // The standard read: parse, validation, namespace rebuild.
 TConformanceRun RunStandardRead(const std::string& document);
