@@ -182,7 +182,7 @@ void BM_VekRebuildWithNamespaces(benchmark::State& state) {
     TDomImplementation impl;
     TdomDocument* document = Parse(impl);
     TdomDocument* target = impl.createDocument(u"dummy", nullptr);
-    target->clearChildren();
+    target->freeAllNodes();
     state.ResumeTiming();
     TXmlStandardDomReader reader;
     TXmlDocBuilder builder;

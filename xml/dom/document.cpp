@@ -103,10 +103,10 @@ TdomDocument::TdomDocument(TDomImplementation* implementation, TdomDocumentType*
 }
 
 TdomDocument::~TdomDocument() {
-  for (TdomNodeIterator* it : FIterators) delete it;
-  for (TdomTreeWalker* walker : FTreeWalkers) delete walker;
+  FIterators.clear();
+  FTreeWalkers.clear();
   FElementLists.reset();
-  freeAllNodes();
+  destroyArenaNodes();
   if (FDoctype && FDoctype->FOwnerDocument == this) FDoctype->FOwnerDocument = nullptr;
 }
 
@@ -195,7 +195,7 @@ void TdomDocument::destroyNode(TdomNode* node) {
   FArena->deallocate(node, size);
 }
 
-void TdomDocument::freeAllNodes() {
+void TdomDocument::destroyArenaNodes() {
   FElementListsByElement.clear();
   // Node destructors never touch other nodes, so the order does not matter.
   FArena->forEachInUse([](void* block) {
@@ -218,7 +218,7 @@ void TdomDocument::freeAllNodes() {
 }
 
 void TdomDocument::nodeRemoving(TdomNode* node) {
-  for (TdomNodeIterator* it : FIterators)
+  for (const auto& it : FIterators)
     if (!it->isDetached()) it->handleNodeRemoval(node);
 }
 
@@ -397,7 +397,7 @@ TdomNode* TdomDocument::replaceChild(TdomNode* newChild, TdomNode* oldChild) {
   return TdomNode::replaceChild(newChild, oldChild);
 }
 
-void TdomDocument::clearChildren() {
+void TdomDocument::freeAllNodes() {
   // Every node goes at once; the children are simply forgotten first.
   for (TdomNode* n = firstChild(); n;) {
     TdomNode* next = n->FNextSibling;
@@ -408,22 +408,20 @@ void TdomDocument::clearChildren() {
   FChildCount = 0;
   resetChildCursor();
   changed();
-  for (TdomNodeIterator* it : FIterators) delete it;
   FIterators.clear();
-  for (TdomTreeWalker* walker : FTreeWalkers) delete walker;
   FTreeWalkers.clear();
   FElementLists.reset();
   FIdTable->Clear();
   if (FSchema) FSchema->clear();
-  freeAllNodes();
+  destroyArenaNodes();
 }
 
 void TdomDocument::freeTreeWalker(TdomTreeWalker*& walker) {
   if (!walker) return;
-  auto it = std::find(FTreeWalkers.begin(), FTreeWalkers.end(), walker);
+  auto it = std::find_if(FTreeWalkers.begin(), FTreeWalkers.end(),
+                         [walker](const auto& owned) { return owned.get() == walker; });
   if (it == FTreeWalkers.end()) throw EWrong_Document_Err();
   FTreeWalkers.erase(it);
-  delete walker;
   walker = nullptr;
 }
 
@@ -451,28 +449,24 @@ TdomNodeIterator* TdomDocument::createNodeIterator(TdomNode* root, TdomWhatToSho
                                                    TdomNodeFilter* filter,
                                                    bool expandEntityReferences) {
   if (!root) throw ENot_Supported_Err();
-  auto it = std::unique_ptr<TdomNodeIterator>(
+  std::unique_ptr<TdomNodeIterator> it(
       new TdomNodeIterator(root, whatToShow, filter, expandEntityReferences));
-  FIterators.push_back(it.get());
-  return it.release();
+  FIterators.push_back(std::move(it));
+  return FIterators.back().get();
 }
 
 TdomTreeWalker* TdomDocument::createTreeWalker(TdomNode* root, TdomWhatToShow whatToShow,
                                                TdomNodeFilter* filter,
                                                bool expandEntityReferences) {
   if (!root) throw ENot_Supported_Err();
-  auto walker = std::unique_ptr<TdomTreeWalker>(
+  std::unique_ptr<TdomTreeWalker> walker(
       new TdomTreeWalker(root, whatToShow, filter, expandEntityReferences));
-  FTreeWalkers.push_back(walker.get());
-  return walker.release();
+  FTreeWalkers.push_back(std::move(walker));
+  return FTreeWalkers.back().get();
 }
 
 void TdomDocument::freeDetachedIterators() {
-  std::erase_if(FIterators, [](TdomNodeIterator* it) {
-    if (!it->isDetached()) return false;
-    delete it;
-    return true;
-  });
+  std::erase_if(FIterators, [](const auto& it) { return it->isDetached(); });
 }
 
 bool TdomDocument::prepareSchema() { return FSchema && FSchema->prepareSchema(); }

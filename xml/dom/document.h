@@ -42,9 +42,7 @@ enum TdomStandalone : uint8_t { STANDALONE_YES, STANDALONE_NO, STANDALONE_UNSPEC
 
 class TdomDocument : public TdomNode {
  public:
-  // Documents are normally made by a DOM implementation, which registers
-  // them; implementation may be none.
-  explicit TdomDocument(TDomImplementation* implementation, TdomDocumentType* doctype = nullptr);
+  // Documents are made and freed by a DOM implementation only.
   ~TdomDocument() override;
 
   const std::u16string& nodeName() const override;
@@ -79,8 +77,10 @@ class TdomDocument : public TdomNode {
   TdomNode* appendChild(TdomNode* newChild) override;
   TdomNode* insertBefore(TdomNode* newChild, TdomNode* refChild) override;
   TdomNode* replaceChild(TdomNode* newChild, TdomNode* oldChild) override;
-  // Empties the document and frees every node it ever created.
-  void clearChildren() override;
+  // Empties the document and frees every node it ever created, detached
+  // nodes a caller still holds included (clearChildren frees the children
+  // only).
+  void freeAllNodes();
 
   // Factory operations; each returns a detached node owned by this document.
   TdomElement* createElement(const std::u16string& tagName);
@@ -155,13 +155,16 @@ class TdomDocument : public TdomNode {
   TdomAttr* newAttributeNS(const std::u16string& namespaceURI, std::u16string_view qualifiedName,
                            std::u16string_view prefix);
 
+  TdomDocument(TDomImplementation* implementation, TdomDocumentType* doctype);
+
   template <class T, class... Args>
   T* newNode(Args&&... args);
   void destroyNode(TdomNode* node);
   // The live element lists of one of this document's elements.
   TdomElementListCache& elementListsOf(const TdomElement* element);
   void forgetId(TdomAttr* attr);
-  void freeAllNodes();
+  // Destroys every node of the arena at once.
+  void destroyArenaNodes();
   void nodeRemoving(TdomNode* node);
   void changed() { ++FStructureVersion; }
   // The document whose tree holds n, or none.
@@ -177,8 +180,8 @@ class TdomDocument : public TdomNode {
   std::unique_ptr<TdomDocumentSchema> FSchema;
   std::u16string FDocumentURI;
   std::unique_ptr<TdomNodeArena> FArena;
-  std::vector<TdomNodeIterator*> FIterators;
-  std::vector<TdomTreeWalker*> FTreeWalkers;
+  std::vector<std::unique_ptr<TdomNodeIterator>> FIterators;
+  std::vector<std::unique_ptr<TdomTreeWalker>> FTreeWalkers;
   std::unique_ptr<TdomElementListCache> FElementLists;
   // Those of elements, kept here rather than in every element since few
   // elements are ever asked for lists.

@@ -276,7 +276,7 @@ void TdomDocument::freeTreeNode(TdomNode*& node) {
       if (n == node) return true;
     return false;
   };
-  for (TdomNodeIterator* it : FIterators)
+  for (const auto& it : FIterators)
     if (!it->isDetached() && inSubtree(it->root())) it->detach();
   // Post-order without recursion: go down to a leaf, free it, go back up.
   TdomNode* root = node;

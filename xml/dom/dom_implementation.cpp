@@ -47,7 +47,8 @@ bool TDomImplementation::holdsDocumentType(const TdomDocumentType* doctype) cons
 
 TdomDocument* TDomImplementation::registerDocument(std::unique_ptr<TdomDocument> doc) {
   FDocuments.push_back(doc.get());
-  return doc.release();
+  FOwnedDocuments.push_back(std::move(doc));
+  return FOwnedDocuments.back().get();
 }
 
 TdomDocument* TDomImplementation::createDocument(const std::u16string& tagName,
@@ -55,7 +56,7 @@ TdomDocument* TDomImplementation::createDocument(const std::u16string& tagName,
   if (!MatchesName(tagName)) throw EInvalid_Character_Err();
   if (doctype && (doctype->ownerDocument() || !holdsDocumentType(doctype)))
     throw EWrong_Document_Err();
-  auto doc = std::make_unique<TdomDocument>(this, doctype);
+  std::unique_ptr<TdomDocument> doc(new TdomDocument(this, doctype));
   doc->initDocumentElement(tagName);
   return registerDocument(std::move(doc));
 }
@@ -66,13 +67,13 @@ TdomDocument* TDomImplementation::createDocumentNS(const std::u16string& namespa
   if (doctype && (doctype->ownerDocument() || !holdsDocumentType(doctype)))
     throw EWrong_Document_Err();
   checkDocumentQName(namespaceURI, qualifiedName);
-  auto doc = std::make_unique<TdomDocument>(this, doctype);
+  std::unique_ptr<TdomDocument> doc(new TdomDocument(this, doctype));
   doc->initDocumentElementNS(namespaceURI, qualifiedName);
   return registerDocument(std::move(doc));
 }
 
 TdomDocument* TDomImplementation::createEmptyDocument(const std::u16string& uri) {
-  auto doc = std::make_unique<TdomDocument>(this, nullptr);
+  std::unique_ptr<TdomDocument> doc(new TdomDocument(this, nullptr));
   doc->setSystemId(uri);
   return registerDocument(std::move(doc));
 }
@@ -82,25 +83,32 @@ TdomDocumentType* TDomImplementation::createDocumentType(const std::u16string& q
                                                          const std::u16string& systemId) {
   if (!MatchesName(qualifiedName)) throw EInvalid_Character_Err();
   if (!MatchesQName(qualifiedName)) throw ENamespace_Err();
-  auto doctype = std::unique_ptr<TdomDocumentType>(
+  std::unique_ptr<TdomDocumentType> doctype(
       new TdomDocumentType(this, qualifiedName, publicId, systemId));
   FDocumentTypes.push_back(doctype.get());
-  return doctype.release();
+  FOwnedDocumentTypes.push_back(std::move(doctype));
+  return static_cast<TdomDocumentType*>(FDocumentTypes.back());
 }
 
 void TDomImplementation::freeDocument(TdomDocument*& doc) {
   if (!doc) return;
   auto it = std::find(FDocuments.begin(), FDocuments.end(), doc);
   if (it == FDocuments.end()) throw ENot_Found_Err(dom_messages::DocumentNotFound);
-  doc->clearChildren();
-  if (TdomDocumentType* doctype = doc->FDoctype) {
+  destroyDocument(static_cast<size_t>(it - FDocuments.begin()));
+  doc = nullptr;
+}
+
+void TDomImplementation::destroyDocument(size_t index) {
+  auto* doc = static_cast<TdomDocument*>(FDocuments[index]);
+  doc->freeAllNodes();
+  TdomDocumentType* doctype = doc->FDoctype;
+  if (doctype) {
     doc->FDoctype = nullptr;
     doctype->FOwnerDocument = nullptr;
-    freeDocumentType(doctype);
   }
-  FDocuments.erase(std::find(FDocuments.begin(), FDocuments.end(), doc));
-  delete doc;
-  doc = nullptr;
+  FDocuments.erase(FDocuments.begin() + static_cast<std::ptrdiff_t>(index));
+  FOwnedDocuments.erase(FOwnedDocuments.begin() + static_cast<std::ptrdiff_t>(index));
+  if (doctype) freeDocumentType(doctype);
 }
 
 void TDomImplementation::freeDocumentType(TdomDocumentType*& doctype) {
@@ -108,24 +116,16 @@ void TDomImplementation::freeDocumentType(TdomDocumentType*& doctype) {
   auto it = std::find(FDocumentTypes.begin(), FDocumentTypes.end(), doctype);
   if (it == FDocumentTypes.end()) throw ENot_Found_Err(dom_messages::DocumentTypeNotFound);
   if (doctype->ownerDocument()) throw EInuse_Err(dom_messages::InuseDocumentType);
+  const auto index = it - FDocumentTypes.begin();
   FDocumentTypes.erase(it);
-  delete doctype;
+  FOwnedDocumentTypes.erase(FOwnedDocumentTypes.begin() + index);
   doctype = nullptr;
 }
 
 void TDomImplementation::clear() {
-  while (!FDocuments.empty()) {
-    auto* doc = static_cast<TdomDocument*>(FDocuments.back());
-    doc->clearChildren();
-    if (TdomDocumentType* doctype = doc->FDoctype) {
-      doc->FDoctype = nullptr;
-      doctype->FOwnerDocument = nullptr;
-    }
-    FDocuments.pop_back();
-    delete doc;
-  }
-  for (TdomNode* doctype : FDocumentTypes) delete doctype;
+  while (!FDocuments.empty()) destroyDocument(FDocuments.size() - 1);
   FDocumentTypes.clear();
+  FOwnedDocumentTypes.clear();
   FSchemaStore->clear();
 }
 

@@ -91,11 +91,17 @@ class TDomImplementation : public TdomBaseComponent {
   friend class TdomDocument;
   TdomDocument* registerDocument(std::unique_ptr<TdomDocument> doc);
   bool holdsDocumentType(const TdomDocumentType* doctype) const;
+  // The one teardown of a document: its nodes, then the document, then its
+  // document type.
+  void destroyDocument(size_t index);
   static void checkDocumentQName(const std::u16string& namespaceURI,
                                  const std::u16string& qualifiedName);
 
   // The schema models and content-model objects, made by the schema layer.
   std::unique_ptr<TdomSchemaStore> FSchemaStore;
+  std::vector<std::unique_ptr<TdomDocument>> FOwnedDocuments;
+  std::vector<std::unique_ptr<TdomDocumentType>> FOwnedDocumentTypes;
+  // The same, in the same order, as documents() and documentTypes() show them.
   std::vector<TdomNode*> FDocuments;
   std::vector<TdomNode*> FDocumentTypes;
   std::unique_ptr<TdomNodeList> FDocumentsView;

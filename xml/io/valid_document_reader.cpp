@@ -117,7 +117,7 @@ class TErrorCounter {
 
 TdomDocument* domRebuildWithNamespaces(TDomImplementation& impl, TdomDocument* plain) {
   TdomDocument* result = impl.createDocument(u"dummy", nullptr);
-  result->clearChildren();
+  result->freeAllNodes();
   TXmlStandardDomReader reader;
   TXmlDocBuilder builder;
   reader.SetDOMImpl(&impl);

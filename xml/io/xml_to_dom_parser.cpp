@@ -109,7 +109,7 @@ void TXmlToDomParser::CreateDocumentOnStart(TXmlCustomReader*, TdomLocator* loca
   if (FDocument) throw EParserException("Internal Parser error.");
   TdomDocument* doc = DOMImpl()->createEmptyDocument(locator ? locator->Uri() : std::u16string());
   try {
-    doc->clearChildren();
+    doc->freeAllNodes();
   } catch (...) {
     DOMImpl()->freeDocument(doc);
     throw;

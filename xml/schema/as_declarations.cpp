@@ -44,7 +44,7 @@ bool TdomASElementDecl::declareAttribute(const std::u16string& name, TdomASAttri
     decl = existing;
     return false;
   }
-  decl = new TdomASAttributeDecl(this, name);
+  decl = FOwnedAttributeDecls.adopt(std::make_unique<TdomASAttributeDecl>(this, name));
   FAttributeDecls.setNamedItem(decl);
   return true;
 }
@@ -53,13 +53,14 @@ bool TdomASElementDecl::removeAttributeDecl(std::u16string_view name) {
   TdomASAttributeDecl* decl = FAttributeDecls.getNamedItem(name);
   if (!decl) return false;
   FAttributeDecls.removeNamedItem(name);
-  delete decl;
+  FOwnedAttributeDecls.free(decl);
   return true;
 }
 
 TdomASContentModel* TdomASElementDecl::createContentModel(const std::u16string& name,
                                                           TdomASContentModelType kind) {
-  auto* model = new TdomASContentModel(this, name, kind);
+  TdomASContentModel* model =
+      FOwnedContentModels.adopt(std::make_unique<TdomASContentModel>(this, name, kind));
   FContentModels.append(model);
   return model;
 }
@@ -95,17 +96,17 @@ void TdomASElementDecl::freeContentModel(TdomASContentModel*& model) {
       pending.push_back(sub);
     }
     FContentModels.remove(current);
-    delete current;
+    FOwnedContentModels.free(current);
   }
   model = nullptr;
   contentChanged();
 }
 
 void TdomASElementDecl::clear() {
-  for (TdomASAttributeDecl* decl : FAttributeDecls) delete decl;
   FAttributeDecls.clear();
-  for (TdomASContentModel* model : FContentModels) delete model;
+  FOwnedAttributeDecls.clear();
   FContentModels.clear();
+  FOwnedContentModels.clear();
   FContentModel = nullptr;
   contentChanged();
 }

@@ -102,8 +102,10 @@ class TdomASElementDecl {
   std::u16string FName;
   TdomASContentType FContentType;
   TdomASNamedObjectMap<TdomASAttributeDecl> FAttributeDecls;
+  TdomASOwnedSet<TdomASAttributeDecl> FOwnedAttributeDecls;
   TdomASContentModel* FContentModel = nullptr;
   TdomASObjectList<TdomASContentModel> FContentModels;
+  TdomASOwnedSet<TdomASContentModel> FOwnedContentModels;
   mutable std::unique_ptr<TdomASContentMatcher> FMatcher;
 };
 

@@ -24,7 +24,7 @@ bool TdomASModel::declareElement(const std::u16string& name, TdomASContentType c
     if (contentType != AS_UNDECLARED_CONTENTTYPE) existing->setContentType(contentType);
     return true;
   }
-  decl = new TdomASElementDecl(this, name, contentType);
+  decl = FOwnedElementDecls.adopt(std::make_unique<TdomASElementDecl>(this, name, contentType));
   FElementDecls.setNamedItem(decl);
   return true;
 }
@@ -36,7 +36,8 @@ bool TdomASModel::declareEntity(const std::u16string& name, const std::u16string
     decl = existing;
     return false;
   }
-  decl = new TdomASEntityDecl(this, name, replacementText, publicId, systemId, notationName);
+  decl = FOwnedEntityDecls.adopt(std::make_unique<TdomASEntityDecl>(
+      this, name, replacementText, publicId, systemId, notationName));
   FEntityDecls.setNamedItem(decl);
   return true;
 }
@@ -47,7 +48,8 @@ bool TdomASModel::declareNotation(const std::u16string& name, const std::u16stri
     decl = existing;
     return false;
   }
-  decl = new TdomASNotationDecl(this, name, publicId, systemId);
+  decl = FOwnedNotationDecls.adopt(
+      std::make_unique<TdomASNotationDecl>(this, name, publicId, systemId));
   FNotationDecls.setNamedItem(decl);
   return true;
 }
@@ -71,37 +73,38 @@ std::u16string predefinedCharacter(std::u16string_view name) {
 }
 
 template <class T>
-bool removeAndFree(TdomASNamedObjectMap<T>& map, std::u16string_view name) {
+bool removeAndFree(TdomASNamedObjectMap<T>& map, TdomASOwnedSet<T>& owned,
+                   std::u16string_view name) {
   T* decl = map.getNamedItem(name);
   if (!decl) return false;
   map.removeNamedItem(name);
-  delete decl;
+  owned.free(decl);
   return true;
 }
 
 template <class T>
-void freeAll(TdomASNamedObjectMap<T>& map) {
-  for (T* decl : map) delete decl;
+void freeAll(TdomASNamedObjectMap<T>& map, TdomASOwnedSet<T>& owned) {
   map.clear();
+  owned.clear();
 }
 
 }  // namespace
 
 bool TdomASModel::removeElementDecl(std::u16string_view name) {
-  return removeAndFree(FElementDecls, name);
+  return removeAndFree(FElementDecls, FOwnedElementDecls, name);
 }
 bool TdomASModel::removeEntityDecl(std::u16string_view name) {
-  return removeAndFree(FEntityDecls, name);
+  return removeAndFree(FEntityDecls, FOwnedEntityDecls, name);
 }
 bool TdomASModel::removeNotationDecl(std::u16string_view name) {
-  return removeAndFree(FNotationDecls, name);
+  return removeAndFree(FNotationDecls, FOwnedNotationDecls, name);
 }
 
 void TdomASModel::clear() {
   while (!FUsedBy.empty()) FUsedBy.back()->removeASModel(this);
-  freeAll(FElementDecls);
-  freeAll(FEntityDecls);
-  freeAll(FNotationDecls);
+  freeAll(FElementDecls, FOwnedElementDecls);
+  freeAll(FEntityDecls, FOwnedEntityDecls);
+  freeAll(FNotationDecls, FOwnedNotationDecls);
 }
 
 // ---------------------------------------------------------------------------

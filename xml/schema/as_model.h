@@ -86,6 +86,9 @@ class TdomASModel : public TdomCustomASModel {
   TdomASNamedObjectMap<TdomASElementDecl> FElementDecls;
   TdomASNamedObjectMap<TdomASEntityDecl> FEntityDecls;
   TdomASNamedObjectMap<TdomASNotationDecl> FNotationDecls;
+  TdomASOwnedSet<TdomASElementDecl> FOwnedElementDecls;
+  TdomASOwnedSet<TdomASEntityDecl> FOwnedEntityDecls;
+  TdomASOwnedSet<TdomASNotationDecl> FOwnedNotationDecls;
 };
 
 // The kinds of entity reference tests.

@@ -1,9 +1,10 @@
 #pragma once
-// The two containers of the schema model: an ordered list and an ordered
-// name-keyed map. Neither frees what it holds; the owning declaration or
-// model frees its entries.
+// The containers of the schema model: an ordered list and an ordered
+// name-keyed map, which list what they hold without owning it, and the set
+// through which a declaration or model owns its entries.
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -98,4 +99,35 @@ class TdomASNamedObjectMap {
 
   std::vector<T*> FItems;
   std::unordered_map<std::u16string_view, T*> FIndex;
+};
+
+// Owns objects in the order they came; what a model or declaration frees
+// leaves through free(), everything else with the set.
+template <class T>
+class TdomASOwnedSet {
+ public:
+  T* adopt(std::unique_ptr<T> object) {
+    FObjects.push_back(std::move(object));
+    return FObjects.back().get();
+  }
+  // Destroys object, which this set must hold.
+  void free(const T* object) {
+    // The newest are freed most often: search from the end.
+    for (size_t i = FObjects.size(); i-- > 0;) {
+      if (FObjects[i].get() == object) {
+        std::unique_ptr<T> doomed = std::move(FObjects[i]);
+        FObjects.erase(FObjects.begin() + static_cast<std::ptrdiff_t>(i));
+        return;
+      }
+    }
+  }
+  void clear() {
+    // Out of the set before they go, in the order they came.
+    std::vector<std::unique_ptr<T>> doomed = std::move(FObjects);
+    FObjects.clear();
+    doomed.clear();
+  }
+
+ private:
+  std::vector<std::unique_ptr<T>> FObjects;
 };

@@ -15,10 +15,10 @@ bool TdomContentParser::parseInto(const std::u16string& text, TdomNode* node) {
 }
 
 bool domIsWellFormedContent(TDomImplementation*, const std::u16string& text) {
-  // A scratch document of its own, freed afterwards; no implementation, so
-  // the parse reports to nobody.
-  TdomDocument scratch(nullptr);
-  TdomNode* fragment = scratch.createDocumentFragment();
+  // A scratch document of its own implementation, freed afterwards; that
+  // implementation has no handler, so the parse reports to nobody.
+  TDomImplementation scratch;
+  TdomNode* fragment = scratch.createEmptyDocument(u"")->createDocumentFragment();
   TdomContentParser parser;
   return parser.parseInto(text, fragment);
 }

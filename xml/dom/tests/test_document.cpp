@@ -239,7 +239,7 @@ TEST_F(DocumentTest, FreeingLeavesNoDanglingEntries) {
           typed->createEntity(prefix + std::u16string(1, char16_t(u'a' + i)), u"", u"", u""));
   };
   fill(u"old");
-  typed->clearChildren();
+  typed->freeAllNodes();
   EXPECT_EQ(type->entities()->length(), 0);
   fill(u"new");
   EXPECT_EQ(type->entities()->getNamedItem(u"olda"), nullptr);
@@ -393,9 +393,10 @@ TEST_F(DocumentTest, HandleErrorPresetsGoBySeverity) {
     EXPECT_EQ(e->Location().Uri(), u"file:///x.xml");
   };
   EXPECT_TRUE(root->reportError(60, root) == false);
-  TdomDocument loose(nullptr);
-  EXPECT_TRUE(loose.createElement(u"e")->reportError(21, nullptr));
-  EXPECT_FALSE(loose.createElement(u"e")->reportError(60, nullptr));
+  // Without a handler the severity answers.
+  impl.OnError = nullptr;
+  EXPECT_TRUE(doc->createElement(u"e")->reportError(ecElementContentMismatch, nullptr));
+  EXPECT_FALSE(doc->createElement(u"e")->reportError(ecRootElementNotFound, nullptr));
 }
 
 TEST_F(DocumentTest, ClearFreesEverythingTheImplementationOwns) {
@@ -469,6 +470,23 @@ TEST(DocumentSchemaTest, WithoutASchemaNothingIsValid) {
   EXPECT_FALSE(doc->documentElement()->validate());
   EXPECT_FALSE(doc->documentElement()->validateIdReferences());
   EXPECT_FALSE(doc->documentElement()->resolveEntityReferences(rmExpand));
+}
+
+}  // namespace
+
+namespace {
+
+// The node operation frees the children only; the document-wide free takes
+// every node the document made, so a detached node survives only the first.
+TEST_F(DocumentTest, ClearChildrenKeepsDetachedNodesAndFreeAllNodesDoesNot) {
+  TdomElement* detached = doc->createElement(u"kept");
+  doc->clearChildren();
+  EXPECT_EQ(doc->documentElement(), nullptr);
+  doc->appendChild(detached);
+  EXPECT_EQ(xmlOf(doc), "<kept/>");
+  doc->freeAllNodes();
+  EXPECT_FALSE(doc->hasChildNodes());
+  EXPECT_EQ(doc->arenaBytes(), 0u);
 }
 
 }  // namespace
