@@ -32,8 +32,10 @@ struct TSubcommand {
 
 // The subcommands; a new one is one more line here.
 const TSubcommand kSubcommands[] = {
-    {"wf", "wf FILE...",
-     "Parse each file and print every problem as FILE:LINE:COLUMN: SEVERITY CODE: MESSAGE.\n"
+    {"wf", "wf [--namespaces] FILE...",
+     "Parse each file with its internal subset and print every problem as\n"
+     "      FILE:LINE:COLUMN: SEVERITY CODE: MESSAGE.\n"
+     "      --namespaces     also check the namespace constraints\n"
      "      Exit status 0 when every file is well-formed, 1 when one is not.",
      VekXmlWellFormed},
     {"cat", "cat [--encoding NAME] [--bom] [--namespaces] FILE",
@@ -140,7 +142,20 @@ int ReportUnreadable(const TdomReadResult& read, std::ostream& err) {
 
 }  // namespace
 
-int VekXmlWellFormed(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int VekXmlWellFormed(const std::vector<std::string>& arguments, std::ostream& out,
+                     std::ostream& err) {
+  std::vector<std::string> args;
+  bool namespaces = false;
+  for (const std::string& a : arguments) {
+    if (a == "--namespaces") {
+      namespaces = true;
+    } else if (!a.empty() && a[0] == '-' && a != "-") {
+      err << "vekxml wf: unknown option " << a << '\n';
+      return kExitUsage;
+    } else {
+      args.push_back(a);
+    }
+  }
   if (args.empty()) {
     err << "vekxml wf: no file given\n";
     PrintUsage(err);
@@ -151,7 +166,8 @@ int VekXmlWellFormed(const std::vector<std::string>& args, std::ostream& out, st
     TDomImplementation impl;
     TErrorPrinter printer(fileName, out);
     PrintAsFound(impl, printer);
-    TdomReadResult read = domWellFormedReadFile(impl, fileName);
+    TdomReadResult read = namespaces ? domNamespaceReadFile(impl, fileName)
+                                     : domWellFormedReadFile(impl, fileName);
     if (!read.ReadFailure.empty()) {
       status = ReportUnreadable(read, err);
     } else if (!read.Ok()) {
@@ -218,14 +234,13 @@ int VekXmlCat(const std::vector<std::string>& args, std::ostream& out, std::ostr
   TDomImplementation impl;
   TErrorPrinter printer(fileName, err);
   PrintAsFound(impl, printer);
-  TdomReadResult read = domWellFormedReadFile(impl, fileName);
+  // With namespaces, the read adds the internal subset's attribute
+  // defaults before it processes them, as the standard read does.
+  TdomReadResult read =
+      namespaces ? domNamespaceReadFile(impl, fileName) : domWellFormedReadFile(impl, fileName);
   if (!read.ReadFailure.empty()) return ReportUnreadable(read, err);
   if (!read.Ok()) return kExitNotWellFormed;
   TdomDocument* doc = read.Document.get();
-  if (namespaces) {
-    doc = domRebuildWithNamespaces(impl, doc);
-    if (!doc) return kExitNotWellFormed;
-  }
   TDomToXmlParser writer;
   writer.SetDOMImpl(&impl);
   writer.SetUseByteOrderMark(bom);

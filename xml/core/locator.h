@@ -27,6 +27,8 @@ class TdomLocator {
   std::int32_t EndLine() const { return FEndLine; }
   std::int32_t EndColumn() const { return FEndColumn; }
   TdomNode* RelatedNode() const { return FRelatedNode; }
+  // A reader walking a tree points its locator at the node of each event.
+  void SetRelatedNode(TdomNode* node) { FRelatedNode = node; }
   virtual std::int64_t ByteNumber() const { return FByteNumber; }
   virtual std::u16string Uri() const { return FUri; }
 

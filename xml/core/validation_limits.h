@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 
-inline constexpr size_t domEntityExpansionFloor = 10'000'000;  // UTF-16 code units
+inline constexpr size_t domEntityExpansionFloor = 1'000'000;  // UTF-16 code units
 inline constexpr size_t domEntityExpansionRatio = 10;
 inline constexpr size_t domEntityDepthLimit = 64;
 // Each piece an expansion produces (a text node, a reference) counts this

@@ -133,9 +133,17 @@ bool TXmlStandardDomReader::ReadNode(TdomLocator* locator, TdomNode* node) {
       auto* attr = static_cast<TdomAttr*>(map->item(i));
       bool declaration = attr->attrKind() != akOrdinary;
       if (declaration && FPrefixMapping) {
-        if (!SendStartPrefixMapping(locator, DeclaredPrefix(attr), attr->nodeValue())) {
-          return false;
+        // The namespace name is the value the literal stands for, its
+        // references replaced (two declarations are the same name when their
+        // values are); the attribute keeps its literal.
+        std::u16string uri = attr->nodeValue();
+        if (uri.find(u'&') != std::u16string::npos) {
+          try {
+            uri = attr->value();
+          } catch (const Exception&) {
+          }
         }
+        if (!SendStartPrefixMapping(locator, DeclaredPrefix(attr), uri)) return false;
       }
       if (!declaration || !FSuppressXmlns) attributes.Add(attr->nodeName(), attr->nodeValue());
     }
@@ -159,6 +167,7 @@ bool TXmlStandardDomReader::ReadNode(TdomLocator* locator, TdomNode* node) {
   while (true) {
     // Enter current: send its events, descend when it has children.
     bool descend = false;
+    locator->SetRelatedNode(current);
     switch (current->nodeType()) {
       case ELEMENT_NODE: {
         auto* element = static_cast<TdomElement*>(current);
@@ -218,6 +227,7 @@ bool TXmlStandardDomReader::ReadNode(TdomLocator* locator, TdomNode* node) {
       current = current->parentNode();
       if (current->nodeType() == ELEMENT_NODE) {
         auto* element = static_cast<TdomElement*>(current);
+        locator->SetRelatedNode(element);
         if (!SendEndElement(locator, element->nodeName())) return false;
         if (!closePrefixes(element)) return false;
       }

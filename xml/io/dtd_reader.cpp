@@ -351,7 +351,9 @@ bool TXmlStandardDtdReader::Scan(TXmlInputSource* source, bool external, bool re
         case sPERef:
           if (code == ';') {
             std::u16string reference = std::move(buffer);
-            if (!external && !resolvePEs)
+            if (!MatchesPEReference(reference))
+              finish(ReportError(ecInvalidEntityName, locator, reference));
+            else if (!external && !resolvePEs)
               finish(SendParameterEntityRef(locator, reference));
             else
               finish(ReadParameterEntityText(source, reference, external));
@@ -494,6 +496,8 @@ bool TXmlStandardDtdReader::ParseAttributeDefinition(const std::u16string& text,
   } else if (!quoted(attValue)) {
     return false;
   }
+  // Definitions are apart: a blank must follow the value.
+  if (i < n && !isSpace(text[i])) return false;
   rest = text.substr(i);
   return true;
 }

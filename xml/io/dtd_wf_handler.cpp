@@ -4,6 +4,7 @@
 #include "xml/core/error_codes.h"
 #include "xml/core/xml_chars.h"
 #include "xml/core/xml_names.h"
+#include "xml/io/wellformedness_handler.h"
 
 namespace {
 
@@ -19,6 +20,32 @@ bool entityDeclarationWellFormed(const std::u16string& name, const std::u16strin
   if (!MatchesSystemLiteralBody(sysId) || !MatchesPubidChars(pubId)) return false;
   if (!notaName.empty() && !MatchesName(notaName)) return false;
   return true;
+}
+
+// A declared attribute type: one of the keywords, or an enumeration in
+// parentheses (after NOTATION, of names; otherwise of name tokens) whose
+// tokens are apart by "|" with optional blanks.
+bool IsAttributeTypeDefinition(const std::u16string& attType, const std::u16string& bracket) {
+  static const std::u16string_view kTypes[] = {u"CDATA",  u"ID",       u"IDREF",
+                                               u"IDREFS", u"ENTITY",   u"ENTITIES",
+                                               u"NMTOKEN", u"NMTOKENS"};
+  if (attType != u"NOTATION" && !attType.empty()) {
+    for (std::u16string_view t : kTypes)
+      if (attType == t) return bracket.empty();
+    return false;
+  }
+  if (bracket.size() < 3 || bracket.front() != u'(' || bracket.back() != u')') return false;
+  const bool names = attType == u"NOTATION";
+  std::u16string_view inside(bracket.data() + 1, bracket.size() - 2);
+  std::size_t start = 0;
+  while (true) {
+    std::size_t bar = inside.find(u'|', start);
+    std::u16string token =
+        TrimWhiteSpace(inside.substr(start, bar == std::u16string_view::npos ? bar : bar - start));
+    if (!(names ? MatchesName(token) : MatchesNmtoken(token))) return false;
+    if (bar == std::u16string_view::npos) return true;
+    start = bar + 1;
+  }
 }
 
 }  // namespace
@@ -88,7 +115,20 @@ bool TXmlWFTestDTDHandler::AttributeDefinition(TXmlCustomReader* sender, TdomLoc
     OnAttributeDefinition(sender, locator, name, attType, bracket, defaultDecl, attValue);
   RequireOpenSubset();
   bool go = true;
-  if (!FInAttList || !MatchesName(name)) go = ReportError(sender, ecInvalidAttributeDeclaration, locator, name);
+  if (!FInAttList || !MatchesName(name))
+    go = ReportError(sender, ecInvalidAttributeDeclaration, locator, name);
+  if (go && !IsAttributeTypeDefinition(attType, bracket))
+    go = ReportError(sender, ecInvalidAttributeDeclaration, locator, name);
+  if (go && defaultDecl != u"" && defaultDecl != u"#REQUIRED" && defaultDecl != u"#IMPLIED" &&
+      defaultDecl != u"#FIXED") {
+    go = ReportError(sender, ecInvalidAttributeDeclaration, locator, defaultDecl);
+  }
+  // A "<" is the schema builder's finding (53).
+  if (go && (defaultDecl.empty() || defaultDecl == u"#FIXED") &&
+      attValue.find(u'<') == std::u16string::npos) {
+    if (int code = TXmlWFTestContentHandler::CheckAttributeValue(attValue))
+      go = ReportError(sender, code, locator, attValue);
+  }
   return go &&
          (!NextHandler() || NextHandler()->AttributeDefinition(sender, locator, name, attType,
                                                                bracket, defaultDecl, attValue));
@@ -136,6 +176,10 @@ bool TXmlWFTestDTDHandler::ElementTypeDeclaration(TXmlCustomReader* sender, Tdom
   RequireOpenSubset();
   bool go = NotInAttList(sender, locator, name);
   if (go && !MatchesName(name)) go = ReportError(sender, ecInvalidElementDeclaration, locator, name);
+  // The internal subset allows parameter-entity references only between
+  // declarations.
+  if (go && FInIntDtd && data.find(u'%') != std::u16string::npos)
+    go = ReportError(sender, ecInvalidElementDeclaration, locator, name);
   return go &&
          (!NextHandler() || NextHandler()->ElementTypeDeclaration(sender, locator, name, data));
 }
@@ -149,6 +193,8 @@ bool TXmlWFTestDTDHandler::EntityDeclaration(TXmlCustomReader* sender, TdomLocat
   RequireOpenSubset();
   bool go = NotInAttList(sender, locator, name);
   if (go && !entityDeclarationWellFormed(name, entityValue, pubId, sysId, notaName))
+    go = ReportError(sender, ecInvalidEntityDeclaration, locator, name);
+  if (go && FInIntDtd && entityValue.find(u'%') != std::u16string::npos)
     go = ReportError(sender, ecInvalidEntityDeclaration, locator, name);
   return go && (!NextHandler() || NextHandler()->EntityDeclaration(
                                       sender, locator, name, entityValue, pubId, sysId, notaName));
@@ -164,6 +210,8 @@ bool TXmlWFTestDTDHandler::ParameterEntityDeclaration(TXmlCustomReader* sender,
   RequireOpenSubset();
   bool go = NotInAttList(sender, locator, name);
   if (go && !entityDeclarationWellFormed(name, entityValue, pubId, sysId, u""))
+    go = ReportError(sender, ecInvalidEntityDeclaration, locator, name);
+  if (go && FInIntDtd && entityValue.find(u'%') != std::u16string::npos)
     go = ReportError(sender, ecInvalidEntityDeclaration, locator, name);
   return go && (!NextHandler() || NextHandler()->ParameterEntityDeclaration(
                                       sender, locator, name, entityValue, pubId, sysId));

@@ -62,6 +62,12 @@ class TdomInputSourceLocator : public TdomLocator {
     FStartLine = FEndLine;
     FStartColumn = FEndColumn;
   }
+  // A start noted earlier (the "&" of a reference read after the text
+  // before it was sent).
+  void MarkStartAt(std::int32_t line, std::int32_t column) {
+    FStartLine = line;
+    FStartColumn = column;
+  }
 
  private:
   TXmlInputSource* FInputSource;

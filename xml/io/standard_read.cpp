@@ -103,6 +103,25 @@ TdomReadResult domWellFormedReadFile(TDomImplementation& impl, const std::string
       impl, [&](TXmlToDomParser& parser) { return parser.FileToDocument(fileName); });
 }
 
+TdomReadResult domNamespaceReadFile(TDomImplementation& impl, const std::string& fileName) {
+  TdomReadResult result;
+  result.ReadFailure = ReadFailureOf(fileName);
+  if (!result.ReadFailure.empty()) return result;
+  TRecordCollector collector(impl, result.Errors);
+  result.Document = TdomDocumentHandle(&impl, domReadNamespaceDocument(impl, fileName));
+  return result;
+}
+
+TdomReadResult domNamespaceReadBytes(TDomImplementation& impl, std::string_view bytes,
+                                     const std::u16string& systemId) {
+  TdomReadResult result;
+  TRecordCollector collector(impl, result.Errors);
+  TStringStream stream{std::string(bytes)};
+  result.Document =
+      TdomDocumentHandle(&impl, domReadNamespaceDocument(impl, stream, systemId));
+  return result;
+}
+
 TdomReadResult domWellFormedReadBytes(TDomImplementation& impl, std::string_view bytes,
                                       const std::u16string& systemId) {
   return WellFormedRead(impl, [&](TXmlToDomParser& parser) {

@@ -81,3 +81,11 @@ TdomReadResult domStandardReadBytes(TDomImplementation& impl, std::string_view b
 TdomReadResult domWellFormedReadFile(TDomImplementation& impl, const std::string& fileName);
 TdomReadResult domWellFormedReadBytes(TDomImplementation& impl, std::string_view bytes,
                                       const std::u16string& systemId);
+
+// The parse with namespace processing and not validated: the internal
+// subset's attribute defaults are added first (one may declare a prefix),
+// so the namespace constraints are those the standard read checks. What a
+// well-formedness check with namespaces and a namespace-aware copy need.
+TdomReadResult domNamespaceReadFile(TDomImplementation& impl, const std::string& fileName);
+TdomReadResult domNamespaceReadBytes(TDomImplementation& impl, std::string_view bytes,
+                                     const std::u16string& systemId);

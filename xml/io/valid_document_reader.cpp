@@ -13,6 +13,10 @@
 #include "xml/core/locator.h"
 #include "xml/io/xml_handler.h"
 #include "xml/io/xml_to_dom_parser.h"
+#include "xml/dom/attr.h"
+#include "xml/dom/element.h"
+#include "xml/schema/as_model.h"
+#include "xml/schema/validation_walk.h"
 
 namespace {
 
@@ -29,6 +33,17 @@ class TElementPositions : public TXmlCustomHandler {
                     TdomNameValueList*) override {
     if (TdomNode* element = FBuilder.ReferenceNode()) {
       FElements.push_back({element, locator->StartLine(), locator->StartColumn(),
+                           locator->EndLine(), locator->EndColumn()});
+    }
+    return true;
+  }
+
+  // The document type declaration, for records about the subset's
+  // declarations that only a later step finds.
+  bool Doctype(TXmlCustomReader*, TdomLocator* locator, std::u16string&, std::u16string&,
+               std::u16string&, std::u16string&) override {
+    if (TdomNode* document = FBuilder.ReferenceNode(); document && document->lastChild()) {
+      FElements.push_back({document->lastChild(), locator->StartLine(), locator->StartColumn(),
                            locator->EndLine(), locator->EndColumn()});
     }
     return true;
@@ -162,6 +177,85 @@ TdomDocument* readValidDocument(TDomImplementation& impl, Parse parse) {
 }
 
 }  // namespace
+
+namespace {
+
+// The declared defaults an element lacks, added as unspecified attributes
+// with their literals, as validation would add them.
+void addAttributeDefaults(TdomDocument& document) {
+  TdomASModelCollection* models = document.asModels();
+  if (!models || models->length() == 0) return;
+  for (TdomNode* node = document.documentElement(); node;
+       node = nextInPreorder(node, document.documentElement())) {
+    if (node->nodeType() != ELEMENT_NODE) continue;
+    auto* element = static_cast<TdomElement*>(node);
+    for (int m = 0; m < models->length(); ++m) {
+      const TdomASElementDecl* decl = models->item(m)->findElementDecl(element->nodeName());
+      if (!decl) continue;
+      for (const TdomASAttributeDecl* attrDecl : decl->attributeDecls()) {
+        if (attrDecl->defaultKind() != dkDefault && attrDecl->defaultKind() != dkFixed) continue;
+        if (element->hasAttribute(attrDecl->name())) continue;
+        TdomAttr* attr = document.createAttribute(attrDecl->name());
+        attr->setNodeValue(attrDecl->defaultValue());
+        attr->setSpecified(false);
+        element->setAttributeNode(attr);
+      }
+    }
+  }
+}
+
+template <class Parse>
+TdomDocument* readNamespaceDocument(TDomImplementation& impl, Parse parse) {
+  TXmlToDomParser parser;
+  parser.SetDOMImpl(&impl);
+  TElementPositions positions(parser.DocBuilder());
+  parser.DocBuilder().SetNextHandler(&positions);
+  TErrorCounter errors(impl, &positions);
+  TdomDocument* parsed = nullptr;
+  try {
+    parsed = parse(parser);
+  } catch (const Exception&) {
+    return nullptr;
+  }
+  TdomDocument* result = nullptr;
+  try {
+    bool prepared;
+    {
+      // The parse has checked the subset's well-formedness; what the
+      // schema step finds beside is validity, not asked here.
+      TdomErrorEvent outer = impl.OnError;
+      impl.OnError = [&outer](TDomImplementation* sender, TdomError* error, bool& go) {
+        if (error->Severity() == SEVERITY_FATAL_ERROR && outer) outer(sender, error, go);
+      };
+      prepared = parsed->prepareSchema();
+      impl.OnError = outer;
+    }
+    if (prepared) addAttributeDefaults(*parsed);
+    result = domRebuildWithNamespaces(impl, parsed);
+  } catch (const Exception&) {
+    if (result) impl.freeDocument(result);
+    result = nullptr;
+  }
+  impl.freeDocument(parsed);
+  impl.freeOrphanedASModels();
+  return result;
+}
+
+}  // namespace
+
+TdomDocument* domReadNamespaceDocument(TDomImplementation& impl, const std::string& fileName) {
+  return readNamespaceDocument(
+      impl, [&](TXmlToDomParser& parser) { return parser.FileToDocument(fileName); });
+}
+
+TdomDocument* domReadNamespaceDocument(TDomImplementation& impl, TStream& stream,
+                                       const std::u16string& systemId) {
+  return readNamespaceDocument(impl, [&](TXmlToDomParser& parser) {
+    TdomDocument* parsed = parser.StreamToDocument(&stream);
+    parsed->setSystemId(systemId);
+    return parsed;
+  });
+}
 
 TdomDocument* domReadValidDocument(TDomImplementation& impl, const std::string& fileName) {
   return readValidDocument(

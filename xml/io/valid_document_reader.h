@@ -26,6 +26,14 @@ class TdomError;
 // constraint fails (reported through OnError). plain is left as it is.
 TdomDocument* domRebuildWithNamespaces(TDomImplementation& impl, TdomDocument* plain);
 
+// Steps 1, 2 and 4 without validation: the text parsed, the attribute
+// defaults of its internal subset added (a default may declare a prefix),
+// and the tree rebuilt with namespace processing; owned by impl, or none.
+// Only fatal records of the schema step are passed on: validity is not
+// asked.
+TdomDocument* domReadNamespaceDocument(TDomImplementation& impl, const std::string& fileName);
+TdomDocument* domReadNamespaceDocument(TDomImplementation& impl, TStream& stream,
+                                       const std::u16string& systemId);
 // The namespace-aware document, owned by impl, or none.
 TdomDocument* domReadValidDocument(TDomImplementation& impl, const std::string& fileName);
 // The same for a stream; systemId is the document's location.

@@ -7,12 +7,20 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "base/exception.h"
 #include "unicode/utf16.h"
+#include "xml/core/dom_error.h"
 #include "xml/core/dom_exception.h"
 #include "xml/core/error_codes.h"
+#include "xml/core/locator.h"
 #include "xml/core/name_value_list.h"
 #include "xml/core/xml_chars.h"
 #include "xml/core/xml_names.h"
+#include "xml/dom/dom_implementation.h"
+#include "xml/io/dtd_to_as_parser.h"
+#include "xml/io/xml_reader.h"
+#include "xml/schema/as_declarations.h"
+#include "xml/schema/as_model.h"
 
 namespace {
 
@@ -99,7 +107,202 @@ bool ScanAttributeValue(const std::u16string& value, Report report) {
   return go;
 }
 
+// Whether the internal subset refers to a parameter entity anywhere: such a
+// reference may bring declarations the reader does not see. Literals,
+// comments and processing instructions are passed over; "<!ENTITY %" is a
+// declaration, not a reference.
+bool HasParameterEntityReference(std::u16string_view subset) {
+  const std::size_t n = subset.size();
+  std::size_t i = 0;
+  while (i < n) {
+    const char16_t c = subset[i];
+    if (subset.substr(i, 4) == u"<!--") {
+      std::size_t end = subset.find(u"-->", i + 4);
+      if (end == std::u16string_view::npos) return false;
+      i = end + 3;
+    } else if (subset.substr(i, 2) == u"<?") {
+      std::size_t end = subset.find(u"?>", i + 2);
+      if (end == std::u16string_view::npos) return false;
+      i = end + 2;
+    } else if (c == u'"' || c == u'\'') {
+      std::size_t end = subset.find(c, i + 1);
+      if (end == std::u16string_view::npos) return false;
+      i = end + 1;
+    } else if (c == u'%' && i + 1 < n && !CharIsSpace(subset[i + 1])) {
+      return true;
+    } else {
+      ++i;
+    }
+  }
+  return false;
+}
+
+// Follows the schema builder in the chain that reads the internal subset,
+// so that each attribute default is checked with the entities declared
+// before it, at the place of its declaration.
+class TSubsetDefaultsCheck : public TXmlCustomDTDHandler {
+ public:
+  explicit TSubsetDefaultsCheck(TXmlWFTestContentHandler& owner) : FOwner(owner) {}
+  bool AttributeDefinition(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& name,
+                           std::u16string& attType, std::u16string& bracket,
+                           std::u16string& defaultDecl, std::u16string& attValue) override {
+    if (!FOwner.CheckAttributeReferences(sender, locator, attValue)) return false;
+    return TXmlCustomDTDHandler::AttributeDefinition(sender, locator, name, attType, bracket,
+                                                     defaultDecl, attValue);
+  }
+
+ private:
+  TXmlWFTestContentHandler& FOwner;
+};
+
 }  // namespace
+
+TXmlWFTestContentHandler::TXmlWFTestContentHandler() = default;
+
+TXmlWFTestContentHandler::~TXmlWFTestContentHandler() { DropSubset(); }
+
+void TXmlWFTestContentHandler::DropSubset() {
+  if (FSubset && FSubsetImpl) FSubsetImpl->freeASModel(FSubset);
+  FSubset = nullptr;
+  FSubsetRead = false;
+  FFindings[0].clear();
+  FFindings[1].clear();
+}
+
+bool TXmlWFTestContentHandler::ReadInternalSubset(TXmlCustomReader* sender, TdomLocator* locator,
+                                                  const std::u16string& subset) {
+  if (!FSubsetImpl) FSubsetImpl = std::make_unique<TDomImplementation>();
+  std::int32_t subsetLine = -1;
+  std::int32_t subsetColumn = -1;
+  const bool positioned = sender && sender->InternalSubsetStart(subsetLine, subsetColumn);
+  const std::u16string uri = locator ? locator->Uri() : std::u16string();
+  bool go = true;
+  // Positions in the subset count from its first character; in the
+  // document it follows the "[". Only fatal records are passed on: the
+  // others concern validity, which the schema preparation reports.
+  FSubsetImpl->OnError = [&](TDomImplementation*, TdomError* error, bool& next) {
+    if (error->Severity() != SEVERITY_FATAL_ERROR) return;
+    const TdomLocator& at = error->Location();
+    auto place = [&](std::int32_t line, std::int32_t column, std::int32_t& l, std::int32_t& c) {
+      if (!positioned || line <= 0) {
+        l = locator ? locator->StartLine() : -1;
+        c = locator ? locator->StartColumn() : -1;
+      } else {
+        l = subsetLine + line - 1;
+        c = line == 1 ? subsetColumn + column : column;
+      }
+    };
+    std::int32_t sl, sc, el, ec;
+    place(at.StartLine(), at.StartColumn(), sl, sc);
+    place(at.EndLine(), at.EndColumn(), el, ec);
+    TdomLocator where(sl, sc, el, ec, -1, nullptr, uri);
+    next = go = ReportError(sender, error->Code(), &where, error->RelatedText());
+  };
+  FSubset = FSubsetImpl->createASModel();
+  FSubset->setLocation(uri);
+  TDtdToASParser parser;
+  parser.SetDOMImpl(FSubsetImpl.get());
+  TSubsetDefaultsCheck defaults(*this);
+  parser.ASBuilder().SetNextHandler(&defaults);
+  FReadingSubset = true;
+  try {
+    parser.IntWideStringToAS(subset, u"", uri, FSubset);
+    FSubsetRead = true;
+  } catch (const Exception&) {
+    // What could not be read may have declared entities.
+    FEntitiesKnown = false;
+  }
+  FReadingSubset = false;
+  FSubsetImpl->OnError = nullptr;
+  FFindings[0].clear();
+  FFindings[1].clear();
+  if (!FInDocument) DropSubset();  // reset while it was read
+  return go;
+}
+
+TXmlWFTestContentHandler::TFinding TXmlWFTestContentHandler::FindingOf(
+    const TdomASEntityDecl* decl, bool inAttribute) {
+  auto& cache = FFindings[inAttribute ? 1 : 0];
+  if (auto it = cache.find(decl); it != cache.end()) return it->second;
+  // While the subset is read, an entity may refer to one declared later.
+  const bool undeclaredIsFinding = FEntitiesKnown && !FReadingSubset;
+  auto own = [&](const TdomASEntityDecl* d) -> TFinding {
+    if (inAttribute) {
+      if (d->isExternal()) return {ecAttributeValueRefersToExternalEntity, d->name()};
+      if (d->replacementText().find(u'<') != std::u16string::npos) return {ecLessThanInAttributeEntity, d->name()};
+    } else if (!d->isParsed()) {
+      return {ecUnparsedEntityReference, d->name()};
+    }
+    if (d->status() == esNotWellFormed) return {ecEntityWithoutProperMarkup, d->name()};
+    return {};
+  };
+  TFinding found = own(decl);
+  if (found.code) return cache[decl] = found;
+  struct TFrame {
+    const TdomASEntityDecl* decl;
+    std::size_t next;
+  };
+  std::vector<TFrame> stack{{decl, 0}};
+  std::unordered_set<const TdomASEntityDecl*> onPath{decl};
+  while (!stack.empty() && !found.code) {
+    TFrame& frame = stack.back();
+    const auto& pieces = frame.decl->pieces();
+    if (frame.next >= pieces.size()) {
+      cache.emplace(frame.decl, TFinding{});
+      onPath.erase(frame.decl);
+      stack.pop_back();
+      continue;
+    }
+    const TdomASEntityModel& piece = pieces[frame.next++];
+    if (piece.kind != emEntityRef) continue;
+    const TdomASEntityDecl* sub = FSubset->findEntityDecl(piece.text);
+    if (!sub) {
+      if (undeclaredIsFinding && !IsPredefinedEntityName(piece.text)) found = {ecInvalidEntityName, piece.text};
+      continue;
+    }
+    if (onPath.count(sub)) {
+      found = {ecRecursiveReference, sub->name()};
+      continue;
+    }
+    if (auto it = cache.find(sub); it != cache.end()) {
+      found = it->second;
+      continue;
+    }
+    found = own(sub);
+    if (found.code) continue;
+    onPath.insert(sub);
+    stack.push_back({sub, 0});
+  }
+  for (const TFrame& frame : stack) cache[frame.decl] = found;
+  return found;
+}
+
+bool TXmlWFTestContentHandler::CheckEntityReference(TXmlCustomReader* sender,
+                                                    TdomLocator* locator,
+                                                    const std::u16string& name, bool inAttribute) {
+  const TdomASEntityDecl* decl = FSubset ? FSubset->findEntityDecl(name) : nullptr;
+  if (!decl) {
+    if (!FEntitiesKnown || IsPredefinedEntityName(name)) return true;
+    return ReportError(sender, ecInvalidEntityName, locator, name);
+  }
+  TFinding finding = FindingOf(decl, inAttribute);
+  return finding.code ? ReportError(sender, finding.code, locator, finding.name) : true;
+}
+
+bool TXmlWFTestContentHandler::CheckAttributeReferences(TXmlCustomReader* sender,
+                                                        TdomLocator* locator,
+                                                        const std::u16string& value) {
+  bool go = true;
+  std::size_t i = 0;
+  while (go && (i = value.find(u'&', i)) != std::u16string::npos) {
+    std::size_t end = value.find(u';', i + 1);
+    if (end == std::u16string::npos) break;
+    if (value[i + 1] != u'#')
+      go = CheckEntityReference(sender, locator, value.substr(i + 1, end - i - 1), true);
+    i = end + 1;
+  }
+  return go;
+}
 
 int TXmlWFTestContentHandler::CheckAttributeValue(const std::u16string& value) {
   int first = 0;
@@ -118,6 +321,8 @@ bool TXmlWFTestContentHandler::Start(TXmlCustomReader* sender, TdomLocator* loca
                                      const std::u16string& version, const std::u16string& encDl,
                                      bool documentMode) {
   if (FInDocument) throw EParserException(kInternalParserException);
+  DropSubset();
+  FEntitiesKnown = true;
   FElementStack.clear();
   FDepth = 0;
   FDocumentMode = documentMode;
@@ -135,6 +340,7 @@ bool TXmlWFTestContentHandler::StartDocument(TXmlCustomReader* sender, TdomLocat
                                              std::u16string& version, std::u16string& encDl,
                                              TdomStandalone& sdDl) {
   if (OnStartDocument) OnStartDocument(sender, locator, version, encDl, sdDl);
+  FStandalone = sdDl;
   if (!Start(sender, locator, version, encDl, true)) return false;
   return NextHandler() ? NextHandler()->StartDocument(sender, locator, version, encDl, sdDl) : true;
 }
@@ -143,6 +349,7 @@ bool TXmlWFTestContentHandler::StartDocumentFragment(TXmlCustomReader* sender, T
                                                      std::u16string& version, std::u16string& encDl,
                                                      TdomStandalone& sdDl) {
   if (OnStartDocumentFragment) OnStartDocumentFragment(sender, locator, version, encDl, sdDl);
+  FStandalone = sdDl;
   if (!Start(sender, locator, version, encDl, false)) return false;
   return NextHandler() ? NextHandler()->StartDocumentFragment(sender, locator, version, encDl, sdDl)
                        : true;
@@ -215,6 +422,9 @@ bool TXmlWFTestContentHandler::StartElement(TXmlCustomReader* sender, TdomLocato
         return ReportError(sender, code, locator, text);
       });
     }
+    if (go && FDocumentMode && FChecksEntities &&
+        attributes->Values(i).find(u'&') != std::u16string::npos)
+      go = CheckAttributeReferences(sender, locator, attributes->Values(i));
   }
   if (!go) return false;
   return NextHandler() ? NextHandler()->StartElement(sender, locator, tagName, attributes) : true;
@@ -293,9 +503,11 @@ bool TXmlWFTestContentHandler::EntityRef(TXmlCustomReader* sender, TdomLocator* 
   CheckInDocument();
   bool go = true;
   if (!MatchesName(name)) go = ReportError(sender, ecInvalidEntityName, locator, name);
-  if (go && FDocumentMode && !FRootSeen) {
+  if (go && FDocumentMode && (!FRootSeen || FDepth == 0)) {
     go = ReportError(sender, ecCharactersOutsideRootElement, locator, u"&" + name + u";");
   }
+  if (go && FDocumentMode && FChecksEntities)
+    go = CheckEntityReference(sender, locator, name, false);
   if (!go) return false;
   return NextHandler() ? NextHandler()->EntityRef(sender, locator, name) : true;
 }
@@ -312,6 +524,12 @@ bool TXmlWFTestContentHandler::Doctype(TXmlCustomReader* sender, TdomLocator* lo
     go = ReportError(sender, ecInvalidDoctypeDeclaration, locator, name);
   }
   FDoctypeSeen = true;
+  if (go && FDocumentMode && FChecksEntities) {
+    DropSubset();
+    FEntitiesKnown = FStandalone == STANDALONE_YES ||
+                     (pubId.empty() && sysId.empty() && !HasParameterEntityReference(data));
+    if (!data.empty()) go = ReadInternalSubset(sender, locator, data);
+  }
   if (!go) return false;
   return NextHandler() ? NextHandler()->Doctype(sender, locator, name, pubId, sysId, data) : true;
 }
@@ -334,6 +552,7 @@ bool TXmlWFTestContentHandler::EndPrefixMapping(TXmlCustomReader* sender, TdomLo
 }
 
 void TXmlWFTestContentHandler::Reset() {
+  if (!FReadingSubset) DropSubset();
   FInDocument = false;
   FDoctypeSeen = false;
   FRootSeen = false;

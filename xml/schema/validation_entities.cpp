@@ -234,9 +234,46 @@ bool TdomEntityResolver::literalWithinBounds(std::u16string_view literal) {
   return true;
 }
 
+TdomEntityResolver::TLiteralCharge TdomEntityResolver::chargeLiteral(std::u16string_view literal,
+                                                                    std::u16string* refused) {
+  size_t i = 0;
+  while ((i = literal.find(u'&', i)) != std::u16string_view::npos) {
+    size_t end = literal.find(u';', i);
+    if (end == std::u16string_view::npos) break;
+    std::u16string_view name = literal.substr(i + 1, end - i - 1);
+    i = end + 1;
+    if (name.empty() || name[0] == u'#') continue;
+    const TdomASEntityDecl* decl = FModels.findEntityDecl(name);
+    if (!decl) continue;
+    TExtent extent = extentOf(*decl);
+    TLiteralCharge result = lcCharged;
+    if (extent.endless)
+      result = lcEndless;
+    else if (extent.depth > domEntityDepthLimit || (FSpent += extent.size) > limit())
+      result = lcTooLarge;
+    if (result != lcCharged) {
+      if (refused) refused->assign(name);
+      return result;
+    }
+  }
+  return lcCharged;
+}
+
 bool TdomEntityResolver::charge(const TdomASEntityDecl& decl) {
   if (!withinBounds(decl)) return false;
   FSpent += extentOf(decl).size;
+  return FSpent <= limit();
+}
+
+bool TdomEntityResolver::chargeOneLevel(const TdomASEntityDecl& decl) {
+  if (!withinBounds(decl)) return false;
+  // The references inside are expanded (and charged) in turn, so one level
+  // is what this expansion itself inserts: the sum over a whole expansion
+  // is the entity's extent.
+  uint64_t cost = 0;
+  for (const TdomASEntityModel& piece : decl.pieces())
+    cost += (piece.kind == emEntityRef ? 1 : piece.text.size()) + domEntityPieceCost;
+  FSpent += cost;
   return FSpent <= limit();
 }
 
@@ -278,7 +315,7 @@ bool TdomEntityResolver::expandInPlace(TdomNode& root) {
     TdomNode* replacement = nullptr;  // first inserted node
     bool expanded = false;
     if (TdomASEntityDecl* decl = FModels.findEntityDecl(name)) {
-      if (decl->resolveEntity() && decl->status() == esUsable && charge(*decl)) {
+      if (decl->resolveEntity() && decl->status() == esUsable && chargeOneLevel(*decl)) {
         if (TdomNode* model = templateOf(*decl)) {
           TdomNode* fragment = FDocument.createDocumentFragment();
           copyChildren(*model, *fragment);

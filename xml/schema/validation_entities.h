@@ -48,6 +48,13 @@ class TdomEntityResolver {
   bool withinBounds(const TdomASEntityDecl& decl);
   // Whether the references of an attribute literal expand within bounds.
   bool literalWithinBounds(std::u16string_view literal);
+  // What charging an attribute literal's expansion found.
+  enum TLiteralCharge { lcCharged, lcEndless, lcTooLarge };
+  // Charges the expansion of an attribute literal's references (a written
+  // value or a declared default) to the same budget as the content, so that
+  // every expansion of the document counts against one bound. refused gets
+  // the name of the first entity that could not be charged.
+  TLiteralCharge chargeLiteral(std::u16string_view literal, std::u16string* refused = nullptr);
   // The total expansion allowed for this document.
   uint64_t limit();
 
@@ -59,6 +66,9 @@ class TdomEntityResolver {
   bool expandInPlace(TdomNode& root);
   bool rebuildChecked(TdomEntityReference& reference);
   bool charge(const TdomASEntityDecl& decl);
+  // Charges what expanding one reference inserts, its own references left
+  // for their own expansion.
+  bool chargeOneLevel(const TdomASEntityDecl& decl);
   // The entity's content parsed once into a fragment of the document, or
   // none when it does not parse; expansions copy it.
   TdomNode* templateOf(const TdomASEntityDecl& decl);

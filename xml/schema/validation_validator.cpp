@@ -8,12 +8,14 @@
 #include "xml/dom/character_data.h"
 #include "xml/dom/document.h"
 #include "xml/dom/document_type.h"
+#include "xml/dom/dom_implementation.h"
 #include "xml/dom/element.h"
 #include "xml/dom/named_node_map.h"
 #include "xml/schema/validation_entities.h"
 #include "xml/schema/validation_walk.h"
 #include "xml/core/wide_string_list.h"
 #include "xml/core/xml_names.h"
+#include "xml/core/dom_error.h"
 
 namespace {
 
@@ -93,6 +95,29 @@ TdomValidator::~TdomValidator() = default;
 bool TdomValidator::report(int code, TdomNode* node) {
   node->reportError(code, node);
   return false;
+}
+
+bool TdomValidator::report(int code, const std::u16string& text, TdomNode* node) {
+  TdomError error(static_cast<std::uint8_t>(code), text, -1, -1, -1, -1, -1, node,
+                  FDocument.systemId());
+  if (TDomImplementation* impl = FDocument.implementation()) impl->handleError(node, &error);
+  return false;
+}
+
+bool TdomValidator::chargeLiteral(std::u16string_view literal, TdomNode* node) {
+  if (literal.find(u'&') == std::u16string_view::npos) return true;
+  std::u16string refused;
+  switch (FResolver.chargeLiteral(literal, &refused)) {
+    case TdomEntityResolver::lcCharged:
+      return true;
+    case TdomEntityResolver::lcEndless:
+      return report(ecRecursiveReference, refused, node);
+    case TdomEntityResolver::lcTooLarge:
+      break;
+  }
+  if (FBudgetReported) return false;
+  FBudgetReported = true;
+  return report(ecUnresolvableEntityReference, refused, node);
 }
 
 bool TdomValidator::validate(TdomNode& root) {
@@ -230,6 +255,10 @@ bool TdomValidator::addDefaults(TdomElement& element) {
       } else if (kind == dkFixed) {
         std::u16string expected;
         std::u16string actual;
+        if (!chargeLiteral(attrDecl->defaultValue(), present)) {
+          ok = false;
+          continue;
+        }
         try {
           expected = present->expandLiteral(attrDecl->defaultValue());
           actual = present->value();
@@ -253,7 +282,7 @@ bool TdomValidator::validateAttribute(TdomAttr& attr) {
   const TdomASAttributeDecl* decl =
       owner ? attributeDecl(owner->nodeName(), attr.nodeName()) : nullptr;
   std::u16string value;
-  if (hasReferences && !FResolver.literalWithinBounds(literal)) return report(ecEntityDeclarationNotFound, &attr);
+  if (!chargeLiteral(literal, &attr)) return false;
   if (!hasReferences) {
     // Without references the value is the literal with white space turned
     // into spaces, collapsed for the tokenized types: what value() computes,
@@ -389,8 +418,7 @@ bool TdomValidator::checkIdReferences(TdomAttr& attr) {
   if (!decl || (decl->attrType() != atIDREF && decl->attrType() != atIDREFS)) return true;
   std::u16string value;
   const std::u16string& literal = attr.nodeValue();
-  if (literal.find(u'&') != std::u16string::npos && !FResolver.literalWithinBounds(literal))
-    return report(ecEntityDeclarationNotFound, &attr);
+  if (!chargeLiteral(literal, &attr)) return false;
   try {
     value = attr.value();
   } catch (const Exception&) {

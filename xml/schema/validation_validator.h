@@ -46,6 +46,13 @@ class TdomValidator {
   bool validateEntityReference(TdomEntityReference& reference);
   bool checkIdReferences(TdomAttr& attr);
   bool report(int code, TdomNode* node);
+  // A report whose record names text (an entity) beside the node.
+  bool report(int code, const std::u16string& text, TdomNode* node);
+  // Charges the expansion of literal, an attribute value or default written
+  // for node, to the document's one expansion budget; false, with a record,
+  // when it cannot be expanded within bounds. The spent budget is reported
+  // once: every later refusal follows from it.
+  bool chargeLiteral(std::u16string_view literal, TdomNode* node);
   // Lookups cached by the address of the name: a document interns its
   // names, so equal names share one string.
   const TdomASElementDecl* elementDecl(const std::u16string& name);
@@ -76,6 +83,7 @@ class TdomValidator {
   };
   std::unordered_map<const TdomASEntityDecl*, TEntityFindings> FEntityFindings;
   bool FHasIdReferences = false;
+  bool FBudgetReported = false;
   std::unordered_set<std::u16string> FIds;
   std::vector<std::pair<std::u16string, TdomAttr*>> FNewIds;
 };

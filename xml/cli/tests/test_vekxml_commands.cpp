@@ -71,7 +71,7 @@ TEST_F(VekXml, UnreadableFilesAndUsageErrorsExitTwo) {
 
 TEST_F(VekXml, HelpExplainsBothCommands) {
   EXPECT_EQ(Run({"--help"}), 0);
-  EXPECT_THAT(out.str(), testing::HasSubstr("vekxml wf FILE..."));
+  EXPECT_THAT(out.str(), testing::HasSubstr("vekxml wf [--namespaces] FILE..."));
   EXPECT_THAT(out.str(), testing::HasSubstr("vekxml cat [--encoding NAME] [--bom] [--namespaces]"));
 }
 

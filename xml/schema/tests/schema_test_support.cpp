@@ -14,7 +14,8 @@ std::u16string TValidationRun::relatedTo(int code) const {
   return it == codes.end() ? u"(none)" : related[static_cast<size_t>(it - codes.begin())];
 }
 
-std::unique_ptr<TValidationRun> RunValidation(const std::string& xml) {
+namespace {
+std::unique_ptr<TValidationRun> Run(const std::string& xml, bool checkEntities) {
   auto run = std::make_unique<TValidationRun>();
   TValidationRun* r = run.get();
   r->impl->OnError = [r](TDomImplementation*, TdomError* error, bool&) {
@@ -23,6 +24,7 @@ std::unique_ptr<TValidationRun> RunValidation(const std::string& xml) {
   };
   TXmlToDomParser parser;
   parser.SetDOMImpl(r->impl.get());
+  parser.WFTestHandler().SetChecksEntities(checkEntities);
   try {
     r->document = parser.StringToDocument(xml);
   } catch (const Exception&) {
@@ -32,6 +34,13 @@ std::unique_ptr<TValidationRun> RunValidation(const std::string& xml) {
   r->prepared = r->document->prepareSchema();
   if (r->prepared) r->valid = r->document->validateDocument(rmExpand);
   return run;
+}
+}  // namespace
+
+std::unique_ptr<TValidationRun> RunValidation(const std::string& xml) { return Run(xml, true); }
+
+std::unique_ptr<TValidationRun> RunValidationOfTree(const std::string& xml) {
+  return Run(xml, false);
 }
 
 std::string DocumentWith(const std::string& subset, const std::string& body,

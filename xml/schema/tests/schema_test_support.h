@@ -25,6 +25,9 @@ struct TValidationRun {
 
 // Parses without namespaces; stops after the step that fails.
 std::unique_ptr<TValidationRun> RunValidation(const std::string& xml);
+// The same with the parser's entity constraints off: the validator's own
+// findings on a tree the parser would refuse, as code may build one.
+std::unique_ptr<TValidationRun> RunValidationOfTree(const std::string& xml);
 
 // A document with the given internal subset and body.
 std::string DocumentWith(const std::string& subset, const std::string& body,

@@ -33,7 +33,8 @@ TEST(EntityBoundsTest, BillionLaughsInAttributeIsRejected) {
   auto run = RunValidation(DocumentWith(Laughs(12), "<r a='&l12;'/>"));
   ASSERT_TRUE(run->prepared);
   EXPECT_FALSE(run->valid);
-  EXPECT_TRUE(run->has(23));
+  // The record names the entity that cannot be expanded.
+  EXPECT_EQ(run->relatedTo(32), u"l12");
 }
 
 TEST(EntityBoundsTest, ManyTinyPiecesCountAgainstTheBound) {
@@ -50,7 +51,8 @@ TEST(EntityBoundsTest, CopiesOfReferencesToAnUnusableEntityCountAgainstTheBound)
   // 10^7 references to it in the tree: each counts as a piece.
   std::string subset = Laughs(7);
   subset.replace(subset.find("'ha'"), 4, "'h<a'");
-  auto run = RunValidation(DocumentWith(subset, "<r>&l7;</r>"));
+  // The parser refuses the reference (61); the bound holds for the tree.
+  auto run = RunValidationOfTree(DocumentWith(subset, "<r>&l7;</r>"));
   ASSERT_TRUE(run->prepared);
   EXPECT_FALSE(run->valid);
   EXPECT_EQ(run->relatedTo(32), u"l7");
@@ -64,10 +66,14 @@ TEST(EntityBoundsTest, ModestExpansionStillWorks) {
 }
 
 TEST(EntityBoundsTest, SelfReferenceIsRejected) {
-  auto run = RunValidation(
-      DocumentWith("<!ELEMENT r ANY><!ENTITY a 'x&b;'><!ENTITY b '&a;y'>", "<r>&a;</r>"));
-  ASSERT_TRUE(run->prepared);
-  EXPECT_FALSE(run->valid);
+  const std::string doc =
+      DocumentWith("<!ELEMENT r ANY><!ENTITY a 'x&b;'><!ENTITY b '&a;y'>", "<r>&a;</r>");
+  auto run = RunValidation(doc);
+  EXPECT_FALSE(run->parsed);  // not well-formed: a fatal record at the reference
+  EXPECT_EQ(run->relatedTo(62), u"a");
+  auto tree = RunValidationOfTree(doc);
+  ASSERT_TRUE(tree->prepared);
+  EXPECT_FALSE(tree->valid);
 }
 
 TEST(EntityBoundsTest, ParameterEntityBombIsRefused) {
@@ -78,13 +84,17 @@ TEST(EntityBoundsTest, ParameterEntityBombIsRefused) {
     subset += "'>\n";
   }
   subset += "%p12;\n<!ELEMENT r ANY>";
+  // In the internal subset a reference inside a declaration is not
+  // allowed at all, so the bomb stops at its first level.
   auto run = RunValidation(DocumentWith(subset, "<r/>"));
-  EXPECT_TRUE(run->has(33));
+  EXPECT_FALSE(run->parsed);
+  EXPECT_EQ(run->relatedTo(70), u"p1");
 }
 
 TEST(EntityBoundsTest, RecursiveParameterEntityIsRefused) {
   auto run = RunValidation(DocumentWith("<!ENTITY % p '%p;'> %p; <!ELEMENT r ANY>", "<r/>"));
-  EXPECT_TRUE(run->has(33));
+  EXPECT_FALSE(run->parsed);
+  EXPECT_TRUE(run->has(70));
 }
 
 }  // namespace

@@ -107,7 +107,9 @@ TEST_P(AttributeTest, GivesCode) {
                            "<!ENTITY pic SYSTEM 'p.gif' NDATA gif>"
                            "<!ENTITY txt 'text'><!ENTITY tag '<b/>'>\n") +
                        c.attlist;
-  auto run = RunValidation(DocumentWith(subset, c.body));
+  // Some cases are not well-formed either; the parser refuses those itself
+  // (see the conformance tables), the validator is tried on the tree.
+  auto run = RunValidationOfTree(DocumentWith(subset, c.body));
   ASSERT_TRUE(run->parsed) << c.attlist;
   if (c.code == 0) {
     EXPECT_TRUE(run->valid) << c.attlist << " " << c.body;
@@ -188,11 +190,11 @@ TEST(ValidationTest, EntityReferencesExpandIntoContent) {
 }
 
 TEST(ValidationTest, UnusableAndUndeclaredEntityReferences) {
-  auto undeclared = RunValidation(DocumentWith("<!ELEMENT r ANY>", "<r>&nope;</r>"));
+  auto undeclared = RunValidationOfTree(DocumentWith("<!ELEMENT r ANY>", "<r>&nope;</r>"));
   EXPECT_FALSE(undeclared->valid);
   EXPECT_TRUE(undeclared->has(23));
 
-  auto unparsed = RunValidation(DocumentWith(
+  auto unparsed = RunValidationOfTree(DocumentWith(
       "<!ELEMENT r ANY><!NOTATION n SYSTEM 'n'><!ENTITY u SYSTEM 'u' NDATA n>", "<r>&u;</r>"));
   EXPECT_FALSE(unparsed->valid);
   EXPECT_TRUE(unparsed->has(63));
@@ -230,11 +232,12 @@ TEST(ValidationTest, DeepNestingValidatesWithoutRecursion) {
 namespace {
 
 TEST(ValidationTest, EntityReferencesThatCannotBeExpandedKeepTheirCodes) {
-  auto circular = RunValidation(
+  auto circular = RunValidationOfTree(
       DocumentWith("<!ELEMENT r ANY><!ENTITY a 'x&b;'><!ENTITY b '&a;y'>", "<r>&a;</r>"));
   EXPECT_TRUE(circular->has(32));
   EXPECT_TRUE(circular->has(62));
-  auto broken = RunValidation(DocumentWith("<!ELEMENT r ANY><!ENTITY a '<x>'>", "<r>&a;</r>"));
+  auto broken =
+      RunValidationOfTree(DocumentWith("<!ELEMENT r ANY><!ENTITY a '<x>'>", "<r>&a;</r>"));
   EXPECT_FALSE(broken->valid);
   EXPECT_TRUE(broken->has(61));
 }
@@ -275,7 +278,7 @@ TEST(PrepareSchemaTest, SecondPreparationIsRefused) {
 }
 
 TEST(PrepareSchemaTest, MalformedSubsetFreesItsModel) {
-  auto run = RunValidation(DocumentWith("<!ELEMENT r EMPTY><!ELEMENT", "<r/>"));
+  auto run = RunValidationOfTree(DocumentWith("<!ELEMENT r EMPTY><!ELEMENT", "<r/>"));
   ASSERT_TRUE(run->parsed);
   EXPECT_FALSE(run->prepared);
   EXPECT_EQ(run->document->asModels()->length(), 0);
