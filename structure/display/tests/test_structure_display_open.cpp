@@ -6,7 +6,10 @@
 
 #include "profiles/vek_preferences.h"
 #include "profiles/vek_user.h"
+#include "base/stream.h"
 #include "structure/display/tests/display_fixture.h"
+#include "xml/dom/dom_implementation.h"
+#include "xml/io/xml_to_dom_parser.h"
 
 using namespace vek_test;
 
@@ -224,4 +227,22 @@ TEST_F(DisplayTest, FrameShowsTheDocumentAndToggles) {
   EXPECT_TRUE(Pages().Modified(0));
   EXPECT_EQ(display->Action("UndoAction")->shortcut(), QKeySequence::fromString("Ctrl+Z"));
   EXPECT_TRUE(display->Action("RedoAction")->shortcuts().contains(QKeySequence::fromString("Ctrl+Y")));
+}
+
+TEST_F(DisplayTest, ParsedDocumentIsCopiedWithNamespaces) {
+  // Parsed without namespace processing, as the XML-to-DOM parser gives it.
+  TDomImplementation impl;
+  TXmlToDomParser parser;
+  parser.SetDOMImpl(&impl);
+  TStringStream stream(Document("Plain", Item("Plain 1")));
+  TdomDocument* plain = parser.StreamToDocument(&stream);
+  ASSERT_TRUE(plain);
+  plain->setSystemId(u"file:///corpus/plain.xml");
+  ASSERT_TRUE(display->AddParsedDocument(plain));
+  EXPECT_EQ(Captions(), std::vector<std::string>{"Plain"});
+  EXPECT_EQ(Pages().SystemId(0), u"file:///corpus/plain.xml");
+  ASSERT_TRUE(Pages().ActiveTree());
+  EXPECT_EQ(Pages().ActiveTree()->Model().ItemCount(), 1);
+  EXPECT_FALSE(display->AddParsedDocument(nullptr));
+  impl.freeDocument(plain);
 }
