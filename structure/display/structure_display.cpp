@@ -72,6 +72,7 @@ TStructDispFrame::TStructDispFrame(QWidget* parent)
       FSerializer(std::make_unique<TDomToXmlParser>()) {
   setObjectName("StructureDisplay");
   VekInitIcons();
+  FSerializer->SetDOMImpl(FImpl.get());
   FSerializer->SetUseByteOrderMark(false);
 
   CreateActions();
@@ -433,9 +434,15 @@ bool TStructDispFrame::OpenUrl(const std::string& url) {
 
 namespace {
 
-// The read document's address is the one it was opened from.
+// The read document's address is the one it was opened from. The document
+// URI takes only absolute addresses; the system identifier carries any.
 void SetUri(TdomDocument* document, const std::u16string& uri) {
-  if (!uri.empty()) document->setDocumentURI(uri);
+  if (uri.empty()) return;
+  document->setSystemId(uri);
+  try {
+    document->setDocumentURI(uri);
+  } catch (const EDomException&) {
+  }
 }
 
 }  // namespace
@@ -477,7 +484,8 @@ bool TStructDispFrame::AddParsedDocument(TdomDocument* document) {
   try {
     TdomDocumentHandle copy(FImpl.get(), domRebuildWithNamespaces(*FImpl, document));
     if (!copy) return false;
-    SetUri(copy.get(), document->documentURI());
+    SetUri(copy.get(), document->documentURI().empty() ? document->systemId()
+                                                       : document->documentURI());
     const bool ok = FPageControl->AddDocument(copy.get());
     ScheduleUpdate();
     return ok;

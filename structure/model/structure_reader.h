@@ -5,8 +5,10 @@
 
 #include "xml/io/dom_reader.h"
 
+class TdomElement;
 class TVekStructureItem;
 class TVekStructureModel;
+struct TVekShape;
 
 class TVekStructureReader : public TXmlStandardDomReader {
  public:
@@ -16,4 +18,9 @@ class TVekStructureReader : public TXmlStandardDomReader {
   // The events of node and of all its following siblings, with their
   // sub-items. A loop, not a recursion over the depth of the tree.
   virtual bool ReadItemNodes(TVekStructureModel* tree, TVekStructureItem* node);
+
+ private:
+  // Writes a copy of the model in the form the written document type gives
+  // it (see the .cpp); element may be none.
+  bool SendShaped(const TdomElement* element, const TVekShape& shape);
 };
