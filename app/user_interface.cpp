@@ -15,6 +15,7 @@
 #include "display/cross_reference_display.h"
 #include "display/packet/display_packet.h"
 #include "display/resource_display.h"
+#include "mapping/catalog_dialog.h"
 #include "mapping/mapping_repository.h"
 #include "platform/message_service.h"
 #include "profiles/qt_profile_dialogs.h"
@@ -35,6 +36,7 @@ TUserInterface::TUserInterface(const TVekWorkbenchServices& services, QWidget* p
       FProgramDirectory(services.ProgramDirectory.empty()
                             ? ::ProgramDirectory()
                             : IncludeTrailingPathDelimiter(services.ProgramDirectory)),
+      FCatalogDialogs(std::make_unique<TQtCatalogDialogs>(this)),
       FVekPreferences(std::make_unique<TVekPreferences>()),
       FVekMappingRepository(std::make_unique<TVekMappingRepository>()),
       FVekUrnRepository(std::make_unique<TVekUrnRepository>()) {
@@ -62,6 +64,7 @@ TUserInterface::TUserInterface(const TVekWorkbenchServices& services, QWidget* p
     FOpenDemoDirectory = false;
   };
   FVekMappingRepository->SetUserPreferences(FVekPreferences.get());
+  FVekMappingRepository->SetCatalogDialogs(FCatalogDialogs.get());
   FVekMappingRepository->OnBeginEvaluate = [this](TVekMappingRepository&,
                                                   const std::u16string& url) {
     MappingRepositoryBeginEvaluate(url);

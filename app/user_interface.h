@@ -15,6 +15,7 @@ class QMenu;
 class QSplitter;
 class TQtMessageService;
 class TQtProfileDialogs;
+class TVekCatalogDialogs;
 class TVekCrossReferenceDisplay;
 class TVekFileDialogs;
 class TVekMappingRepository;
@@ -124,6 +125,7 @@ class TUserInterface : public QMainWindow, public TVekPreferencesTarget {
   int FStructureWidth = 300;
   int FSecondaryHeight = 200;
 
+  std::unique_ptr<TVekCatalogDialogs> FCatalogDialogs;
   std::unique_ptr<TVekPreferences> FVekPreferences;
   std::unique_ptr<TVekMappingRepository> FVekMappingRepository;
   std::unique_ptr<TVekUrnRepository> FVekUrnRepository;

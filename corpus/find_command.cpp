@@ -1,6 +1,6 @@
-#include "corpus/corpus_commands.h"
-
 #include <ostream>
+
+#include "corpus/corpus_commands.h"
 
 // Placeholder until the command is written.
 int FindCommand(const TCorpusArgs&, std::ostream&, std::ostream& err) {

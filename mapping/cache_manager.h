@@ -16,7 +16,8 @@ class TVekMappingCatalog;
 
 class TVekCacheManagerEvents {
  public:
-  using TFileBeginEvent = std::function<void(TVekCacheManagerEvents& sender, const std::u16string& fileUrl)>;
+  using TFileBeginEvent =
+      std::function<void(TVekCacheManagerEvents& sender, const std::u16string& fileUrl)>;
   using TFileEndEvent = std::function<void(TVekCacheManagerEvents& sender,
                                            const std::u16string& fileUrl, bool success)>;
   virtual ~TVekCacheManagerEvents() = default;

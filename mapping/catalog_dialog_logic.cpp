@@ -70,9 +70,12 @@ void TCatalogDialogLogic::SetRepository(const TVekMappingRepository* repository)
 
 bool& TCatalogDialogLogic::Modified(TPage page) {
   switch (page) {
-    case pgDisplay: return FDisplayModified;
-    case pgResolve: return FResolveModified;
-    case pgInfo: break;
+    case pgDisplay:
+      return FDisplayModified;
+    case pgResolve:
+      return FResolveModified;
+    case pgInfo:
+      break;
   }
   return FInfoModified;
 }

@@ -43,7 +43,8 @@ int CompareUnits(const A* a, std::size_t na, const B* b, std::size_t nb) {
 
 int TVekPackedStrings::Compare(TRef ref, std::u16string_view s) const {
   const std::uint32_t length = ref.Length & ~kWide;
-  if (ref.Length & kWide) return CompareUnits(FWide.data() + ref.Offset, length, s.data(), s.size());
+  if (ref.Length & kWide)
+    return CompareUnits(FWide.data() + ref.Offset, length, s.data(), s.size());
   return CompareUnits(reinterpret_cast<const unsigned char*>(FNarrow.data()) + ref.Offset, length,
                       s.data(), s.size());
 }
@@ -99,7 +100,8 @@ void MergeEntries(const TVekPackedStrings& strings, std::vector<TEntry>& entries
 
 // The range of entries whose key is key.
 template <class TEntry>
-std::pair<typename std::vector<TEntry>::const_iterator, typename std::vector<TEntry>::const_iterator>
+std::pair<typename std::vector<TEntry>::const_iterator,
+          typename std::vector<TEntry>::const_iterator>
 EqualKeys(const TVekPackedStrings& strings, const std::vector<TEntry>& entries,
           std::u16string_view key) {
   auto first = std::partition_point(entries.begin(), entries.end(), [&](const TEntry& e) {
@@ -179,9 +181,9 @@ void TVekMappingCache::ClearAll() {
 }
 
 std::size_t TVekMappingCache::MemorySize() const {
-  std::size_t bytes = FStrings.MemorySize() + (FEntries.capacity() + FPending.capacity()) * sizeof(TEntry) +
-                      FFilePairs.capacity() * sizeof(std::uint32_t) + MapMemory(FFiles) +
-                      MapMemory(FTargetIds);
+  std::size_t bytes =
+      FStrings.MemorySize() + (FEntries.capacity() + FPending.capacity()) * sizeof(TEntry) +
+      FFilePairs.capacity() * sizeof(std::uint32_t) + MapMemory(FFiles) + MapMemory(FTargetIds);
   for (const std::u16string& t : FTargets) bytes += sizeof(t) + t.capacity() * sizeof(char16_t);
   return bytes;
 }

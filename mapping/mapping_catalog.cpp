@@ -48,13 +48,26 @@ std::u16string Literal(std::u16string_view value) {
   out.reserve(value.size());
   for (char16_t c : value) {
     switch (c) {
-      case u'&': out += u"&amp;"; break;
-      case u'<': out += u"&lt;"; break;
-      case u'"': out += u"&#34;"; break;
-      case u'\t': out += u"&#9;"; break;
-      case u'\n': out += u"&#10;"; break;
-      case u'\r': out += u"&#13;"; break;
-      default: out += c;
+      case u'&':
+        out += u"&amp;";
+        break;
+      case u'<':
+        out += u"&lt;";
+        break;
+      case u'"':
+        out += u"&#34;";
+        break;
+      case u'\t':
+        out += u"&#9;";
+        break;
+      case u'\n':
+        out += u"&#10;";
+        break;
+      case u'\r':
+        out += u"&#13;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;

@@ -55,9 +55,9 @@ class TVekFetcherBase {
   // Calls work for every file that the key's sources list, read and valid,
   // with its document; answers work's verdict ORed over the files. A file
   // whose read fails or whose work raises reports success false.
-  bool ForEachFile(std::u16string_view key, bool setDocumentUri,
-                   const std::function<bool(const std::u16string& fileUrl,
-                                            const TdomDocument& document)>& work);
+  bool ForEachFile(
+      std::u16string_view key, bool setDocumentUri,
+      const std::function<bool(const std::u16string& fileUrl, const TdomDocument& document)>& work);
 
  private:
   const TVekMappingCatalog* FCatalog;

@@ -33,10 +33,9 @@ TVekMappingRepository::TVekMappingRepository()
   const auto end = [this](TVekCacheManagerEvents&, const std::u16string& url, bool success) {
     DoEndEvaluate(url, success);
   };
-  for (TVekCacheManagerEvents* manager :
-       {static_cast<TVekCacheManagerEvents*>(&FDisplayManager),
-        static_cast<TVekCacheManagerEvents*>(&FInfoManager),
-        static_cast<TVekCacheManagerEvents*>(&FResolveManager)}) {
+  for (TVekCacheManagerEvents* manager : {static_cast<TVekCacheManagerEvents*>(&FDisplayManager),
+                                          static_cast<TVekCacheManagerEvents*>(&FInfoManager),
+                                          static_cast<TVekCacheManagerEvents*>(&FResolveManager)}) {
     manager->OnFileBegin = begin;
     manager->OnFileEnd = end;
   }
@@ -121,21 +120,24 @@ void TVekMappingRepository::ClearCaches() {
 
 bool TVekMappingRepository::ReloadCatalogs() {
   ++FReloadCount;
+  if (!FUserPreferences || !FUserPreferences->ActiveUser()) {
+    FDisplayCatalog.Clear();
+    FInfoCatalog.Clear();
+    FResolveCatalog.Clear();
+    return false;
+  }
+  return LoadCatalogs(FUserPreferences->DisplayMapsFile(), FUserPreferences->InfoFilesFile(),
+                      FUserPreferences->ResolveMapsFile());
+}
+
+bool TVekMappingRepository::LoadCatalogs(const std::string& displayFile,
+                                         const std::string& infoFile,
+                                         const std::string& resolveFile) {
   bool all = true;
-  const struct {
-    TVekMappingCatalog& Catalog;
-    std::string (TVekPreferences::*File)() const;
-  } catalogs[] = {{FDisplayCatalog, &TVekPreferences::DisplayMapsFile},
-                  {FInfoCatalog, &TVekPreferences::InfoFilesFile},
-                  {FResolveCatalog, &TVekPreferences::ResolveMapsFile}};
-  for (const auto& c : catalogs) {
-    c.Catalog.Clear();
-    if (!FUserPreferences || !FUserPreferences->ActiveUser()) {
-      all = false;
-      continue;
-    }
-    const std::string fileName = (FUserPreferences->*c.File)();
-    if (!LoadCatalogFile(Widen(FilenameToFileUri(fileName, fuPlainDriveLetters)), c.Catalog))
+  for (const auto& [catalog, file] :
+       {std::pair{&FDisplayCatalog, &displayFile}, std::pair{&FInfoCatalog, &infoFile},
+        std::pair{&FResolveCatalog, &resolveFile}}) {
+    if (!LoadCatalogFile(Widen(FilenameToFileUri(*file, fuPlainDriveLetters)), *catalog))
       all = false;
   }
   return all;
@@ -253,6 +255,12 @@ bool TVekMappingRepository::InfoLabel(std::u16string_view key, std::u16string& l
 void TVekMappingRepository::DisplayRoleTitle(std::u16string_view role,
                                              std::u16string& title) const {
   title = FDisplayCatalog.RoleTitle(role);
+}
+
+TVekProfileCatalogFiles VekProfileCatalogFiles(const std::string& profileDirectory) {
+  const std::string catalogs = IncludeTrailingPathDelimiter(profileDirectory) + "catalogs/";
+  return {catalogs + "display_maps.xml", catalogs + "info_files.xml",
+          catalogs + "resolve_maps.xml"};
 }
 
 void TVekUrnRepository::SetMappingRepository(TVekMappingRepository* repository) {

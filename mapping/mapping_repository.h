@@ -72,6 +72,10 @@ class TVekMappingRepository {
   bool ReloadCatalogs();
   // True when the file is a valid catalog, which then fills catalog; a
   // missing, unreadable or invalid file leaves it empty.
+  // Loads the three catalogs from these files (display, info, resolve), as
+  // ReloadCatalogs does for the active profile's; true when all three loaded.
+  bool LoadCatalogs(const std::string& displayFile, const std::string& infoFile,
+                    const std::string& resolveFile);
   static bool LoadCatalogFile(const std::u16string& fileUrl, TVekMappingCatalog& catalog);
   // Writes the catalog as UTF-8 through a temporary file renamed over the
   // old one, so a failed save leaves the old file whole. Raises
@@ -130,6 +134,13 @@ class TVekMappingRepository {
   int FClearCount = 0;
   std::vector<std::pair<const void*, std::function<void()>>> FFreeNotifications;
 };
+
+// The catalog files of a profile directory, named as the profile store
+// names them (for tools that read a profile without activating it).
+struct TVekProfileCatalogFiles {
+  std::string Display, Info, Resolve;
+};
+TVekProfileCatalogFiles VekProfileCatalogFiles(const std::string& profileDirectory);
 
 // The thin front of the main window: it forwards to the repository it is
 // bound to and answers on its own without one.

@@ -2,10 +2,11 @@
 // Texts of mapping files, info files and catalogs for tests and benchmarks,
 // and a temporary directory to put them in.
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -42,8 +43,8 @@ using TSeq = std::pair<std::string, std::vector<std::string>>;
 inline std::string MapFile(const std::string& root, const std::string& source,
                            const std::string& target, const std::string& title,
                            const std::vector<TSeq>& seqs, const std::string& seqExtra = "") {
-  std::string t = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + MapDoctype(root) + "<vek:" +
-                  root + " vek:source=\"" + source + "\" vek:target=\"" + target +
+  std::string t = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + MapDoctype(root) +
+                  "<vek:" + root + " vek:source=\"" + source + "\" vek:target=\"" + target +
                   "\">\n<vek:head><vek:fileDesc><vek:titleStmt><vek:title>" + title +
                   "</vek:title></vek:titleStmt></vek:fileDesc></vek:head>\n<vek:body>\n";
   for (const TSeq& seq : seqs) {

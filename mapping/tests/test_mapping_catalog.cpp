@@ -1,8 +1,7 @@
-#include "mapping/mapping_catalog.h"
-
 #include <gtest/gtest.h>
 
 #include "base/exception.h"
+#include "mapping/mapping_catalog.h"
 #include "mapping/mapping_repository.h"
 #include "mapping/tests/mapping_fixtures.h"
 #include "xml/dom/document.h"
