@@ -53,6 +53,13 @@ class TBusyCursor {
   bool FSet;
 };
 
+// The button pictures by their numbers: 0 to 18 as the commands know them,
+// then undo and redo.
+const char* const kPictures[] = {
+    "open",     "close",     "stop",     "show-structure", "show-info", "edit-info", "new",
+    "save",     "save-all",  "save-as",  "edit",           "edit-note", "move-up",   "move-down",
+    "pull-out", "indent",    "add",      "delete",         "close-all", "undo",      "redo"};
+
 const char* const kOpenFilter = "XML files (*.xml)|*.xml|Any file (*.*)|*.*";
 const char* const kSaveFilter = "XML files (*.xml)|*.xml";
 
@@ -111,8 +118,7 @@ TStructDispFrame::~TStructDispFrame() {
 // Actions and tool bars
 
 QAction* TStructDispFrame::NewAction(const char* name, const char* category,
-                                     const QString& caption, const char* hint,
-                                     const char* picture) {
+                                     const QString& caption, const char* hint, int picture) {
   auto* action = new QAction(this);
   action->setObjectName(name);
   action->setProperty("category", QString::fromLatin1(category));
@@ -126,39 +132,39 @@ QAction* TStructDispFrame::NewAction(const char* name, const char* category,
   action->setIconText(shortHint);
   action->setToolTip(shortHint);
   action->setStatusTip(longHint);
-  action->setIcon(VekIcon(picture));
+  action->setIcon(VekIcon(kPictures[picture]));
   addAction(action);
   return action;
 }
 
 void TStructDispFrame::CreateActions() {
   QAction* a;
-  a = NewAction("StructureOpen", "File", "&Open...", "Open document", "open");
+  a = NewAction("StructureOpen", "File", "&Open...", "Open document", 0);
   a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
   connect(a, &QAction::triggered, this, [this] { StructureOpenExecute(); });
-  a = NewAction("StructureClose", "File", {}, "Close document", "close");
+  a = NewAction("StructureClose", "File", {}, "Close document", 1);
   connect(a, &QAction::triggered, this, [this] { StructureCloseExecute(); });
-  a = NewAction("StructureDisplay", "Display", {}, "Show structure", "show-structure");
+  a = NewAction("StructureDisplay", "Display", {}, "Show structure", 3);
   a->setCheckable(true);
   connect(a, &QAction::triggered, this, [this] { StructureDisplayExecute(); });
-  a = NewAction("InfoDisplay", "Display", {}, "Show info", "show-info");
+  a = NewAction("InfoDisplay", "Display", {}, "Show info", 4);
   a->setCheckable(true);
   connect(a, &QAction::triggered, this, [this] { InfoDisplayExecute(); });
-  a = NewAction("InfoEdit", "Edit", {}, "Edit info", "edit-info");
+  a = NewAction("InfoEdit", "Edit", {}, "Edit info", 5);
   connect(a, &QAction::triggered, this, [this] {
     FPageControl->EditInfo();
     ScheduleUpdate();
   });
-  a = NewAction("StructureNew", "File", {}, "New document", "new");
+  a = NewAction("StructureNew", "File", {}, "New document", 6);
   connect(a, &QAction::triggered, this, [this] { StructureNewExecute(); });
-  a = NewAction("StructureSave", "File", {}, "Save document", "save");
+  a = NewAction("StructureSave", "File", {}, "Save document", 7);
   connect(a, &QAction::triggered, this, [this] { StructureSaveExecute(); });
-  a = NewAction("StructureSaveAll", "File", {}, "Save all modified documents", "save-all");
+  a = NewAction("StructureSaveAll", "File", {}, "Save all modified documents", 8);
   connect(a, &QAction::triggered, this, [this] { StructureSaveAllExecute(); });
   a = NewAction("StructureSaveAs", "File", "Save &As...",
-                "Save document as|Saves the active document with a new name", "save-as");
+                "Save document as|Saves the active document with a new name", 9);
   connect(a, &QAction::triggered, this, [this] { StructureSaveAsExecute(); });
-  a = NewAction("ToggleEdit", "Edit", {}, "Edit document", "edit");
+  a = NewAction("ToggleEdit", "Edit", {}, "Edit document", 10);
   a->setCheckable(true);
   connect(a, &QAction::triggered, this, [this] { ToggleEditExecute(); });
 
@@ -166,19 +172,19 @@ void TStructDispFrame::CreateActions() {
   struct TItemCommand {
     const char* name;
     const char* hint;
-    const char* picture;
+    int picture;
     bool (TVekStructurePageControl::*run)();
   };
   const TItemCommand items[] = {
-      {"ItemEdit", "Edit note", "edit-note", &TVekStructurePageControl::EditItem},
-      {"UpAction", "Move item up", "move-up", &TVekStructurePageControl::MoveItemUp},
-      {"DownAction", "Move item down", "move-down", &TVekStructurePageControl::MoveItemDown},
-      {"PullOutAction", "Pull out item", "pull-out", &TVekStructurePageControl::PullOutItem},
-      {"IndentAction", "Indent item", "indent", &TVekStructurePageControl::IndentItem},
-      {"AddAction", "Insert new item", "add", &TVekStructurePageControl::AddItem},
-      {"DeleteAction", "Remove item", "delete", &TVekStructurePageControl::DeleteItem},
-      {"UndoAction", "Undo", "undo", &TVekStructurePageControl::Undo},
-      {"RedoAction", "Redo", "redo", &TVekStructurePageControl::Redo},
+      {"ItemEdit", "Edit note", 11, &TVekStructurePageControl::EditItem},
+      {"UpAction", "Move item up", 12, &TVekStructurePageControl::MoveItemUp},
+      {"DownAction", "Move item down", 13, &TVekStructurePageControl::MoveItemDown},
+      {"PullOutAction", "Pull out item", 14, &TVekStructurePageControl::PullOutItem},
+      {"IndentAction", "Indent item", 15, &TVekStructurePageControl::IndentItem},
+      {"AddAction", "Insert new item", 16, &TVekStructurePageControl::AddItem},
+      {"DeleteAction", "Remove item", 17, &TVekStructurePageControl::DeleteItem},
+      {"UndoAction", "Undo", 19, &TVekStructurePageControl::Undo},
+      {"RedoAction", "Redo", 20, &TVekStructurePageControl::Redo},
   };
   for (const TItemCommand& item : items) {
     a = NewAction(item.name, "Edit", {}, item.hint, item.picture);
@@ -188,7 +194,7 @@ void TStructDispFrame::CreateActions() {
       ScheduleUpdate();
     });
   }
-  a = NewAction("StructureCloseAll", "File", {}, "Close all documents", "close-all");
+  a = NewAction("StructureCloseAll", "File", {}, "Close all documents", 18);
   connect(a, &QAction::triggered, this, [this] { StructureCloseAllExecute(); });
 
   // Undo and redo work while the focus is anywhere in the display; they do
@@ -221,7 +227,7 @@ void TStructDispFrame::CreateToolBars() {
   FNavigationToolBar->addSeparator();
   FStopButton->setObjectName("StopButton");
   FStopButton->setToolTip("Stop loading");
-  FStopButton->setIcon(VekIcon("stop"));
+  FStopButton->setIcon(VekIcon(kPictures[2]));
   FStopButton->setAutoRaise(true);
   FStopButton->setEnabled(false);
   connect(FStopButton, &QToolButton::clicked, this, [this] { StopButtonClick(); });
@@ -368,7 +374,7 @@ bool TStructDispFrame::ShowInfo() const { return FPageControl->ShowInfo(); }
 
 void TStructDispFrame::SetShowInfo(bool value) {
   FPageControl->SetShowInfo(value);
-  ScheduleUpdate();
+  UpdateActions();
 }
 
 // ---------------------------------------------------------------------------
@@ -717,7 +723,7 @@ void TStructDispFrame::ToggleEditExecute() {
   FEditToolBar->setVisible(editing);
   Action("ToggleEdit")->setChecked(editing);
   if (editing && ShowInfo()) StructureDisplayExecute();
-  ScheduleUpdate();
+  UpdateActions();
 }
 
 // ---------------------------------------------------------------------------

@@ -318,4 +318,9 @@ TEST_F(SaveTest, EnabledRules) {
             "Saves the active document with a new name");
   EXPECT_EQ(display->Action("StructureOpen")->shortcut(), QKeySequence::fromString("Ctrl+O"));
   EXPECT_FALSE(display->StopButton()->isEnabled());
+  // Every button has its picture.
+  for (const QAction* action : display->actions()) {
+    EXPECT_FALSE(action->icon().isNull()) << action->objectName().toStdString();
+  }
+  EXPECT_FALSE(display->StopButton()->icon().isNull());
 }
