@@ -102,6 +102,8 @@ void TUserInterface::CreateLayout() {
   FStructureDisplay->SetServices(FMessages, FFileDialogs);
   FStructureEditors = std::make_unique<TVekStructureEditorDialogs>(this, FMessages);
   FStructureDisplay->SetEditors(FStructureEditors.get());
+  // New documents name the active profile's identity as their author.
+  FStructureDisplay->SetUserPreferences(FVekPreferences.get());
   FStructureDisplay->OnError = [this](void*, TStructureDisplayError error) {
     StructureDisplayError(error);
   };
