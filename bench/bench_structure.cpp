@@ -316,6 +316,58 @@ void BM_FocusChange(benchmark::State& state) {
   Keep("focus", state, total);
   Label(state);
 }
+#ifdef VEK_BENCH_GUI
+// The same through the shown tree control: the item view follows each move.
+void BM_TreeMoveDownBigSubtree(benchmark::State& state) {
+  const int which = static_cast<int>(state.range(0));
+  TVekVirtualStructureTree tree;
+  tree.resize(400, 700);
+  {
+    TDomImplementation impl;
+    TdomReadResult read = domStandardReadBytes(impl, Text(which), u"file:///bench.xml");
+    tree.LoadFromDocument(read.Document.get());
+  }
+  tree.show();
+  if (state.range(1)) tree.TreeView()->collapseAll();
+  QApplication::processEvents();
+  tree.FocusItem(BigTopLevel(tree.Model()));
+  double total = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    tree.MoveItemDown();
+    tree.Undo();
+    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  Keep("treemove", state, total);
+  Label(state);
+}
+BENCHMARK(BM_TreeMoveDownBigSubtree)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Unit(benchmark::kMicrosecond);
+void BM_TreeFocusChange(benchmark::State& state) {
+  const int which = static_cast<int>(state.range(0));
+  TVekVirtualStructureTree tree;
+  tree.resize(400, 700);
+  {
+    TDomImplementation impl;
+    TdomReadResult read = domStandardReadBytes(impl, Text(which), u"file:///bench.xml");
+    tree.LoadFromDocument(read.Document.get());
+  }
+  tree.show();
+  QApplication::processEvents();
+  TVekStructureModel& model = tree.Model();
+  TVekStructureItem* a = BigTopLevel(model)->Child(2)->Child(5)->Child(4);
+  TVekStructureItem* b = model.TopLevelItem(7)->Child(1)->Child(9)->Child(3);
+  double total = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    tree.FocusItem(a);
+    tree.FocusItem(b);
+    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  Keep("treefocus", state, total);
+  Label(state);
+}
+BENCHMARK(BM_TreeFocusChange)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+#endif
 BENCHMARK(BM_MoveDownBigSubtree)->Arg(0)->Arg(1);
 BENCHMARK(BM_MoveUpBigSubtree)->Arg(0)->Arg(1);
 BENCHMARK(BM_IndentBigSubtree)->Arg(0)->Arg(1);
@@ -355,7 +407,8 @@ void PrintRatios() {
 #endif
   }
   std::printf("  operation + undo, 100,110 / 10,110 items (about 1 when independent of size):\n");
-  for (const char* op : {"movedown", "moveup", "indent", "pullout", "delete", "add", "focus"}) {
+  for (const char* op : {"movedown", "moveup", "indent", "pullout", "delete", "add", "focus",
+                         "treemove", "treefocus"}) {
     const double small = Seconds(std::string(op) + "/1");
     const double large = Seconds(std::string(op) + "/0");
     if (small > 0) {

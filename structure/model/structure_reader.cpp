@@ -1,5 +1,6 @@
 #include "structure/model/structure_reader.h"
 
+#include <memory>
 #include <vector>
 
 #include "structure/model/structure_model.h"
@@ -107,8 +108,13 @@ bool Admissible(const TdomElement* element, const TVekShape& shape) {
 // Writes element (none: an empty one) in shape. The nesting of the shapes
 // is fixed and shallow, so this recursion is bounded by the document type,
 // not by the document.
-bool TVekStructureReader::SendShaped(const TdomElement* element, const TVekShape& shape) {
-  TdomNameValueList attributes;
+bool TVekStructureReader::SendShaped(const TdomElement* element, const TVekShape& shape,
+                                     std::size_t depth) {
+  // One attribute list per nesting level, emptied and refilled, so writing
+  // an element allocates nothing for its attributes.
+  if (FLists.size() <= depth) FLists.push_back(std::make_unique<TdomNameValueList>());
+  TdomNameValueList& attributes = *FLists[depth];
+  attributes.Empty();
   for (const TVekAttributeRule& rule : shape.Attributes) {
     if (TdomAttr* attr = AttributeOf(element, rule)) {
       attributes.Add(rule.QualifiedName, attr->nodeValue());
@@ -119,7 +125,10 @@ bool TVekStructureReader::SendShaped(const TdomElement* element, const TVekShape
       return SendEmptyElement(nullptr, shape.QualifiedName, &attributes);
     case TVekShape::Text: {
       if (!SendStartElement(nullptr, shape.QualifiedName, &attributes)) return false;
-      if (element) {
+      if (const TdomNode* only = element ? element->firstChild() : nullptr;
+          only && !only->nextSibling() && only->nodeType() == TEXT_NODE) {
+        if (!only->nodeValue().empty() && !SendPCDATA(nullptr, only->nodeValue())) return false;
+      } else if (element) {
         const std::u16string text = element->textContent();
         if (!text.empty() && !SendPCDATA(nullptr, text)) return false;
       }
@@ -134,11 +143,11 @@ bool TVekStructureReader::SendShaped(const TdomElement* element, const TVekShape
     for (TdomElement* child = vekChild(element, rule.Shape->LocalName); child;
          child = vekNextSibling(child, rule.Shape->LocalName)) {
       if (!Admissible(child, *rule.Shape)) continue;
-      if (!SendShaped(child, *rule.Shape)) return false;
+      if (!SendShaped(child, *rule.Shape, depth + 1)) return false;
       sent = true;
       if (!rule.Many) break;
     }
-    if (!sent && rule.Required && !SendShaped(nullptr, *rule.Shape)) return false;
+    if (!sent && rule.Required && !SendShaped(nullptr, *rule.Shape, depth + 1)) return false;
   }
   return SendEndElement(nullptr, shape.QualifiedName);
 }

@@ -3,6 +3,10 @@
 // a handler chain (normally a document builder, whose document the
 // serializer then writes out).
 
+#include <memory>
+#include <vector>
+
+#include "xml/dom/name_value_list.h"
 #include "xml/io/dom_reader.h"
 
 class TdomElement;
@@ -22,5 +26,7 @@ class TVekStructureReader : public TXmlStandardDomReader {
  private:
   // Writes a copy of the model in the form the written document type gives
   // it (see the .cpp); element may be none.
-  bool SendShaped(const TdomElement* element, const TVekShape& shape);
+  bool SendShaped(const TdomElement* element, const TVekShape& shape, std::size_t depth = 0);
+
+  std::vector<std::unique_ptr<TdomNameValueList>> FLists;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QTest>
 #include <QTabWidget>
 #include <QTreeView>
 #include <memory>
@@ -86,6 +87,10 @@ TEST_F(StructureViews, OpenFocusMoveUndoShowInTheTree) {
   EXPECT_EQ(CurrentCaption(tree), "2. Orgetorix");
   pages.Redo();
   EXPECT_EQ(view->model()->index(0, 0, book).data().toString(), "2. Orgetorix");
+
+  // The keyboard moves the focus, and the model follows.
+  QTest::keyClick(view, Qt::Key_Down);
+  EXPECT_EQ(tree->Model().FocusedItem(), tree->Model().Root()->Child(0)->Child(1));
 
   // Programmatic focus shows the item.
   TVekStructureItem* third = tree->Model().Root()->Child(0)->Child(2);
