@@ -14,6 +14,7 @@
 #include "structure/editors/editor_text.h"
 #include "structure/editors/lang_and_text_editor.h"
 #include "structure/editors/urn_list_frame.h"
+#include "structure/model/structure_vocabulary.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/dom/namespaces.h"
@@ -66,8 +67,7 @@ TInfoEditDialog::TInfoEditDialog(QWidget* parent, TVekMessageService* messages)
   FLabelLTEditor->setObjectName("LabelLTEditor");
   FLabelLTEditor->SetSplitterTop(121);
   FAuthorList->setObjectName("AuthorList");
-  // The document type allows one vek:author.
-  FAuthorList->SetMaxCount(1);
+  SetMaxAuthors(AuthorsAllowedBy(VEK_STRUCTURE_DOCTYPE));
   FAuthorList->OnCountLimit = [this](TUrnListFrame&) {
     if (FMessages) FMessages->ShowMessage(kOneAuthorMessage);
   };
@@ -122,6 +122,24 @@ TInfoEditDialog::TInfoEditDialog(QWidget* parent, TVekMessageService* messages)
   resize(QSize(unit * 29, unit * 26).expandedTo(sizeHint()));
   Fill();
 }
+
+int TInfoEditDialog::AuthorsAllowedBy(std::u16string_view doctype) {
+  const std::u16string_view declaration = u"<!ELEMENT vek:titleStmt";
+  const std::size_t start = doctype.find(declaration);
+  if (start == std::u16string_view::npos) return 1;
+  const std::size_t end = doctype.find(u'>', start);
+  const std::u16string_view model = doctype.substr(start, end - start);
+  const std::u16string_view author = u"vek:author";
+  const std::size_t at = model.find(author);
+  if (at == std::u16string_view::npos) return 1;
+  const std::size_t after = at + author.size();
+  const char16_t occurrence = after < model.size() ? model[after] : u')';
+  return occurrence == u'*' || occurrence == u'+' ? 0 : 1;
+}
+
+int TInfoEditDialog::MaxAuthors() const { return FAuthorList->MaxCount(); }
+
+void TInfoEditDialog::SetMaxAuthors(int value) { FAuthorList->SetMaxCount(value); }
 
 TInfoEditDialog::~TInfoEditDialog() {
   // The editors' rows point into the private document, which goes first.
@@ -289,6 +307,15 @@ void TInfoEditDialog::StoreAuthors() {
     FDocument->freeTreeNode(author);
   }
   const TdomWideStringList& authors = FAuthorList->UrnList();
+  auto append = [&](const std::u16string& text) {
+    TdomElement* author = FDocument->createElementNS(kVek, u"vek:author");
+    author->appendChild(FDocument->createTextNode(text));
+    titles->appendChild(author);
+  };
+  if (MaxAuthors() != 1) {
+    for (int i = 0; i < authors.Count(); ++i) append(authors.Get(i));
+    return;
+  }
   if (authors.Count() == 0) return;
   // One vek:author, as the document type allows; a list that came in with
   // several names keeps them all in that one entry.
@@ -298,9 +325,7 @@ void TInfoEditDialog::StoreAuthors() {
     if (!text.empty()) text += u"; ";
     text += authors.Get(i);
   }
-  TdomElement* author = FDocument->createElementNS(kVek, u"vek:author");
-  author->appendChild(FDocument->createTextNode(text));
-  titles->appendChild(author);
+  append(text);
 }
 
 void TInfoEditDialog::done(int result) {

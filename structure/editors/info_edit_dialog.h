@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class QComboBox;
 class QDialogButtonBox;
@@ -42,6 +43,14 @@ class TInfoEditDialog : public QDialog {
   // statement with an empty availability, the rendering statement with an
   // empty display priority), as the document type asks; detached in document.
   static TdomElement* NewFileDesc(TdomDocument* document);
+
+  // How many vek:author elements a title statement may hold under the
+  // document type text (0: any number), read from its titleStmt declaration.
+  static int AuthorsAllowedBy(std::u16string_view doctype);
+  // The limit of the author list; by default what the document type every
+  // saved document carries allows, so that a saved file stays valid.
+  int MaxAuthors() const;
+  void SetMaxAuthors(int value);
 
   static constexpr const char* kOneAuthorMessage =
       "A structure document names one author only. Please write further names into the "

@@ -103,8 +103,41 @@ TEST_F(InfoEditDialogTest, OkRewritesRolesAndAuthorsAfterTheTitles) {
   EXPECT_EQ(U8(notes->lastElementChild()->textContent()), "urn:second");
 }
 
-TEST_F(InfoEditDialogTest, OneAuthorOnly) {
+TEST(InfoEditDialogAuthors, TheLimitFollowsTheDocumentType) {
+  struct Case {
+    const char16_t* doctype;
+    int allowed;
+  };
+  const Case cases[] = {
+      {u"<!ELEMENT vek:titleStmt (vek:title*, vek:author?)>", 1},
+      {u"<!ELEMENT vek:titleStmt (vek:title*, vek:author)>", 1},
+      {u"<!ELEMENT vek:titleStmt (vek:title*, vek:author*)>\n<!ELEMENT vek:x (vek:author?)>", 0},
+      {u"<!ELEMENT vek:titleStmt (vek:title*, vek:author+)>", 0},
+      {u"", 1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TInfoEditDialog::AuthorsAllowedBy(c.doctype), c.allowed) << U8(c.doctype);
+}
+
+TEST_F(InfoEditDialogTest, SeveralAuthorsFollowTheTitlesWhereTheDocumentTypeAllowsThem) {
   TInfoEditDialog dialog(nullptr, &messages);
+  dialog.SetMaxAuthors(0);
+  dialog.SetFileDesc(FileDesc());
+  dialog.AuthorList()->FocusRow(0);
+  dialog.AuthorList()->AddActionExecute();
+  dialog.AuthorList()->ListView()->InPlaceEditor()->setText("Pseudo-Homer");
+  dialog.OKBtnClick();
+  EXPECT_TRUE(messages.Messages.empty());
+  const std::string titles = dom.Xml(Child(dialog.FileDesc(), u"titleStmt"));
+  EXPECT_NE(titles.find("Il.</vek:title><vek:author>Homer</vek:author>"
+                        "<vek:author>Pseudo-Homer</vek:author></vek:titleStmt>"),
+            std::string::npos)
+      << titles;
+}
+
+TEST_F(InfoEditDialogTest, WhereOneAuthorIsAllowedASecondIsRefusedAndNoNameIsLost) {
+  TInfoEditDialog dialog(nullptr, &messages);
+  dialog.SetMaxAuthors(1);
   dialog.SetFileDesc(FileDesc());
   // A second entry is refused with the reason ...
   dialog.AuthorList()->AddActionExecute();
