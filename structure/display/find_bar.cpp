@@ -81,7 +81,6 @@ TVekFindBar::TVekFindBar(TStructDispFrame* display)
   FResultsButton->setCheckable(true);
   FCloseButton = NewButton(this, "FindCloseButton", tr("Close"), "close", tr("Close (Escape)"));
   FCountLabel->setObjectName("FindCount");
-  FCountLabel->setMinimumWidth(FCountLabel->fontMetrics().horizontalAdvance("0000 of 0000 (wrapped)"));
 
   FResultModel = new TVekFindResultModel(
       FFinder.get(),
@@ -108,20 +107,25 @@ TVekFindBar::TVekFindBar(TStructDispFrame* display)
   connect(FResultView, &QTreeView::clicked, this,
           [this](const QModelIndex& index) { GoToMatch(index.row()); });
 
-  auto* row = new QHBoxLayout;
-  row->setContentsMargins(4, 2, 4, 2);
-  row->setSpacing(2);
-  row->addWidget(FQueryField, 1);
-  row->addWidget(FCitesButton);
-  row->addWidget(FPreviousButton);
-  row->addWidget(FNextButton);
-  row->addWidget(FCountLabel);
-  row->addWidget(FResultsButton);
-  row->addWidget(FCloseButton);
+  // Two rows, as the pane is narrow: the query, then the buttons and count.
+  auto* queryRow = new QHBoxLayout;
+  queryRow->setContentsMargins(4, 2, 2, 0);
+  queryRow->setSpacing(2);
+  queryRow->addWidget(FQueryField, 1);
+  queryRow->addWidget(FCloseButton);
+  auto* buttonRow = new QHBoxLayout;
+  buttonRow->setContentsMargins(4, 0, 2, 2);
+  buttonRow->setSpacing(2);
+  buttonRow->addWidget(FCitesButton);
+  buttonRow->addWidget(FPreviousButton);
+  buttonRow->addWidget(FNextButton);
+  buttonRow->addWidget(FCountLabel, 1);
+  buttonRow->addWidget(FResultsButton);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  layout->addLayout(row);
+  layout->addLayout(queryRow);
+  layout->addLayout(buttonRow);
   layout->addWidget(FResultView, 1);
 
   connect(FQueryField, &QLineEdit::textChanged, this, [this] { RunQuery(); });
