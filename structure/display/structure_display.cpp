@@ -16,6 +16,7 @@
 #include "platform/message_service.h"
 #include "profiles/vek_preferences.h"
 #include "profiles/vek_user.h"
+#include "structure/display/find_bar.h"
 #include "structure/display/structure_file_writer.h"
 #include "structure/model/structure_vocabulary.h"
 #include "structure/views/structure_page_control.h"
@@ -102,6 +103,7 @@ TStructDispFrame::TStructDispFrame(QWidget* parent)
     FStopButton->setEnabled(busy);
     UpdateActions();
   });
+  FFindBar = new TVekFindBar(this);
   UpdateActions();
 }
 

@@ -31,6 +31,7 @@ class TQtFileDialogs;
 class TQtMessageService;
 class TVekDisplayPriorityList;
 class TVekFileDialogs;
+class TVekFindBar;
 class TVekHttpClient;
 class TVekMessageService;
 class TVekPreferences;
@@ -132,6 +133,8 @@ class TStructDispFrame : public QWidget {
   TVekHttpClient& HttpClient() const { return *FHttpClient; }
   // An action by its name ("StructureSave", "UndoAction", ...), or none.
   QAction* Action(const char* name) const;
+  // The find bar above the pages (hidden until Ctrl+F).
+  TVekFindBar* FindBar() const { return FFindBar; }
 
   // Events.
   TVekNotifyEvent OnActivePageChange;
@@ -171,6 +174,7 @@ class TStructDispFrame : public QWidget {
   QLineEdit* FUrlField;
   QToolButton* FStopButton;
   TVekHttpClient* FHttpClient;
+  TVekFindBar* FFindBar = nullptr;
 
   std::unique_ptr<TDomImplementation> FImpl;
   std::unique_ptr<TDomToXmlParser> FSerializer;
