@@ -2,7 +2,7 @@
 
 #include "display/packet/display_packet.h"
 #include "unicode/codecs.h"
-#include "xml/dom/wide_string_list.h"
+#include "xml/core/wide_string_list.h"
 
 void TVekEventHub::StructureDisplayFocusChanged() {
   ClearStatus();

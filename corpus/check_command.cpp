@@ -11,8 +11,8 @@
 #include "unicode/codecs.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
-#include "xml/dom/namespaces.h"
-#include "xml/dom/uri.h"
+#include "xml/core/namespaces.h"
+#include "xml/core/uri.h"
 #include "xml/io/standard_read.h"
 
 // "vekcorpus check PROFILE_DIR [STRUCTURE_FILE...]": what is wrong with a

@@ -6,7 +6,7 @@
 #include "mapping/mapping_repository.h"
 #include "unicode/codecs.h"
 #include "xml/dom/document.h"
-#include "xml/dom/uri.h"
+#include "xml/core/uri.h"
 
 // "vekcorpus resolve [--tabs] PROFILE_DIR URN...": the URNs evaluated
 // through the profile's three catalogs exactly as a focus change does; the

@@ -6,8 +6,8 @@
 #include "mapping/mapping_repository.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
-#include "xml/dom/namespaces.h"
-#include "xml/dom/uri.h"
+#include "xml/core/namespaces.h"
+#include "xml/core/uri.h"
 #include "xml/io/standard_read.h"
 
 void TVekMappingCatalogViewLogic::SetCatalog(const TVekMappingCatalog* catalog) {

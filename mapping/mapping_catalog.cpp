@@ -6,7 +6,7 @@
 #include "base/exception.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
-#include "xml/dom/namespaces.h"
+#include "xml/core/namespaces.h"
 #include "xml/io/dom_to_xml_parser.h"
 #include "xml/io/xml_to_dom_parser.h"
 

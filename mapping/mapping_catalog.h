@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "xml/dom/name_value_tree.h"
+#include "xml/core/name_value_tree.h"
 
 class TXmlToDomParser;
 class TdomDocument;

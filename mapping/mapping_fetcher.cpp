@@ -5,8 +5,8 @@
 #include "mapping/mapping_catalog.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
-#include "xml/dom/namespaces.h"
-#include "xml/dom/uri.h"
+#include "xml/core/namespaces.h"
+#include "xml/core/uri.h"
 #include "xml/io/standard_read.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include "profiles/vek_preferences.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
-#include "xml/dom/name_value_list.h"
-#include "xml/dom/uri.h"
-#include "xml/dom/wide_string_list.h"
+#include "xml/core/name_value_list.h"
+#include "xml/core/uri.h"
+#include "xml/core/wide_string_list.h"
 #include "xml/io/standard_read.h"
 
 namespace {

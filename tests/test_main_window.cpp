@@ -19,7 +19,7 @@
 #include "structure/views/structure_page_control.h"
 #include "tests/support/test_app.h"
 #include "tests/support/test_support.h"
-#include "xml/dom/uri.h"
+#include "xml/core/uri.h"
 
 using vek_test::TempDir;
 using vek_test::WriteFile;

@@ -1,7 +1,7 @@
 #include "display/cross_reference/comment_display.h"
 
 #include "platform/browser.h"
-#include "xml/dom/uri.h"
+#include "xml/core/uri.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "base/exception.h"
 #include "platform/browser.h"
-#include "xml/dom/uri.h"
+#include "xml/core/uri.h"
 
 namespace {
 

@@ -3,6 +3,6 @@
 // uid values of its rendering statement). The resource display shows the
 // first mapping of a packet whose identifier comes earliest in the list.
 
-#include "xml/dom/wide_string_list.h"
+#include "xml/core/wide_string_list.h"
 
 class TVekDisplayPriorityList : public TdomWideStringList {};

@@ -17,7 +17,7 @@
 #include "display/packet/display_packet.h"
 #include "display/resource_display.h"
 #include "tests/support/test_app.h"
-#include "xml/dom/uri.h"
+#include "xml/core/uri.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "mapping/catalog_dialog.h"
 #include "mapping/mapping_catalog_view.h"
 #include "mapping/tests/mapping_fixtures.h"
-#include "xml/dom/uri.h"
+#include "xml/core/uri.h"
 
 using namespace vek_mapping_test;
 

@@ -3,7 +3,7 @@
 #include "mapping/catalog_dialog_logic.h"
 #include "mapping/mapping_repository.h"
 #include "mapping/tests/mapping_fixtures.h"
-#include "xml/dom/uri.h"
+#include "xml/core/uri.h"
 
 using namespace vek_mapping_test;
 

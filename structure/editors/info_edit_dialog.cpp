@@ -17,7 +17,7 @@
 #include "structure/model/structure_vocabulary.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
-#include "xml/dom/namespaces.h"
+#include "xml/core/namespaces.h"
 
 using vek_editors::FromQString;
 using vek_editors::ToQString;

@@ -13,7 +13,7 @@
 #include "structure/editors/urn_list_frame.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
-#include "xml/dom/namespaces.h"
+#include "xml/core/namespaces.h"
 
 using vek_editors::FromQString;
 using vek_editors::ToQString;

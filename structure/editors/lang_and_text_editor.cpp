@@ -10,8 +10,8 @@
 #include "structure/editors/editing_tree_view.h"
 #include "structure/editors/editor_text.h"
 #include "xml/dom/document.h"
-#include "xml/dom/namespaces.h"
-#include "xml/dom/xml_names.h"
+#include "xml/core/namespaces.h"
+#include "xml/core/xml_names.h"
 
 using vek_editors::FromQString;
 using vek_editors::ToQString;

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "structure/editors/editing_tree_view.h"
-#include "xml/dom/wide_string_list.h"
+#include "xml/core/wide_string_list.h"
 
 class QAction;
 class QToolBar;

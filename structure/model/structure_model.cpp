@@ -12,7 +12,7 @@
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
 #include "base/stream.h"
-#include "xml/dom/wide_string_stream.h"
+#include "xml/core/wide_string_stream.h"
 #include "xml/io/dom_to_xml_parser.h"
 #include "xml/io/output_source.h"
 #include "xml/io/stream_builder.h"
