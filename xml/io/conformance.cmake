@@ -4,4 +4,5 @@ vek_xml_tests(xml_conformance_tests SOURCES
   tests/conformance/conformance_support.cpp
   tests/conformance/test_expansion_bounds.cpp
   tests/conformance/test_namespace_table.cpp
+  tests/conformance/test_validity_table.cpp
   tests/conformance/test_wellformedness_table.cpp)
