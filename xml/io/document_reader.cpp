@@ -151,7 +151,7 @@ bool TXmlStandardDocReader::Scan(TXmlInputSource* source) {
             singleQuote = doubleQuote = false;
             state = TScanState::Markup;
           } else {
-            if (c == '>' && buffer.size() >= literalFrom + 2 && EndsWith(buffer, u"]]")) {
+            if (c == '>' && buffer.size() >= literalFrom + 2 && buffer.ends_with(u"]]")) {
               locator->MarkStartAt(locator->EndLine(), locator->EndColumn() - 2);
               go = ReportError(ecInvalidCharacter, locator, u"]]>");
               if (!go) break;
