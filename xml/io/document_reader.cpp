@@ -361,7 +361,13 @@ bool TXmlStandardDocReader::SendProcessingInstruction(TdomLocator* locator,
   if (!NextHandler()) return true;
   std::u16string target;
   std::u16string data;
-  SplitAtWhiteSpace(content, target, data);
+  // The data runs from the first character after the blanks that follow
+  // the target up to the "?>": white space at its end belongs to it.
+  std::size_t i = 0;
+  while (i < content.size() && !CharIsSpace(content[i])) ++i;
+  target.assign(content, 0, i);
+  while (i < content.size() && CharIsSpace(content[i])) ++i;
+  data.assign(content, i);
   return NextHandler()->ProcessingInstruction(this, locator, target, data);
 }
 
