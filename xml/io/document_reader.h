@@ -57,6 +57,7 @@ class TXmlStandardDocReader : public TXmlCustomReader {
   virtual bool ParseFragment(TXmlInputSource* source);
 
  private:
+  struct TScanRun;
   // Parses one tag's attributes; `withNS` handles namespace declarations.
   bool ParseTag(TdomLocator* locator, const std::u16string& tagText, TdomNameValueList* list,
                 std::u16string& tagName, bool withNS);
