@@ -40,13 +40,29 @@ class TElementPositions : public TXmlCustomHandler {
 
   // The document type declaration, for records about the subset's
   // declarations that only a later step finds.
-  bool Doctype(TXmlCustomReader*, TdomLocator* locator, std::u16string&, std::u16string&,
+  bool Doctype(TXmlCustomReader* sender, TdomLocator* locator, std::u16string&, std::u16string&,
                std::u16string&, std::u16string&) override {
+    if (sender) FHasSubsetStart = sender->InternalSubsetStart(FSubsetLine, FSubsetColumn);
     if (TdomNode* document = FBuilder.ReferenceNode(); document && document->lastChild()) {
       FElements.push_back({document->lastChild(), locator->StartLine(), locator->StartColumn(),
                            locator->EndLine(), locator->EndColumn()});
     }
     return true;
+  }
+
+  // A record of the internal subset's reading, which counts from the
+  // subset's first character, placed in the document.
+  std::optional<TdomError> PlaceInSubset(const TdomError& error) const {
+    const TdomLocator& at = error.Location();
+    if (!FHasSubsetStart || at.StartLine() <= 0) return std::nullopt;
+    auto line = [&](std::int32_t l) { return FSubsetLine + l - 1; };
+    auto column = [&](std::int32_t l, std::int32_t c) { return l == 1 ? FSubsetColumn + c : c; };
+    TdomError placed(error.Code(), error.RelatedText(), line(at.StartLine()),
+                     column(at.StartLine(), at.StartColumn()), line(at.EndLine()),
+                     column(at.EndLine(), at.EndColumn()), at.ByteNumber(), at.RelatedNode(),
+                     at.Uri());
+    placed.SetLanguage(error.Language());
+    return placed;
   }
 
   // The record with the position of its node's element, when it has a node
@@ -68,6 +84,9 @@ class TElementPositions : public TXmlCustomHandler {
     const TdomNode* element;
     std::int32_t startLine, startColumn, endLine, endColumn;
   };
+  bool FHasSubsetStart = false;
+  std::int32_t FSubsetLine = 0;
+  std::int32_t FSubsetColumn = 0;
 
   const TEntry* Find(const TdomNode* node) {
     // Indexed on the first record that needs it; records are few.
@@ -137,12 +156,34 @@ TdomDocument* domRebuildWithNamespaces(TDomImplementation& impl, TdomDocument* p
 
 namespace {
 
+// Step 2, its records placed in the document (the subset's reader counts
+// from the subset's start); with fatalOnly, the validity findings beside
+// the well-formedness ones are not passed on.
+bool prepareSchemaInPlace(TDomImplementation& impl, TdomDocument& parsed,
+                          const TElementPositions& positions, bool fatalOnly) {
+  TdomErrorEvent outer = impl.OnError;
+  impl.OnError = [&](TDomImplementation* sender, TdomError* error, bool& go) {
+    if (!outer || (fatalOnly && error->Severity() != SEVERITY_FATAL_ERROR)) return;
+    std::optional<TdomError> placed = positions.PlaceInSubset(*error);
+    outer(sender, placed ? &*placed : error, go);
+  };
+  try {
+    bool prepared = parsed.prepareSchema();
+    impl.OnError = outer;
+    return prepared;
+  } catch (...) {
+    impl.OnError = outer;
+    throw;
+  }
+}
+
 // Steps 2 to 4 on a freshly parsed document, which is freed in every case.
 TdomDocument* validateAndRebuild(TDomImplementation& impl, TdomDocument* parsed,
-                                 const TErrorCounter& errors) {
+                                 const TErrorCounter& errors, const TElementPositions& positions) {
   TdomDocument* result = nullptr;
   try {
-    bool valid = parsed->prepareSchema() && parsed->validateDocument(rmExpand) && errors.count() == 0;
+    bool valid = prepareSchemaInPlace(impl, *parsed, positions, false) &&
+                 parsed->validateDocument(rmExpand) && errors.count() == 0;
     if (valid) {
       result = domRebuildWithNamespaces(impl, parsed);
       if (result && errors.count() != 0) impl.freeDocument(result);
@@ -173,7 +214,7 @@ TdomDocument* readValidDocument(TDomImplementation& impl, Parse parse) {
   } catch (const Exception&) {
     return nullptr;
   }
-  return validateAndRebuild(impl, parsed, errors);
+  return validateAndRebuild(impl, parsed, errors, positions);
 }
 
 }  // namespace
@@ -219,17 +260,9 @@ TdomDocument* readNamespaceDocument(TDomImplementation& impl, Parse parse) {
   }
   TdomDocument* result = nullptr;
   try {
-    bool prepared;
-    {
-      // The parse has checked the subset's well-formedness; what the
-      // schema step finds beside is validity, not asked here.
-      TdomErrorEvent outer = impl.OnError;
-      impl.OnError = [&outer](TDomImplementation* sender, TdomError* error, bool& go) {
-        if (error->Severity() == SEVERITY_FATAL_ERROR && outer) outer(sender, error, go);
-      };
-      prepared = parsed->prepareSchema();
-      impl.OnError = outer;
-    }
+    // The parse has checked the subset's well-formedness; what the schema
+    // step finds beside is validity, not asked here.
+    const bool prepared = prepareSchemaInPlace(impl, *parsed, positions, true);
     if (prepared) addAttributeDefaults(*parsed);
     result = domRebuildWithNamespaces(impl, parsed);
   } catch (const Exception&) {

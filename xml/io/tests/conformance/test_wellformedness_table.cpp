@@ -134,9 +134,9 @@ TEST(WellFormednessTable, DeclarationsOfTheInternalSubset) {
 
 TEST(WellFormednessTable, BlanksInTheXmlDeclaration) {
   ExpectRefused({
-      {"<?xml version='1.0'standalone='yes'?><doc/>", ecInvalidXMLDeclaration, 0, 0},
-      {"<?xml version='1.0'encoding='UTF-8'?><doc/>", ecInvalidXMLDeclaration, 0, 0},
-      {"<?xml version='1.0' encoding='UTF-8'standalone='no'?><doc/>", ecInvalidXMLDeclaration, 0, 0},
+      {"<?xml version='1.0'standalone='yes'?><doc/>", ecInvalidXMLDeclaration, 1, 1},
+      {"<?xml version='1.0'encoding='UTF-8'?><doc/>", ecInvalidXMLDeclaration, 1, 1},
+      {"<?xml version='1.0' encoding='UTF-8'standalone='no'?><doc/>", ecInvalidXMLDeclaration, 1, 1},
   });
 }
 
