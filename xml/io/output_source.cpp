@@ -1,7 +1,6 @@
 #include "xml/io/output_source.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "base/exception.h"
@@ -18,12 +17,6 @@ bool IsLow(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 // Checked before anything is written, so a failed piece writes nothing:
 // a lone surrogate has no UTF-8 form, and in UTF-16 it would make a file
 // that no reader accepts.
-std::string CodePointName(char32_t code) {
-  char name[16];
-  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code));
-  return name;
-}
-
 void RefuseLoneSurrogates(std::u16string_view text) {
   const std::size_t size = text.size();
   for (std::size_t i = 0; i < size; ++i) {
@@ -56,7 +49,7 @@ std::size_t FormatCharRef(char32_t code, char* out) {
 }  // namespace
 
 EUnwritableCharacter::EUnwritableCharacter(char32_t code)
-    : EWriteError(CodePointName(code) + " cannot be written in this encoding"), FCode(code) {}
+    : EWriteError(kInvalidCharacter), FCode(code) {}
 
 // ---------------------------------------------------------------------------
 // TdomCustomWriter
