@@ -19,10 +19,10 @@ namespace {
 class VekXmlConformance : public testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("vekxml-conformance-" +
-           std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir =
+        fs::temp_directory_path() /
+        ("vekxml-conformance-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir);
   }
   void TearDown() override { fs::remove_all(dir); }
@@ -61,9 +61,10 @@ TEST_F(VekXmlConformance, CatWithNamespacesLosesNoAttributeAndTakesDefaultPrefix
   std::string twice = File("t.xml", "<e xmlns:a='urn:u' xmlns:b='urn:u' a:x='1' b:x='2'/>");
   EXPECT_EQ(Run({"cat", "--namespaces", twice}), 1);
   EXPECT_EQ(out.str(), "");
-  std::string byDefault = File("d.xml",
-                               "<!DOCTYPE e [<!ELEMENT e EMPTY>"
-                               "<!ATTLIST e xmlns:p CDATA 'urn:p' p:y CDATA #IMPLIED>]><e p:y='1'/>");
+  std::string byDefault =
+      File("d.xml",
+           "<!DOCTYPE e [<!ELEMENT e EMPTY>"
+           "<!ATTLIST e xmlns:p CDATA 'urn:p' p:y CDATA #IMPLIED>]><e p:y='1'/>");
   EXPECT_EQ(Run({"cat", "--namespaces", byDefault}), 0) << err.str();
   EXPECT_THAT(out.str(), testing::HasSubstr("p:y=\"1\""));
 }

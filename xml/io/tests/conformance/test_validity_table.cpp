@@ -19,8 +19,7 @@ TEST(ValidityTable, EachCaseGivesItsCode) {
        "<!ATTLIST d a NOTATION (n) #FIXED 'm'>]><d/>",
        ecAttributeTypeDefaultMismatch, 0, 0},
       // EMPTY means no content, not even a reference to an empty entity.
-      {"<!DOCTYPE d [<!ELEMENT d EMPTY><!ENTITY e ''>]>\n<d>&e;</d>", ecEmptyElementNotEmpty,
-       2, 1},
+      {"<!DOCTYPE d [<!ELEMENT d EMPTY><!ENTITY e ''>]>\n<d>&e;</d>", ecEmptyElementNotEmpty, 2, 1},
       // White space that character references give is not white space
       // element content allows.
       {"<!DOCTYPE d [<!ELEMENT d (b)><!ELEMENT b EMPTY><!ENTITY e '&#38;#32;'>]>\n<d>&e;<b/></d>",
