@@ -161,6 +161,7 @@ struct TXmlStandardDocReader::TScanRun {
     } else {
       Buffer.clear();
       LiteralFrom = 0;
+      Reader.FTextHasCharacterReference = false;
       AppendCodePoint(Buffer, C);
       State = TScanState::Text;
       TakePlainRun(kTextStops);
@@ -236,8 +237,10 @@ struct TXmlStandardDocReader::TScanRun {
         Locator->MarkStartAt(AmpLine, AmpColumn);
         Go = Reader.ReportError(ecCharactersOutsideRootElement, Locator, written);
       }
+      if (Buffer.empty()) Reader.FTextHasCharacterReference = false;
       AppendCodePoint(Buffer, value);
       LiteralFrom = Buffer.size();
+      Reader.FTextHasCharacterReference = true;
     } else {
       Locator->MarkStartAt(AmpLine, AmpColumn);
       Go = Reader.ReportError(ecInvalidCharacterReference, Locator, written);

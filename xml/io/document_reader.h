@@ -51,6 +51,7 @@ class TXmlStandardDocReader : public TXmlCustomReader {
   virtual bool SendDoctype(TdomLocator* locator, const std::u16string& declarationText);
   virtual void Reset();
   bool InternalSubsetStart(std::int32_t& line, std::int32_t& column) const override;
+  bool TextHasCharacterReference() const override { return FTextHasCharacterReference; }
   // StartDocument, Scan, EndDocument; an exception resets the chain and
   // passes on.
   virtual bool ParseDocument(TXmlInputSource* source);
@@ -76,6 +77,7 @@ class TXmlStandardDocReader : public TXmlCustomReader {
   // Whether a document (not a fragment) is read, and how many elements
   // are open: references outside the root are refused.
   bool FDocumentMode = true;
+  bool FTextHasCharacterReference = false;
   std::size_t FDepth = 0;
   std::int32_t FSubsetLine = -1;
   std::int32_t FSubsetColumn = -1;

@@ -13,6 +13,8 @@
 #include "xml/core/locator.h"
 #include "xml/io/xml_handler.h"
 #include "xml/io/xml_to_dom_parser.h"
+#include "xml/core/xml_names.h"
+#include "xml/core/error_codes.h"
 #include "xml/dom/attr.h"
 #include "xml/dom/element.h"
 #include "xml/schema/as_model.h"
@@ -50,6 +52,19 @@ class TElementPositions : public TXmlCustomHandler {
     return true;
   }
 
+  // Character data of white space written as references, by the element
+  // it stands in: element content does not allow it.
+  bool PCDATA(TXmlCustomReader* sender, TdomLocator*, std::u16string& data) override {
+    if (sender && sender->TextHasCharacterReference() && MatchesWhiteSpace(data)) {
+      if (TdomNode* element = FBuilder.ReferenceNode();
+          element && element->nodeType() == ELEMENT_NODE &&
+          (FWhiteByReference.empty() || FWhiteByReference.back() != element))
+        FWhiteByReference.push_back(static_cast<TdomElement*>(element));
+    }
+    return true;
+  }
+  const std::vector<TdomElement*>& WhiteSpaceByReference() const { return FWhiteByReference; }
+
   // A record of the internal subset's reading, which counts from the
   // subset's first character, placed in the document.
   std::optional<TdomError> PlaceInSubset(const TdomError& error) const {
@@ -84,6 +99,7 @@ class TElementPositions : public TXmlCustomHandler {
     const TdomNode* element;
     std::int32_t startLine, startColumn, endLine, endColumn;
   };
+  std::vector<TdomElement*> FWhiteByReference;
   bool FHasSubsetStart = false;
   std::int32_t FSubsetLine = 0;
   std::int32_t FSubsetColumn = 0;
@@ -177,13 +193,35 @@ bool prepareSchemaInPlace(TDomImplementation& impl, TdomDocument& parsed,
   }
 }
 
+// The tree cannot tell white space written as a reference from white space
+// written as such; the parse noted where it stood.
+bool checkWhiteSpaceByReference(TdomDocument& parsed, const TElementPositions& positions) {
+  TdomASModelCollection* models = parsed.asModels();
+  if (!models) return true;
+  bool ok = true;
+  for (TdomElement* element : positions.WhiteSpaceByReference()) {
+    for (int m = 0; m < models->length(); ++m) {
+      const TdomASElementDecl* decl = models->item(m)->findElementDecl(element->nodeName());
+      if (!decl || decl->contentType() == AS_UNDECLARED_CONTENTTYPE) continue;
+      if (decl->contentType() == AS_ELEMENT_CONTENTTYPE) {
+        element->reportError(ecElementContentMismatch, element);
+        ok = false;
+      }
+      break;
+    }
+  }
+  return ok;
+}
+
 // Steps 2 to 4 on a freshly parsed document, which is freed in every case.
 TdomDocument* validateAndRebuild(TDomImplementation& impl, TdomDocument* parsed,
                                  const TErrorCounter& errors, const TElementPositions& positions) {
   TdomDocument* result = nullptr;
   try {
     bool valid = prepareSchemaInPlace(impl, *parsed, positions, false) &&
-                 parsed->validateDocument(rmExpand) && errors.count() == 0;
+                 parsed->validateDocument(rmExpand);
+    if (!checkWhiteSpaceByReference(*parsed, positions)) valid = false;
+    valid = valid && errors.count() == 0;
     if (valid) {
       result = domRebuildWithNamespaces(impl, parsed);
       if (result && errors.count() != 0) impl.freeDocument(result);

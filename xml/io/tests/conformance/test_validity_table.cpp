@@ -24,6 +24,10 @@ TEST(ValidityTable, EachCaseGivesItsCode) {
       // element content allows.
       {"<!DOCTYPE d [<!ELEMENT d (b)><!ELEMENT b EMPTY><!ENTITY e '&#38;#32;'>]>\n<d>&e;<b/></d>",
        ecElementContentMismatch, 2, 1},
+      {"<!DOCTYPE d [<!ELEMENT d (b)><!ELEMENT b EMPTY>]>\n<d>&#32;<b/></d>",
+       ecElementContentMismatch, 2, 1},
+      {"<!DOCTYPE d [<!ELEMENT d (b)><!ELEMENT b EMPTY>]>\n<d>\n  <b/>&#x9;</d>",
+       ecElementContentMismatch, 2, 1},
       // Tokens are apart by blanks; a tab from a reference is no blank.
       {"<!DOCTYPE d [<!ELEMENT d EMPTY><!ATTLIST d a NMTOKENS #IMPLIED>]>\n<d a='x&#9;y'/>",
        ecAttributeTypeValueMismatch, 2, 1},
@@ -55,6 +59,8 @@ TEST(ValidityTable, NearMissesStayValid) {
            // Literal white space from an entity is white space.
            "<!DOCTYPE d [<!ELEMENT d (b)><!ELEMENT b EMPTY><!ENTITY e '&#32; '>]><d>&e;<b/></d>",
            "<!DOCTYPE d [<!ELEMENT d EMPTY><!ATTLIST d a NMTOKENS #IMPLIED>]><d a=' x\ty\n'/>",
+           "<!DOCTYPE d [<!ELEMENT d (#PCDATA | b)*><!ELEMENT b EMPTY>]><d>&#32;<b/></d>",
+           "<!DOCTYPE d [<!ELEMENT d (b)><!ELEMENT b (#PCDATA)>]><d>\n <b>&#32;</b>\n</d>",
            "<!DOCTYPE d [<!ELEMENT d (e)><!ELEMENT e EMPTY><!ATTLIST e a CDATA 'v'>]><d><e/></d>",
        }) {
     TConformanceRun read = RunStandardRead(document);
