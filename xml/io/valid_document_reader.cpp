@@ -48,6 +48,7 @@ class TElementPositions : public TXmlCustomHandler {
     if (TdomNode* document = FBuilder.ReferenceNode(); document && document->lastChild()) {
       FElements.push_back({document->lastChild(), locator->StartLine(), locator->StartColumn(),
                            locator->EndLine(), locator->EndColumn()});
+      FDoctype = FElements.back();
     }
     return true;
   }
@@ -84,8 +85,10 @@ class TElementPositions : public TXmlCustomHandler {
   // but no position and the element is known.
   std::optional<TdomError> Locate(const TdomError& error) {
     const TdomLocator& at = error.Location();
-    if (at.StartLine() > 0 || !at.RelatedNode()) return std::nullopt;
-    const TEntry* entry = Find(at.RelatedNode());
+    if (at.StartLine() > 0) return std::nullopt;
+    // Without a node the record concerns a declaration (the checks of the
+    // declarations name no node): the document type declaration holds it.
+    const TEntry* entry = at.RelatedNode() ? Find(at.RelatedNode()) : FDoctype ? &*FDoctype : nullptr;
     if (!entry) return std::nullopt;
     TdomError located(error.Code(), error.RelatedText(), entry->startLine, entry->startColumn,
                       entry->endLine, entry->endColumn, at.ByteNumber(), at.RelatedNode(),
@@ -100,6 +103,7 @@ class TElementPositions : public TXmlCustomHandler {
     std::int32_t startLine, startColumn, endLine, endColumn;
   };
   std::vector<TdomElement*> FWhiteByReference;
+  std::optional<TEntry> FDoctype;
   bool FHasSubsetStart = false;
   std::int32_t FSubsetLine = 0;
   std::int32_t FSubsetColumn = 0;

@@ -1,6 +1,7 @@
 // Well-formed documents that are not valid against their internal subset:
 // the standard read refuses each with an error record of its code, placed
-// at the element concerned (declaration findings have no element).
+// at the element concerned (declaration findings at the document type
+// declaration).
 
 #include <gtest/gtest.h>
 
@@ -14,10 +15,10 @@ TEST(ValidityTable, EachCaseGivesItsCode) {
   const std::vector<TConformanceCase> cases = {
       // Defaults that their type does not allow.
       {"<!DOCTYPE d [<!ELEMENT d EMPTY><!ATTLIST d a (x|y) 'z'>]><d a='x'/>",
-       ecAttributeTypeDefaultMismatch, 0, 0},
+       ecAttributeTypeDefaultMismatch, 1, 1},
       {"<!DOCTYPE d [<!ELEMENT d ANY><!NOTATION n SYSTEM 'n'>\n"
        "<!ATTLIST d a NOTATION (n) #FIXED 'm'>]><d/>",
-       ecAttributeTypeDefaultMismatch, 0, 0},
+       ecAttributeTypeDefaultMismatch, 1, 1},
       // EMPTY means no content, not even a reference to an empty entity.
       {"<!DOCTYPE d [<!ELEMENT d EMPTY><!ENTITY e ''>]>\n<d>&e;</d>", ecEmptyElementNotEmpty, 2, 1},
       // White space that character references give is not white space
