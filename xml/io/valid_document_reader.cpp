@@ -25,7 +25,7 @@ class TElementPositions : public TXmlCustomHandler {
   explicit TElementPositions(const TXmlDocBuilder& builder) : FBuilder(builder) {}
 
   // Follows the builder, which has made the element by now.
-  bool StartElement(TXmlCustomReader*, TdomLocator* locator, std::u16string&,
+  bool StartElement(TXmlCustomReader*, const TdomLocator* locator, std::u16string&,
                     TdomNameValueList*) override {
     if (TdomNode* element = FBuilder.ReferenceNode()) {
       FElements.push_back({element, locator->StartLine(), locator->StartColumn(),

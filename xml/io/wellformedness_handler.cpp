@@ -114,7 +114,7 @@ void TXmlWFTestContentHandler::CheckInDocument() const {
   if (!FInDocument) throw EParserException(kInternalParserException);
 }
 
-bool TXmlWFTestContentHandler::Start(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlWFTestContentHandler::Start(TXmlCustomReader* sender, const TdomLocator* locator,
                                      const std::u16string& version, const std::u16string& encDl,
                                      bool documentMode) {
   if (FInDocument) throw EParserException(kInternalParserException);
@@ -131,7 +131,7 @@ bool TXmlWFTestContentHandler::Start(TXmlCustomReader* sender, TdomLocator* loca
   return true;
 }
 
-bool TXmlWFTestContentHandler::StartDocument(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlWFTestContentHandler::StartDocument(TXmlCustomReader* sender, const TdomLocator* locator,
                                              std::u16string& version, std::u16string& encDl,
                                              TdomStandalone& sdDl) {
   if (OnStartDocument) OnStartDocument(sender, locator, version, encDl, sdDl);
@@ -139,7 +139,7 @@ bool TXmlWFTestContentHandler::StartDocument(TXmlCustomReader* sender, TdomLocat
   return NextHandler() ? NextHandler()->StartDocument(sender, locator, version, encDl, sdDl) : true;
 }
 
-bool TXmlWFTestContentHandler::StartDocumentFragment(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlWFTestContentHandler::StartDocumentFragment(TXmlCustomReader* sender, const TdomLocator* locator,
                                                      std::u16string& version, std::u16string& encDl,
                                                      TdomStandalone& sdDl) {
   if (OnStartDocumentFragment) OnStartDocumentFragment(sender, locator, version, encDl, sdDl);
@@ -148,7 +148,7 @@ bool TXmlWFTestContentHandler::StartDocumentFragment(TXmlCustomReader* sender, T
                        : true;
 }
 
-bool TXmlWFTestContentHandler::EndDocument(TXmlCustomReader* sender, TdomLocator* locator) {
+bool TXmlWFTestContentHandler::EndDocument(TXmlCustomReader* sender, const TdomLocator* locator) {
   if (OnEndDocument) OnEndDocument(sender, locator);
   CheckInDocument();
   FInDocument = false;
@@ -161,7 +161,7 @@ bool TXmlWFTestContentHandler::EndDocument(TXmlCustomReader* sender, TdomLocator
   return NextHandler() ? NextHandler()->EndDocument(sender, locator) : true;
 }
 
-bool TXmlWFTestContentHandler::EndDocumentFragment(TXmlCustomReader* sender, TdomLocator* locator) {
+bool TXmlWFTestContentHandler::EndDocumentFragment(TXmlCustomReader* sender, const TdomLocator* locator) {
   if (OnEndDocumentFragment) OnEndDocumentFragment(sender, locator);
   CheckInDocument();
   FInDocument = false;
@@ -173,7 +173,7 @@ bool TXmlWFTestContentHandler::EndDocumentFragment(TXmlCustomReader* sender, Tdo
   return NextHandler() ? NextHandler()->EndDocumentFragment(sender, locator) : true;
 }
 
-bool TXmlWFTestContentHandler::StartElement(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlWFTestContentHandler::StartElement(TXmlCustomReader* sender, const TdomLocator* locator,
                                             std::u16string& tagName,
                                             TdomNameValueList* attributes) {
   if (OnStartElement) OnStartElement(sender, locator, tagName, attributes);
@@ -220,7 +220,7 @@ bool TXmlWFTestContentHandler::StartElement(TXmlCustomReader* sender, TdomLocato
   return NextHandler() ? NextHandler()->StartElement(sender, locator, tagName, attributes) : true;
 }
 
-bool TXmlWFTestContentHandler::EndElement(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlWFTestContentHandler::EndElement(TXmlCustomReader* sender, const TdomLocator* locator,
                                           std::u16string& tagName) {
   if (OnEndElement) OnEndElement(sender, locator, tagName);
   CheckInDocument();
@@ -239,7 +239,7 @@ bool TXmlWFTestContentHandler::EndElement(TXmlCustomReader* sender, TdomLocator*
   return NextHandler() ? NextHandler()->EndElement(sender, locator, tagName) : true;
 }
 
-bool TXmlWFTestContentHandler::PCDATA(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlWFTestContentHandler::PCDATA(TXmlCustomReader* sender, const TdomLocator* locator,
                                       std::u16string& data) {
   if (OnPCDATA) OnPCDATA(sender, locator, data);
   CheckInDocument();
@@ -252,7 +252,7 @@ bool TXmlWFTestContentHandler::PCDATA(TXmlCustomReader* sender, TdomLocator* loc
   return NextHandler() ? NextHandler()->PCDATA(sender, locator, data) : true;
 }
 
-bool TXmlWFTestContentHandler::CDATA(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlWFTestContentHandler::CDATA(TXmlCustomReader* sender, const TdomLocator* locator,
                                      std::u16string& data) {
   if (OnCDATA) OnCDATA(sender, locator, data);
   CheckInDocument();
@@ -263,7 +263,7 @@ bool TXmlWFTestContentHandler::CDATA(TXmlCustomReader* sender, TdomLocator* loca
   return NextHandler() ? NextHandler()->CDATA(sender, locator, data) : true;
 }
 
-bool TXmlWFTestContentHandler::Comment(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlWFTestContentHandler::Comment(TXmlCustomReader* sender, const TdomLocator* locator,
                                        std::u16string& data) {
   if (OnComment) OnComment(sender, locator, data);
   CheckInDocument();
@@ -275,7 +275,7 @@ bool TXmlWFTestContentHandler::Comment(TXmlCustomReader* sender, TdomLocator* lo
   return NextHandler() ? NextHandler()->Comment(sender, locator, data) : true;
 }
 
-bool TXmlWFTestContentHandler::ProcessingInstruction(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlWFTestContentHandler::ProcessingInstruction(TXmlCustomReader* sender, const TdomLocator* locator,
                                                      std::u16string& targ, std::u16string& data) {
   if (OnProcessingInstruction) OnProcessingInstruction(sender, locator, targ, data);
   CheckInDocument();
@@ -287,7 +287,7 @@ bool TXmlWFTestContentHandler::ProcessingInstruction(TXmlCustomReader* sender, T
   return NextHandler() ? NextHandler()->ProcessingInstruction(sender, locator, targ, data) : true;
 }
 
-bool TXmlWFTestContentHandler::EntityRef(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlWFTestContentHandler::EntityRef(TXmlCustomReader* sender, const TdomLocator* locator,
                                          std::u16string& name) {
   if (OnEntityRef) OnEntityRef(sender, locator, name);
   CheckInDocument();
@@ -300,7 +300,7 @@ bool TXmlWFTestContentHandler::EntityRef(TXmlCustomReader* sender, TdomLocator* 
   return NextHandler() ? NextHandler()->EntityRef(sender, locator, name) : true;
 }
 
-bool TXmlWFTestContentHandler::Doctype(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlWFTestContentHandler::Doctype(TXmlCustomReader* sender, const TdomLocator* locator,
                                        std::u16string& name, std::u16string& pubId,
                                        std::u16string& sysId, std::u16string& data) {
   if (OnDoctype) OnDoctype(sender, locator, name, pubId, sysId, data);
@@ -316,19 +316,19 @@ bool TXmlWFTestContentHandler::Doctype(TXmlCustomReader* sender, TdomLocator* lo
   return NextHandler() ? NextHandler()->Doctype(sender, locator, name, pubId, sysId, data) : true;
 }
 
-bool TXmlWFTestContentHandler::SkippedEntity(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlWFTestContentHandler::SkippedEntity(TXmlCustomReader* sender, const TdomLocator* locator,
                                              std::u16string& name) {
   if (OnSkippedEntity) OnSkippedEntity(sender, locator, name);
   CheckInDocument();
   return NextHandler() ? NextHandler()->SkippedEntity(sender, locator, name) : true;
 }
 
-bool TXmlWFTestContentHandler::StartPrefixMapping(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlWFTestContentHandler::StartPrefixMapping(TXmlCustomReader* sender, const TdomLocator* locator,
                                                   std::u16string& prefix, std::u16string& uri) {
   return TXmlStandardHandler::StartPrefixMapping(sender, locator, prefix, uri);
 }
 
-bool TXmlWFTestContentHandler::EndPrefixMapping(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlWFTestContentHandler::EndPrefixMapping(TXmlCustomReader* sender, const TdomLocator* locator,
                                                 std::u16string& prefix) {
   return TXmlStandardHandler::EndPrefixMapping(sender, locator, prefix);
 }

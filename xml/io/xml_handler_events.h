@@ -72,4 +72,4 @@
 
 // The operation of an event as a handler declares it.
 #define VEK_XML_EVENT_SIGNATURE(Name, Params) \
-  bool Name(TXmlCustomReader* sender, TdomLocator* locator VEK_XML_UNWRAP Params)
+  bool Name(TXmlCustomReader* sender, const TdomLocator* locator VEK_XML_UNWRAP Params)
