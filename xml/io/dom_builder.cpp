@@ -230,7 +230,7 @@ bool TXmlDocBuilder::EntityRef(TXmlCustomReader* sender, const TdomLocator* loca
 
 bool TXmlDocBuilder::StartElementPlain(TXmlCustomReader* sender, const TdomLocator* locator,
                                        const std::u16string& tagName,
-                                       TdomNameValueList* attributes) {
+                                       const TdomNameValueList* attributes) {
   // createElement refuses a tag name that is not a Name; its check, made
   // once per distinct name, stands for ours.
   TdomElement* element;
@@ -300,7 +300,7 @@ bool QNamePrefixView(std::u16string_view name, std::u16string_view& prefix) {
 }  // namespace
 
 bool TXmlDocBuilder::StartElementNS(TXmlCustomReader* sender, const TdomLocator* locator,
-                                    const std::u16string& tagName, TdomNameValueList* attributes) {
+                                    const std::u16string& tagName, const TdomNameValueList* attributes) {
   std::u16string_view prefix;
   if (!QNamePrefixView(tagName, prefix)) return ReportError(sender, ecInvalidQualifiedName, locator, tagName);
   const std::u16string* uri = LookupPrefix(prefix);
@@ -355,7 +355,7 @@ bool TXmlDocBuilder::StartElementNS(TXmlCustomReader* sender, const TdomLocator*
 }
 
 bool TXmlDocBuilder::StartElement(TXmlCustomReader* sender, const TdomLocator* locator,
-                                  std::u16string& tagName, TdomNameValueList* attributes) {
+                                  std::u16string& tagName, const TdomNameValueList* attributes) {
   if (OnStartElement) OnStartElement(sender, locator, tagName, attributes);
   bool go = true;
   if (FReferenceNode) {

@@ -50,7 +50,7 @@ class TXmlDocBuilder : public TXmlCustomContentHandler {
                              std::u16string& version, std::u16string& encDl,
                              TdomStandalone& sdDl) override;
   bool StartElement(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& tagName,
-                    TdomNameValueList* attributes) override;
+                    const TdomNameValueList* attributes) override;
   bool StartPrefixMapping(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& prefix,
                           std::u16string& uri) override;
   void Reset() override;
@@ -64,9 +64,9 @@ class TXmlDocBuilder : public TXmlCustomContentHandler {
   bool StartDocumentWork(const TdomLocator* locator, std::u16string& version, std::u16string& encDl,
                          TdomStandalone sdDl);
   bool StartElementPlain(TXmlCustomReader* sender, const TdomLocator* locator,
-                         const std::u16string& tagName, TdomNameValueList* attributes);
+                         const std::u16string& tagName, const TdomNameValueList* attributes);
   bool StartElementNS(TXmlCustomReader* sender, const TdomLocator* locator, const std::u16string& tagName,
-                      TdomNameValueList* attributes);
+                      const TdomNameValueList* attributes);
   // Appends a new node to ReferenceNode; on failure frees it and reports code.
   bool AppendNew(TXmlCustomReader* sender, const TdomLocator* locator, TdomNode* node, int code,
                  const std::u16string& relatedText);

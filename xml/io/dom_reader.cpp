@@ -31,7 +31,7 @@ bool TXmlStandardDomReader::SendDoctype(const TdomLocator* locator, const std::u
 }
 
 bool TXmlStandardDomReader::SendEmptyElement(const TdomLocator* locator, const std::u16string& tagName,
-                                             TdomNameValueList* attributes) {
+                                             const TdomNameValueList* attributes) {
   if (!SendStartElement(locator, tagName, attributes)) return false;
   return SendEndElement(locator, tagName);
 }
@@ -92,7 +92,7 @@ bool TXmlStandardDomReader::SendStartDocumentFragment(const TdomLocator* locator
 }
 
 bool TXmlStandardDomReader::SendStartElement(const TdomLocator* locator, const std::u16string& tagName,
-                                             TdomNameValueList* attributes) {
+                                             const TdomNameValueList* attributes) {
   if (!NextHandler()) return true;
   return NextHandler()->StartElement(this, locator, Scratch(0, tagName), attributes);
 }

@@ -28,7 +28,7 @@ class TXmlStandardDomReader : public TXmlCustomReader {
                            const std::u16string& pubId, const std::u16string& sysId,
                            const std::u16string& data);
   virtual bool SendEmptyElement(const TdomLocator* locator, const std::u16string& tagName,
-                                TdomNameValueList* attributes);
+                                const TdomNameValueList* attributes);
   virtual bool SendEndDocument(const TdomLocator* locator);
   virtual bool SendEndDocumentFragment(const TdomLocator* locator);
   virtual bool SendEndElement(const TdomLocator* locator, const std::u16string& tagName);
@@ -43,7 +43,7 @@ class TXmlStandardDomReader : public TXmlCustomReader {
                                          const std::u16string& encodingName,
                                          TdomStandalone standalone);
   virtual bool SendStartElement(const TdomLocator* locator, const std::u16string& tagName,
-                                TdomNameValueList* attributes);
+                                const TdomNameValueList* attributes);
   virtual bool SendStartPrefixMapping(const TdomLocator* locator, const std::u16string& prefix,
                                       const std::u16string& uri);
   virtual void Reset();

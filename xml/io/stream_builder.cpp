@@ -180,7 +180,7 @@ bool TXmlStreamBuilder::EndDocumentFragment(TXmlCustomReader* sender, const Tdom
 }
 
 bool TXmlStreamBuilder::StartElement(TXmlCustomReader* sender, const TdomLocator* locator,
-                                     std::u16string& tagName, TdomNameValueList* attributes) {
+                                     std::u16string& tagName, const TdomNameValueList* attributes) {
   if (OnStartElement) OnStartElement(sender, locator, tagName, attributes);
   FScratch.assign(1, u'<');
   FScratch += tagName;

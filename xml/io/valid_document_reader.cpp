@@ -26,7 +26,7 @@ class TElementPositions : public TXmlCustomHandler {
 
   // Follows the builder, which has made the element by now.
   bool StartElement(TXmlCustomReader*, const TdomLocator* locator, std::u16string&,
-                    TdomNameValueList*) override {
+                    const TdomNameValueList*) override {
     if (TdomNode* element = FBuilder.ReferenceNode()) {
       FElements.push_back({element, locator->StartLine(), locator->StartColumn(),
                            locator->EndLine(), locator->EndColumn()});

@@ -175,7 +175,7 @@ bool TXmlWFTestContentHandler::EndDocumentFragment(TXmlCustomReader* sender, con
 
 bool TXmlWFTestContentHandler::StartElement(TXmlCustomReader* sender, const TdomLocator* locator,
                                             std::u16string& tagName,
-                                            TdomNameValueList* attributes) {
+                                            const TdomNameValueList* attributes) {
   if (OnStartElement) OnStartElement(sender, locator, tagName, attributes);
   CheckInDocument();
   bool go = true;

@@ -33,7 +33,7 @@ class TXmlWFTestContentHandler : public TXmlCustomContentHandler {
                              std::u16string& version, std::u16string& encDl,
                              TdomStandalone& sdDl) override;
   bool StartElement(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& tagName,
-                    TdomNameValueList* attributes) override;
+                    const TdomNameValueList* attributes) override;
   bool StartPrefixMapping(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& prefix,
                           std::u16string& uri) override;
   void Reset() override;

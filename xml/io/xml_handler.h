@@ -27,7 +27,7 @@ using TXmlProcessorEvent4 =
     std::function<void(TXmlCustomReader* reader, const TdomLocator* locator, std::u16string& tagName)>;
 using TXmlProcessorEvent5 =
     std::function<void(TXmlCustomReader* reader, const TdomLocator* locator, std::u16string& tagName,
-                       TdomNameValueList* attributes)>;
+                       const TdomNameValueList* attributes)>;
 using TXmlProcessorEvent6 =
     std::function<void(TXmlCustomReader* reader, const TdomLocator* locator, std::u16string& name,
                        std::u16string& pubId, std::u16string& sysId, std::u16string& data)>;

@@ -30,7 +30,7 @@
     (, std::u16string & version, std::u16string & encDl, TdomStandalone & sdDl),               \
     (, version, encDl, sdDl))                                                                  \
   X(StartElement, TXmlProcessorEvent5,                                                         \
-    (, std::u16string & tagName, TdomNameValueList * attributes), (, tagName, attributes))     \
+    (, std::u16string & tagName, const TdomNameValueList* attributes), (, tagName, attributes))     \
   X(StartPrefixMapping, TXmlProcessorEvent7, (, std::u16string & prefix, std::u16string & uri), \
     (, prefix, uri))
 

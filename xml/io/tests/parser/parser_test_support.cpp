@@ -12,7 +12,7 @@ namespace {
 // Release build; there is none (a -Wrestrict false positive).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wrestrict"
-std::string Attributes(TdomNameValueList* list) {
+std::string Attributes(const TdomNameValueList* list) {
   std::string s;
   for (int i = 0; list && i < list->Count(); ++i) {
     s += " " + U8(list->Names(i)) + "=" + U8(list->Values(i));
@@ -30,7 +30,7 @@ TEventRecorder::TEventRecorder() {
   };
   OnEndDocument = [this](TXmlCustomReader*, const TdomLocator*) { events.push_back("EndDocument"); };
   OnStartElement = [this](TXmlCustomReader*, const TdomLocator*, std::u16string& n,
-                          TdomNameValueList* a) {
+                          const TdomNameValueList* a) {
     events.push_back("Start(" + U8(n) + Attributes(a) + ")");
   };
   OnEndElement = [this](TXmlCustomReader*, const TdomLocator*, std::u16string& n) {
