@@ -409,7 +409,7 @@ bool TXmlStandardDocReader::Scan(TXmlInputSource* source) {
   return go;
 }
 
-bool TXmlStandardDocReader::SendProcessingInstruction(TdomLocator* locator,
+bool TXmlStandardDocReader::SendProcessingInstruction(const TdomLocator* locator,
                                                       const std::u16string& content) {
   if (!NextHandler()) return true;
   std::u16string target;
@@ -424,19 +424,19 @@ bool TXmlStandardDocReader::SendProcessingInstruction(TdomLocator* locator,
   return NextHandler()->ProcessingInstruction(this, locator, target, data);
 }
 
-bool TXmlStandardDocReader::SendComment(TdomLocator* locator, std::u16string& data) {
+bool TXmlStandardDocReader::SendComment(const TdomLocator* locator, std::u16string& data) {
   return NextHandler() ? NextHandler()->Comment(this, locator, data) : true;
 }
 
-bool TXmlStandardDocReader::SendCDATA(TdomLocator* locator, std::u16string& data) {
+bool TXmlStandardDocReader::SendCDATA(const TdomLocator* locator, std::u16string& data) {
   return NextHandler() ? NextHandler()->CDATA(this, locator, data) : true;
 }
 
-bool TXmlStandardDocReader::SendPCDATA(TdomLocator* locator, std::u16string& data) {
+bool TXmlStandardDocReader::SendPCDATA(const TdomLocator* locator, std::u16string& data) {
   return NextHandler() ? NextHandler()->PCDATA(this, locator, data) : true;
 }
 
-bool TXmlStandardDocReader::SendStartDocument(TdomLocator* locator, const std::u16string& version,
+bool TXmlStandardDocReader::SendStartDocument(const TdomLocator* locator, const std::u16string& version,
                                               const std::u16string& encodingName,
                                               TdomStandalone standalone) {
   ClearPrefixStack();
@@ -446,7 +446,7 @@ bool TXmlStandardDocReader::SendStartDocument(TdomLocator* locator, const std::u
   return NextHandler()->StartDocument(this, locator, v, e, standalone);
 }
 
-bool TXmlStandardDocReader::SendStartDocumentFragment(TdomLocator* locator,
+bool TXmlStandardDocReader::SendStartDocumentFragment(const TdomLocator* locator,
                                                       const std::u16string& version,
                                                       const std::u16string& encodingName,
                                                       TdomStandalone standalone) {
@@ -457,7 +457,7 @@ bool TXmlStandardDocReader::SendStartDocumentFragment(TdomLocator* locator,
   return NextHandler()->StartDocumentFragment(this, locator, v, e, standalone);
 }
 
-bool TXmlStandardDocReader::SendStartTagName(TdomLocator* locator, const std::u16string& tagText,
+bool TXmlStandardDocReader::SendStartTagName(const TdomLocator* locator, const std::u16string& tagText,
                                              std::u16string& tagName) {
   TdomNameValueList* list = FAttributes.get();
   list->Empty();
@@ -469,22 +469,22 @@ bool TXmlStandardDocReader::SendStartTagName(TdomLocator* locator, const std::u1
   return go;
 }
 
-bool TXmlStandardDocReader::SendStartTag(TdomLocator* locator, const std::u16string& tagText) {
+bool TXmlStandardDocReader::SendStartTag(const TdomLocator* locator, const std::u16string& tagText) {
   if (!NextHandler()) return true;
   return SendStartTagName(locator, tagText, FTagName);
 }
 
-bool TXmlStandardDocReader::ParseAttributes(TdomLocator* locator, const std::u16string& tagText,
+bool TXmlStandardDocReader::ParseAttributes(const TdomLocator* locator, const std::u16string& tagText,
                                             TdomNameValueList* list, std::u16string& tagName) {
   return ParseTag(locator, tagText, list, tagName, false);
 }
 
-bool TXmlStandardDocReader::ParseAttributesNS(TdomLocator* locator, const std::u16string& tagText,
+bool TXmlStandardDocReader::ParseAttributesNS(const TdomLocator* locator, const std::u16string& tagText,
                                               TdomNameValueList* list, std::u16string& tagName) {
   return ParseTag(locator, tagText, list, tagName, true);
 }
 
-bool TXmlStandardDocReader::ParseTag(TdomLocator* locator, const std::u16string& tagText,
+bool TXmlStandardDocReader::ParseTag(const TdomLocator* locator, const std::u16string& tagText,
                                      TdomNameValueList* list, std::u16string& tagName,
                                      bool withNS) {
   const std::size_t n = tagText.size();
@@ -548,7 +548,7 @@ bool TXmlStandardDocReader::ParseTag(TdomLocator* locator, const std::u16string&
   return true;
 }
 
-bool TXmlStandardDocReader::SendStartPrefixMapping(TdomLocator* locator,
+bool TXmlStandardDocReader::SendStartPrefixMapping(const TdomLocator* locator,
                                                    const std::u16string& prefix,
                                                    const std::u16string& uri) {
   if (!NextHandler()) return true;
@@ -557,15 +557,15 @@ bool TXmlStandardDocReader::SendStartPrefixMapping(TdomLocator* locator,
   return NextHandler()->StartPrefixMapping(this, locator, p, u);
 }
 
-bool TXmlStandardDocReader::SendEndDocument(TdomLocator* locator) {
+bool TXmlStandardDocReader::SendEndDocument(const TdomLocator* locator) {
   return NextHandler() ? NextHandler()->EndDocument(this, locator) : true;
 }
 
-bool TXmlStandardDocReader::SendEndDocumentFragment(TdomLocator* locator) {
+bool TXmlStandardDocReader::SendEndDocumentFragment(const TdomLocator* locator) {
   return NextHandler() ? NextHandler()->EndDocumentFragment(this, locator) : true;
 }
 
-bool TXmlStandardDocReader::SendEndTag(TdomLocator* locator, const std::u16string& tagName) {
+bool TXmlStandardDocReader::SendEndTag(const TdomLocator* locator, const std::u16string& tagName) {
   if (FDepth > 0) --FDepth;
   if (!NextHandler()) return true;
   // The scanner's own name buffer goes on as it is; others are copied,
@@ -581,7 +581,7 @@ bool TXmlStandardDocReader::SendEndTag(TdomLocator* locator, const std::u16strin
   return SendEndPrefixMappings(locator);
 }
 
-bool TXmlStandardDocReader::SendEndPrefixMappings(TdomLocator* locator) {
+bool TXmlStandardDocReader::SendEndPrefixMappings(const TdomLocator* locator) {
   if (!FPrefixMapping || FPrefixStack.empty()) return true;
   std::vector<std::u16string> prefixes = std::move(FPrefixStack.back());
   FPrefixStack.pop_back();
@@ -592,7 +592,7 @@ bool TXmlStandardDocReader::SendEndPrefixMappings(TdomLocator* locator) {
   return true;
 }
 
-bool TXmlStandardDocReader::SendEmptyElementTag(TdomLocator* locator,
+bool TXmlStandardDocReader::SendEmptyElementTag(const TdomLocator* locator,
                                                 const std::u16string& tagText) {
   if (!NextHandler()) return true;
   std::u16string tagName;
@@ -600,7 +600,7 @@ bool TXmlStandardDocReader::SendEmptyElementTag(TdomLocator* locator,
   return SendEndTag(locator, tagName);
 }
 
-bool TXmlStandardDocReader::SendEntityRef(TdomLocator* locator, const std::u16string& name) {
+bool TXmlStandardDocReader::SendEntityRef(const TdomLocator* locator, const std::u16string& name) {
   if (!NextHandler()) return true;
   std::u16string n = name;
   return NextHandler()->EntityRef(this, locator, n);
@@ -608,10 +608,10 @@ bool TXmlStandardDocReader::SendEntityRef(TdomLocator* locator, const std::u16st
 
 // The declaration text begins at the locator's start; the subset's "["
 // lies as far into it as the characters before it advance a locator.
-void TXmlStandardDocReader::NoteSubsetStart(TdomLocator* locator, const std::u16string& text) {
+void TXmlStandardDocReader::NoteSubsetStart(const TdomLocator* locator, const std::u16string& text) {
   if (!locator || locator->StartLine() < 0) return;
   std::int32_t tabWidth = 1;
-  if (auto* follower = dynamic_cast<TdomInputSourceLocator*>(locator))
+  if (auto* follower = dynamic_cast<const TdomInputSourceLocator*>(locator))
     tabWidth = follower->TabWidth();
   char16_t quote = 0;
   std::int32_t line = locator->StartLine();
@@ -643,7 +643,7 @@ bool TXmlStandardDocReader::InternalSubsetStart(std::int32_t& line, std::int32_t
   return true;
 }
 
-bool TXmlStandardDocReader::SendDoctype(TdomLocator* locator,
+bool TXmlStandardDocReader::SendDoctype(const TdomLocator* locator,
                                         const std::u16string& declarationText) {
   const std::u16string& text = declarationText;
   if (text.size() < 11 || text.compare(0, 9, u"<!DOCTYPE") != 0 || text.back() != u'>' ||
@@ -700,7 +700,7 @@ void TXmlStandardDocReader::Reset() {
 
 bool TXmlStandardDocReader::ParseDocument(TXmlInputSource* source) {
   try {
-    TdomLocator* locator = source->Locator();
+    const TdomLocator* locator = source->Locator();
     FDocumentMode = true;
     FDepth = 0;
     bool go =
@@ -716,7 +716,7 @@ bool TXmlStandardDocReader::ParseDocument(TXmlInputSource* source) {
 
 bool TXmlStandardDocReader::ParseFragment(TXmlInputSource* source) {
   try {
-    TdomLocator* locator = source->Locator();
+    const TdomLocator* locator = source->Locator();
     FDocumentMode = false;
     FDepth = 0;
     bool go = SendStartDocumentFragment(locator, source->Version(), source->EncodingName(),

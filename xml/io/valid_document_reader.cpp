@@ -31,8 +31,8 @@ class TElementPositions : public TXmlCustomHandler {
   explicit TElementPositions(const TXmlDocBuilder& builder) : FBuilder(builder) {}
 
   // Follows the builder, which has made the element by now.
-  bool StartElement(TXmlCustomReader*, TdomLocator* locator, std::u16string&,
-                    TdomNameValueList*) override {
+  bool StartElement(TXmlCustomReader*, const TdomLocator* locator, std::u16string&,
+                    const TdomNameValueList*) override {
     if (TdomNode* element = FBuilder.ReferenceNode()) {
       FElements.push_back({element, locator->StartLine(), locator->StartColumn(),
                            locator->EndLine(), locator->EndColumn()});
@@ -42,7 +42,7 @@ class TElementPositions : public TXmlCustomHandler {
 
   // The document type declaration, for records about the subset's
   // declarations that only a later step finds.
-  bool Doctype(TXmlCustomReader* sender, TdomLocator* locator, std::u16string&, std::u16string&,
+  bool Doctype(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string&, std::u16string&,
                std::u16string&, std::u16string&) override {
     if (sender) FHasSubsetStart = sender->InternalSubsetStart(FSubsetLine, FSubsetColumn);
     if (TdomNode* document = FBuilder.ReferenceNode(); document && document->lastChild()) {
@@ -55,7 +55,7 @@ class TElementPositions : public TXmlCustomHandler {
 
   // Character data of white space written as references, by the element
   // it stands in: element content does not allow it.
-  bool PCDATA(TXmlCustomReader* sender, TdomLocator*, std::u16string& data) override {
+  bool PCDATA(TXmlCustomReader* sender, const TdomLocator*, std::u16string& data) override {
     if (sender && sender->TextHasCharacterReference() && MatchesWhiteSpace(data)) {
       if (TdomNode* element = FBuilder.ReferenceNode();
           element && element->nodeType() == ELEMENT_NODE &&

@@ -18,7 +18,7 @@ bool IsFatalCode(int code) { return code >= 36 && code <= 78; }
 
 }  // namespace
 
-bool TXmlCustomHandler::ReportError(TXmlCustomReader* sender, int code, TdomLocator* locator,
+bool TXmlCustomHandler::ReportError(TXmlCustomReader* sender, int code, const TdomLocator* locator,
                                     const std::u16string& relatedText) {
   if (sender) return sender->ReportError(code, locator, relatedText);
   return !IsFatalCode(code);

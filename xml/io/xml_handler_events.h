@@ -30,7 +30,7 @@
     (, std::u16string & version, std::u16string & encDl, TdomStandalone & sdDl),               \
     (, version, encDl, sdDl))                                                                  \
   X(StartElement, TXmlProcessorEvent5,                                                         \
-    (, std::u16string & tagName, TdomNameValueList * attributes), (, tagName, attributes))     \
+    (, std::u16string & tagName, const TdomNameValueList* attributes), (, tagName, attributes))     \
   X(StartPrefixMapping, TXmlProcessorEvent7, (, std::u16string & prefix, std::u16string & uri), \
     (, prefix, uri))
 
@@ -72,4 +72,4 @@
 
 // The operation of an event as a handler declares it.
 #define VEK_XML_EVENT_SIGNATURE(Name, Params) \
-  bool Name(TXmlCustomReader* sender, TdomLocator* locator VEK_XML_UNWRAP Params)
+  bool Name(TXmlCustomReader* sender, const TdomLocator* locator VEK_XML_UNWRAP Params)

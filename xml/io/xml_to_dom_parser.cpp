@@ -75,7 +75,7 @@ TXmlToDomParser::TXmlToDomParser() {
   FDocReader.SetSuppressXmlns(false);
   FDocReader.SetNextHandler(&FWFTestHandler);
   FWFTestHandler.SetNextHandler(&FDocBuilder);
-  FDocBuilder.OnStartDocument = [this](TXmlCustomReader* reader, TdomLocator* locator,
+  FDocBuilder.OnStartDocument = [this](TXmlCustomReader* reader, const TdomLocator* locator,
                                        std::u16string& version, std::u16string& encoding,
                                        TdomStandalone& standalone) {
     CreateDocumentOnStart(reader, locator, version, encoding, standalone);
@@ -101,7 +101,7 @@ void TXmlToDomParser::SetBufferSize(int value) {
 
 void TXmlToDomParser::SetTabWidth(int value) { FTabWidth = value; }
 
-void TXmlToDomParser::CreateDocumentOnStart(TXmlCustomReader*, TdomLocator* locator,
+void TXmlToDomParser::CreateDocumentOnStart(TXmlCustomReader*, const TdomLocator* locator,
                                             std::u16string&, std::u16string&, TdomStandalone&) {
   // Only the whole-document operations build a new document; the other
   // parses build into the ReferenceNode the caller set.
