@@ -5,6 +5,7 @@
 #include "xml/io/document_reader.h"
 
 #include "base/exception.h"
+#include "unicode/utf16.h"
 #include "xml/core/error_codes.h"
 #include "xml/core/name_value_list.h"
 #include "xml/core/xml_chars.h"
@@ -30,16 +31,11 @@ enum class TScanState : std::uint8_t {
 
 inline void AppendCodePoint(std::u16string& s, std::int32_t c) {
   if (c > 0xFFFF) {
-    c -= 0x10000;
-    s.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-    s.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+    s.push_back(HighSurrogateOf(static_cast<char32_t>(c)));
+    s.push_back(LowSurrogateOf(static_cast<char32_t>(c)));
   } else {
     s.push_back(static_cast<char16_t>(c));
   }
-}
-
-bool EndsWith(const std::u16string& s, std::u16string_view tail) {
-  return s.size() >= tail.size() && std::u16string_view(s).substr(s.size() - tail.size()) == tail;
 }
 
 // Appends plain characters to buffer until one needs the full path (it is
@@ -95,262 +91,315 @@ TXmlStandardDocReader::~TXmlStandardDocReader() = default;
 
 void TXmlStandardDocReader::ClearPrefixStack() { FPrefixStack.clear(); }
 
-bool TXmlStandardDocReader::Scan(TXmlInputSource* source) {
-  TdomInputSourceLocator* locator = source->Locator();
-  TScanState state = TScanState::Idle;
-  std::u16string buffer;
-  std::u16string digits;
-  TDoctypeScan doctype;
-  bool singleQuote = false;
-  bool doubleQuote = false;
-  bool go = true;
-  std::int32_t c = 0;
+// One run of Scan over a source: the scanner's state, and one step per
+// state that takes the character c.
+struct TXmlStandardDocReader::TScanRun {
+  TScanRun(TXmlStandardDocReader& reader, TXmlInputSource* source)
+      : Reader(reader), Source(source), Locator(source->Locator()) {}
+
+  TXmlStandardDocReader& Reader;
+  TXmlInputSource* Source;
+  TdomInputSourceLocator* Locator;
+  TScanState State = TScanState::Idle;
+  std::u16string Buffer;
+  std::u16string Digits;
+  TDoctypeScan Doctype;
+  bool SingleQuote = false;
+  bool DoubleQuote = false;
+  bool Go = true;
+  std::int32_t C = 0;
   // Set by a fast loop that read a character it leaves to the full path.
-  bool reuse = false;
-  bool atEnd = false;
-  // Where the characters written as such begin in a text buffer, after the
-  // last character reference: "]]>" counts only among them.
-  std::size_t literalFrom = 0;
+  bool Reuse = false;
+  bool AtEnd = false;
+  // Where the characters written as such begin in Buffer, after the last
+  // character reference: "]]>" counts only among them.
+  std::size_t LiteralFrom = 0;
   // The position of the "&" that opened the reference being read.
-  std::int32_t ampLine = 0;
-  std::int32_t ampColumn = 0;
+  std::int32_t AmpLine = 0;
+  std::int32_t AmpColumn = 0;
+
+  // Appends plain characters until one needs the full path.
+  void TakePlainRun(TdomAsciiSet stops) {
+    Reuse = TakePlain(Source, Buffer, C, stops);
+    AtEnd = !Reuse;
+  }
+  void StartMarkup() {
+    Buffer.assign(1, u'<');
+    SingleQuote = DoubleQuote = false;
+    State = TScanState::Markup;
+  }
+  void EndPiece() {
+    Buffer.clear();
+    State = TScanState::Idle;
+  }
+
+  void Step() {
+    switch (State) {
+      case TScanState::Idle: return Idle();
+      case TScanState::Text: return Text();
+      case TScanState::Reference: return Reference();
+      case TScanState::EntityName: return EntityName();
+      case TScanState::CharRef: return CharRef();
+      case TScanState::DecimalDigits:
+      case TScanState::HexDigits: return CharRefDigits();
+      case TScanState::Markup: return Markup();
+      case TScanState::ProcessingInstruction: return ProcessingInstruction();
+      case TScanState::Comment: return Comment();
+      case TScanState::CDATA: return CDATA();
+      case TScanState::Doctype: return DoctypeDeclaration();
+    }
+  }
+
+  void Idle() {
+    Locator->MarkStart();
+    if (C == '<') {
+      StartMarkup();
+    } else if (C == '&') {
+      AmpLine = Locator->StartLine();
+      AmpColumn = Locator->StartColumn();
+      State = TScanState::Reference;
+    } else {
+      Buffer.clear();
+      LiteralFrom = 0;
+      Reader.FTextHasCharacterReference = false;
+      AppendCodePoint(Buffer, C);
+      State = TScanState::Text;
+      TakePlainRun(kTextStops);
+    }
+  }
+
+  void Text() {
+    if (C == '&') {
+      AmpLine = Locator->EndLine();
+      AmpColumn = Locator->EndColumn();
+      State = TScanState::Reference;
+    } else if (C == '<') {
+      if (!Buffer.empty()) Go = Reader.SendPCDATA(Locator, Buffer);
+      Locator->MarkStart();
+      StartMarkup();
+    } else {
+      if (C == '>' && Buffer.size() >= LiteralFrom + 2 && Buffer.ends_with(u"]]")) {
+        Locator->MarkStartAt(Locator->EndLine(), Locator->EndColumn() - 2);
+        Go = Reader.ReportError(ecInvalidCharacter, Locator, u"]]>");
+        if (!Go) return;
+      }
+      // The bulk of character data: take plain characters in one loop.
+      AppendCodePoint(Buffer, C);
+      TakePlainRun(kTextStops);
+    }
+  }
+
+  void Reference() {
+    if (C == '#') {
+      State = TScanState::CharRef;
+      return;
+    }
+    if (!Buffer.empty()) {
+      Go = Reader.SendPCDATA(Locator, Buffer);
+      Buffer.clear();
+    }
+    AppendCodePoint(Buffer, C);
+    Locator->MarkStartAt(AmpLine, AmpColumn);
+    State = TScanState::EntityName;
+  }
+
+  void EntityName() {
+    if (C == ';') {
+      Go = Reader.SendEntityRef(Locator, Buffer);
+      EndPiece();
+    } else {
+      AppendCodePoint(Buffer, C);
+    }
+  }
+
+  void CharRef() {
+    Digits.clear();
+    if (C == 'x') {
+      State = TScanState::HexDigits;
+    } else {
+      AppendCodePoint(Digits, C);
+      State = TScanState::DecimalDigits;
+    }
+  }
+
+  void CharRefDigits() {
+    if (C != ';') {
+      AppendCodePoint(Digits, C);
+      return;
+    }
+    const bool hex = State == TScanState::HexDigits;
+    std::int32_t value = CharRefValue(Digits, hex);
+    const std::u16string written = (hex ? u"&#x" : u"&#") + Digits + u";";
+    if (value >= 0 && CharIsXmlChar(static_cast<char32_t>(value))) {
+      if (Reader.FDocumentMode && Reader.FDepth == 0) {
+        // Only markup and white space may stand outside the root, and a
+        // reference is neither, whatever character it gives.
+        Locator->MarkStartAt(AmpLine, AmpColumn);
+        Go = Reader.ReportError(ecCharactersOutsideRootElement, Locator, written);
+      }
+      if (Buffer.empty()) Reader.FTextHasCharacterReference = false;
+      AppendCodePoint(Buffer, value);
+      LiteralFrom = Buffer.size();
+      Reader.FTextHasCharacterReference = true;
+    } else {
+      Locator->MarkStartAt(AmpLine, AmpColumn);
+      Go = Reader.ReportError(ecInvalidCharacterReference, Locator, written);
+    }
+    Digits.clear();
+    State = TScanState::Text;
+  }
+
+  void Markup() {
+    AppendCodePoint(Buffer, C);
+    const std::size_t n = Buffer.size();
+    if (n == 2 && Buffer == u"<?") {
+      State = TScanState::ProcessingInstruction;
+    } else if (n == 4 && Buffer == u"<!--") {
+      State = TScanState::Comment;
+    } else if (n == 9 && Buffer == u"<![CDATA[") {
+      State = TScanState::CDATA;
+    } else if (n == 9 && Buffer == u"<!DOCTYPE") {
+      Doctype = TDoctypeScan();
+      State = TScanState::Doctype;
+    } else if (C == '\'') {
+      if (!DoubleQuote) SingleQuote = !SingleQuote;
+    } else if (C == '"') {
+      if (!SingleQuote) DoubleQuote = !DoubleQuote;
+    } else if (C != '>' && (n >= 9 || Buffer[1] != u'!')) {
+      // Past the special openings (all of them begin with "<!" once "<?"
+      // has gone its own way): take the tag's plain characters in one loop.
+      TakePlainRun(kTagStops);
+    } else if (C == '>' && !SingleQuote && !DoubleQuote) {
+      Tag(n);
+    }
+  }
+
+  // The tag in Buffer (n units, "<" to ">") sent as an end, empty-element
+  // or start tag.
+  void Tag(std::size_t n) {
+    if (n >= 3 && Buffer[1] == u'/') {
+      std::size_t end = n - 1;
+      while (end > 2 && CharIsSpace(Buffer[end - 1])) --end;
+      Reader.FTagName.assign(Buffer, 2, end - 2);
+      Go = Reader.SendEndTag(Locator, Reader.FTagName);
+    } else if (n >= 3 && Buffer[n - 2] == u'/') {
+      Reader.FTagText.assign(Buffer, 1, n - 3);
+      Go = Reader.SendEmptyElementTag(Locator, Reader.FTagText);
+    } else {
+      Reader.FTagText.assign(Buffer, 1, n - 2);
+      Go = Reader.SendStartTag(Locator, Reader.FTagText);
+    }
+    EndPiece();
+  }
+
+  void ProcessingInstruction() {
+    AppendCodePoint(Buffer, C);
+    // At least "<?" and "?>" apart: "<?>" does not close itself.
+    if (C == '>' && Buffer.size() >= 4 && Buffer[Buffer.size() - 2] == u'?') {
+      Go = Reader.SendProcessingInstruction(Locator, Buffer.substr(2, Buffer.size() - 4));
+      EndPiece();
+    }
+  }
+
+  void Comment() {
+    AppendCodePoint(Buffer, C);
+    if (C == '>' && Buffer.size() >= 7 && Buffer.ends_with(u"-->")) {
+      std::u16string data = Buffer.substr(4, Buffer.size() - 7);
+      Go = Reader.SendComment(Locator, data);
+      EndPiece();
+    }
+  }
+
+  void CDATA() {
+    AppendCodePoint(Buffer, C);
+    if (C == '>' && Buffer.size() >= 12 && Buffer.ends_with(u"]]>")) {
+      std::u16string data = Buffer.substr(9, Buffer.size() - 12);
+      Go = Reader.SendCDATA(Locator, data);
+      EndPiece();
+    }
+  }
+
+  // The document type declaration is collected whole: quoted literals, and
+  // processing instructions and comments in the internal subset, may hold
+  // the "]" and ">" that would otherwise end it.
+  void DoctypeDeclaration() {
+    AppendCodePoint(Buffer, C);
+    if (!Doctype.awaited.empty()) {
+      if (Buffer.ends_with(Doctype.awaited)) Doctype.awaited = {};
+      return;
+    }
+    if (C == '\'') {
+      if (!Doctype.doubleQuote) Doctype.singleQuote = !Doctype.singleQuote;
+      return;
+    }
+    if (C == '"') {
+      if (!Doctype.singleQuote) Doctype.doubleQuote = !Doctype.doubleQuote;
+      return;
+    }
+    if (Doctype.singleQuote || Doctype.doubleQuote) return;
+    if (Doctype.inSubset) {
+      if (Buffer.ends_with(u"<?")) {
+        Doctype.awaited = u"?>";
+        return;
+      }
+      if (Buffer.ends_with(u"<!--")) {
+        Doctype.awaited = u"-->";
+        return;
+      }
+    }
+    if (C == '[') {
+      Doctype.inSubset = true;
+    } else if (C == ']') {
+      Doctype.inSubset = false;
+    } else if (C == '>' && !Doctype.inSubset) {
+      Go = Reader.SendDoctype(Locator, Buffer);
+      EndPiece();
+    }
+  }
+
+  // At the end of the input: the last text goes out; any other unfinished
+  // piece fails the scan.
+  void Finish() {
+    if (State == TScanState::Text) {
+      if (!Buffer.empty()) Go = Reader.SendPCDATA(Locator, Buffer);
+      return;
+    }
+    if (State == TScanState::Idle) return;
+    // Also a bare "&" or "&#..." at the very end, which leaves the text
+    // buffer empty.
+    std::u16string piece = Buffer;
+    if (State == TScanState::Reference) piece += u"&";
+    if (State == TScanState::CharRef) piece += u"&#";
+    if (State == TScanState::DecimalDigits) piece += u"&#" + Digits;
+    if (State == TScanState::HexDigits) piece += u"&#x" + Digits;
+    Reader.ReportError(ecInvalidCharacter, Locator, piece);
+    // Truncated input is never a success, whatever an error event asks.
+    Go = false;
+  }
+
+  bool Run() {
+    while (Go && !AtEnd) {
+      if (!Reuse && !Source->NextChar(C)) break;
+      Reuse = false;
+      if (!CharIsXmlChar(static_cast<char32_t>(C))) {
+        Locator->MarkStart();
+        Go = Reader.ReportError(ecInvalidCharacter, Locator, u"");
+        if (!Go) break;
+      }
+      Step();
+    }
+    if (Go) Finish();
+    return Go;
+  }
+};
+
+bool TXmlStandardDocReader::Scan(TXmlInputSource* source) {
+  TScanRun run(*this, source);
+  bool go = false;
   try {
-    while (go && !atEnd) {
-      if (!reuse && !source->NextChar(c)) break;
-      reuse = false;
-      if (!CharIsXmlChar(static_cast<char32_t>(c))) {
-        locator->MarkStart();
-        go = ReportError(ecInvalidCharacter, locator, u"");
-        if (!go) break;
-      }
-      switch (state) {
-        case TScanState::Idle:
-          locator->MarkStart();
-          if (c == '<') {
-            buffer.assign(1, u'<');
-            singleQuote = doubleQuote = false;
-            state = TScanState::Markup;
-          } else if (c == '&') {
-            ampLine = locator->StartLine();
-            ampColumn = locator->StartColumn();
-            state = TScanState::Reference;
-          } else {
-            buffer.clear();
-            literalFrom = 0;
-            AppendCodePoint(buffer, c);
-            state = TScanState::Text;
-            reuse = TakePlain(source, buffer, c, kTextStops);
-            atEnd = !reuse;
-          }
-          break;
-        case TScanState::Text:
-          if (c == '&') {
-            ampLine = locator->EndLine();
-            ampColumn = locator->EndColumn();
-            state = TScanState::Reference;
-          } else if (c == '<') {
-            if (!buffer.empty()) go = SendPCDATA(locator, buffer);
-            buffer.assign(1, u'<');
-            locator->MarkStart();
-            singleQuote = doubleQuote = false;
-            state = TScanState::Markup;
-          } else {
-            if (c == '>' && buffer.size() >= literalFrom + 2 && EndsWith(buffer, u"]]")) {
-              locator->MarkStartAt(locator->EndLine(), locator->EndColumn() - 2);
-              go = ReportError(ecInvalidCharacter, locator, u"]]>");
-              if (!go) break;
-            }
-            // The bulk of character data: take plain characters in one loop.
-            AppendCodePoint(buffer, c);
-            reuse = TakePlain(source, buffer, c, kTextStops);
-            atEnd = !reuse;
-          }
-          break;
-        case TScanState::Reference:
-          if (c == '#') {
-            state = TScanState::CharRef;
-          } else {
-            if (!buffer.empty()) {
-              go = SendPCDATA(locator, buffer);
-              buffer.clear();
-            }
-            AppendCodePoint(buffer, c);
-            locator->MarkStartAt(ampLine, ampColumn);
-            state = TScanState::EntityName;
-          }
-          break;
-        case TScanState::EntityName:
-          if (c == ';') {
-            go = SendEntityRef(locator, buffer);
-            buffer.clear();
-            state = TScanState::Idle;
-          } else {
-            AppendCodePoint(buffer, c);
-          }
-          break;
-        case TScanState::CharRef:
-          digits.clear();
-          if (c == 'x') {
-            state = TScanState::HexDigits;
-          } else {
-            AppendCodePoint(digits, c);
-            state = TScanState::DecimalDigits;
-          }
-          break;
-        case TScanState::DecimalDigits:
-        case TScanState::HexDigits:
-          if (c == ';') {
-            const bool hex = state == TScanState::HexDigits;
-            std::int32_t value = CharRefValue(digits, hex);
-            const std::u16string written = (hex ? u"&#x" : u"&#") + digits + u";";
-            if (value >= 0 && CharIsXmlChar(static_cast<char32_t>(value))) {
-              if (FDocumentMode && FDepth == 0) {
-                // Only markup and white space may stand outside the root, and
-                // a reference is neither, whatever character it gives.
-                locator->MarkStartAt(ampLine, ampColumn);
-                go = ReportError(ecCharactersOutsideRootElement, locator, written);
-              }
-              AppendCodePoint(buffer, value);
-              literalFrom = buffer.size();
-            } else {
-              locator->MarkStartAt(ampLine, ampColumn);
-              go = ReportError(ecInvalidCharacterReference, locator, written);
-            }
-            digits.clear();
-            state = TScanState::Text;
-          } else {
-            AppendCodePoint(digits, c);
-          }
-          break;
-        case TScanState::Markup: {
-          AppendCodePoint(buffer, c);
-          std::size_t n = buffer.size();
-          if (n == 2 && buffer == u"<?") {
-            state = TScanState::ProcessingInstruction;
-            break;
-          }
-          if (n == 4 && buffer == u"<!--") {
-            state = TScanState::Comment;
-            break;
-          }
-          if (n == 9 && buffer == u"<![CDATA[") {
-            state = TScanState::CDATA;
-            break;
-          }
-          if (n == 9 && buffer == u"<!DOCTYPE") {
-            doctype = TDoctypeScan();
-            state = TScanState::Doctype;
-            break;
-          }
-          if (c == '\'') {
-            if (!doubleQuote) singleQuote = !singleQuote;
-          } else if (c == '"') {
-            if (!singleQuote) doubleQuote = !doubleQuote;
-          } else if (c != '>' && (n >= 9 || buffer[1] != u'!')) {
-            // Past the special openings (all of them begin with "<!" once "<?"
-            // has gone its own way): take the tag's plain characters in one loop.
-            reuse = TakePlain(source, buffer, c, kTagStops);
-            atEnd = !reuse;
-          } else if (c == '>' && !singleQuote && !doubleQuote) {
-            if (n >= 3 && buffer[1] == u'/') {
-              std::size_t end = n - 1;
-              while (end > 2 && CharIsSpace(buffer[end - 1])) --end;
-              FTagName.assign(buffer, 2, end - 2);
-              go = SendEndTag(locator, FTagName);
-            } else if (n >= 3 && buffer[n - 2] == u'/') {
-              FTagText.assign(buffer, 1, n - 3);
-              go = SendEmptyElementTag(locator, FTagText);
-            } else {
-              FTagText.assign(buffer, 1, n - 2);
-              go = SendStartTag(locator, FTagText);
-            }
-            buffer.clear();
-            state = TScanState::Idle;
-          }
-          break;
-        }
-        case TScanState::ProcessingInstruction:
-          AppendCodePoint(buffer, c);
-          // At least "<?" and "?>" apart: "<?>" does not close itself.
-          if (c == '>' && buffer.size() >= 4 && buffer[buffer.size() - 2] == u'?') {
-            go = SendProcessingInstruction(locator, buffer.substr(2, buffer.size() - 4));
-            buffer.clear();
-            state = TScanState::Idle;
-          }
-          break;
-        case TScanState::Comment:
-          AppendCodePoint(buffer, c);
-          if (c == '>' && buffer.size() >= 7 && EndsWith(buffer, u"-->")) {
-            std::u16string data = buffer.substr(4, buffer.size() - 7);
-            go = SendComment(locator, data);
-            buffer.clear();
-            state = TScanState::Idle;
-          }
-          break;
-        case TScanState::CDATA:
-          AppendCodePoint(buffer, c);
-          if (c == '>' && buffer.size() >= 12 && EndsWith(buffer, u"]]>")) {
-            std::u16string data = buffer.substr(9, buffer.size() - 12);
-            go = SendCDATA(locator, data);
-            buffer.clear();
-            state = TScanState::Idle;
-          }
-          break;
-        case TScanState::Doctype:
-          AppendCodePoint(buffer, c);
-          if (!doctype.awaited.empty()) {
-            if (EndsWith(buffer, doctype.awaited)) doctype.awaited = {};
-            break;
-          }
-          if (c == '\'') {
-            if (!doctype.doubleQuote) doctype.singleQuote = !doctype.singleQuote;
-            break;
-          }
-          if (c == '"') {
-            if (!doctype.singleQuote) doctype.doubleQuote = !doctype.doubleQuote;
-            break;
-          }
-          if (doctype.singleQuote || doctype.doubleQuote) break;
-          if (doctype.inSubset) {
-            if (EndsWith(buffer, u"<?")) {
-              doctype.awaited = u"?>";
-              break;
-            }
-            if (EndsWith(buffer, u"<!--")) {
-              doctype.awaited = u"-->";
-              break;
-            }
-          }
-          if (c == '[') {
-            doctype.inSubset = true;
-          } else if (c == ']') {
-            doctype.inSubset = false;
-          } else if (c == '>' && !doctype.inSubset) {
-            go = SendDoctype(locator, buffer);
-            buffer.clear();
-            state = TScanState::Idle;
-          }
-          break;
-      }
-    }
-    if (go) {
-      if (state == TScanState::Text) {
-        if (!buffer.empty()) go = SendPCDATA(locator, buffer);
-      } else if (state != TScanState::Idle) {
-        // An unfinished piece: also a bare "&" or "&#..." at the very end,
-        // which leaves the text buffer empty.
-        std::u16string piece = buffer;
-        if (state == TScanState::Reference) piece += u"&";
-        if (state == TScanState::CharRef) piece += u"&#";
-        if (state == TScanState::DecimalDigits) piece += u"&#" + digits;
-        if (state == TScanState::HexDigits) piece += u"&#x" + digits;
-        go = ReportError(ecInvalidCharacter, locator, piece);
-        // Truncated input is never a success, whatever an error event asks.
-        go = false;
-      }
-    }
+    go = run.Run();
   } catch (const EConvertError&) {
-    ReportError(ecInvalidCharacter, locator, buffer);
+    ReportError(ecInvalidCharacter, run.Locator, run.Buffer);
     go = false;
   } catch (...) {
     ClearPrefixStack();
@@ -360,28 +409,34 @@ bool TXmlStandardDocReader::Scan(TXmlInputSource* source) {
   return go;
 }
 
-bool TXmlStandardDocReader::SendProcessingInstruction(TdomLocator* locator,
+bool TXmlStandardDocReader::SendProcessingInstruction(const TdomLocator* locator,
                                                       const std::u16string& content) {
   if (!NextHandler()) return true;
   std::u16string target;
   std::u16string data;
-  SplitAtWhiteSpace(content, target, data);
+  // The data runs from the first character after the blanks that follow
+  // the target up to the "?>": white space at its end belongs to it.
+  std::size_t i = 0;
+  while (i < content.size() && !CharIsSpace(content[i])) ++i;
+  target.assign(content, 0, i);
+  while (i < content.size() && CharIsSpace(content[i])) ++i;
+  data.assign(content, i);
   return NextHandler()->ProcessingInstruction(this, locator, target, data);
 }
 
-bool TXmlStandardDocReader::SendComment(TdomLocator* locator, std::u16string& data) {
+bool TXmlStandardDocReader::SendComment(const TdomLocator* locator, std::u16string& data) {
   return NextHandler() ? NextHandler()->Comment(this, locator, data) : true;
 }
 
-bool TXmlStandardDocReader::SendCDATA(TdomLocator* locator, std::u16string& data) {
+bool TXmlStandardDocReader::SendCDATA(const TdomLocator* locator, std::u16string& data) {
   return NextHandler() ? NextHandler()->CDATA(this, locator, data) : true;
 }
 
-bool TXmlStandardDocReader::SendPCDATA(TdomLocator* locator, std::u16string& data) {
+bool TXmlStandardDocReader::SendPCDATA(const TdomLocator* locator, std::u16string& data) {
   return NextHandler() ? NextHandler()->PCDATA(this, locator, data) : true;
 }
 
-bool TXmlStandardDocReader::SendStartDocument(TdomLocator* locator, const std::u16string& version,
+bool TXmlStandardDocReader::SendStartDocument(const TdomLocator* locator, const std::u16string& version,
                                               const std::u16string& encodingName,
                                               TdomStandalone standalone) {
   ClearPrefixStack();
@@ -391,7 +446,7 @@ bool TXmlStandardDocReader::SendStartDocument(TdomLocator* locator, const std::u
   return NextHandler()->StartDocument(this, locator, v, e, standalone);
 }
 
-bool TXmlStandardDocReader::SendStartDocumentFragment(TdomLocator* locator,
+bool TXmlStandardDocReader::SendStartDocumentFragment(const TdomLocator* locator,
                                                       const std::u16string& version,
                                                       const std::u16string& encodingName,
                                                       TdomStandalone standalone) {
@@ -402,7 +457,7 @@ bool TXmlStandardDocReader::SendStartDocumentFragment(TdomLocator* locator,
   return NextHandler()->StartDocumentFragment(this, locator, v, e, standalone);
 }
 
-bool TXmlStandardDocReader::SendStartTagName(TdomLocator* locator, const std::u16string& tagText,
+bool TXmlStandardDocReader::SendStartTagName(const TdomLocator* locator, const std::u16string& tagText,
                                              std::u16string& tagName) {
   TdomNameValueList* list = FAttributes.get();
   list->Empty();
@@ -414,22 +469,22 @@ bool TXmlStandardDocReader::SendStartTagName(TdomLocator* locator, const std::u1
   return go;
 }
 
-bool TXmlStandardDocReader::SendStartTag(TdomLocator* locator, const std::u16string& tagText) {
+bool TXmlStandardDocReader::SendStartTag(const TdomLocator* locator, const std::u16string& tagText) {
   if (!NextHandler()) return true;
   return SendStartTagName(locator, tagText, FTagName);
 }
 
-bool TXmlStandardDocReader::ParseAttributes(TdomLocator* locator, const std::u16string& tagText,
+bool TXmlStandardDocReader::ParseAttributes(const TdomLocator* locator, const std::u16string& tagText,
                                             TdomNameValueList* list, std::u16string& tagName) {
   return ParseTag(locator, tagText, list, tagName, false);
 }
 
-bool TXmlStandardDocReader::ParseAttributesNS(TdomLocator* locator, const std::u16string& tagText,
+bool TXmlStandardDocReader::ParseAttributesNS(const TdomLocator* locator, const std::u16string& tagText,
                                               TdomNameValueList* list, std::u16string& tagName) {
   return ParseTag(locator, tagText, list, tagName, true);
 }
 
-bool TXmlStandardDocReader::ParseTag(TdomLocator* locator, const std::u16string& tagText,
+bool TXmlStandardDocReader::ParseTag(const TdomLocator* locator, const std::u16string& tagText,
                                      TdomNameValueList* list, std::u16string& tagName,
                                      bool withNS) {
   const std::size_t n = tagText.size();
@@ -493,7 +548,7 @@ bool TXmlStandardDocReader::ParseTag(TdomLocator* locator, const std::u16string&
   return true;
 }
 
-bool TXmlStandardDocReader::SendStartPrefixMapping(TdomLocator* locator,
+bool TXmlStandardDocReader::SendStartPrefixMapping(const TdomLocator* locator,
                                                    const std::u16string& prefix,
                                                    const std::u16string& uri) {
   if (!NextHandler()) return true;
@@ -502,15 +557,15 @@ bool TXmlStandardDocReader::SendStartPrefixMapping(TdomLocator* locator,
   return NextHandler()->StartPrefixMapping(this, locator, p, u);
 }
 
-bool TXmlStandardDocReader::SendEndDocument(TdomLocator* locator) {
+bool TXmlStandardDocReader::SendEndDocument(const TdomLocator* locator) {
   return NextHandler() ? NextHandler()->EndDocument(this, locator) : true;
 }
 
-bool TXmlStandardDocReader::SendEndDocumentFragment(TdomLocator* locator) {
+bool TXmlStandardDocReader::SendEndDocumentFragment(const TdomLocator* locator) {
   return NextHandler() ? NextHandler()->EndDocumentFragment(this, locator) : true;
 }
 
-bool TXmlStandardDocReader::SendEndTag(TdomLocator* locator, const std::u16string& tagName) {
+bool TXmlStandardDocReader::SendEndTag(const TdomLocator* locator, const std::u16string& tagName) {
   if (FDepth > 0) --FDepth;
   if (!NextHandler()) return true;
   // The scanner's own name buffer goes on as it is; others are copied,
@@ -526,7 +581,7 @@ bool TXmlStandardDocReader::SendEndTag(TdomLocator* locator, const std::u16strin
   return SendEndPrefixMappings(locator);
 }
 
-bool TXmlStandardDocReader::SendEndPrefixMappings(TdomLocator* locator) {
+bool TXmlStandardDocReader::SendEndPrefixMappings(const TdomLocator* locator) {
   if (!FPrefixMapping || FPrefixStack.empty()) return true;
   std::vector<std::u16string> prefixes = std::move(FPrefixStack.back());
   FPrefixStack.pop_back();
@@ -537,7 +592,7 @@ bool TXmlStandardDocReader::SendEndPrefixMappings(TdomLocator* locator) {
   return true;
 }
 
-bool TXmlStandardDocReader::SendEmptyElementTag(TdomLocator* locator,
+bool TXmlStandardDocReader::SendEmptyElementTag(const TdomLocator* locator,
                                                 const std::u16string& tagText) {
   if (!NextHandler()) return true;
   std::u16string tagName;
@@ -545,7 +600,7 @@ bool TXmlStandardDocReader::SendEmptyElementTag(TdomLocator* locator,
   return SendEndTag(locator, tagName);
 }
 
-bool TXmlStandardDocReader::SendEntityRef(TdomLocator* locator, const std::u16string& name) {
+bool TXmlStandardDocReader::SendEntityRef(const TdomLocator* locator, const std::u16string& name) {
   if (!NextHandler()) return true;
   std::u16string n = name;
   return NextHandler()->EntityRef(this, locator, n);
@@ -553,10 +608,10 @@ bool TXmlStandardDocReader::SendEntityRef(TdomLocator* locator, const std::u16st
 
 // The declaration text begins at the locator's start; the subset's "["
 // lies as far into it as the characters before it advance a locator.
-void TXmlStandardDocReader::NoteSubsetStart(TdomLocator* locator, const std::u16string& text) {
+void TXmlStandardDocReader::NoteSubsetStart(const TdomLocator* locator, const std::u16string& text) {
   if (!locator || locator->StartLine() < 0) return;
   std::int32_t tabWidth = 1;
-  if (auto* follower = dynamic_cast<TdomInputSourceLocator*>(locator))
+  if (auto* follower = dynamic_cast<const TdomInputSourceLocator*>(locator))
     tabWidth = follower->TabWidth();
   char16_t quote = 0;
   std::int32_t line = locator->StartLine();
@@ -588,7 +643,7 @@ bool TXmlStandardDocReader::InternalSubsetStart(std::int32_t& line, std::int32_t
   return true;
 }
 
-bool TXmlStandardDocReader::SendDoctype(TdomLocator* locator,
+bool TXmlStandardDocReader::SendDoctype(const TdomLocator* locator,
                                         const std::u16string& declarationText) {
   const std::u16string& text = declarationText;
   if (text.size() < 11 || text.compare(0, 9, u"<!DOCTYPE") != 0 || text.back() != u'>' ||
@@ -645,7 +700,7 @@ void TXmlStandardDocReader::Reset() {
 
 bool TXmlStandardDocReader::ParseDocument(TXmlInputSource* source) {
   try {
-    TdomLocator* locator = source->Locator();
+    const TdomLocator* locator = source->Locator();
     FDocumentMode = true;
     FDepth = 0;
     bool go =
@@ -661,7 +716,7 @@ bool TXmlStandardDocReader::ParseDocument(TXmlInputSource* source) {
 
 bool TXmlStandardDocReader::ParseFragment(TXmlInputSource* source) {
   try {
-    TdomLocator* locator = source->Locator();
+    const TdomLocator* locator = source->Locator();
     FDocumentMode = false;
     FDepth = 0;
     bool go = SendStartDocumentFragment(locator, source->Version(), source->EncodingName(),

@@ -4,33 +4,23 @@
 #include <vector>
 
 #include "base/stream.h"
+#include "unicode/utf16.h"
 #include "xml/core/error_codes.h"
+#include "xml/core/locator.h"
 #include "xml/core/validation_limits.h"
 #include "xml/core/xml_char_refs.h"
 #include "xml/core/xml_chars.h"
 #include "xml/core/xml_names.h"
 #include "xml/io/input_source.h"
-#include "xml/core/locator.h"
 
 namespace {
 
 bool isSpace(char16_t c) { return c == 0x20 || c == 0x09 || c == 0x0A || c == 0x0D; }
 
-bool startsWith(const std::u16string& text, std::u16string_view prefix) {
-  return text.size() >= prefix.size() &&
-         std::u16string_view(text).substr(0, prefix.size()) == prefix;
-}
-
-bool endsWith(const std::u16string& text, std::u16string_view suffix) {
-  return text.size() >= suffix.size() &&
-         std::u16string_view(text).substr(text.size() - suffix.size()) == suffix;
-}
-
 void appendCodePoint(std::u16string& text, std::int32_t code) {
   if (code > 0xFFFF) {
-    code -= 0x10000;
-    text.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
-    text.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
+    text.push_back(HighSurrogateOf(static_cast<char32_t>(code)));
+    text.push_back(LowSurrogateOf(static_cast<char32_t>(code)));
   } else {
     text.push_back(static_cast<char16_t>(code));
   }
@@ -159,7 +149,7 @@ bool TXmlStandardDtdReader::ScanText(const std::u16string& text, const std::u16s
 bool TXmlStandardDtdReader::ReadParameterEntityText(TXmlInputSource* source,
                                                     const std::u16string& reference,
                                                     bool external) {
-  TdomLocator* locator = source->Locator();
+  const TdomLocator* locator = source->Locator();
   std::u16string name = reference.substr(1, reference.size() - 2);
   std::u16string value;
   int code = 0;
@@ -178,7 +168,7 @@ bool TXmlStandardDtdReader::ReadParameterEntityText(TXmlInputSource* source,
 }
 
 bool TXmlStandardDtdReader::ExpandInDeclaration(std::u16string& text, bool entityDeclaration,
-                                                TdomLocator* locator) {
+                                                const TdomLocator* locator) {
   std::u16string result;
   char16_t quote = 0;
   bool go = true;
@@ -316,7 +306,7 @@ bool TXmlStandardDtdReader::Scan(TXmlInputSource* source, bool external, bool re
             finish(SendDtdProcessingInstruction(locator, buffer.substr(2, buffer.size() - 4)));
           break;
         case sComment:
-          if (code == '>' && buffer.size() >= 7 && endsWith(buffer, u"-->"))
+          if (code == '>' && buffer.size() >= 7 && buffer.ends_with(u"-->"))
             finish(SendDtdComment(locator, buffer.substr(4, buffer.size() - 7)));
           break;
         case sEntity:
@@ -363,12 +353,12 @@ bool TXmlStandardDtdReader::Scan(TXmlInputSource* source, bool external, bool re
           if (!condBracket) {
             if (code == '[') condBracket = true;
           } else if (condComment) {
-            if (endsWith(buffer, u"-->")) condComment = false;
-          } else if (endsWith(buffer, u"<!--")) {
+            if (buffer.ends_with(u"-->")) condComment = false;
+          } else if (buffer.ends_with(u"<!--")) {
             condComment = true;
-          } else if (endsWith(buffer, u"<![")) {
+          } else if (buffer.ends_with(u"<![")) {
             ++condDepth;
-          } else if (endsWith(buffer, u"]]>") && --condDepth == 0) {
+          } else if (buffer.ends_with(u"]]>") && --condDepth == 0) {
             std::u16string text = std::move(buffer);
             finish(SendConditionalSection(source, locator, text));
           }
@@ -394,9 +384,9 @@ bool TXmlStandardDtdReader::ScanInternalSubset(TXmlInputSource* source, bool res
 // ---------------------------------------------------------------------------
 // Declarations
 
-bool TXmlStandardDtdReader::SendEntityDeclaration(TdomLocator* locator,
+bool TXmlStandardDtdReader::SendEntityDeclaration(const TdomLocator* locator,
                                                   const std::u16string& text) {
-  if (!startsWith(text, u"<!ENTITY") || text.size() < 14 || !endsWith(text, u">") ||
+  if (!text.starts_with(u"<!ENTITY") || text.size() < 14 || !text.ends_with(u">") ||
       !isSpace(text[8]))
     return ReportError(ecInvalidEntityDeclaration, locator, text);
   std::u16string inside = TrimWhiteSpace(std::u16string_view(text).substr(8, text.size() - 9));
@@ -426,9 +416,9 @@ bool TXmlStandardDtdReader::SendEntityDeclaration(TdomLocator* locator,
                                           notationName);
 }
 
-bool TXmlStandardDtdReader::SendElementTypeDeclaration(TdomLocator* locator,
+bool TXmlStandardDtdReader::SendElementTypeDeclaration(const TdomLocator* locator,
                                                        const std::u16string& text) {
-  if (text.size() <= 15 || !startsWith(text, u"<!ELEMENT") || !endsWith(text, u">") ||
+  if (text.size() <= 15 || !text.starts_with(u"<!ELEMENT") || !text.ends_with(u">") ||
       !isSpace(text[9]))
     return ReportError(ecInvalidElementDeclaration, locator, text);
   std::u16string name, data;
@@ -502,9 +492,9 @@ bool TXmlStandardDtdReader::ParseAttributeDefinition(const std::u16string& text,
   return true;
 }
 
-bool TXmlStandardDtdReader::SendAttListDeclaration(TdomLocator* locator,
+bool TXmlStandardDtdReader::SendAttListDeclaration(const TdomLocator* locator,
                                                    const std::u16string& text) {
-  if (text.size() <= 11 || !startsWith(text, u"<!ATTLIST") || !endsWith(text, u">") ||
+  if (text.size() <= 11 || !text.starts_with(u"<!ATTLIST") || !text.ends_with(u">") ||
       !isSpace(text[9]))
     return ReportError(ecInvalidAttributeDeclaration, locator, text);
   std::u16string elementName, definitions;
@@ -527,9 +517,9 @@ bool TXmlStandardDtdReader::SendAttListDeclaration(TdomLocator* locator,
   return go;
 }
 
-bool TXmlStandardDtdReader::SendNotationDeclaration(TdomLocator* locator,
+bool TXmlStandardDtdReader::SendNotationDeclaration(const TdomLocator* locator,
                                                     const std::u16string& text) {
-  if (text.size() <= 21 || !startsWith(text, u"<!NOTATION") || !endsWith(text, u">") ||
+  if (text.size() <= 21 || !text.starts_with(u"<!NOTATION") || !text.ends_with(u">") ||
       !isSpace(text[10]))
     return ReportError(ecInvalidNotationDeclaration, locator, text);
   std::u16string name, externalId;
@@ -552,10 +542,10 @@ bool TXmlStandardDtdReader::SendNotationDeclaration(TdomLocator* locator,
   return NextHandler()->NotationDeclaration(this, locator, name, publicId, systemId);
 }
 
-bool TXmlStandardDtdReader::SendConditionalSection(TXmlInputSource* source, TdomLocator* locator,
+bool TXmlStandardDtdReader::SendConditionalSection(TXmlInputSource* source, const TdomLocator* locator,
                                                    const std::u16string& text) {
   size_t second = text.find(u'[', 3);
-  if (!startsWith(text, u"<![") || !endsWith(text, u"]]>") || second == std::u16string::npos)
+  if (!text.starts_with(u"<![") || !text.ends_with(u"]]>") || second == std::u16string::npos)
     return ReportError(ecInvalidConditionalSection, locator, text);
   std::u16string keyword = TrimWhiteSpace(std::u16string_view(text).substr(3, second - 3));
   if (MatchesPEReference(keyword)) {
@@ -575,40 +565,40 @@ bool TXmlStandardDtdReader::SendConditionalSection(TXmlInputSource* source, Tdom
                   true, false);
 }
 
-bool TXmlStandardDtdReader::SendDtdProcessingInstruction(TdomLocator* locator,
+bool TXmlStandardDtdReader::SendDtdProcessingInstruction(const TdomLocator* locator,
                                                          const std::u16string& text) {
   std::u16string target, data;
   SplitAtWhiteSpace(text, target, data);
   return !NextHandler() || NextHandler()->DtdProcessingInstruction(this, locator, target, data);
 }
 
-bool TXmlStandardDtdReader::SendDtdComment(TdomLocator* locator, const std::u16string& text) {
+bool TXmlStandardDtdReader::SendDtdComment(const TdomLocator* locator, const std::u16string& text) {
   std::u16string data = text;
   return !NextHandler() || NextHandler()->DtdComment(this, locator, data);
 }
 
-bool TXmlStandardDtdReader::SendParameterEntityRef(TdomLocator* locator,
+bool TXmlStandardDtdReader::SendParameterEntityRef(const TdomLocator* locator,
                                                    const std::u16string& text) {
   std::u16string name = text.substr(1, text.size() >= 2 ? text.size() - 2 : 0);
   return !NextHandler() || NextHandler()->ParameterEntityRef(this, locator, name);
 }
 
-bool TXmlStandardDtdReader::SendEndExtDtd(TdomLocator* locator) {
+bool TXmlStandardDtdReader::SendEndExtDtd(const TdomLocator* locator) {
   return !NextHandler() || NextHandler()->EndExtDtd(this, locator);
 }
 
-bool TXmlStandardDtdReader::SendEndIntDtd(TdomLocator* locator) {
+bool TXmlStandardDtdReader::SendEndIntDtd(const TdomLocator* locator) {
   return !NextHandler() || NextHandler()->EndIntDtd(this, locator);
 }
 
-bool TXmlStandardDtdReader::SendStartExtDtd(TdomLocator* locator, const std::u16string& publicId,
+bool TXmlStandardDtdReader::SendStartExtDtd(const TdomLocator* locator, const std::u16string& publicId,
                                             const std::u16string& version,
                                             const std::u16string& encoding) {
   std::u16string pub = publicId, ver = version, enc = encoding;
   return !NextHandler() || NextHandler()->StartExtDtd(this, locator, pub, ver, enc);
 }
 
-bool TXmlStandardDtdReader::SendStartIntDtd(TdomLocator* locator) {
+bool TXmlStandardDtdReader::SendStartIntDtd(const TdomLocator* locator) {
   return !NextHandler() || NextHandler()->StartIntDtd(this, locator);
 }
 

@@ -54,20 +54,20 @@ void TXmlWFTestDTDHandler::RequireOpenSubset() const {
   if (!FInIntDtd && !FInExtDtd) throw EParserException(kInternalParserException);
 }
 
-bool TXmlWFTestDTDHandler::NotInAttList(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlWFTestDTDHandler::NotInAttList(TXmlCustomReader* sender, const TdomLocator* locator,
                                         const std::u16string& text) {
   if (!FInAttList) return true;
   return ReportError(sender, ecInvalidAttributeDeclaration, locator, text);
 }
 
-bool TXmlWFTestDTDHandler::StartIntDtd(TXmlCustomReader* sender, TdomLocator* locator) {
+bool TXmlWFTestDTDHandler::StartIntDtd(TXmlCustomReader* sender, const TdomLocator* locator) {
   if (OnStartIntDtd) OnStartIntDtd(sender, locator);
   if (FInIntDtd || FInExtDtd) throw EParserException(kInternalParserException);
   FInIntDtd = true;
   return !NextHandler() || NextHandler()->StartIntDtd(sender, locator);
 }
 
-bool TXmlWFTestDTDHandler::StartExtDtd(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlWFTestDTDHandler::StartExtDtd(TXmlCustomReader* sender, const TdomLocator* locator,
                                        std::u16string& pubId, std::u16string& version,
                                        std::u16string& encDl) {
   if (OnStartExtDtd) OnStartExtDtd(sender, locator, pubId, version, encDl);
@@ -81,7 +81,7 @@ bool TXmlWFTestDTDHandler::StartExtDtd(TXmlCustomReader* sender, TdomLocator* lo
          (!NextHandler() || NextHandler()->StartExtDtd(sender, locator, pubId, version, encDl));
 }
 
-bool TXmlWFTestDTDHandler::EndIntDtd(TXmlCustomReader* sender, TdomLocator* locator) {
+bool TXmlWFTestDTDHandler::EndIntDtd(TXmlCustomReader* sender, const TdomLocator* locator) {
   if (OnEndIntDtd) OnEndIntDtd(sender, locator);
   if (!FInIntDtd) throw EParserException(kInternalParserException);
   bool go = NotInAttList(sender, locator, u"");
@@ -89,7 +89,7 @@ bool TXmlWFTestDTDHandler::EndIntDtd(TXmlCustomReader* sender, TdomLocator* loca
   return go && (!NextHandler() || NextHandler()->EndIntDtd(sender, locator));
 }
 
-bool TXmlWFTestDTDHandler::EndExtDtd(TXmlCustomReader* sender, TdomLocator* locator) {
+bool TXmlWFTestDTDHandler::EndExtDtd(TXmlCustomReader* sender, const TdomLocator* locator) {
   if (OnEndExtDtd) OnEndExtDtd(sender, locator);
   if (!FInExtDtd) throw EParserException(kInternalParserException);
   bool go = NotInAttList(sender, locator, u"");
@@ -97,7 +97,7 @@ bool TXmlWFTestDTDHandler::EndExtDtd(TXmlCustomReader* sender, TdomLocator* loca
   return go && (!NextHandler() || NextHandler()->EndExtDtd(sender, locator));
 }
 
-bool TXmlWFTestDTDHandler::StartAttListDeclaration(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlWFTestDTDHandler::StartAttListDeclaration(TXmlCustomReader* sender, const TdomLocator* locator,
                                                    std::u16string& name) {
   if (OnStartAttListDeclaration) OnStartAttListDeclaration(sender, locator, name);
   RequireOpenSubset();
@@ -107,7 +107,7 @@ bool TXmlWFTestDTDHandler::StartAttListDeclaration(TXmlCustomReader* sender, Tdo
   return go && (!NextHandler() || NextHandler()->StartAttListDeclaration(sender, locator, name));
 }
 
-bool TXmlWFTestDTDHandler::AttributeDefinition(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlWFTestDTDHandler::AttributeDefinition(TXmlCustomReader* sender, const TdomLocator* locator,
                                                std::u16string& name, std::u16string& attType,
                                                std::u16string& bracket, std::u16string& defaultDecl,
                                                std::u16string& attValue) {
@@ -134,7 +134,7 @@ bool TXmlWFTestDTDHandler::AttributeDefinition(TXmlCustomReader* sender, TdomLoc
                                                                bracket, defaultDecl, attValue));
 }
 
-bool TXmlWFTestDTDHandler::EndAttListDeclaration(TXmlCustomReader* sender, TdomLocator* locator) {
+bool TXmlWFTestDTDHandler::EndAttListDeclaration(TXmlCustomReader* sender, const TdomLocator* locator) {
   if (OnEndAttListDeclaration) OnEndAttListDeclaration(sender, locator);
   RequireOpenSubset();
   bool go = true;
@@ -143,7 +143,7 @@ bool TXmlWFTestDTDHandler::EndAttListDeclaration(TXmlCustomReader* sender, TdomL
   return go && (!NextHandler() || NextHandler()->EndAttListDeclaration(sender, locator));
 }
 
-bool TXmlWFTestDTDHandler::DtdComment(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlWFTestDTDHandler::DtdComment(TXmlCustomReader* sender, const TdomLocator* locator,
                                       std::u16string& data) {
   if (OnDtdComment) OnDtdComment(sender, locator, data);
   RequireOpenSubset();
@@ -156,7 +156,7 @@ bool TXmlWFTestDTDHandler::DtdComment(TXmlCustomReader* sender, TdomLocator* loc
   return go && (!NextHandler() || NextHandler()->DtdComment(sender, locator, data));
 }
 
-bool TXmlWFTestDTDHandler::DtdProcessingInstruction(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlWFTestDTDHandler::DtdProcessingInstruction(TXmlCustomReader* sender, const TdomLocator* locator,
                                                     std::u16string& targ, std::u16string& data) {
   if (OnDtdProcessingInstruction) OnDtdProcessingInstruction(sender, locator, targ, data);
   RequireOpenSubset();
@@ -170,7 +170,7 @@ bool TXmlWFTestDTDHandler::DtdProcessingInstruction(TXmlCustomReader* sender, Td
          (!NextHandler() || NextHandler()->DtdProcessingInstruction(sender, locator, targ, data));
 }
 
-bool TXmlWFTestDTDHandler::ElementTypeDeclaration(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlWFTestDTDHandler::ElementTypeDeclaration(TXmlCustomReader* sender, const TdomLocator* locator,
                                                   std::u16string& name, std::u16string& data) {
   if (OnElementTypeDeclaration) OnElementTypeDeclaration(sender, locator, name, data);
   RequireOpenSubset();
@@ -184,7 +184,7 @@ bool TXmlWFTestDTDHandler::ElementTypeDeclaration(TXmlCustomReader* sender, Tdom
          (!NextHandler() || NextHandler()->ElementTypeDeclaration(sender, locator, name, data));
 }
 
-bool TXmlWFTestDTDHandler::EntityDeclaration(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlWFTestDTDHandler::EntityDeclaration(TXmlCustomReader* sender, const TdomLocator* locator,
                                              std::u16string& name, std::u16string& entityValue,
                                              std::u16string& pubId, std::u16string& sysId,
                                              std::u16string& notaName) {
@@ -201,7 +201,7 @@ bool TXmlWFTestDTDHandler::EntityDeclaration(TXmlCustomReader* sender, TdomLocat
 }
 
 bool TXmlWFTestDTDHandler::ParameterEntityDeclaration(TXmlCustomReader* sender,
-                                                      TdomLocator* locator, std::u16string& name,
+                                                      const TdomLocator* locator, std::u16string& name,
                                                       std::u16string& entityValue,
                                                       std::u16string& pubId,
                                                       std::u16string& sysId) {
@@ -217,7 +217,7 @@ bool TXmlWFTestDTDHandler::ParameterEntityDeclaration(TXmlCustomReader* sender,
                                       sender, locator, name, entityValue, pubId, sysId));
 }
 
-bool TXmlWFTestDTDHandler::NotationDeclaration(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlWFTestDTDHandler::NotationDeclaration(TXmlCustomReader* sender, const TdomLocator* locator,
                                                std::u16string& name, std::u16string& pubId,
                                                std::u16string& sysId) {
   if (OnNotationDeclaration) OnNotationDeclaration(sender, locator, name, pubId, sysId);
@@ -229,7 +229,7 @@ bool TXmlWFTestDTDHandler::NotationDeclaration(TXmlCustomReader* sender, TdomLoc
                 NextHandler()->NotationDeclaration(sender, locator, name, pubId, sysId));
 }
 
-bool TXmlWFTestDTDHandler::ParameterEntityRef(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlWFTestDTDHandler::ParameterEntityRef(TXmlCustomReader* sender, const TdomLocator* locator,
                                               std::u16string& name) {
   if (OnParameterEntityRef) OnParameterEntityRef(sender, locator, name);
   RequireOpenSubset();

@@ -143,7 +143,8 @@ bool HasParameterEntityReference(std::u16string_view subset) {
 class TSubsetDefaultsCheck : public TXmlCustomDTDHandler {
  public:
   explicit TSubsetDefaultsCheck(TXmlWFTestContentHandler& owner) : FOwner(owner) {}
-  bool AttributeDefinition(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& name,
+  bool AttributeDefinition(TXmlCustomReader* sender, const TdomLocator* locator,
+                           std::u16string& name,
                            std::u16string& attType, std::u16string& bracket,
                            std::u16string& defaultDecl, std::u16string& attValue) override {
     if (!FOwner.CheckAttributeReferences(sender, locator, attValue)) return false;
@@ -169,7 +170,7 @@ void TXmlWFTestContentHandler::DropSubset() {
   FFindings[1].clear();
 }
 
-bool TXmlWFTestContentHandler::ReadInternalSubset(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlWFTestContentHandler::ReadInternalSubset(TXmlCustomReader* sender, const TdomLocator* locator,
                                                   const std::u16string& subset) {
   if (!FSubsetImpl) FSubsetImpl = std::make_unique<TDomImplementation>();
   std::int32_t subsetLine = -1;
@@ -278,7 +279,7 @@ TXmlWFTestContentHandler::TFinding TXmlWFTestContentHandler::FindingOf(
 }
 
 bool TXmlWFTestContentHandler::CheckEntityReference(TXmlCustomReader* sender,
-                                                    TdomLocator* locator,
+                                                    const TdomLocator* locator,
                                                     const std::u16string& name, bool inAttribute) {
   const TdomASEntityDecl* decl = FSubset ? FSubset->findEntityDecl(name) : nullptr;
   if (!decl) {
@@ -290,7 +291,7 @@ bool TXmlWFTestContentHandler::CheckEntityReference(TXmlCustomReader* sender,
 }
 
 bool TXmlWFTestContentHandler::CheckAttributeReferences(TXmlCustomReader* sender,
-                                                        TdomLocator* locator,
+                                                        const TdomLocator* locator,
                                                         const std::u16string& value) {
   bool go = true;
   std::size_t i = 0;
@@ -317,7 +318,7 @@ void TXmlWFTestContentHandler::CheckInDocument() const {
   if (!FInDocument) throw EParserException(kInternalParserException);
 }
 
-bool TXmlWFTestContentHandler::Start(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlWFTestContentHandler::Start(TXmlCustomReader* sender, const TdomLocator* locator,
                                      const std::u16string& version, const std::u16string& encDl,
                                      bool documentMode) {
   if (FInDocument) throw EParserException(kInternalParserException);
@@ -336,7 +337,7 @@ bool TXmlWFTestContentHandler::Start(TXmlCustomReader* sender, TdomLocator* loca
   return true;
 }
 
-bool TXmlWFTestContentHandler::StartDocument(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlWFTestContentHandler::StartDocument(TXmlCustomReader* sender, const TdomLocator* locator,
                                              std::u16string& version, std::u16string& encDl,
                                              TdomStandalone& sdDl) {
   if (OnStartDocument) OnStartDocument(sender, locator, version, encDl, sdDl);
@@ -345,7 +346,7 @@ bool TXmlWFTestContentHandler::StartDocument(TXmlCustomReader* sender, TdomLocat
   return NextHandler() ? NextHandler()->StartDocument(sender, locator, version, encDl, sdDl) : true;
 }
 
-bool TXmlWFTestContentHandler::StartDocumentFragment(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlWFTestContentHandler::StartDocumentFragment(TXmlCustomReader* sender, const TdomLocator* locator,
                                                      std::u16string& version, std::u16string& encDl,
                                                      TdomStandalone& sdDl) {
   if (OnStartDocumentFragment) OnStartDocumentFragment(sender, locator, version, encDl, sdDl);
@@ -355,7 +356,7 @@ bool TXmlWFTestContentHandler::StartDocumentFragment(TXmlCustomReader* sender, T
                        : true;
 }
 
-bool TXmlWFTestContentHandler::EndDocument(TXmlCustomReader* sender, TdomLocator* locator) {
+bool TXmlWFTestContentHandler::EndDocument(TXmlCustomReader* sender, const TdomLocator* locator) {
   if (OnEndDocument) OnEndDocument(sender, locator);
   CheckInDocument();
   FInDocument = false;
@@ -368,7 +369,7 @@ bool TXmlWFTestContentHandler::EndDocument(TXmlCustomReader* sender, TdomLocator
   return NextHandler() ? NextHandler()->EndDocument(sender, locator) : true;
 }
 
-bool TXmlWFTestContentHandler::EndDocumentFragment(TXmlCustomReader* sender, TdomLocator* locator) {
+bool TXmlWFTestContentHandler::EndDocumentFragment(TXmlCustomReader* sender, const TdomLocator* locator) {
   if (OnEndDocumentFragment) OnEndDocumentFragment(sender, locator);
   CheckInDocument();
   FInDocument = false;
@@ -380,9 +381,9 @@ bool TXmlWFTestContentHandler::EndDocumentFragment(TXmlCustomReader* sender, Tdo
   return NextHandler() ? NextHandler()->EndDocumentFragment(sender, locator) : true;
 }
 
-bool TXmlWFTestContentHandler::StartElement(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlWFTestContentHandler::StartElement(TXmlCustomReader* sender, const TdomLocator* locator,
                                             std::u16string& tagName,
-                                            TdomNameValueList* attributes) {
+                                            const TdomNameValueList* attributes) {
   if (OnStartElement) OnStartElement(sender, locator, tagName, attributes);
   CheckInDocument();
   bool go = true;
@@ -430,7 +431,7 @@ bool TXmlWFTestContentHandler::StartElement(TXmlCustomReader* sender, TdomLocato
   return NextHandler() ? NextHandler()->StartElement(sender, locator, tagName, attributes) : true;
 }
 
-bool TXmlWFTestContentHandler::EndElement(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlWFTestContentHandler::EndElement(TXmlCustomReader* sender, const TdomLocator* locator,
                                           std::u16string& tagName) {
   if (OnEndElement) OnEndElement(sender, locator, tagName);
   CheckInDocument();
@@ -449,7 +450,7 @@ bool TXmlWFTestContentHandler::EndElement(TXmlCustomReader* sender, TdomLocator*
   return NextHandler() ? NextHandler()->EndElement(sender, locator, tagName) : true;
 }
 
-bool TXmlWFTestContentHandler::PCDATA(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlWFTestContentHandler::PCDATA(TXmlCustomReader* sender, const TdomLocator* locator,
                                       std::u16string& data) {
   if (OnPCDATA) OnPCDATA(sender, locator, data);
   CheckInDocument();
@@ -462,7 +463,7 @@ bool TXmlWFTestContentHandler::PCDATA(TXmlCustomReader* sender, TdomLocator* loc
   return NextHandler() ? NextHandler()->PCDATA(sender, locator, data) : true;
 }
 
-bool TXmlWFTestContentHandler::CDATA(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlWFTestContentHandler::CDATA(TXmlCustomReader* sender, const TdomLocator* locator,
                                      std::u16string& data) {
   if (OnCDATA) OnCDATA(sender, locator, data);
   CheckInDocument();
@@ -473,7 +474,7 @@ bool TXmlWFTestContentHandler::CDATA(TXmlCustomReader* sender, TdomLocator* loca
   return NextHandler() ? NextHandler()->CDATA(sender, locator, data) : true;
 }
 
-bool TXmlWFTestContentHandler::Comment(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlWFTestContentHandler::Comment(TXmlCustomReader* sender, const TdomLocator* locator,
                                        std::u16string& data) {
   if (OnComment) OnComment(sender, locator, data);
   CheckInDocument();
@@ -485,7 +486,7 @@ bool TXmlWFTestContentHandler::Comment(TXmlCustomReader* sender, TdomLocator* lo
   return NextHandler() ? NextHandler()->Comment(sender, locator, data) : true;
 }
 
-bool TXmlWFTestContentHandler::ProcessingInstruction(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlWFTestContentHandler::ProcessingInstruction(TXmlCustomReader* sender, const TdomLocator* locator,
                                                      std::u16string& targ, std::u16string& data) {
   if (OnProcessingInstruction) OnProcessingInstruction(sender, locator, targ, data);
   CheckInDocument();
@@ -497,7 +498,7 @@ bool TXmlWFTestContentHandler::ProcessingInstruction(TXmlCustomReader* sender, T
   return NextHandler() ? NextHandler()->ProcessingInstruction(sender, locator, targ, data) : true;
 }
 
-bool TXmlWFTestContentHandler::EntityRef(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlWFTestContentHandler::EntityRef(TXmlCustomReader* sender, const TdomLocator* locator,
                                          std::u16string& name) {
   if (OnEntityRef) OnEntityRef(sender, locator, name);
   CheckInDocument();
@@ -512,7 +513,7 @@ bool TXmlWFTestContentHandler::EntityRef(TXmlCustomReader* sender, TdomLocator* 
   return NextHandler() ? NextHandler()->EntityRef(sender, locator, name) : true;
 }
 
-bool TXmlWFTestContentHandler::Doctype(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlWFTestContentHandler::Doctype(TXmlCustomReader* sender, const TdomLocator* locator,
                                        std::u16string& name, std::u16string& pubId,
                                        std::u16string& sysId, std::u16string& data) {
   if (OnDoctype) OnDoctype(sender, locator, name, pubId, sysId, data);
@@ -534,19 +535,19 @@ bool TXmlWFTestContentHandler::Doctype(TXmlCustomReader* sender, TdomLocator* lo
   return NextHandler() ? NextHandler()->Doctype(sender, locator, name, pubId, sysId, data) : true;
 }
 
-bool TXmlWFTestContentHandler::SkippedEntity(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlWFTestContentHandler::SkippedEntity(TXmlCustomReader* sender, const TdomLocator* locator,
                                              std::u16string& name) {
   if (OnSkippedEntity) OnSkippedEntity(sender, locator, name);
   CheckInDocument();
   return NextHandler() ? NextHandler()->SkippedEntity(sender, locator, name) : true;
 }
 
-bool TXmlWFTestContentHandler::StartPrefixMapping(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlWFTestContentHandler::StartPrefixMapping(TXmlCustomReader* sender, const TdomLocator* locator,
                                                   std::u16string& prefix, std::u16string& uri) {
   return TXmlStandardHandler::StartPrefixMapping(sender, locator, prefix, uri);
 }
 
-bool TXmlWFTestContentHandler::EndPrefixMapping(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlWFTestContentHandler::EndPrefixMapping(TXmlCustomReader* sender, const TdomLocator* locator,
                                                 std::u16string& prefix) {
   return TXmlStandardHandler::EndPrefixMapping(sender, locator, prefix);
 }

@@ -30,7 +30,7 @@ void TXmlCustomReader::notification(TdomBaseComponent* component) {
   if (component == FDOMImpl) FDOMImpl = nullptr;
 }
 
-bool TXmlCustomReader::ReportError(int code, TdomLocator* locator,
+bool TXmlCustomReader::ReportError(int code, const TdomLocator* locator,
                                    const std::u16string& relatedText) {
   TdomError error(static_cast<std::uint8_t>(code), relatedText, locator);
   if (OnError) OnError(this, &error);

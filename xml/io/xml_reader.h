@@ -30,11 +30,16 @@ class TXmlCustomReader : public TdomBaseComponent {
 
   // Creates the error record, fires OnError and asks the DOM implementation
   // (without one: fatal codes stop). A stop resets the chain.
-  virtual bool ReportError(int code, TdomLocator* locator, const std::u16string& relatedText);
+  virtual bool ReportError(int code, const TdomLocator* locator, const std::u16string& relatedText);
 
   // Where the internal subset of the last document type declaration sent
   // begins: the line and column of its opening "[". False when the reader
   // does not know (a tree has no positions).
+  // Whether the character data just sent holds a character written as a
+  // reference: such white space is not the white space element content
+  // allows. False when the reader cannot tell.
+  virtual bool TextHasCharacterReference() const { return false; }
+
   virtual bool InternalSubsetStart(std::int32_t& line, std::int32_t& column) const {
     (void)line;
     (void)column;

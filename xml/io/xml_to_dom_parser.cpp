@@ -75,7 +75,7 @@ TXmlToDomParser::TXmlToDomParser() {
   FDocReader.SetSuppressXmlns(false);
   FDocReader.SetNextHandler(&FWFTestHandler);
   FWFTestHandler.SetNextHandler(&FDocBuilder);
-  FDocBuilder.OnStartDocument = [this](TXmlCustomReader* reader, TdomLocator* locator,
+  FDocBuilder.OnStartDocument = [this](TXmlCustomReader* reader, const TdomLocator* locator,
                                        std::u16string& version, std::u16string& encoding,
                                        TdomStandalone& standalone) {
     CreateDocumentOnStart(reader, locator, version, encoding, standalone);
@@ -101,7 +101,7 @@ void TXmlToDomParser::SetBufferSize(int value) {
 
 void TXmlToDomParser::SetTabWidth(int value) { FTabWidth = value; }
 
-void TXmlToDomParser::CreateDocumentOnStart(TXmlCustomReader*, TdomLocator* locator,
+void TXmlToDomParser::CreateDocumentOnStart(TXmlCustomReader*, const TdomLocator* locator,
                                             std::u16string&, std::u16string&, TdomStandalone&) {
   // Only the whole-document operations build a new document; the other
   // parses build into the ReferenceNode the caller set.
@@ -130,10 +130,18 @@ bool TXmlToDomParser::ParseStreamAs(TStream* stream, const std::u16string& publi
                                     const std::u16string& systemId, bool fragment) {
   if (!stream) throw EAccessViolation("Stream not specified.");
   TXmlInputSource source(stream, publicId, systemId, FBufferSize, FTabWidth);
+  // Both concern the declaration, which stands at the start of the text;
+  // an encoding refused is named.
+  auto reportAtDeclaration = [&](TdomErrorCode code, const std::u16string& related) {
+    TdomError error(static_cast<std::uint8_t>(code), related, 1, 1, 1, 1, 0, nullptr, systemId);
+    if (DOMImpl()) DOMImpl()->handleError(this, &error);
+    return false;
+  };
   if (source.HasMalformedDeclaration() || source.DeclarationType() == DT_TEXT_DECLARATION) {
-    return ReportParserError(ecInvalidXMLDeclaration);
+    return reportAtDeclaration(ecInvalidXMLDeclaration, u"");
   }
-  if (source.HasEncodingConflict()) return ReportParserError(ecEncodingNotSupported);
+  if (source.HasEncodingConflict())
+    return reportAtDeclaration(ecEncodingNotSupported, source.EncodingName());
   return fragment ? FDocReader.ParseFragment(&source) : FDocReader.ParseDocument(&source);
 }
 

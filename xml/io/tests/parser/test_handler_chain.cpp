@@ -20,7 +20,7 @@ namespace {
 
 TEST(HandlerChain, ChangedParametersTravelOn) {
   TParserFixture f;
-  f.parser.WFTestHandler().OnPCDATA = [](TXmlCustomReader*, TdomLocator*, std::u16string& data) {
+  f.parser.WFTestHandler().OnPCDATA = [](TXmlCustomReader*, const TdomLocator*, std::u16string& data) {
     data = u"changed";
   };
   TdomDocument* doc = f.Parse("<a>text</a>");
