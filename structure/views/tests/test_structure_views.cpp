@@ -153,12 +153,26 @@ class TScriptedEditors : public TVekStructureEditors {
     caption->appendChild(doc->createTextNode(u"Edited"));
     return copy;
   }
-  TdomElement* EditInfo(TdomElement*, const std::string&) override { return nullptr; }
+  // A copy of the file description with the label titles renamed.
+  TdomElement* EditInfo(TdomElement* fileDesc, const std::string&) override {
+    if (Cancel || !fileDesc) return nullptr;
+    FInfo.reset(new TDomImplementation);
+    TdomDocument* doc = FInfo->createDocumentNS(std::u16string(VEK_NAMESPACE), u"vek:x", nullptr);
+    auto* copy = static_cast<TdomElement*>(doc->importNode(fileDesc, true));
+    TdomElement* titles = vekChild(copy, u"titleStmt");
+    for (TdomElement* t = vekChild(titles, u"title"); t; t = vekNextSibling(t, u"title")) {
+      if (vekAttribute(t, u"type") != u"label") continue;
+      t->clearChildren();
+      t->appendChild(doc->createTextNode(u"Renamed & more"));
+    }
+    return copy;
+  }
   int Calls = 0;
   bool Cancel = false;
 
  private:
   std::unique_ptr<TDomImplementation> FCopy;
+  std::unique_ptr<TDomImplementation> FInfo;
 };
 
 TEST_F(StructureViews, EditorsReachTheTreeAndTheEventsCarryThePage) {
@@ -179,6 +193,19 @@ TEST_F(StructureViews, EditorsReachTheTreeAndTheEventsCarryThePage) {
   EXPECT_EQ(tree->TreeView()->model()->index(0, 0).data().toString(), "Edited");
   pages.Undo();
   EXPECT_EQ(tree->TreeView()->model()->index(0, 0).data().toString(), "Liber I");
+
+  // A new file description renames the tab and refreshes the info view.
+  std::vector<int> infoEvents;
+  pages.OnInfoModified = [&](void*, int index) { infoEvents.push_back(index); };
+  ASSERT_TRUE(pages.EditInfo());
+  EXPECT_EQ(infoEvents, std::vector<int>{0});
+  EXPECT_EQ(pages.TabCaption(0), "Renamed & more");
+  EXPECT_EQ(pages.Tabs()->tabText(0), "Renamed && more");
+  EXPECT_EQ(tree->InfoView()->LabelText(), "Renamed & more");
+  pages.Undo();
+  EXPECT_EQ(pages.TabCaption(0), "Caesar, Gallic War I");
+  EXPECT_EQ(tree->InfoView()->LabelText(), "Caesar, Gallic War I");
+  EXPECT_EQ(infoEvents, (std::vector<int>{0, 0}));
 
   // Adding opens the editor for the new item; Cancel keeps it, empty.
   editors.Cancel = true;
