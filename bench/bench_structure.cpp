@@ -293,8 +293,7 @@ void BM_PullOutBigSubtree(benchmark::State& state) {
 }
 void BM_DeleteItem(benchmark::State& state) {
   RunOperation(
-      state, "delete",
-      [](TVekStructureModel& m) { m.SetFocusedItem(BigTopLevel(m)->Child(3)); },
+      state, "delete", [](TVekStructureModel& m) { m.SetFocusedItem(BigTopLevel(m)->Child(3)); },
       [](TVekStructureModel& m) { m.DeleteItem(); });
 }
 void BM_AddItem(benchmark::State& state) {
@@ -341,7 +340,11 @@ void BM_TreeMoveDownBigSubtree(benchmark::State& state) {
   Keep("treemove", state, total);
   Label(state);
 }
-BENCHMARK(BM_TreeMoveDownBigSubtree)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TreeMoveDownBigSubtree)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMicrosecond);
 void BM_TreeFocusChange(benchmark::State& state) {
   const int which = static_cast<int>(state.range(0));
   TVekVirtualStructureTree tree;

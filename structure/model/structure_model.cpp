@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/exception.h"
+#include "base/stream.h"
 #include "structure/model/structure_commands.h"
 #include "structure/model/structure_editors.h"
 #include "structure/model/structure_observer.h"
@@ -11,14 +12,14 @@
 #include "structure/model/structure_vocabulary.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
-#include "base/stream.h"
 #include "xml/dom/wide_string_stream.h"
 #include "xml/io/dom_to_xml_parser.h"
 #include "xml/io/output_source.h"
 #include "xml/io/stream_builder.h"
 
 TVekStructureModel::TVekStructureModel() : FImpl(std::make_unique<TDomImplementation>()) {
-  FDocument = FImpl->createDocumentNS(std::u16string(VEK_NAMESPACE), u"vek:structureTable", nullptr);
+  FDocument =
+      FImpl->createDocumentNS(std::u16string(VEK_NAMESPACE), u"vek:structureTable", nullptr);
   FDocument->clearChildren();
   FRoot = new TVekStructureItem(this, nullptr);
 }
@@ -383,8 +384,8 @@ void TVekStructureModel::EditInfo() {
 
 void TVekStructureModel::ReplaceItemElement(TVekStructureItem* item, TdomElement* element) {
   if (!item || !element || item->Model() != this || !item->Attached()) return;
-  auto command = std::make_unique<TVekReplaceItemCommand>(this, item,
-                                                          MakeItemElement(FDocument, element));
+  auto command =
+      std::make_unique<TVekReplaceItemCommand>(this, item, MakeItemElement(FDocument, element));
   command->FocusBefore = FFocused;
   command->FocusAfter = FFocused;
   Push(std::move(command));
@@ -392,9 +393,8 @@ void TVekStructureModel::ReplaceItemElement(TVekStructureItem* item, TdomElement
 
 void TVekStructureModel::ReplaceFileDesc(TdomElement* fileDesc) {
   if (!fileDesc) return;
-  auto command =
-      std::make_unique<TVekReplaceInfoCommand>(
-          this, static_cast<TdomElement*>(FDocument->importNode(fileDesc, true)));
+  auto command = std::make_unique<TVekReplaceInfoCommand>(
+      this, static_cast<TdomElement*>(FDocument->importNode(fileDesc, true)));
   command->FocusBefore = FFocused;
   command->FocusAfter = FFocused;
   Push(std::move(command));

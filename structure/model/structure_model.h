@@ -123,7 +123,9 @@ class TVekStructureModel {
   void AddObserver(TVekStructureObserver* observer);
   void RemoveObserver(TVekStructureObserver* observer);
 
-  // Events; Sender is this model.
+  // Events; Sender is this model. The structure tree that shows a model
+  // takes these handlers for itself; anything else that follows the model
+  // (an index over its items, say) registers an observer instead.
   TVekNotifyEvent OnFocusChanged;
   TVekNotifyElementEvent OnInfoEdited;
   TVekNotifyElementEvent OnItemEdited;

@@ -257,17 +257,17 @@ void TVekStructurePageControl::ConnectTree(TVekVirtualStructureTree* tree) {
   };
 }
 
-#define VEK_ACTIVE_OPERATION(Name)                          \
-  bool TVekStructurePageControl::Name() {                   \
-    TVekVirtualStructureTree* tree = ActiveTree();          \
-    if (!tree) return false;                                \
-    tree->Name();                                           \
-    return true;                                            \
+#define VEK_ACTIVE_OPERATION(Name)                 \
+  bool TVekStructurePageControl::Name() {          \
+    TVekVirtualStructureTree* tree = ActiveTree(); \
+    if (!tree) return false;                       \
+    tree->Name();                                  \
+    return true;                                   \
   }
-#define VEK_ACTIVE_QUESTION(Name)                           \
-  bool TVekStructurePageControl::Name() const {             \
-    TVekVirtualStructureTree* tree = ActiveTree();          \
-    return tree && tree->Name();                            \
+#define VEK_ACTIVE_QUESTION(Name)                  \
+  bool TVekStructurePageControl::Name() const {    \
+    TVekVirtualStructureTree* tree = ActiveTree(); \
+    return tree && tree->Name();                   \
   }
 
 VEK_ACTIVE_OPERATION(AddItem)

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
-#include <QTest>
 #include <QTabWidget>
+#include <QTest>
 #include <QTreeView>
 #include <memory>
 #include <string>
