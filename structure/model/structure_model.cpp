@@ -25,6 +25,10 @@ TVekStructureModel::TVekStructureModel() : FImpl(std::make_unique<TDomImplementa
 }
 
 TVekStructureModel::~TVekStructureModel() {
+  // A copy: an observer may remove itself on being told.
+  const std::vector<TVekStructureObserver*> observers = FObservers;
+  for (TVekStructureObserver* o : observers) o->ModelDestroyed(*this);
+  FObservers.clear();
   ClearHistory();
   Clear();
   delete FRoot;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "structure/model/structure_editors.h"
+#include "structure/model/structure_observer.h"
 #include "structure/model/structure_vocabulary.h"
 #include "structure/views/file_desc_disp_frame.h"
 #include "structure/views/structure_item_model.h"
@@ -115,10 +116,25 @@ TEST_F(StructureViews, InfoViewSettingsAndClosingPages) {
   EXPECT_EQ(pages.Tree(0)->DisplayFontName(), "Serif");
   EXPECT_EQ(pages.Tree(0)->TreeView()->font().family(), "Serif");
 
+  // Focusing an item of another page makes that page active.
+  TVekStructureItem* item = pages.Model(0)->Root()->Child(0)->Child(1);
+  ASSERT_TRUE(pages.FocusItem(item));
+  EXPECT_EQ(pages.ActivePageIndex(), 0);
+  EXPECT_EQ(pages.FocusedElement(0), item->Element());
+  EXPECT_FALSE(pages.FocusItem(nullptr));
+
+  // An index over a page's items hears when its page goes.
+  struct TWatcher : TVekStructureObserver {
+    void ModelDestroyed(TVekStructureModel&) override { ++Destroyed; }
+    int Destroyed = 0;
+  } watcher;
+  pages.Model(1)->AddObserver(&watcher);
+
   // Closing: the active middle page gives way to the one that followed it.
   TVekVirtualStructureTree* follower = pages.Tree(2);
   pages.SetActivePageIndex(1);
   ASSERT_TRUE(pages.ClosePage(1));
+  EXPECT_EQ(watcher.Destroyed, 1);
   EXPECT_EQ(pages.ActivePageIndex(), 1);
   EXPECT_EQ(pages.Tree(1), follower);
   // A page before the active one: the same document stays active.
