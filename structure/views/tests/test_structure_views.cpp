@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeView>
@@ -115,6 +116,26 @@ TEST_F(StructureViews, InfoViewSettingsAndClosingPages) {
   pages.SetDisplayFontName("Serif");
   EXPECT_EQ(pages.Tree(0)->DisplayFontName(), "Serif");
   EXPECT_EQ(pages.Tree(0)->TreeView()->font().family(), "Serif");
+
+  // The user's tab choice asks OnChanging first and reports OnChange; the
+  // operations that change the active page report nothing.
+  pages.show();
+  int changes = 0;
+  bool allow = false;
+  pages.OnChange = [&](void*) { ++changes; };
+  pages.OnChanging = [&](void*, bool& allowChange) { allowChange = allow; };
+  QTabBar* bar = pages.Tabs()->tabBar();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
+  EXPECT_EQ(pages.ActivePageIndex(), 3);
+  EXPECT_EQ(changes, 0);
+  allow = true;
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
+  EXPECT_EQ(pages.ActivePageIndex(), 0);
+  EXPECT_EQ(changes, 1);
+  pages.SetActivePageIndex(2);
+  EXPECT_EQ(changes, 1);
+  pages.OnChange = nullptr;
+  pages.OnChanging = nullptr;
 
   // Focusing an item of another page makes that page active.
   TVekStructureItem* item = pages.Model(0)->Root()->Child(0)->Child(1);
