@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QAction>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -83,7 +84,16 @@ TEST_F(StructureViews, OpenFocusMoveUndoShowInTheTree) {
   EXPECT_FALSE(view->currentIndex().isValid());  // it was an only child
   EXPECT_EQ(pages.FocusedElement(0), nullptr);
 
+  // The undo action names the last edit and undoes it.
+  EXPECT_TRUE(pages.UndoAction()->isEnabled());
+  EXPECT_EQ(pages.UndoAction()->text(), "&Undo Remove Item");
+  EXPECT_EQ(pages.UndoAction()->shortcut(), QKeySequence(QKeySequence::Undo));
+  EXPECT_FALSE(pages.RedoAction()->isEnabled());
+  pages.UndoAction()->trigger();
+  EXPECT_EQ(pages.RedoAction()->text(), "&Redo Remove Item");
+  EXPECT_EQ(CurrentCaption(tree), "2. Orgetorix");
   while (pages.CanUndo()) pages.Undo();
+  EXPECT_FALSE(pages.UndoAction()->isEnabled());
   EXPECT_FALSE(pages.Modified(0));
   EXPECT_EQ(view->model()->index(1, 0, book).data().toString(), "2. Orgetorix");
   EXPECT_EQ(CurrentCaption(tree), "2. Orgetorix");
@@ -167,6 +177,7 @@ TEST_F(StructureViews, InfoViewSettingsAndClosingPages) {
   EXPECT_EQ(pages.ActivePageIndex(), 0);
   ASSERT_TRUE(pages.ClosePage(0));
   EXPECT_EQ(pages.ActivePageIndex(), -1);
+  EXPECT_FALSE(pages.UndoAction()->isEnabled());
   EXPECT_FALSE(pages.ClosePage(0));
   EXPECT_EQ(pages.ModifiedCount(), 0);
   EXPECT_FALSE(pages.AddItem());
