@@ -104,6 +104,24 @@ TEST_F(StructureViews, OpenFocusMoveUndoShowInTheTree) {
   QTest::keyClick(view, Qt::Key_Down);
   EXPECT_EQ(tree->Model().FocusedItem(), tree->Model().Root()->Child(0)->Child(1));
 
+  // Every kind of change passes the item model's checks (the tester is
+  // fatal) and leaves the view's current item on the model's focus.
+  while (pages.CanUndo()) pages.Undo();
+  const std::string before = pages.GetXml(0);
+  TVekStructureItem* book2 = tree->Model().Root()->Child(0);
+  tree->FocusItem(book2->Child(0));
+  for (auto op : {&TVekStructurePageControl::IndentItem, &TVekStructurePageControl::PullOutItem,
+                  &TVekStructurePageControl::MoveItemDown, &TVekStructurePageControl::IndentItem,
+                  &TVekStructurePageControl::AddItem, &TVekStructurePageControl::DeleteItem,
+                  &TVekStructurePageControl::MoveItemUp}) {
+    (pages.*op)();
+    EXPECT_EQ(tree->ItemModel()->ItemOf(view->currentIndex()), tree->Model().FocusedItem());
+  }
+  while (pages.CanUndo()) pages.Undo();
+  EXPECT_EQ(pages.GetXml(0), before);
+  while (pages.CanRedo()) pages.Redo();
+  while (pages.CanUndo()) pages.Undo();
+
   // Programmatic focus shows the item.
   TVekStructureItem* third = tree->Model().Root()->Child(0)->Child(2);
   tree->FocusItem(third);
