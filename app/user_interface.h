@@ -6,20 +6,24 @@
 #include <memory>
 #include <string>
 
+#include "app/event_hub.h"
 #include "profiles/preferences_target.h"
+#include "structure/display/structure_display.h"
 
 class QLabel;
 class QMenu;
 class QSplitter;
 class TQtMessageService;
 class TQtProfileDialogs;
+class TVekCatalogDialogs;
 class TVekCrossReferenceDisplay;
+class TVekFileDialogs;
 class TVekMappingRepository;
 class TVekMessageService;
 class TVekPreferences;
 class TVekProfileDialogs;
 class TVekResourceDisplay;
-class TVekStructureDisplay;
+class TVekStructureEditors;
 class TVekUrnRepository;
 
 // What the window works with besides its own components. Empty members
@@ -29,6 +33,7 @@ struct TVekWorkbenchServices {
   std::string ProgramDirectory;  // ending with '/'
   TVekMessageService* Messages = nullptr;
   TVekProfileDialogs* ProfileDialogs = nullptr;
+  TVekFileDialogs* FileDialogs = nullptr;  // none: the Qt file dialogs
 };
 
 class TUserInterface : public QMainWindow, public TVekPreferencesTarget {
@@ -51,6 +56,8 @@ class TUserInterface : public QMainWindow, public TVekPreferencesTarget {
   QMenu* HelpMenu() const { return FHelpMenu; }
   QMenu* AdministrationMenu() const { return FAdministrationMenu; }
   std::string StatusText() const;
+  bool StatusBold() const;
+  TVekEventHub& EventHub() { return FHub; }
 
   // Event handlers of the window.
   void FormCreate();
@@ -60,6 +67,14 @@ class TUserInterface : public QMainWindow, public TVekPreferencesTarget {
   void VekPreferencesChanging();
   void VekPreferencesChange();
   void ClearStatus();
+  void StructureDisplayError(TStructureDisplayError error);
+
+  // The event hub's handlers.
+  void MappingRepositoryBeginEvaluate(const std::u16string& fileUrl);
+  void MappingRepositoryEndEvaluate();
+  void StructureDisplayFocusChanged();
+  void StructureDisplayInfoModified();
+  void StructureDisplayActivePageChange();
 
   // Menu commands.
   void ExitActionExecute();
@@ -93,6 +108,7 @@ class TUserInterface : public QMainWindow, public TVekPreferencesTarget {
  private:
   void CreateMenus();
   void CreateLayout();
+  void ConnectHub();
   void ApplyPaneSizes();
   // Runs a command; an error is shown and the program goes on.
   template <typename F>
@@ -102,15 +118,21 @@ class TUserInterface : public QMainWindow, public TVekPreferencesTarget {
   std::unique_ptr<TQtProfileDialogs> FOwnProfileDialogs;
   TVekMessageService* FMessages;
   TVekProfileDialogs* FProfileDialogs;
+  TVekFileDialogs* FFileDialogs;
   std::string FProgramDirectory;
   bool FTerminated = false;
   bool FShown = false;
+  bool FOpenDemoDirectory = false;
   int FStructureWidth = 300;
   int FSecondaryHeight = 200;
 
+  std::unique_ptr<TVekCatalogDialogs> FCatalogDialogs;
   std::unique_ptr<TVekPreferences> FVekPreferences;
   std::unique_ptr<TVekMappingRepository> FVekMappingRepository;
   std::unique_ptr<TVekUrnRepository> FVekUrnRepository;
+  TVekEventHub FHub;
+  // The item and info editors the structure display's pages open.
+  std::unique_ptr<TVekStructureEditors> FStructureEditors;
   TVekStructureDisplay* FStructureDisplay = nullptr;
   TVekResourceDisplay* FPrimaryDisplay = nullptr;
   TVekCrossReferenceDisplay* FSecondaryDisplay = nullptr;

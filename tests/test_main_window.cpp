@@ -15,14 +15,26 @@
 #include "display/resource_display.h"
 #include "mapping/mapping_repository.h"
 #include "platform/message_service.h"
-#include "structure/structure_display.h"
+#include "structure/display/structure_display.h"
+#include "structure/views/structure_page_control.h"
 #include "tests/support/test_app.h"
 #include "tests/support/test_support.h"
+#include "xml/core/uri.h"
 
 using vek_test::TempDir;
 using vek_test::WriteFile;
 
 namespace {
+
+// The addresses of the open structure documents, in tab order.
+std::vector<std::string> OpenDocuments(const TVekStructureDisplay& display) {
+  std::vector<std::string> ids;
+  const TVekStructurePageControl& pages = *display.PageControl();
+  for (int i = 0; i < pages.PageCount(); ++i) {
+    ids.push_back(QString::fromStdU16String(pages.SystemId(i)).toStdString());
+  }
+  return ids;
+}
 
 QStringList Texts(const QList<QAction*>& actions) {
   QStringList texts;
@@ -44,9 +56,11 @@ class MainWindowTest : public ::testing::Test {
     services.ProfileDialogs = &dialogs;
     return std::make_unique<TUserInterface>(services);
   }
-  // Replaces the bundled demo profile by a working profile "alpha".
+  // Replaces the bundled demo profile by a working profile "alpha"; the
+  // global settings, which start the demo, go with it.
   void WorkingProfile(const std::string& settings = "") {
     std::filesystem::remove_all(dir.Path() + "user/demo");
+    std::filesystem::remove(dir.Path() + "settings.ini");
     WriteFile(dir.Path() + "user/alpha/settings.ini", settings);
   }
   std::string ProfileSettings(const std::string& name) {
@@ -83,8 +97,8 @@ TEST_F(MainWindowTest, StartsWithTheBundledDemoProfile) {
   EXPECT_EQ(window->SecondaryDisplay().DefaultFile(), templates + "empty.html");
   EXPECT_EQ(window->SecondaryDisplay().DefaultResource(), templates + "empty.html");
   // Demo mode opens the profile's documents; the profile's cache size is applied.
-  EXPECT_EQ(window->StructureDisplay().OpenFiles(),
-            std::vector<std::string>{dir.Path() + "user/demo/caesar.xml"});
+  EXPECT_EQ(OpenDocuments(window->StructureDisplay()),
+            std::vector<std::string>{FilenameToFileUri(dir.Path() + "user/demo/caesar.xml")});
   EXPECT_EQ(window->VekMappingRepository().CacheSize(), 3000);
   EXPECT_EQ(window->VekMappingRepository().ClearCount(), 1);
   EXPECT_EQ(window->VekMappingRepository().ReloadCount(), 1);
@@ -95,7 +109,7 @@ TEST_F(MainWindowTest, HelpEntriesShowTheirPages) {
   auto window = Start();
   ASSERT_FALSE(window->Terminated());
   TVekCrossReferenceDisplay& secondary = window->SecondaryDisplay();
-  ASSERT_EQ(secondary.HelpFiles().size(), 4u);
+  ASSERT_EQ(secondary.HelpFiles().Count(), 4);
   EXPECT_EQ(secondary.ShownHelpFile(), dir.Path() + "help/index.html");  // RefreshHelp
   window->show();
   EXPECT_EQ(secondary.CurrentPage(), 0);  // FormShow leaves the notes current
@@ -157,7 +171,7 @@ TEST_F(MainWindowTest, WorkingProfileShowsAdministration) {
   EXPECT_EQ(window->StructureDisplay().DisplayFontName(), "DejaVu Serif");
   EXPECT_EQ(window->PrimaryDisplay().FontName(), "DejaVu Serif");
   EXPECT_EQ(window->SecondaryDisplay().ApparatusFontName(), "DejaVu Serif");
-  EXPECT_TRUE(window->StructureDisplay().OpenFiles().empty());
+  EXPECT_TRUE(OpenDocuments(window->StructureDisplay()).empty());
 
   // A confirmed Edit Preferences applies the profile again.
   dialogs.EditAnswer = true;
@@ -219,6 +233,7 @@ TEST_F(MainWindowTest, UnwritableProfileIsReportedOnClose) {
 }
 
 TEST_F(MainWindowTest, SeveralProfilesAskTheManager) {
+  std::filesystem::remove(dir.Path() + "settings.ini");
   WriteFile(dir.Path() + "user/alpha/settings.ini", "");
   auto window = Start();
   EXPECT_TRUE(window->Terminated());
@@ -233,6 +248,7 @@ TEST_F(MainWindowTest, SeveralProfilesAskTheManager) {
 }
 
 TEST_F(MainWindowTest, LeftManagerStillReportsSettingsThatCannotBeWritten) {
+  std::filesystem::remove(dir.Path() + "settings.ini");
   WriteFile(dir.Path() + "user/alpha/settings.ini", "");
   // The scholar edits a profile in the manager, its file becomes unwritable,
   // and the manager is left with Exit.
@@ -250,6 +266,8 @@ TEST_F(MainWindowTest, LeftManagerStillReportsSettingsThatCannotBeWritten) {
 TEST_F(MainWindowTest, SwitchingProfilesKeepsTheLayoutOfTheOutgoingOne) {
   WorkingProfile();
   WriteFile(dir.Path() + "user/beta/settings.ini", "[Options]\ndemo=1\n");
+  std::filesystem::copy_file(std::string(VEK_SOURCE_DIR) + "/program/user/demo/caesar.xml",
+                             dir.Path() + "user/beta/caesar.xml");
   dialogs.ManagerAnswer = true;
   dialogs.ManagerAction = [](TVekPreferences& p) { p.SetActiveUserIndex(p.IndexOfUser("alpha")); };
   auto window = Start();
@@ -261,8 +279,11 @@ TEST_F(MainWindowTest, SwitchingProfilesKeepsTheLayoutOfTheOutgoingOne) {
   EXPECT_EQ(dialogs.ManagerCalls, (std::vector<bool>{true, false}));
   EXPECT_EQ(window->windowTitle(), "VEK [beta]");
   EXPECT_FALSE(window->AdministrationMenu()->menuAction()->isVisible());
-  // Once for each activation and once more for the confirmed manager.
+  // Once for each activation and once more for the confirmed manager; the
+  // demo documents open once, with the activation.
   EXPECT_EQ(window->VekMappingRepository().ReloadCount(), 3);
+  EXPECT_EQ(OpenDocuments(window->StructureDisplay()),
+            std::vector<std::string>{FilenameToFileUri(dir.Path() + "user/beta/caesar.xml")});
   TVekPreferences& prefs = window->VekPreferences();
   const TMemIniFile& alpha = prefs.Users(prefs.IndexOfUser("alpha"))->Settings();
   EXPECT_EQ(alpha.ReadInteger("Screen", "left", 0), 70);
@@ -276,6 +297,37 @@ TEST_F(MainWindowTest, StatusBarFollowsTheRepository) {
   EXPECT_EQ(window->StatusText(), "Analyzing file:///maps/a.xml");
   repository.OnEndEvaluate(repository, u"file:///maps/a.xml", false);
   EXPECT_EQ(window->StatusText(), "");
+}
+
+TEST_F(MainWindowTest, StructureDisplayErrorsShowInBoldUntilTheFocusChanges) {
+  auto window = Start();
+  TVekStructureDisplay& display = window->StructureDisplay();
+  const QLabel* status = window->findChild<QLabel*>("StatusText");
+  ASSERT_TRUE(status);
+  EXPECT_FALSE(display.OpenUrl("no address"));
+  EXPECT_FALSE(display.OpenUrl("ftp://example.org/a.xml"));
+  EXPECT_EQ(window->StatusText(), " Invalid URI scheme.");
+  EXPECT_TRUE(status->font().bold());
+  display.PageControl()->OnFocusChanged(display.PageControl(), display.ActivePageIndex());
+  EXPECT_EQ(window->StatusText(), "");
+  EXPECT_FALSE(status->font().bold());
+}
+
+TEST_F(MainWindowTest, ClosingAsksToSaveModifiedDocuments) {
+  auto window = Start();
+  window->show();
+  TVekStructurePageControl& pages = *window->StructureDisplay().PageControl();
+  ASSERT_EQ(pages.PageCount(), 1);
+  pages.SetModified(0, true);
+  messages.Answers = {TVekMessageAnswer::maCancel};
+  EXPECT_FALSE(window->close());
+  EXPECT_EQ(pages.PageCount(), 1);
+  ASSERT_EQ(messages.Messages.size(), 1u);
+  EXPECT_EQ(messages.Messages[0],
+            "Save changes of " + FilenameToFileUri(dir.Path() + "user/demo/caesar.xml") + "?");
+  messages.Answers = {TVekMessageAnswer::maNo};
+  EXPECT_TRUE(window->close());
+  EXPECT_EQ(pages.PageCount(), 0);
 }
 
 TEST(AboutBoxTest, DemoMarker) {

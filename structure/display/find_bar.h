@@ -1,0 +1,102 @@
+#pragma once
+// The find bar of the structure display: finds a text in the captions, the
+// note paragraphs and the URNs of every open document, blind to accents and
+// case, or (in cites mode, or after "cites:") the items whose URNs cite a
+// passage. It sits above the pages and stays hidden until Ctrl+F. Enter and
+// F3 go to the next match, Shift+Enter and Shift+F3 to the previous one,
+// going round at the ends; Escape closes the bar. Going to a match makes
+// its page active and focuses its item there, which shows its resources.
+// The result list shows all matches; choosing a row goes to it.
+
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+class QTreeView;
+class TStructDispFrame;
+class TVekFindResultModel;
+class TVekStructureFinder;
+class TVekStructureModel;
+class TVekVirtualStructureTree;
+
+class TVekFindBar : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Puts itself above the display's pages and adds its actions to it.
+  explicit TVekFindBar(TStructDispFrame* display);
+  ~TVekFindBar() override;
+
+  // Ctrl+F: shows the bar and selects the query for typing over.
+  void OpenBar();
+  // Escape: hides the bar (and the result list); the active tree gets the
+  // keyboard focus back.
+  void CloseBar();
+  // Runs a query as if it had been typed; cites chooses the mode.
+  void Search(const QString& text, bool cites = false);
+  // Opens the bar in cites mode on urn and shows the result list: the items
+  // of the open documents that cite the passage.
+  void FindItemsCiting(const std::u16string& urn);
+  // "Items Citing This Passage" for the focused item of the active page: its
+  // first URN, or the one chosen from the cites button's menu.
+  void FindItemsCitingFocusedItem();
+  // Go to the next / previous match (F3, Shift+F3) and to match i.
+  void FindNext();
+  void FindPrevious();
+  void GoToMatch(int i);
+  void SetResultsVisible(bool visible);
+  bool ResultsVisible() const;
+
+  TVekStructureFinder& Finder() const { return *FFinder; }
+  QLineEdit* QueryField() const { return FQueryField; }
+  QToolButton* CitesButton() const { return FCitesButton; }
+  QLabel* CountLabel() const { return FCountLabel; }
+  QTreeView* ResultView() const { return FResultView; }
+  TVekFindResultModel* ResultModel() const { return FResultModel; }
+  // Find (Ctrl+F), Find Next (F3), Find Previous (Shift+F3) and Items Citing
+  // This Passage, also for a menu of the main window.
+  QAction* FindAction() const { return FFindAction; }
+  QAction* FindNextAction() const { return FFindNextAction; }
+  QAction* FindPreviousAction() const { return FFindPreviousAction; }
+  QAction* CitingAction() const { return FCitingAction; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void RunQuery();
+  // Focuses the current match's item in its page; wrapped tells the label
+  // that the move went round an end.
+  void ShowCurrent(bool wrapped);
+  void UpdateCount(bool wrapped = false);
+  // Brings the finder's list of models in step with the pages.
+  void SyncModels();
+  // A page is leaving: its model must leave the finder while it lives.
+  void PageRemoved();
+  void FillCitesMenu();
+
+  TStructDispFrame* FDisplay;
+  std::unique_ptr<TVekStructureFinder> FFinder;
+  // The trees whose models the finder holds, in page order.
+  std::vector<std::pair<TVekVirtualStructureTree*, TVekStructureModel*>> FPages;
+  QLineEdit* FQueryField;
+  QToolButton* FCitesButton;
+  QToolButton* FPreviousButton;
+  QToolButton* FNextButton;
+  QToolButton* FResultsButton;
+  QToolButton* FCloseButton;
+  QLabel* FCountLabel;
+  QTreeView* FResultView;
+  TVekFindResultModel* FResultModel;
+  QAction* FFindAction;
+  QAction* FFindNextAction;
+  QAction* FFindPreviousAction;
+  QAction* FCitingAction;
+  bool FGoing = false;
+};

@@ -1,0 +1,203 @@
+#pragma once
+// The structure display, the right-hand pane of the main window: three tool
+// bars over the page control of open structure documents, and every command
+// on them: new, open (files, addresses, whole folders), save, save all,
+// save as, close, close all, the structure and info views and the edit mode.
+// It reports errors, focus changes, document-info changes and changes of the
+// active document, and answers the main window's questions about the
+// focused item.
+//
+// The commands are ordinary methods, so tests drive them without clicking;
+// prompts and file dialogs go through the platform's services.
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "structure/model/structure_events.h"
+#include "unicode/encoding_type.h"
+#include "xml/core/iso639.h"
+#include "xml/core/wide_string_list.h"
+
+class QAction;
+class QLineEdit;
+class QToolBar;
+class QToolButton;
+class QVBoxLayout;
+class TDomImplementation;
+class TDomToXmlParser;
+class TQtFileDialogs;
+class TQtMessageService;
+class TVekDisplayPriorityList;
+class TVekFileDialogs;
+class TVekFindBar;
+class TVekHttpClient;
+class TVekMessageService;
+class TVekPreferences;
+class TVekStructureEditors;
+class TVekStructurePageControl;
+class TdomDocument;
+class TdomElement;
+
+enum TStructureDisplayError {
+  sdInvalidURISchemeError,
+  sdInvalidURLError,
+  sdLoadingCanceledError,
+  sdNetworkError,
+  sdProcessingError,
+  sdTimeOutError,
+};
+
+using TVekStructureDisplayErrorEvent =
+    std::function<void(void* Sender, TStructureDisplayError Error)>;
+
+class TStructDispFrame : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TStructDispFrame(QWidget* parent = nullptr);
+  ~TStructDispFrame() override;
+
+  // Prompts and file dialogs; none restores the Qt ones. Not owned.
+  void SetServices(TVekMessageService* messages, TVekFileDialogs* fileDialogs);
+  // The item and info editors handed to every page.
+  void SetEditors(TVekStructureEditors* editors);
+
+  // Properties.
+  const std::string& DisplayFontName() const;
+  void SetDisplayFontName(const std::string& name);
+  TIso639LanguageCode Language() const;
+  void SetLanguage(TIso639LanguageCode language);
+  TdomEncodingType OutputFormat() const { return FOutputFormat; }
+  // Only etUTF_8 and etUTF_16BE; others raise ENot_Supported_Err.
+  void SetOutputFormat(TdomEncodingType format);
+  const std::string& TemplateFile() const { return FTemplateFile; }
+  void SetTemplateFile(const std::string& fileName) { FTemplateFile = fileName; }
+  // Cleared when the preferences are destroyed.
+  TVekPreferences* UserPreferences() const { return FUserPreferences; }
+  void SetUserPreferences(TVekPreferences* preferences);
+  bool ShowInfo() const;
+  void SetShowInfo(bool value);
+
+  // Opening.
+  bool OpenUrl(const std::string& url);
+  bool OpenFile(const std::string& fileName, const std::u16string& uri);
+  bool OpenString(const std::string& text, const std::u16string& uri);
+  // A document parsed without namespace processing: its namespace-aware
+  // copy becomes a new page. The document stays the caller's.
+  bool AddParsedDocument(TdomDocument* document);
+  bool OpenDirectory(const std::string& directory);
+
+  // Saving and closing. SaveToFile answers whether the file was written;
+  // a failure has been shown (naming the file and the reason).
+  bool SaveToFile(const std::string& fileName, int index, TdomEncodingType format);
+  bool CloseActive();
+  bool CloseAll();
+
+  // Questions about the active document's focused item.
+  TdomWideStringList& ResourceUrns() { return FResourceUrns; }
+  std::u16string NoteHtml();
+  TVekDisplayPriorityList* DisplayPriorityList() const;
+  TdomElement* FocusedElement() const;
+  int ActivePageIndex() const;
+
+  // The commands of the tool bars.
+  void StructureOpenExecute();
+  void StructureNewExecute();
+  void StructureSaveExecute();
+  void StructureSaveAsExecute();
+  void StructureSaveAllExecute();
+  void StructureCloseExecute();
+  void StructureCloseAllExecute();
+  void StructureDisplayExecute();
+  void InfoDisplayExecute();
+  void ToggleEditExecute();
+  void UrlFieldEnter();
+  void StopButtonClick();
+  // Re-evaluates the enabled and checked states of the actions; runs
+  // whenever the interface has settled after a change.
+  void UpdateActions();
+
+  // The parts, for the main window, the find bar and tests.
+  TVekStructurePageControl* PageControl() const { return FPageControl; }
+  // The column under the tool bars that holds the page control; a bar can be
+  // inserted above it (index 0).
+  QVBoxLayout* ContentLayout() const { return FContentLayout; }
+  QToolBar* NavigationToolBar() const { return FNavigationToolBar; }
+  QToolBar* FileToolBar() const { return FFileToolBar; }
+  QToolBar* EditToolBar() const { return FEditToolBar; }
+  bool EditToolBarVisible() const;
+  QLineEdit* UrlField() const { return FUrlField; }
+  QToolButton* StopButton() const { return FStopButton; }
+  TVekHttpClient& HttpClient() const { return *FHttpClient; }
+  // An action by its name ("StructureSave", "UndoAction", ...), or none.
+  QAction* Action(const char* name) const;
+  // The find bar above the pages (hidden until Ctrl+F).
+  TVekFindBar* FindBar() const { return FFindBar; }
+
+  // Events.
+  TVekNotifyEvent OnActivePageChange;
+  TVekStructureDisplayErrorEvent OnError;
+  TVekNotifyEvent OnFocusChanged;
+  TVekNotifyEvent OnInfoModified;
+
+ protected:
+  void DoActivePageChange();
+  void DoError(TStructureDisplayError error);
+  void DoFocusChanged(int index);
+  void DoInfoModified();
+
+ private:
+  QAction* NewAction(const char* name, const char* category, const QString& caption,
+                     const char* hint, int picture);
+  void CreateActions();
+  void CreateToolBars();
+  void ConnectPageControl();
+  void RefreshResourceUrns();
+  void ScheduleUpdate();
+  // The save target: FSaveTarget when set, else the active page.
+  int SaveTarget() const;
+  std::string SavePrompt(int index) const;
+  // Save for the page FSaveTarget names, as a close asks for it; false when
+  // the page is still unsaved (dialog cancelled or the write failed).
+  bool SaveForClose(int index);
+  void LeaveEditMode();
+  TVekMessageService& Messages() const;
+  TVekFileDialogs& FileDialogs() const;
+
+  TVekStructurePageControl* FPageControl;
+  QVBoxLayout* FContentLayout;
+  QToolBar* FNavigationToolBar;
+  QToolBar* FFileToolBar;
+  QToolBar* FEditToolBar;
+  QLineEdit* FUrlField;
+  QToolButton* FStopButton;
+  TVekHttpClient* FHttpClient;
+  TVekFindBar* FFindBar = nullptr;
+
+  std::unique_ptr<TDomImplementation> FImpl;
+  std::unique_ptr<TDomToXmlParser> FSerializer;
+  std::unique_ptr<TQtMessageService> FOwnMessages;
+  std::unique_ptr<TQtFileDialogs> FOwnFileDialogs;
+  TVekMessageService* FMessages = nullptr;
+  TVekFileDialogs* FFileDialogs = nullptr;
+
+  TdomEncodingType FOutputFormat = etUTF_8;
+  std::string FTemplateFile;
+  TVekPreferences* FUserPreferences = nullptr;
+  TdomWideStringList FResourceUrns;
+  int FSaveTarget = -1;
+  // The last save of a page did not happen: its dialog was cancelled or the
+  // file could not be written.
+  bool FSaveCancelled = false;
+  bool FUpdatePending = false;
+};
+
+// The display as the main window holds it.
+class TVekStructureDisplay : public TStructDispFrame {
+  Q_OBJECT
+
+ public:
+  using TStructDispFrame::TStructDispFrame;
+};

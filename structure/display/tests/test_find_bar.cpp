@@ -1,0 +1,166 @@
+// The find bar of the structure display over two open documents, offscreen.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeView>
+#include <string>
+
+#include "structure/display/find_bar.h"
+#include "structure/display/find_result_model.h"
+#include "structure/display/structure_display.h"
+#include "structure/search/structure_finder.h"
+#include "structure/views/structure_page_control.h"
+#include "structure/views/virtual_structure_tree.h"
+#include "tests/support/test_app.h"
+
+namespace {
+
+const std::string kData = VEK_SOURCE_DIR "/structure/search/testdata/";
+
+void Press(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QKeyEvent press(QEvent::KeyPress, key, modifiers);
+  QApplication::sendEvent(widget, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+  QApplication::sendEvent(widget, &release);
+}
+
+class FindBar : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vek_test::App();
+    FDisplay = std::make_unique<TVekStructureDisplay>();
+    FDisplay->resize(700, 500);
+    FDisplay->show();
+    for (const char* name : {"ilias.xml", "latina.xml"}) {
+      const std::string file = kData + name;
+      ASSERT_TRUE(FDisplay->OpenFile(file, u"file://" + QString::fromStdString(file).toStdU16String()));
+    }
+    ASSERT_EQ(FDisplay->PageControl()->PageCount(), 2);
+    FBar = FDisplay->FindBar();
+    ASSERT_NE(FBar, nullptr);
+  }
+
+  // The caption of the focused item of the active page.
+  QString Focused() const {
+    TVekVirtualStructureTree* tree = FDisplay->PageControl()->ActiveTree();
+    const TVekStructureItem* item = tree ? tree->Model().FocusedItem() : nullptr;
+    return item ? QString::fromStdU16String(item->Caption()) : QString();
+  }
+  int ActivePage() const { return FDisplay->PageControl()->ActivePageIndex(); }
+  QString Count() const { return FBar->CountLabel()->text(); }
+
+  std::unique_ptr<TVekStructureDisplay> FDisplay;
+  TVekFindBar* FBar = nullptr;
+};
+
+TEST_F(FindBar, FindsOverBothDocumentsAndGoesRoundBothWays) {
+  EXPECT_TRUE(FBar->isHidden());
+  FBar->FindAction()->trigger();  // Ctrl+F
+  EXPECT_TRUE(FBar->isVisible());
+
+  // Typed without accents and with a final sigma.
+  FBar->QueryField()->setText(QStringLiteral("ις"));
+  EXPECT_EQ(Count(), "4 matches");
+
+  Press(FBar->QueryField(), Qt::Key_Return);
+  EXPECT_EQ(ActivePage(), 0);
+  EXPECT_EQ(Focused(), QStringLiteral("Ἔρις Ἀγαμέμνονος καὶ Ἀχιλλέως"));
+  EXPECT_EQ(Count(), "1 of 4");
+
+  FBar->FindNextAction()->trigger();  // F3
+  Press(FBar->QueryField(), Qt::Key_Enter);
+  EXPECT_EQ(Focused(), QStringLiteral("ΕΚΔΟΣΙΣ"));
+  FBar->FindNextAction()->trigger();
+  EXPECT_EQ(ActivePage(), 1);
+  EXPECT_EQ(Focused(), QStringLiteral("Πολιτεία 327a"));
+  EXPECT_EQ(Count(), "4 of 4");
+
+  // Past the last match it goes round to the first, in the first document.
+  FBar->FindNextAction()->trigger();
+  EXPECT_EQ(ActivePage(), 0);
+  EXPECT_EQ(Focused(), QStringLiteral("Ἔρις Ἀγαμέμνονος καὶ Ἀχιλλέως"));
+  EXPECT_EQ(Count(), "1 of 4 (wrapped)");
+
+  // And back round the other way (Shift+Enter, Shift+F3).
+  Press(FBar->QueryField(), Qt::Key_Return, Qt::ShiftModifier);
+  EXPECT_EQ(ActivePage(), 1);
+  EXPECT_EQ(Focused(), QStringLiteral("Πολιτεία 327a"));
+  EXPECT_EQ(Count(), "4 of 4 (wrapped)");
+  FBar->FindPreviousAction()->trigger();
+  EXPECT_EQ(ActivePage(), 0);
+  EXPECT_EQ(Focused(), QStringLiteral("ΕΚΔΟΣΙΣ"));
+
+  Press(FBar->QueryField(), Qt::Key_Escape);
+  EXPECT_TRUE(FBar->isHidden());
+
+  FBar->OpenBar();
+  FBar->QueryField()->setText(QStringLiteral("Odysseus"));
+  EXPECT_EQ(Count(), "No matches");
+  Press(FBar->QueryField(), Qt::Key_Return);
+  EXPECT_EQ(Focused(), QStringLiteral("ΕΚΔΟΣΙΣ"));  // nothing moved
+}
+
+TEST_F(FindBar, ListsTheItemsCitingThePassageOfTheFocusedItem) {
+  TVekStructurePageControl* pages = FDisplay->PageControl();
+  pages->SetActivePageIndex(0);
+  TVekVirtualStructureTree* ilias = pages->Tree(0);
+  for (TVekStructureItem* i = ilias->Model().FirstItem(); i; i = TVekStructureModel::NextItem(i))
+    if (i->Caption() == u"Προοίμιον") ilias->FocusItem(i);
+
+  FBar->CitingAction()->trigger();
+  EXPECT_TRUE(FBar->isVisible());
+  EXPECT_TRUE(FBar->ResultsVisible());
+  EXPECT_EQ(FBar->QueryField()->text(),
+            "urn:cts:greekLit:tlg0012.tlg001.perseus-grc1:1.1-1.7");
+  const TVekFindResultModel* results = FBar->ResultModel();
+  ASSERT_EQ(results->rowCount(), 2);
+  // A document without a short title is named by its file.
+  EXPECT_EQ(results->CellText(0, TVekFindResultModel::rcDocument), "ilias.xml");
+  EXPECT_EQ(results->CellText(0, TVekFindResultModel::rcItem), QStringLiteral("Ἰλιὰς Α"));
+  EXPECT_EQ(results->CellText(1, TVekFindResultModel::rcItem),
+            QStringLiteral("Ἰλιὰς Α > Προοίμιον"));
+  EXPECT_EQ(results->CellText(1, TVekFindResultModel::rcWhere),
+            "resource urn:cts:greekLit:tlg0012.tlg001.perseus-grc1:1.1-1.7");
+
+  // A note match shows its context; choosing a row goes to its item.
+  FBar->Search(QStringLiteral("achilles"));
+  ASSERT_EQ(results->rowCount(), 1);
+  EXPECT_EQ(results->CellText(0, TVekFindResultModel::rcWhere), "note 2: The wrath of Achilles");
+  pages->SetActivePageIndex(1);
+  FBar->GoToMatch(0);
+  EXPECT_EQ(ActivePage(), 0);
+  EXPECT_EQ(Focused(), QStringLiteral("Προοίμιον"));
+}
+
+TEST_F(FindBar, FollowsPagesThatCloseAndEditsOfTheDocuments) {
+  FBar->Search(QStringLiteral("cites: urn:cts:greekLit:tlg0059.tlg030:327a"));
+  EXPECT_EQ(FBar->Finder().Count(), 1);
+  FBar->Search(QStringLiteral("ιλια"));
+  EXPECT_EQ(FBar->Finder().Count(), 2);
+
+  // An edit in the first document is found at once.
+  TVekStructurePageControl* pages = FDisplay->PageControl();
+  pages->SetActivePageIndex(0);
+  TVekVirtualStructureTree* ilias = pages->Tree(0);
+  ilias->FocusItem(ilias->Model().TopLevelItem(0)->Child(0));
+  ASSERT_TRUE(pages->DeleteItem());
+  EXPECT_EQ(FBar->Finder().Count(), 2);
+  pages->SetActivePageIndex(0);
+  ilias->FocusItem(ilias->Model().TopLevelItem(0));
+  ilias->Model().AddItem();  // no editors: an empty item stays
+  EXPECT_EQ(FBar->Finder().Count(), 2);
+
+  // Closing the edited page takes its matches away.
+  ASSERT_TRUE(pages->ClosePage(0));
+  EXPECT_EQ(FBar->Finder().Count(), 0);
+  FBar->Search(QStringLiteral("πολιτεια"));
+  EXPECT_EQ(FBar->Finder().Count(), 3);
+  FDisplay.reset();  // the pages go before the bar; nothing is left pointing at them
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+#include "structure/search/structure_finder.h"
+
+#include <algorithm>
+
+TVekStructureFinder::TVekStructureFinder() = default;
+TVekStructureFinder::~TVekStructureFinder() = default;
+
+void TVekStructureFinder::DoMatchesChanged() {
+  if (OnMatchesChanged) OnMatchesChanged(this);
+}
+
+void TVekStructureFinder::SetModels(const std::vector<TVekStructureModel*>& models) {
+  std::vector<std::unique_ptr<TVekStructureIndex>> indexes;
+  for (TVekStructureModel* model : models) {
+    auto it = std::find_if(FIndexes.begin(), FIndexes.end(),
+                           [&](const auto& index) { return index && index->Model() == model; });
+    if (it != FIndexes.end()) {
+      indexes.push_back(std::move(*it));
+    } else {
+      indexes.push_back(std::make_unique<TVekStructureIndex>(model));
+      indexes.back()->OnChanged = [this](TVekStructureIndex*) { Refresh(); };
+    }
+  }
+  FIndexes = std::move(indexes);  // indexes of models no longer listed go here
+  Refresh();
+}
+
+void TVekStructureFinder::AddModel(TVekStructureModel* model) {
+  std::vector<TVekStructureModel*> models = Models();
+  if (std::find(models.begin(), models.end(), model) != models.end()) return;
+  models.push_back(model);
+  SetModels(models);
+}
+
+void TVekStructureFinder::RemoveModel(TVekStructureModel* model) {
+  std::vector<TVekStructureModel*> models = Models();
+  models.erase(std::remove(models.begin(), models.end(), model), models.end());
+  SetModels(models);
+}
+
+std::vector<TVekStructureModel*> TVekStructureFinder::Models() const {
+  std::vector<TVekStructureModel*> models;
+  for (const auto& index : FIndexes) models.push_back(index->Model());
+  return models;
+}
+
+void TVekStructureFinder::SetQuery(const TVekSearchQuery& query) {
+  FQuery = query;
+  FCurrent = -1;
+  Refresh();
+  FCurrent = -1;
+}
+
+void TVekStructureFinder::Refresh() {
+  if (FRefreshing) return;
+  FRefreshing = true;
+  const TVekFinderMatch* current = CurrentMatch();
+  const TVekStructureModel* currentModel = current ? current->Model : nullptr;
+  const TVekStructureItem* currentItem = current ? current->Item : nullptr;
+  std::vector<TVekFinderMatch> matches;
+  for (std::size_t d = 0; d < FIndexes.size(); ++d) {
+    for (TVekStructureItem* item : FIndexes[d]->Find(FQuery))
+      matches.push_back(TVekFinderMatch{FIndexes[d]->Model(), static_cast<int>(d), item});
+  }
+  FMatches = std::move(matches);
+  FCurrent = -1;
+  for (std::size_t i = 0; currentItem && i < FMatches.size(); ++i) {
+    if (FMatches[i].Model == currentModel && FMatches[i].Item == currentItem) {
+      FCurrent = static_cast<int>(i);
+      break;
+    }
+  }
+  FWrapped = false;
+  FRefreshing = false;
+  DoMatchesChanged();
+}
+
+const TVekFinderMatch* TVekStructureFinder::CurrentMatch() const {
+  return FCurrent >= 0 && FCurrent < Count() ? &FMatches[static_cast<std::size_t>(FCurrent)]
+                                             : nullptr;
+}
+
+std::vector<TVekMatchPlace> TVekStructureFinder::Places(int i) const {
+  if (i < 0 || i >= Count()) return {};
+  const TVekFinderMatch& match = FMatches[static_cast<std::size_t>(i)];
+  return FIndexes[static_cast<std::size_t>(match.Document)]->Places(match.Item, FQuery);
+}
+
+bool TVekStructureFinder::SetCurrent(int i) {
+  if (i < -1 || i >= Count()) return false;
+  FCurrent = i;
+  FWrapped = false;
+  return true;
+}
+
+const TVekFinderMatch* TVekStructureFinder::Step(int delta) {
+  FWrapped = false;
+  if (FMatches.empty()) {
+    FCurrent = -1;
+    return nullptr;
+  }
+  const int count = Count();
+  if (FCurrent < 0) {
+    FCurrent = delta > 0 ? 0 : count - 1;
+  } else {
+    const int next = FCurrent + delta;
+    FWrapped = next < 0 || next >= count;
+    FCurrent = (next + count) % count;
+  }
+  return CurrentMatch();
+}
+
+const TVekFinderMatch* TVekStructureFinder::Next() { return Step(1); }
+const TVekFinderMatch* TVekStructureFinder::Previous() { return Step(-1); }

@@ -1,0 +1,74 @@
+#pragma once
+// The logic of the find bar, without widgets: the open documents' models in
+// page order, each with its index; the present query and its matches over
+// all of them; and the current match, which Next and Previous move with
+// wrap-around. Edits of any model run the query again.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "structure/search/structure_index.h"
+
+class TVekStructureModel;
+
+struct TVekFinderMatch {
+  TVekStructureModel* Model = nullptr;
+  int Document = 0;  // the model's position in the finder's list
+  TVekStructureItem* Item = nullptr;
+};
+
+class TVekStructureFinder {
+ public:
+  TVekStructureFinder();
+  ~TVekStructureFinder();
+  TVekStructureFinder(const TVekStructureFinder&) = delete;
+  TVekStructureFinder& operator=(const TVekStructureFinder&) = delete;
+
+  // The models to search, in page order. Models already known keep their
+  // index; a model must be taken out (here or by RemoveModel) before it is
+  // destroyed.
+  void SetModels(const std::vector<TVekStructureModel*>& models);
+  void AddModel(TVekStructureModel* model);
+  void RemoveModel(TVekStructureModel* model);
+  std::vector<TVekStructureModel*> Models() const;
+
+  const TVekSearchQuery& Query() const { return FQuery; }
+  // Runs the query; the current match becomes none.
+  void SetQuery(const TVekSearchQuery& query);
+  // Runs the present query again (it also runs after every edit); the
+  // current match stays when its item still matches.
+  void Refresh();
+
+  const std::vector<TVekFinderMatch>& Matches() const { return FMatches; }
+  int Count() const { return static_cast<int>(FMatches.size()); }
+  // The current match's position, or -1.
+  int Current() const { return FCurrent; }
+  const TVekFinderMatch* CurrentMatch() const;
+  // Where match i answers the query (worked out when asked, as a result
+  // list asks only for the rows it shows).
+  std::vector<TVekMatchPlace> Places(int i) const;
+  // Makes match i current (-1 for none); false when i is out of range.
+  bool SetCurrent(int i);
+  // Moves to the next / previous match, going round at the ends, and
+  // answers it: from none, Next takes the first and Previous the last.
+  // Wrapped() tells whether the move went round. None without matches.
+  const TVekFinderMatch* Next();
+  const TVekFinderMatch* Previous();
+  bool Wrapped() const { return FWrapped; }
+
+  // Fired when the matches changed (a new query, an edit, a model taken in
+  // or out); not when only the current match moves.
+  std::function<void(TVekStructureFinder* Sender)> OnMatchesChanged;
+  void DoMatchesChanged();
+
+ private:
+  const TVekFinderMatch* Step(int delta);
+
+  std::vector<std::unique_ptr<TVekStructureIndex>> FIndexes;
+  TVekSearchQuery FQuery;
+  std::vector<TVekFinderMatch> FMatches;
+  int FCurrent = -1;
+  bool FWrapped = false;
+  bool FRefreshing = false;
+};

@@ -1,0 +1,187 @@
+#include "structure/search/structure_index.h"
+
+#include "structure/model/structure_item.h"
+#include "structure/model/structure_model.h"
+#include "structure/search/document_items.h"
+#include "xml/dom/element.h"
+
+namespace {
+
+constexpr char16_t kEndOfText = 0x0001;
+
+// Horspool's search with the shift table keyed by the low byte of a unit,
+// which tells the letters of one script apart.
+class TVekTextSearcher {
+ public:
+  explicit TVekTextSearcher(const std::u16string& needle) : FNeedle(needle) {
+    const std::size_t m = needle.size();
+    for (std::size_t& s : FShift) s = m;
+    for (std::size_t j = 0; j + 1 < m; ++j) FShift[needle[j] & 0xFF] = m - 1 - j;
+  }
+  bool Within(const char16_t* begin, const char16_t* end) const {
+    const std::size_t m = FNeedle.size();
+    const char16_t* needle = FNeedle.data();
+    const char16_t last = needle[m - 1];
+    for (const char16_t* p = begin; end - p >= static_cast<std::ptrdiff_t>(m);) {
+      const char16_t c = p[m - 1];
+      if (c == last && std::char_traits<char16_t>::compare(p, needle, m - 1) == 0) return true;
+      p += FShift[c & 0xFF];
+    }
+    return false;
+  }
+
+ private:
+  const std::u16string& FNeedle;
+  std::size_t FShift[256];
+};
+
+}  // namespace
+
+TVekStructureIndex::TVekStructureIndex(TVekStructureModel* model) : FModel(model) {
+  FModel->AddObserver(this);
+}
+
+TVekStructureIndex::~TVekStructureIndex() { FModel->RemoveObserver(this); }
+
+void TVekStructureIndex::DoChanged() {
+  if (OnChanged) OnChanged(this);
+}
+
+TVekStructureIndex::TEntry& TVekStructureIndex::EntryOf(const TVekStructureItem* item) {
+  auto it = FItems.find(item);
+  if (it != FItems.end() && it->second.Element == item->Element()) return it->second;
+  TVekSearchItem content;
+  if (const TdomElement* element = item->Element()) content = VekReadSearchItem(*element);
+  TEntry entry{item->Element(), VekPrepareSearchItem(std::move(content))};
+  if (it != FItems.end()) {
+    it->second = std::move(entry);
+    return it->second;
+  }
+  return FItems.emplace(item, std::move(entry)).first->second;
+}
+
+const TVekPreparedItem& TVekStructureIndex::Prepared(const TVekStructureItem* item) {
+  return EntryOf(item).Prepared;
+}
+
+void TVekStructureIndex::LayOut() {
+  if (FLaidOut) return;
+  FOrder.clear();
+  FEntries.clear();
+  FSignatures.clear();
+  FText.clear();
+  FStarts.clear();
+  FWorks.clear();
+  for (TVekStructureItem* item = FModel->FirstItem(); item;
+       item = TVekStructureModel::NextItem(item)) {
+    const TEntry& entry = EntryOf(item);
+    const TVekPreparedItem& p = entry.Prepared;
+    const std::size_t index = FOrder.size();
+    FOrder.push_back(item);
+    FEntries.push_back(&entry);
+    FSignatures.push_back(p.Signature);
+    FStarts.push_back(FText.size());
+    (FText += p.FoldedCaption) += kEndOfText;
+    for (const std::u16string& t : p.FoldedParagraphs) (FText += t) += kEndOfText;
+    for (const std::u16string& t : p.FoldedUrns) (FText += t) += kEndOfText;
+    for (std::size_t u = 0; u < p.Works.size(); ++u) {
+      if (p.Works[u] && (FWorks.empty() || FWorks.back() != std::make_pair(p.Works[u], index)))
+        FWorks.emplace_back(p.Works[u], index);
+    }
+  }
+  FStarts.push_back(FText.size());
+  FLaidOut = true;
+}
+
+void TVekStructureIndex::PrepareAll() { LayOut(); }
+
+std::vector<TVekStructureItem*> TVekStructureIndex::Find(const TVekSearchQuery& query) {
+  std::vector<TVekStructureItem*> matches;
+  if (query.Empty()) return matches;
+  LayOut();
+  if (query.Mode() == smCites) {
+    const TVekCitationQuery& citation = query.Citation();
+    if (citation.IsCts()) {
+      // Items of other works cannot cite the passage; the rest are checked.
+      std::size_t last = FOrder.size();
+      for (const auto& [work, i] : FWorks) {
+        if (work != citation.WorkKey() || i == last) continue;
+        last = i;
+        if (VekItemMatches(FEntries[i]->Prepared, query)) matches.push_back(FOrder[i]);
+      }
+      // (A URN equal to a CTS URN is one itself, so this list holds them all.)
+      return matches;
+    }
+    for (std::size_t i = 0; i < FOrder.size(); ++i)
+      if (VekItemMatches(FEntries[i]->Prepared, query)) matches.push_back(FOrder[i]);
+    return matches;
+  }
+  const std::u16string& needle = query.Text().Folded();
+  if (needle.find(kEndOfText) != std::u16string::npos) return matches;
+  const TVekTextSignature& wanted = query.Text().Signature();
+  const TVekTextSearcher searcher(needle);
+  for (std::size_t i = 0; i < FOrder.size(); ++i) {
+    if (!FSignatures[i].Covers(wanted)) continue;
+    if (searcher.Within(FText.data() + FStarts[i], FText.data() + FStarts[i + 1]))
+      matches.push_back(FOrder[i]);
+  }
+  return matches;
+}
+
+std::vector<TVekMatchPlace> TVekStructureIndex::Places(const TVekStructureItem* item,
+                                                       const TVekSearchQuery& query) {
+  return VekMatchItem(Prepared(item), query);
+}
+
+void TVekStructureIndex::ForgetSubtree(const TVekStructureItem* item) {
+  // The removed items stay alive in the undo history and may come back; but
+  // once freed their addresses can be reused, so they are forgotten now.
+  std::vector<const TVekStructureItem*> stack{item};
+  while (!stack.empty()) {
+    const TVekStructureItem* i = stack.back();
+    stack.pop_back();
+    FItems.erase(i);
+    for (int c = 0; c < i->ChildCount(); ++c) stack.push_back(i->Child(c));
+  }
+}
+
+void TVekStructureIndex::ModelAboutToBeReset(TVekStructureModel&) {
+  FLaidOut = false;
+  FItems.clear();
+}
+void TVekStructureIndex::ModelReset(TVekStructureModel&) {
+  FLaidOut = false;
+  FItems.clear();
+  DoChanged();
+}
+void TVekStructureIndex::ItemInserted(TVekStructureModel&, TVekStructureItem*) {
+  FLaidOut = false;
+  DoChanged();
+}
+void TVekStructureIndex::ItemAboutToBeRemoved(TVekStructureModel&, TVekStructureItem* item) {
+  FLaidOut = false;
+  ForgetSubtree(item);
+}
+void TVekStructureIndex::ItemRemoved(TVekStructureModel&, TVekStructureItem*, int) {
+  FLaidOut = false;
+  DoChanged();
+}
+void TVekStructureIndex::ItemMoved(TVekStructureModel&, TVekStructureItem*) {
+  FLaidOut = false;
+  DoChanged();
+}
+void TVekStructureIndex::ItemReplaced(TVekStructureModel&, TVekStructureItem* item, TdomElement*) {
+  FLaidOut = false;
+  FItems.erase(item);
+  DoChanged();
+}
+
+std::u16string VekStructureCaptionPath(const TVekStructureItem* item,
+                                       std::u16string_view separator) {
+  std::vector<std::u16string> captions;
+  for (const TVekStructureItem* i = item; i && !i->IsRoot(); i = i->Parent())
+    captions.push_back(i->Caption());
+  std::vector<const std::u16string*> topDown;
+  for (auto it = captions.rbegin(); it != captions.rend(); ++it) topDown.push_back(&*it);
+  return VekJoinCaptionPath(topDown, separator);
+}

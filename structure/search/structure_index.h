@@ -1,0 +1,83 @@
+#pragma once
+// The searchable items of one open structure model, folded and parsed once
+// and kept in step with the model's edits: an edit forgets only the items
+// it touched, which are prepared again when a search next needs them, so no
+// edit rebuilds the index. A search runs over a flat list of the items in
+// tree order with their signatures side by side; the list is laid anew
+// (from the prepared items) after a change of the tree.
+
+#include <cstdint>
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+#include "structure/model/structure_observer.h"
+#include "structure/search/search_query.h"
+
+class TVekStructureItem;
+class TVekStructureModel;
+
+class TVekStructureIndex : public TVekStructureObserver {
+ public:
+  // Watches model until the index goes; the model must outlive the index.
+  explicit TVekStructureIndex(TVekStructureModel* model);
+  ~TVekStructureIndex() override;
+  TVekStructureIndex(const TVekStructureIndex&) = delete;
+  TVekStructureIndex& operator=(const TVekStructureIndex&) = delete;
+
+  TVekStructureModel* Model() const { return FModel; }
+
+  // The items answering the query, in tree order (pre-order).
+  std::vector<TVekStructureItem*> Find(const TVekSearchQuery& query);
+  // Where an item of the model answers the query.
+  std::vector<TVekMatchPlace> Places(const TVekStructureItem* item, const TVekSearchQuery& query);
+  // The prepared content of an attached item of the model.
+  const TVekPreparedItem& Prepared(const TVekStructureItem* item);
+  // Prepares every item now (what the first search does).
+  void PrepareAll();
+  // How many items are prepared at present.
+  std::size_t PreparedCount() const { return FItems.size(); }
+
+  // Fired after every change of the model's items (not for focus changes).
+  std::function<void(TVekStructureIndex* Sender)> OnChanged;
+  void DoChanged();
+
+  // TVekStructureObserver
+  void ModelAboutToBeReset(TVekStructureModel&) override;
+  void ModelReset(TVekStructureModel&) override;
+  void ItemInserted(TVekStructureModel&, TVekStructureItem* item) override;
+  void ItemAboutToBeRemoved(TVekStructureModel&, TVekStructureItem* item) override;
+  void ItemRemoved(TVekStructureModel&, TVekStructureItem* parent, int row) override;
+  void ItemMoved(TVekStructureModel&, TVekStructureItem* item) override;
+  void ItemReplaced(TVekStructureModel&, TVekStructureItem* item, TdomElement* oldElement) override;
+
+ private:
+  struct TEntry {
+    const TdomElement* Element;  // the element it was prepared from
+    TVekPreparedItem Prepared;
+  };
+  TEntry& EntryOf(const TVekStructureItem* item);
+  void ForgetSubtree(const TVekStructureItem* item);
+  void LayOut();
+
+  TVekStructureModel* FModel;
+  // Entries stay where they are in the map until erased, so the flat list
+  // can point at them.
+  std::unordered_map<const TVekStructureItem*, TEntry> FItems;
+  bool FLaidOut = false;
+  std::vector<TVekStructureItem*> FOrder;
+  std::vector<const TEntry*> FEntries;
+  std::vector<TVekTextSignature> FSignatures;
+  // The folded texts of all items, one after the other, each text closed by
+  // U+0001 (a character no XML text holds); item i's run starts at
+  // FStarts[i], and FStarts has one more entry for the end.
+  std::u16string FText;
+  std::vector<std::size_t> FStarts;
+  // Every CTS URN as (work key, item): cites queries look only at the items
+  // of the asked work.
+  std::vector<std::pair<std::uint64_t, std::size_t>> FWorks;
+};
+
+// The captions from the top-level item down to item, joined by separator.
+std::u16string VekStructureCaptionPath(const TVekStructureItem* item,
+                                       std::u16string_view separator = u" > ");

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "structure/model/structure_model.h"
+#include "structure/search/structure_finder.h"
+#include "unicode/codecs.h"
+#include "xml/dom/document.h"
+#include "xml/dom/dom_implementation.h"
+#include "xml/dom/element.h"
+#include "xml/core/namespaces.h"
+#include "xml/io/standard_read.h"
+
+namespace {
+
+const std::string kTestData = std::string(VEK_SOURCE_DIR) + "/structure/search/testdata/";
+
+// Two open documents, as the structure display holds them.
+class StructureFinder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"ilias.xml", "latina.xml"}) {
+      TdomReadResult read = domStandardReadFile(FImpl, kTestData + name);
+      ASSERT_TRUE(read.Ok()) << name;
+      FModels.push_back(std::make_unique<TVekStructureModel>());
+      FModels.back()->LoadFromDocument(read.Document.get());
+    }
+    FFinder.SetModels({FModels[0].get(), FModels[1].get()});
+    FFinder.OnMatchesChanged = [this](TVekStructureFinder*) { ++FChanges; };
+  }
+  void TearDown() override { FFinder.SetModels({}); }
+
+  static std::string Caption(const TVekFinderMatch* match) {
+    return match ? WideToUTF8(match->Item->Caption()) : "(none)";
+  }
+  std::vector<std::string> Captions() const {
+    std::vector<std::string> out;
+    for (const TVekFinderMatch& m : FFinder.Matches())
+      out.push_back(std::to_string(m.Document) + " " + Caption(&m));
+    return out;
+  }
+  TVekStructureItem* ItemCaptioned(TVekStructureModel& model, const std::u16string& caption) {
+    for (TVekStructureItem* i = model.FirstItem(); i; i = TVekStructureModel::NextItem(i))
+      if (i->Caption() == caption) return i;
+    return nullptr;
+  }
+  // Gives item a new caption through the model, as the item editor does.
+  void Recaption(TVekStructureModel& model, TVekStructureItem* item, const std::u16string& text) {
+    TdomDocument* doc = model.InternalDocument();
+    auto* copy = static_cast<TdomElement*>(item->Element()->cloneNode(true));
+    TdomElement* caption = copy->firstElementChildNS(VEK_NAMESPACE, u"caption");
+    caption->clearChildren();
+    caption->appendChild(doc->createTextNode(text));
+    model.ReplaceItemElement(item, copy);
+    doc->freeTreeNode(copy);
+  }
+
+  TDomImplementation FImpl;
+  std::vector<std::unique_ptr<TVekStructureModel>> FModels;
+  TVekStructureFinder FFinder;
+  int FChanges = 0;
+};
+
+TEST_F(StructureFinder, FindsOverAllDocumentsAndStepsWithWrapAround) {
+  // A final sigma in the query finds the medial and the capital one too.
+  FFinder.SetQuery(TVekSearchQuery::Parse(u"ις"));
+  EXPECT_EQ(Captions(), (std::vector<std::string>{"0 Ἔρις Ἀγαμέμνονος καὶ Ἀχιλλέως",
+                                                    "0 Ἀπὸ τῆς Α εἰς τὴν Β", "0 ΕΚΔΟΣΙΣ",
+                                                    "1 Πολιτεία 327a"}));
+  EXPECT_EQ(FFinder.Current(), -1);
+
+  EXPECT_EQ(Caption(FFinder.Next()), "Ἔρις Ἀγαμέμνονος καὶ Ἀχιλλέως");
+  EXPECT_EQ(Caption(FFinder.Next()), "Ἀπὸ τῆς Α εἰς τὴν Β");
+  EXPECT_EQ(Caption(FFinder.Next()), "ΕΚΔΟΣΙΣ");
+  EXPECT_EQ(Caption(FFinder.Next()), "Πολιτεία 327a");
+  EXPECT_FALSE(FFinder.Wrapped());
+  EXPECT_EQ(FFinder.CurrentMatch()->Model, FModels[1].get());
+  EXPECT_EQ(Caption(FFinder.Next()), "Ἔρις Ἀγαμέμνονος καὶ Ἀχιλλέως");
+  EXPECT_TRUE(FFinder.Wrapped());
+  EXPECT_EQ(Caption(FFinder.Previous()), "Πολιτεία 327a");
+  EXPECT_TRUE(FFinder.Wrapped());
+  EXPECT_EQ(Caption(FFinder.Previous()), "ΕΚΔΟΣΙΣ");
+  EXPECT_FALSE(FFinder.Wrapped());
+  EXPECT_EQ(FFinder.CurrentMatch()->Model, FModels[0].get());
+
+  // From no current match, Previous starts at the end.
+  FFinder.SetQuery(TVekSearchQuery::Parse(u"cites: urn:cts:greekLit:tlg0012.tlg001:1.5"));
+  EXPECT_EQ(Captions(), (std::vector<std::string>{"0 Ἰλιὰς Α", "0 Προοίμιον"}));
+  EXPECT_EQ(Caption(FFinder.Previous()), "Προοίμιον");
+
+  FFinder.SetQuery(TVekSearchQuery::Parse(u"Odysseus"));
+  EXPECT_EQ(FFinder.Count(), 0);
+  EXPECT_EQ(FFinder.Next(), nullptr);
+  EXPECT_EQ(FFinder.Previous(), nullptr);
+}
+
+TEST_F(StructureFinder, FollowsEditsWithoutPreparingEveryItemAgain) {
+  FFinder.SetQuery(TVekSearchQuery::Parse(u"χρυσ"));
+  ASSERT_EQ(FFinder.Count(), 2);
+  FFinder.Next();
+  TVekStructureModel& ilias = *FModels[0];
+  const int items = ilias.ItemCount();
+
+  // A new caption is found at once; the current match stays on its item.
+  TVekStructureItem* onar = ItemCaptioned(ilias, u"Ὄνειρος");
+  ASSERT_NE(onar, nullptr);
+  const int changesBefore = FChanges;
+  Recaption(ilias, onar, u"Ὄνειρος Χρυσοῦς");
+  EXPECT_GT(FChanges, changesBefore);
+  EXPECT_EQ(Captions(), (std::vector<std::string>{"0 Χρύσης", "0 Ἱκεσία τοῦ Χρύσου",
+                                                    "0 Ὄνειρος Χρυσοῦς"}));
+  EXPECT_EQ(Caption(FFinder.CurrentMatch()), "Χρύσης");
+
+  // Deleting an item with its sub-item drops both; undo brings them back.
+  ilias.SetFocusedItem(ItemCaptioned(ilias, u"Χρύσης"));
+  ilias.DeleteItem();
+  EXPECT_EQ(Captions(), (std::vector<std::string>{"0 Ὄνειρος Χρυσοῦς"}));
+  EXPECT_EQ(FFinder.Current(), -1);
+  ilias.Undo();
+  EXPECT_EQ(Captions(), (std::vector<std::string>{"0 Χρύσης", "0 Ἱκεσία τοῦ Χρύσου",
+                                                    "0 Ὄνειρος Χρυσοῦς"}));
+  ilias.Undo();  // the new caption goes again
+  EXPECT_EQ(FFinder.Count(), 2);
+  EXPECT_EQ(ilias.ItemCount(), items);
+
+  // A document taken out is no longer searched.
+  FFinder.SetQuery(TVekSearchQuery::Parse(u"ilias"));
+  EXPECT_EQ(Captions(), (std::vector<std::string>{"1 Iliás Latina"}));
+  FFinder.SetQuery(TVekSearchQuery::Parse(u"πολιτεια 327"));
+  ASSERT_EQ(FFinder.Count(), 2);
+  FFinder.RemoveModel(FModels[0].get());
+  EXPECT_EQ(Captions(), (std::vector<std::string>{"0 Πολιτεία 327a", "0 Πολιτεία 327b-328b"}));
+}
+
+TEST(StructureIndex, AnEditPreparesOnlyTheItemsItTouched) {
+  TDomImplementation impl;
+  TdomReadResult read = domStandardReadFile(impl, kTestData + "ilias.xml");
+  ASSERT_TRUE(read.Ok());
+  TVekStructureModel model;
+  model.LoadFromDocument(read.Document.get());
+  TVekStructureIndex index(&model);
+  index.PrepareAll();
+  const std::size_t all = static_cast<std::size_t>(model.ItemCount());
+  EXPECT_EQ(index.PreparedCount(), all);
+
+  // Moving an item keeps every prepared item; deleting forgets the subtree.
+  TVekStructureItem* second = model.TopLevelItem(1);
+  model.SetFocusedItem(second);
+  model.MoveItemUp();
+  EXPECT_EQ(index.PreparedCount(), all);
+  EXPECT_EQ(model.TopLevelItem(0), second);
+  for (TVekStructureItem* i = model.FirstItem(); i; i = TVekStructureModel::NextItem(i))
+    if (i->Caption() == u"Χρύσης") model.SetFocusedItem(i);
+  model.DeleteItem();
+  EXPECT_EQ(index.PreparedCount(), all - 2);
+  const TVekSearchQuery query(smText, u"ικεσια");
+  EXPECT_EQ(index.Find(query).size(), 0u);
+  model.Undo();
+  const std::vector<TVekStructureItem*> found = index.Find(query);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(index.Places(found[0], query).size(), 1u);
+  EXPECT_EQ(WideToUTF8(VekStructureCaptionPath(found[0])),
+            "Ἰλιὰς Α > Χρύσης > Ἱκεσία τοῦ Χρύσου");
+  EXPECT_EQ(index.PreparedCount(), all);
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+#include "structure/search/text_fold.h"
+
+#include "structure/search/unicode_fold_table.h"
+
+namespace {
+
+constexpr char32_t kBlockMask = (1u << VEK_FOLD_BLOCK_BITS) - 1;
+
+const TVekFoldEntry& EntryOf(char32_t cp) {
+  const std::uint16_t block = VekFoldStage1[cp >> VEK_FOLD_BLOCK_BITS];
+  return VekFoldEntries[VekFoldStage2[(static_cast<std::size_t>(block) << VEK_FOLD_BLOCK_BITS) +
+                                      (cp & kBlockMask)]];
+}
+
+// One loop for both forms; Record is told the source offset of every unit
+// appended.
+template <typename Record>
+std::u16string Fold(std::u16string_view text, Record record) {
+  std::u16string out;
+  out.reserve(text.size());
+  auto append = [&](char16_t unit, std::size_t origin) {
+    if (unit == u' ') {
+      if (!out.empty() && out.back() == u' ') return;  // runs of space collapse
+    }
+    out.push_back(unit);
+    record(origin);
+  };
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t start = i;
+    char32_t cp = text[i++];
+    if (cp < 0x80) {  // ASCII without the table
+      if (cp >= u'A' && cp <= u'Z') cp += 0x20;
+      else if (cp == u'\t' || cp == u'\n' || cp == u'\r' || cp == 0x0B || cp == 0x0C) cp = u' ';
+      append(static_cast<char16_t>(cp), start);
+      continue;
+    }
+    if (cp >= 0xD800 && cp <= 0xDBFF && i < text.size() && text[i] >= 0xDC00 && text[i] <= 0xDFFF) {
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i++] - 0xDC00);
+    } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+      append(static_cast<char16_t>(cp), start);  // an unpaired surrogate stays as it is
+      continue;
+    }
+    const TVekFoldEntry& entry = EntryOf(cp);
+    if (&entry == &VekFoldEntries[0]) {
+      for (std::size_t k = start; k < i; ++k) append(text[k], start);
+      continue;
+    }
+    for (std::size_t k = 0; k < entry.Length; ++k) append(VekFoldPool[entry.Offset + k], start);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::u16string VekFoldText(std::u16string_view text) {
+  return Fold(text, [](std::size_t) {});
+}
+
+std::u16string VekFoldText(std::u16string_view text, std::vector<std::uint32_t>& origins) {
+  origins.clear();
+  std::u16string out = Fold(text, [&](std::size_t origin) {
+    origins.push_back(static_cast<std::uint32_t>(origin));
+  });
+  origins.push_back(static_cast<std::uint32_t>(text.size()));
+  return out;
+}
+
+TVekTextQuery::TVekTextQuery(std::u16string_view query) : FFolded(VekFoldText(query)) {
+  const std::size_t first = FFolded.find_first_not_of(u' ');
+  if (first == std::u16string::npos) {
+    FFolded.clear();
+    return;
+  }
+  FFolded = FFolded.substr(first, FFolded.find_last_not_of(u' ') - first + 1);
+  FSignature.Add(FFolded);
+}
+
+void TVekTextSignature::Add(std::u16string_view folded) {
+  for (std::size_t i = 0; i < folded.size(); ++i) {
+    const std::uint32_t a = folded[i];
+    Units |= std::uint64_t{1} << ((a * 0x9E3779B1u) >> 26);
+    if (i + 1 < folded.size()) {
+      const std::uint32_t pair = ((a << 16) | folded[i + 1]) * 0x9E3779B1u;
+      const std::uint32_t bit = pair >> 24;  // 0 .. 255
+      Pairs[bit >> 6] |= std::uint64_t{1} << (bit & 63);
+    }
+  }
+}
+
+std::size_t TVekTextQuery::FindIn(std::u16string_view folded, std::size_t from) const {
+  if (FFolded.empty()) return std::u16string_view::npos;
+  return folded.find(FFolded, from);
+}
