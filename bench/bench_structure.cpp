@@ -134,6 +134,20 @@ void BM_ReadAndLoadModel(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadAndLoadModel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The model's own share of opening: the copy of an already read document.
+void BM_LoadModelOnly(benchmark::State& state) {
+  TDomImplementation impl;
+  TdomReadResult read =
+      domStandardReadBytes(impl, Text(static_cast<int>(state.range(0))), u"file:///bench.xml");
+  TVekStructureModel model;
+  for (auto _ : state) {
+    model.LoadFromDocument(read.Document.get());
+    benchmark::DoNotOptimize(model.FirstItem());
+  }
+  Label(state);
+}
+BENCHMARK(BM_LoadModelOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 #ifdef VEK_BENCH_GUI
 // What opening a document costs the user: the read, the model, the tree
 // with every item expanded, shown and painted once.
