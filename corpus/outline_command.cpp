@@ -106,7 +106,8 @@ int LoadStructure(const char* command, const TCorpusArgs& args, TVekStructureMod
 int OutlineCommand(const TCorpusArgs& args, std::ostream& out, std::ostream& err) {
   TVekStructureModel model;
   if (int status = LoadStructure("outline", args, model, err); status >= 0) return status;
-  for (TVekStructureItem* item = model.FirstItem(); item; item = TVekStructureModel::NextItem(item)) {
+  for (TVekStructureItem* item = model.FirstItem(); item;
+       item = TVekStructureModel::NextItem(item)) {
     const std::string indent(static_cast<std::size_t>(item->Level()) * 2, ' ');
     out << indent << OneLine(item->Caption()) << '\n';
     for (const std::u16string& urn : item->Urns()) out << indent << "  - " << OneLine(urn) << '\n';

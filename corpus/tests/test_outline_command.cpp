@@ -1,11 +1,11 @@
 // vekcorpus outline and rewrite on the case documents and on bad input.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 #include "corpus/corpus_commands.h"
 #include "xml/dom/dom_implementation.h"
@@ -36,8 +36,8 @@ class OutlineCommandTest : public ::testing::Test {
     return path;
   }
   void TearDown() override { std::filesystem::remove_all(FDir); }
-  std::filesystem::path FDir = std::filesystem::temp_directory_path() /
-                               ("vek_outline_" + std::to_string(::getpid()));
+  std::filesystem::path FDir =
+      std::filesystem::temp_directory_path() / ("vek_outline_" + std::to_string(::getpid()));
 };
 
 TEST_F(OutlineCommandTest, OutlineIndentsItemsAndListsTheirUrns) {
@@ -60,7 +60,8 @@ TEST_F(OutlineCommandTest, RewritePrintsWhatSavingWritesAndItReadsBack) {
   EXPECT_TRUE(domStandardReadBytes(impl, run.Out, u"file:///out.xml").Ok()) << run.Out;
   std::string saved = Write("saved.xml", run.Out);
   EXPECT_EQ(Vekcorpus({"rewrite", saved}).Out, run.Out);
-  EXPECT_EQ(Vekcorpus({"outline", saved}).Out, Vekcorpus({"outline", kCases + "no_file_desc_foreign.xml"}).Out);
+  EXPECT_EQ(Vekcorpus({"outline", saved}).Out,
+            Vekcorpus({"outline", kCases + "no_file_desc_foreign.xml"}).Out);
 }
 
 TEST_F(OutlineCommandTest, UnusableFilesAnswerOneWithTheirRecords) {
@@ -75,17 +76,18 @@ TEST_F(OutlineCommandTest, UnusableFilesAnswerOneWithTheirRecords) {
   EXPECT_NE(bad.Err.find(broken + ":2:"), std::string::npos) << bad.Err;
   EXPECT_NE(bad.Err.find(": fatal "), std::string::npos) << bad.Err;
 
-  std::string other = Write("other.xml",
-                            "<?xml version=\"1.0\"?>\n<!DOCTYPE a [<!ELEMENT a EMPTY>]>\n<a/>\n");
+  std::string other =
+      Write("other.xml", "<?xml version=\"1.0\"?>\n<!DOCTYPE a [<!ELEMENT a EMPTY>]>\n<a/>\n");
   TRun foreign = Vekcorpus({"outline", other});
   EXPECT_EQ(foreign.Status, 1);
   EXPECT_NE(foreign.Err.find("not a structure document"), std::string::npos);
 
-  std::string empty = Write("empty.xml", "<?xml version=\"1.0\"?>\n<!DOCTYPE vek:structureTable ["
-                                         "<!ELEMENT vek:structureTable EMPTY><!ATTLIST "
-                                         "vek:structureTable xmlns:vek CDATA #IMPLIED>]>\n"
-                                         "<vek:structureTable xmlns:vek=\"http://www.vek-workbench."
-                                         "org/vek/test-001\"/>\n");
+  std::string empty = Write("empty.xml",
+                            "<?xml version=\"1.0\"?>\n<!DOCTYPE vek:structureTable ["
+                            "<!ELEMENT vek:structureTable EMPTY><!ATTLIST "
+                            "vek:structureTable xmlns:vek CDATA #IMPLIED>]>\n"
+                            "<vek:structureTable xmlns:vek=\"http://www.vek-workbench."
+                            "org/vek/test-001\"/>\n");
   EXPECT_EQ(Vekcorpus({"outline", empty}).Status, 0);
   TRun unwritable = Vekcorpus({"rewrite", empty});
   EXPECT_EQ(unwritable.Status, 1);

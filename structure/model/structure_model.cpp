@@ -4,26 +4,31 @@
 #include <utility>
 
 #include "base/exception.h"
+#include "base/stream.h"
 #include "structure/model/structure_commands.h"
 #include "structure/model/structure_editors.h"
 #include "structure/model/structure_observer.h"
 #include "structure/model/structure_reader.h"
 #include "structure/model/structure_vocabulary.h"
 #include "xml/dom/document.h"
-#include "xml/dom/dom_implementation.h"
-#include "base/stream.h"
 #include "xml/core/wide_string_stream.h"
+#include "xml/dom/dom_implementation.h"
 #include "xml/io/dom_to_xml_parser.h"
 #include "xml/io/output_source.h"
 #include "xml/io/stream_builder.h"
 
 TVekStructureModel::TVekStructureModel() : FImpl(std::make_unique<TDomImplementation>()) {
-  FDocument = FImpl->createDocumentNS(std::u16string(VEK_NAMESPACE), u"vek:structureTable", nullptr);
+  FDocument =
+      FImpl->createDocumentNS(std::u16string(VEK_NAMESPACE), u"vek:structureTable", nullptr);
   FDocument->clearChildren();
   FRoot = new TVekStructureItem(this, nullptr);
 }
 
 TVekStructureModel::~TVekStructureModel() {
+  // A copy: an observer may remove itself on being told.
+  const std::vector<TVekStructureObserver*> observers = FObservers;
+  for (TVekStructureObserver* o : observers) o->ModelDestroyed(*this);
+  FObservers.clear();
   ClearHistory();
   Clear();
   delete FRoot;
@@ -383,8 +388,8 @@ void TVekStructureModel::EditInfo() {
 
 void TVekStructureModel::ReplaceItemElement(TVekStructureItem* item, TdomElement* element) {
   if (!item || !element || item->Model() != this || !item->Attached()) return;
-  auto command = std::make_unique<TVekReplaceItemCommand>(this, item,
-                                                          MakeItemElement(FDocument, element));
+  auto command =
+      std::make_unique<TVekReplaceItemCommand>(this, item, MakeItemElement(FDocument, element));
   command->FocusBefore = FFocused;
   command->FocusAfter = FFocused;
   Push(std::move(command));
@@ -392,9 +397,8 @@ void TVekStructureModel::ReplaceItemElement(TVekStructureItem* item, TdomElement
 
 void TVekStructureModel::ReplaceFileDesc(TdomElement* fileDesc) {
   if (!fileDesc) return;
-  auto command =
-      std::make_unique<TVekReplaceInfoCommand>(
-          this, static_cast<TdomElement*>(FDocument->importNode(fileDesc, true)));
+  auto command = std::make_unique<TVekReplaceInfoCommand>(
+      this, static_cast<TdomElement*>(FDocument->importNode(fileDesc, true)));
   command->FocusBefore = FFocused;
   command->FocusAfter = FFocused;
   Push(std::move(command));
@@ -418,6 +422,11 @@ void TVekStructureModel::Push(std::unique_ptr<TVekStructureCommand> command) {
   ++FDone;
   SetFocusedItem(FCommands.back()->FocusAfter);
   ModifiedMayHaveChanged(before);
+  HistoryChanged();
+}
+
+void TVekStructureModel::HistoryChanged() {
+  for (TVekStructureObserver* o : FObservers) o->HistoryChanged(*this);
 }
 
 bool TVekStructureModel::CanUndo() const { return FDone > 0; }
@@ -430,6 +439,7 @@ void TVekStructureModel::Undo() {
   command->Undo();
   SetFocusedItem(command->FocusBefore);
   ModifiedMayHaveChanged(before);
+  HistoryChanged();
 }
 
 void TVekStructureModel::Redo() {
@@ -439,6 +449,7 @@ void TVekStructureModel::Redo() {
   command->Redo();
   SetFocusedItem(command->FocusAfter);
   ModifiedMayHaveChanged(before);
+  HistoryChanged();
 }
 
 std::string TVekStructureModel::UndoText() const {
@@ -459,6 +470,7 @@ void TVekStructureModel::ClearHistory() {
   }
   FDone = 0;
   FClean = modified ? -1 : 0;
+  HistoryChanged();
 }
 
 // Observers and events ------------------------------------------------------

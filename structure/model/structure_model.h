@@ -123,7 +123,9 @@ class TVekStructureModel {
   void AddObserver(TVekStructureObserver* observer);
   void RemoveObserver(TVekStructureObserver* observer);
 
-  // Events; Sender is this model.
+  // Events; Sender is this model. The structure tree that shows a model
+  // takes these handlers for itself; anything else that follows the model
+  // (an index over its items, say) registers an observer instead.
   TVekNotifyEvent OnFocusChanged;
   TVekNotifyElementEvent OnInfoEdited;
   TVekNotifyElementEvent OnItemEdited;
@@ -146,6 +148,7 @@ class TVekStructureModel {
   // done commands at the saved state, -1 when no state of the history is.
   void Push(std::unique_ptr<TVekStructureCommand> command);
   void ModifiedMayHaveChanged(bool before);
+  void HistoryChanged();
 
   // Tree primitives, each telling the observers.
   TVekStructureItem* NewItem(TdomElement* element);

@@ -62,11 +62,11 @@ const TVekShape kResourceMap =
 
 const TVekShape kTitle = Shape(u"title", TVekShape::Text, {kLang, kType});
 const TVekShape kAuthor = Shape(u"author", TVekShape::Text);
-const TVekShape kTitleStmt = Shape(u"titleStmt", TVekShape::Elements, {},
-                                   {{&kTitle, true, false}, {&kAuthor, true, false}});
-const TVekShape kAvailability = Shape(u"availability", TVekShape::Elements,
-                                      {{VEK_NAMESPACE, u"status", u"vek:status", false}},
-                                      {{&kP, true, false}});
+const TVekShape kTitleStmt =
+    Shape(u"titleStmt", TVekShape::Elements, {}, {{&kTitle, true, false}, {&kAuthor, true, false}});
+const TVekShape kAvailability =
+    Shape(u"availability", TVekShape::Elements, {{VEK_NAMESPACE, u"status", u"vek:status", false}},
+          {{&kP, true, false}});
 const TVekShape kPublicationStmt =
     Shape(u"publicationStmt", TVekShape::Elements, {}, {{&kAvailability, false, true}});
 const TVekShape kSourceDesc = Shape(u"sourceDesc", TVekShape::Elements, {}, {{&kP, true, false}});

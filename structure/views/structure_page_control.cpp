@@ -1,5 +1,6 @@
 #include "structure/views/structure_page_control.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -22,7 +23,10 @@ QString TabText(const QString& caption) {
 }  // namespace
 
 TVekStructurePageControl::TVekStructurePageControl(QWidget* parent)
-    : QWidget(parent), FTabs(new QTabWidget(this)) {
+    : QWidget(parent),
+      FTabs(new QTabWidget(this)),
+      FUndoAction(new QAction(tr("&Undo"), this)),
+      FRedoAction(new QAction(tr("&Redo"), this)) {
   setObjectName("StructurePageControl");
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -31,8 +35,16 @@ TVekStructurePageControl::TVekStructurePageControl(QWidget* parent)
   FTabs->tabBar()->installEventFilter(this);
   FTabs->installEventFilter(this);
   connect(FTabs, &QTabWidget::currentChanged, this, [this](int) {
+    UpdateUndoActions();
     if (!FProgrammatic && OnChange) OnChange(this);
   });
+  FUndoAction->setObjectName("StructureUndo");
+  FUndoAction->setShortcut(QKeySequence::Undo);
+  FRedoAction->setObjectName("StructureRedo");
+  FRedoAction->setShortcut(QKeySequence::Redo);
+  connect(FUndoAction, &QAction::triggered, this, [this] { Undo(); });
+  connect(FRedoAction, &QAction::triggered, this, [this] { Redo(); });
+  UpdateUndoActions();
 }
 
 TVekStructurePageControl::~TVekStructurePageControl() {
@@ -102,6 +114,22 @@ int TVekStructurePageControl::IndexOfTree(const TVekVirtualStructureTree* tree) 
     if (Tree(i) == tree) return i;
   }
   return -1;
+}
+
+int TVekStructurePageControl::IndexOfModel(const TVekStructureModel* model) const {
+  if (!model) return -1;
+  for (int i = 0; i < PageCount(); ++i) {
+    if (Model(i) == model) return i;
+  }
+  return -1;
+}
+
+bool TVekStructurePageControl::FocusItem(TVekStructureItem* item) {
+  const int index = item && item->Attached() ? IndexOfModel(item->Model()) : -1;
+  if (index < 0) return false;
+  SetActivePageIndex(index);
+  Tree(index)->FocusItem(item);
+  return true;
 }
 
 bool TVekStructurePageControl::Modified(int i) const {
@@ -203,6 +231,7 @@ bool TVekStructurePageControl::ClosePage(int i) {
   delete page;
   if (active >= 0) FTabs->setCurrentIndex(active);
   FProgrammatic = false;
+  UpdateUndoActions();
   return true;
 }
 
@@ -237,7 +266,22 @@ void TVekStructurePageControl::SetEditors(TVekStructureEditors* editors) {
   }
 }
 
+void TVekStructurePageControl::UpdateUndoActions() {
+  TVekVirtualStructureTree* tree = ActiveTree();
+  const std::string undo = tree ? tree->Model().UndoText() : std::string();
+  const std::string redo = tree ? tree->Model().RedoText() : std::string();
+  FUndoAction->setEnabled(!undo.empty());
+  FUndoAction->setText(undo.empty() ? tr("&Undo")
+                                    : tr("&Undo %1").arg(QString::fromStdString(undo)));
+  FRedoAction->setEnabled(!redo.empty());
+  FRedoAction->setText(redo.empty() ? tr("&Redo")
+                                    : tr("&Redo %1").arg(QString::fromStdString(redo)));
+}
+
 void TVekStructurePageControl::ConnectTree(TVekVirtualStructureTree* tree) {
+  tree->OnHistoryChanged = [this](void* sender) {
+    if (sender == ActiveTree()) UpdateUndoActions();
+  };
   tree->OnFocusChanged = [this](void* sender) {
     const int index = IndexOfTree(static_cast<TVekVirtualStructureTree*>(sender));
     if (OnFocusChanged) OnFocusChanged(this, index);
@@ -257,17 +301,17 @@ void TVekStructurePageControl::ConnectTree(TVekVirtualStructureTree* tree) {
   };
 }
 
-#define VEK_ACTIVE_OPERATION(Name)                          \
-  bool TVekStructurePageControl::Name() {                   \
-    TVekVirtualStructureTree* tree = ActiveTree();          \
-    if (!tree) return false;                                \
-    tree->Name();                                           \
-    return true;                                            \
+#define VEK_ACTIVE_OPERATION(Name)                 \
+  bool TVekStructurePageControl::Name() {          \
+    TVekVirtualStructureTree* tree = ActiveTree(); \
+    if (!tree) return false;                       \
+    tree->Name();                                  \
+    return true;                                   \
   }
-#define VEK_ACTIVE_QUESTION(Name)                           \
-  bool TVekStructurePageControl::Name() const {             \
-    TVekVirtualStructureTree* tree = ActiveTree();          \
-    return tree && tree->Name();                            \
+#define VEK_ACTIVE_QUESTION(Name)                  \
+  bool TVekStructurePageControl::Name() const {    \
+    TVekVirtualStructureTree* tree = ActiveTree(); \
+    return tree && tree->Name();                   \
   }
 
 VEK_ACTIVE_OPERATION(AddItem)

@@ -11,9 +11,11 @@
 #include "structure/model/structure_events.h"
 #include "xml/core/iso639.h"
 
+class QAction;
 class QTabWidget;
 class TVekDisplayPriorityList;
 class TVekStructureEditors;
+class TVekStructureItem;
 class TVekStructureModel;
 class TVekVirtualStructureTree;
 class TdomDocument;
@@ -36,6 +38,12 @@ class TVekStructurePageControl : public QWidget {
   TVekStructureModel* Model(int i) const;
   TVekVirtualStructureTree* ActiveTree() const { return Tree(ActivePageIndex()); }
   int IndexOfTree(const TVekVirtualStructureTree* tree) const;
+  // The page whose tree shows model, or -1.
+  int IndexOfModel(const TVekStructureModel* model) const;
+  // Makes the page that holds item active and focuses item there (as the
+  // other operations that change the active page, without OnChange).
+  // False when no page holds it.
+  bool FocusItem(TVekStructureItem* item);
   bool Modified(int i) const;
   void SetModified(int i, bool flag);
   int ModifiedCount() const;
@@ -84,6 +92,12 @@ class TVekStructurePageControl : public QWidget {
   bool Redo();
   bool CanUndo() const;
   bool CanRedo() const;
+  // Undo and redo for the active page as actions with the standard
+  // shortcuts, their texts naming what they undo ("&Undo Move Item Up") and
+  // their enabled states kept up to date. They belong to the page control
+  // and work once added to a widget (a tool bar, a menu).
+  QAction* UndoAction() const { return FUndoAction; }
+  QAction* RedoAction() const { return FRedoAction; }
 
   QTabWidget* Tabs() const { return FTabs; }
 
@@ -104,8 +118,11 @@ class TVekStructurePageControl : public QWidget {
  private:
   void ConnectTree(TVekVirtualStructureTree* tree);
   void SetTabCaption(int i, const std::u16string& caption);
+  void UpdateUndoActions();
 
   QTabWidget* FTabs;
+  QAction* FUndoAction;
+  QAction* FRedoAction;
   std::string FDisplayFontName = "MS Sans Serif";
   TIso639LanguageCode FLanguage = iso639_en;
   bool FShowInfo = false;

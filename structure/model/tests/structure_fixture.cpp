@@ -47,12 +47,31 @@ std::string FileDescText(const std::string& label) {
 
 std::string PermissiveText(const std::string& head, const std::string& body) {
   std::string dtd;
-  for (const char* name :
-       {"vek:structureTable", "vek:head", "vek:fileDesc", "vek:titleStmt", "vek:publicationStmt",
-        "vek:sourceDesc", "vek:notesStmt", "vek:renderingStmt", "vek:title", "vek:author",
-        "vek:availability", "vek:p", "vek:note", "vek:displayPriority", "vek:displayRole",
-        "vek:body", "vek:list", "vek:item", "vek:caption", "vek:comment", "vek:resourceMap",
-        "vek:resource", "o:item", "o:wrap", "o:b"}) {
+  for (const char* name : {"vek:structureTable",
+                           "vek:head",
+                           "vek:fileDesc",
+                           "vek:titleStmt",
+                           "vek:publicationStmt",
+                           "vek:sourceDesc",
+                           "vek:notesStmt",
+                           "vek:renderingStmt",
+                           "vek:title",
+                           "vek:author",
+                           "vek:availability",
+                           "vek:p",
+                           "vek:note",
+                           "vek:displayPriority",
+                           "vek:displayRole",
+                           "vek:body",
+                           "vek:list",
+                           "vek:item",
+                           "vek:caption",
+                           "vek:comment",
+                           "vek:resourceMap",
+                           "vek:resource",
+                           "o:item",
+                           "o:wrap",
+                           "o:b"}) {
     dtd += std::string("<!ELEMENT ") + name + " ANY>\n";
   }
   dtd +=

@@ -100,8 +100,8 @@ TEST(StructureLoad, ItemsKeepTheirFirstCaptionCommentAndResourceMapOnly) {
 }
 
 TEST(StructureLoad, AnotherPrefixForTheVocabularyLoadsAndWritesAsVek) {
-  std::string text = StructureText(FileDescText("Tab"), "<vek:list>" + Item("A", Item("B")) +
-                                                            "</vek:list>");
+  std::string text =
+      StructureText(FileDescText("Tab"), "<vek:list>" + Item("A", Item("B")) + "</vek:list>");
   std::string other;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text.compare(i, 4, "vek:") == 0) {
@@ -158,12 +158,11 @@ TEST(StructureLoad, WhatTheWrittenDocumentTypeForbidsIsWrittenInItsShape) {
 
 TEST(StructureLoad, DisplayRolesWithoutUidAreSkipped) {
   TVekStructureModel model;
-  LoadText(model,
-           PermissiveText("<vek:fileDesc><vek:renderingStmt><vek:displayPriority>"
-                          "<vek:displayRole vek:uid=\"a\"/><vek:displayRole/>"
-                          "<vek:displayRole vek:uid=\"\"/><vek:displayRole vek:uid=\"b\"/>"
-                          "</vek:displayPriority></vek:renderingStmt></vek:fileDesc>",
-                          Item("A")));
+  LoadText(model, PermissiveText("<vek:fileDesc><vek:renderingStmt><vek:displayPriority>"
+                                 "<vek:displayRole vek:uid=\"a\"/><vek:displayRole/>"
+                                 "<vek:displayRole vek:uid=\"\"/><vek:displayRole vek:uid=\"b\"/>"
+                                 "</vek:displayPriority></vek:renderingStmt></vek:fileDesc>",
+                                 Item("A")));
   TVekDisplayPriorityList& list = model.DisplayPriorityList();
   ASSERT_EQ(list.Count(), 2);
   EXPECT_EQ(list.Get(0), u"a");
@@ -200,7 +199,8 @@ TEST(StructureLoad, AModelWithoutItemsWritesNothing) {
 
 TEST(StructureLoad, WideTextIsTheSameDocument) {
   TVekStructureModel model;
-  LoadText(model, StructureText(FileDescText(), "<vek:list>" + Item("\xC3\xA4\xF0\x9D\x84\x9E") + "</vek:list>"));
+  LoadText(model, StructureText(FileDescText(),
+                                "<vek:list>" + Item("\xC3\xA4\xF0\x9D\x84\x9E") + "</vek:list>"));
   std::u16string wide = model.GetXmlWide();
   ASSERT_FALSE(wide.empty());
   EXPECT_NE(wide.find(u"<vek:caption>\u00E4\U0001D11E</vek:caption>"), std::u16string::npos);
@@ -209,7 +209,8 @@ TEST(StructureLoad, WideTextIsTheSameDocument) {
 TEST(StructureLoad, DeepNestingLoadsAndWritesWithoutRecursion) {
   const int depth = 20000;
   std::string body;
-  for (int i = 0; i < depth; ++i) body += "<vek:item><vek:caption>x</vek:caption><vek:comment/><vek:list>";
+  for (int i = 0; i < depth; ++i)
+    body += "<vek:item><vek:caption>x</vek:caption><vek:comment/><vek:list>";
   for (int i = 0; i < depth; ++i) body += "</vek:list></vek:item>";
   TVekStructureModel model;
   LoadText(model, StructureText(FileDescText(), "<vek:list>" + body + "</vek:list>"));

@@ -20,12 +20,11 @@ std::string Item(const std::string& caption, const std::string& sub = "") {
 
 // R(A(A1,A2(A21)),B(B1),C)
 std::string Sample() {
-  return StructureText(
-      FileDescText(),
-      "<vek:list>" +
-          Item("R", Item("A", Item("A1") + Item("A2", Item("A21"))) + Item("B", Item("B1")) +
-                        Item("C")) +
-          "</vek:list>");
+  return StructureText(FileDescText(),
+                       "<vek:list>" +
+                           Item("R", Item("A", Item("A1") + Item("A2", Item("A21"))) +
+                                         Item("B", Item("B1")) + Item("C")) +
+                           "</vek:list>");
 }
 
 class StructureOperations : public ::testing::Test {
@@ -296,6 +295,26 @@ TEST_F(StructureOperations, EditorsReplaceAndUndoRestores) {
   EXPECT_EQ(FModel.UndoText(), "Insert New Item");
 }
 
+TEST_F(StructureOperations, InfoEditorGivesADocumentWithoutOneItsFileDescription) {
+  TVekStructureModel bare;
+  LoadText(bare, PermissiveText("", Item("A")));
+  TScriptedEditors editors;
+  bare.SetEditors(&editors);
+  TdomElement* edited = nullptr;
+  bare.OnInfoEdited = [&](void*, TdomElement* e) { edited = e; };
+  bare.EditInfo();
+  ASSERT_NE(bare.FileDesc(), nullptr);
+  EXPECT_EQ(edited, bare.FileDesc());
+  EXPECT_EQ(vekLabelTitle(bare.FileDesc()), u"New");
+  EXPECT_EQ(bare.DisplayPriorityList().Count(), 2);
+  EXPECT_TRUE(bare.Modified());
+  bare.Undo();
+  EXPECT_EQ(bare.FileDesc(), nullptr);
+  EXPECT_EQ(edited, nullptr);
+  EXPECT_EQ(bare.DisplayPriorityList().Count(), 0);
+  EXPECT_FALSE(bare.Modified());
+}
+
 TEST_F(StructureOperations, ItemEditorCopyIsBroughtIntoShape) {
   TScriptedEditors editors;
   FModel.SetEditors(&editors);
@@ -363,15 +382,33 @@ TEST_F(StructureOperations, ObserversSeeEveryChangeThroughRandomEditsAndUndo) {
     FModel.SetFocusedItem(all[random() % all.size()]);
     editors.NewCaption = u"E" + std::u16string(1, static_cast<char16_t>(u'a' + step % 26));
     switch (random() % 9) {
-      case 0: FModel.AddItem(); break;
-      case 1: if (all.size() > 3) FModel.DeleteItem(); break;
-      case 2: FModel.MoveItemUp(); break;
-      case 3: FModel.MoveItemDown(); break;
-      case 4: FModel.IndentItem(); break;
-      case 5: FModel.PullOutItem(); break;
-      case 6: FModel.EditItem(); break;
-      case 7: FModel.Undo(); break;
-      default: FModel.Redo(); break;
+      case 0:
+        FModel.AddItem();
+        break;
+      case 1:
+        if (all.size() > 3) FModel.DeleteItem();
+        break;
+      case 2:
+        FModel.MoveItemUp();
+        break;
+      case 3:
+        FModel.MoveItemDown();
+        break;
+      case 4:
+        FModel.IndentItem();
+        break;
+      case 5:
+        FModel.PullOutItem();
+        break;
+      case 6:
+        FModel.EditItem();
+        break;
+      case 7:
+        FModel.Undo();
+        break;
+      default:
+        FModel.Redo();
+        break;
     }
     std::set<TVekStructureItem*> actual;
     for (TVekStructureItem* i = FModel.FirstItem(); i; i = TVekStructureModel::NextItem(i)) {
