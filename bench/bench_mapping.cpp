@@ -226,7 +226,7 @@ class TFigureReporter : public benchmark::ConsoleReporter {
     }
   }
   void Print() const {
-    const TFirstFigures f = MeasureFirstEvaluate(5);
+    const TFirstFigures f = MeasureFirstEvaluate(7);
     const double reads = f.Reads * 1e3, first = f.First * 1e3;
     if (reads > 0 && first > 0)
       std::printf(

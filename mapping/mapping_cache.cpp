@@ -3,7 +3,10 @@
 #include <algorithm>
 
 TVekPackedStrings::TRef TVekPackedStrings::Add(std::u16string_view s) {
-  const bool narrow = std::all_of(s.begin(), s.end(), [](char16_t c) { return c < 0x100; });
+  // One pass that the compiler can run on many units at a time.
+  unsigned bits = 0;
+  for (char16_t c : s) bits |= c;
+  const bool narrow = bits < 0x100;
   TRef ref;
   ref.Length = static_cast<std::uint32_t>(s.size());
   if (narrow) {
