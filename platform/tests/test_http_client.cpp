@@ -85,7 +85,8 @@ TEST_F(HttpClientTest, OversizedAnswersAreRefused) {
 TEST_F(HttpClientTest, RedirectsStayWithinTheWebSchemes) {
   server.Serve("/old", "HTTP/1.1 302 Found\r\nLocation: /new\r\nContent-Length: 0\r\n\r\n");
   server.Serve("/new", TestServer::Ok("moved"));
-  server.Serve("/ftp", "HTTP/1.1 301 Moved\r\nLocation: ftp://127.0.0.1/x\r\nContent-Length: 0\r\n\r\n");
+  server.Serve("/ftp",
+               "HTTP/1.1 301 Moved\r\nLocation: ftp://127.0.0.1/x\r\nContent-Length: 0\r\n\r\n");
   server.Serve("/loop", "HTTP/1.1 302 Found\r\nLocation: /loop\r\nContent-Length: 0\r\n\r\n");
 
   TVekHttpResult r = client.Get(server.Url("/old"));

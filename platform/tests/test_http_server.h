@@ -33,8 +33,8 @@ class TestServer {
            std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
   }
 
-  std::vector<std::string> Requests;          // the head of every request
-  std::function<void()> OnStalledRequest;     // runs when a stalling path is asked
+  std::vector<std::string> Requests;       // the head of every request
+  std::function<void()> OnStalledRequest;  // runs when a stalling path is asked
 
  private:
   void Read(QTcpSocket* socket) {

@@ -19,9 +19,9 @@
 #include "structure/display/structure_file_writer.h"
 #include "structure/model/structure_vocabulary.h"
 #include "structure/views/structure_page_control.h"
+#include "xml/dom/document.h"
 #include "xml/dom/dom_exception.h"
 #include "xml/dom/dom_implementation.h"
-#include "xml/dom/document.h"
 #include "xml/dom/element.h"
 #include "xml/dom/namespaces.h"
 #include "xml/dom/uri.h"
@@ -33,9 +33,7 @@ namespace {
 
 std::u16string ToWide(const std::string& s) { return QString::fromStdString(s).toStdU16String(); }
 
-std::string ToNarrow(const std::u16string& s) {
-  return QString::fromStdU16String(s).toStdString();
-}
+std::string ToNarrow(const std::u16string& s) { return QString::fromStdU16String(s).toStdString(); }
 
 // The hourglass while a document is read; nothing without an application.
 class TBusyCursor {
@@ -56,9 +54,9 @@ class TBusyCursor {
 // The button pictures by their numbers: 0 to 18 as the commands know them,
 // then undo and redo.
 const char* const kPictures[] = {
-    "open",     "close",     "stop",     "show-structure", "show-info", "edit-info", "new",
-    "save",     "save-all",  "save-as",  "edit",           "edit-note", "move-up",   "move-down",
-    "pull-out", "indent",    "add",      "delete",         "close-all", "undo",      "redo"};
+    "open",     "close",    "stop",    "show-structure", "show-info", "edit-info", "new",
+    "save",     "save-all", "save-as", "edit",           "edit-note", "move-up",   "move-down",
+    "pull-out", "indent",   "add",     "delete",         "close-all", "undo",      "redo"};
 
 const char* const kOpenFilter = "XML files (*.xml)|*.xml|Any file (*.*)|*.*";
 const char* const kSaveFilter = "XML files (*.xml)|*.xml";
@@ -117,8 +115,8 @@ TStructDispFrame::~TStructDispFrame() {
 // ---------------------------------------------------------------------------
 // Actions and tool bars
 
-QAction* TStructDispFrame::NewAction(const char* name, const char* category,
-                                     const QString& caption, const char* hint, int picture) {
+QAction* TStructDispFrame::NewAction(const char* name, const char* category, const QString& caption,
+                                     const char* hint, int picture) {
   auto* action = new QAction(this);
   action->setObjectName(name);
   action->setProperty("category", QString::fromLatin1(category));
@@ -201,8 +199,9 @@ void TStructDispFrame::CreateActions() {
   // not take the keys from the rest of the window.
   Action("UndoAction")->setShortcut(QKeySequence::Undo);
   Action("UndoAction")->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  Action("RedoAction")->setShortcuts(
-      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+  Action("RedoAction")
+      ->setShortcuts(
+          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
   Action("RedoAction")->setShortcutContext(Qt::WidgetWithChildrenShortcut);
 }
 
@@ -490,8 +489,8 @@ bool TStructDispFrame::AddParsedDocument(TdomDocument* document) {
   try {
     TdomDocumentHandle copy(FImpl.get(), domRebuildWithNamespaces(*FImpl, document));
     if (!copy) return false;
-    SetUri(copy.get(), document->documentURI().empty() ? document->systemId()
-                                                       : document->documentURI());
+    SetUri(copy.get(),
+           document->documentURI().empty() ? document->systemId() : document->documentURI());
     const bool ok = FPageControl->AddDocument(copy.get());
     ScheduleUpdate();
     return ok;
@@ -514,8 +513,7 @@ bool TStructDispFrame::OpenDirectory(const std::string& directory) {
 // ---------------------------------------------------------------------------
 // Saving
 
-bool TStructDispFrame::SaveToFile(const std::string& fileName, int index,
-                                  TdomEncodingType format) {
+bool TStructDispFrame::SaveToFile(const std::string& fileName, int index, TdomEncodingType format) {
   const std::string bytes = format == etUTF_16BE ? VekUtf16BEBytes(FPageControl->GetXmlWide(index))
                                                  : FPageControl->GetXml(index);
   std::string reason;
@@ -532,8 +530,7 @@ void TStructDispFrame::StructureSaveExecute() {
   const int target = SaveTarget();
   if (target < 0 || target >= FPageControl->PageCount()) return;
   std::string fileName, authority, fragment, query;
-  if (FileUriToFilenameWide(FPageControl->SystemId(target), fileName, authority, fragment,
-                            query)) {
+  if (FileUriToFilenameWide(FPageControl->SystemId(target), fileName, authority, fragment, query)) {
     if (SaveToFile(fileName, target, FOutputFormat)) {
       FPageControl->SetModified(target, false);
     } else {

@@ -59,8 +59,9 @@ bool VekSaveFileBytes(const std::string& fileName, const std::string& bytes, std
   }
   const qint64 size = static_cast<qint64>(bytes.size());
   if (file.write(bytes.data(), size) != size || file.size() != size) {
-    error = file.error() != QFileDevice::NoError ? file.errorString().toStdString()
-                                                 : std::string("the file was not written completely");
+    error = file.error() != QFileDevice::NoError
+                ? file.errorString().toStdString()
+                : std::string("the file was not written completely");
     file.cancelWriting();
     return false;
   }

@@ -11,8 +11,11 @@
 #include "structure/model/structure_vocabulary.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
-#include "xml/io/dom_builder.h"
+#include "base/stream.h"
+#include "xml/dom/wide_string_stream.h"
 #include "xml/io/dom_to_xml_parser.h"
+#include "xml/io/output_source.h"
+#include "xml/io/stream_builder.h"
 
 TVekStructureModel::TVekStructureModel() : FImpl(std::make_unique<TDomImplementation>()) {
   FDocument = FImpl->createDocumentNS(std::u16string(VEK_NAMESPACE), u"vek:structureTable", nullptr);
@@ -219,52 +222,42 @@ void TVekStructureModel::LoadFromDocument(TdomDocument* document) {
   DoFocusChanged();
 }
 
-std::string TVekStructureModel::GetXml() {
-  std::string text;
-  TdomDocument* out = FImpl->createDocument(u"dummy", nullptr);
-  out->clearChildren();
+// The structure reader's events go straight into the serializer's stream
+// builder: the text is what a document built from them would serialize to,
+// without building that document.
+bool TVekStructureModel::WriteXml(TStream* stream, const std::u16string& encodingName) {
+  TDomToXmlParser writer;
+  writer.SetDOMImpl(FImpl.get());
+  TXmlStreamBuilder& builder = writer.StreamBuilder();
+  builder.SetEncoding(encodingName);
+  TXmlOutputSource output(stream, 65536);
+  output.SetNewLine(writer.NewLine());
+  builder.SetOutputSource(&output);
+  TVekStructureReader reader;
+  reader.SetDOMImpl(FImpl.get());
+  reader.SetNextHandler(&builder);
+  bool ok = false;
   try {
-    TXmlDocBuilder builder;
-    builder.SetBuildNamespaceTree(true);
-    builder.SetReferenceNode(out);
-    TVekStructureReader reader;
-    reader.SetDOMImpl(FImpl.get());
-    reader.SetNextHandler(&builder);
-    if (reader.ReadStructureTree(this)) {
-      TDomToXmlParser writer;
-      writer.SetDOMImpl(FImpl.get());
-      writer.SetBufferSize(65536);
-      if (!writer.DomToString(out, u"UTF-8", text)) text.clear();
-    }
+    ok = reader.ReadStructureTree(this);
+    output.Flush();
   } catch (const Exception&) {
-    text.clear();
+    ok = false;
   }
-  FImpl->freeDocument(out);
-  return text;
+  builder.SetOutputSource(nullptr);
+  return ok;
+}
+
+std::string TVekStructureModel::GetXml() {
+  TStringStream stream;
+  if (!WriteXml(&stream, u"UTF-8")) return std::string();
+  return stream.DataString();
 }
 
 std::u16string TVekStructureModel::GetXmlWide() {
-  std::u16string text;
-  TdomDocument* out = FImpl->createDocument(u"dummy", nullptr);
-  out->clearChildren();
-  try {
-    TXmlDocBuilder builder;
-    builder.SetBuildNamespaceTree(true);
-    builder.SetReferenceNode(out);
-    TVekStructureReader reader;
-    reader.SetDOMImpl(FImpl.get());
-    reader.SetNextHandler(&builder);
-    if (reader.ReadStructureTree(this)) {
-      TDomToXmlParser writer;
-      writer.SetDOMImpl(FImpl.get());
-      writer.SetBufferSize(65536);
-      if (!writer.DomToWideString(out, text)) text.clear();
-    }
-  } catch (const Exception&) {
-    text.clear();
-  }
-  FImpl->freeDocument(out);
-  return text;
+  TdomWideStringStream stream;
+  // The byte order of wide strings in memory: least significant byte first.
+  if (!WriteXml(&stream, u"UTF-16LE")) return std::u16string();
+  return stream.DataString();
 }
 
 // File description -------------------------------------------------------

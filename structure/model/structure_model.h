@@ -18,6 +18,7 @@
 #include "structure/model/structure_item.h"
 
 class TDomImplementation;
+class TStream;
 class TdomDocument;
 class TdomElement;
 class TVekStructureEditors;
@@ -158,6 +159,7 @@ class TVekStructureModel {
   TdomElement* SwapElement(TVekStructureItem* item, TdomElement* element);
   TdomElement* SwapFileDesc(TdomElement* fileDesc);
   void FillDisplayPriorityList();
+  bool WriteXml(TStream* stream, const std::u16string& encodingName);
   void Clear();
   int CountSubtree(const TVekStructureItem* item) const;
 

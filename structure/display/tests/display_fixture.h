@@ -26,7 +26,9 @@
 
 namespace vek_test {
 
-inline std::string Utf8(const std::u16string& s) { return QString::fromStdU16String(s).toStdString(); }
+inline std::string Utf8(const std::u16string& s) {
+  return QString::fromStdU16String(s).toStdString();
+}
 
 // The document type of structure documents, with textual replacements for
 // documents that need more than the standard vocabulary.
@@ -49,10 +51,14 @@ inline std::string Item(const std::string& caption, const std::string& inner = "
 inline std::string Document(const std::string& label, const std::string& items,
                             const std::string& doctype = Doctype()) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<!DOCTYPE vek:structureTable [" + doctype + "]>\n"
+         "<!DOCTYPE vek:structureTable [" +
+         doctype +
+         "]>\n"
          "<vek:structureTable xmlns:vek=\"http://www.vek-workbench.org/vek/test-001\" "
          "xmlns:xlink=\"http://www.w3.org/1999/xlink\"><vek:head><vek:fileDesc>"
-         "<vek:titleStmt><vek:title vek:type=\"label\">" + label + "</vek:title>"
+         "<vek:titleStmt><vek:title vek:type=\"label\">" +
+         label +
+         "</vek:title>"
          "<vek:author>Someone</vek:author></vek:titleStmt>"
          "<vek:publicationStmt><vek:availability/></vek:publicationStmt><vek:sourceDesc/>"
          "<vek:notesStmt/><vek:renderingStmt><vek:displayPriority/></vek:renderingStmt>"

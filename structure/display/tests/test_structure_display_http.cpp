@@ -51,8 +51,8 @@ TEST_F(HttpDisplayTest, StalledRequestStopsOrTimesOut) {
     QTimer::singleShot(0, display.get(), [&] {
       display->UpdateActions();
       EXPECT_TRUE(display->StopButton()->isEnabled());
-      for (const char* name : {"StructureOpen", "StructureNew", "StructureClose",
-                               "StructureCloseAll"}) {
+      for (const char* name :
+           {"StructureOpen", "StructureNew", "StructureClose", "StructureCloseAll"}) {
         EXPECT_FALSE(display->Action(name)->isEnabled()) << name;
       }
       EXPECT_TRUE(display->Action("StructureSaveAs")->isEnabled());

@@ -4,9 +4,9 @@
 #include <QLineEdit>
 #include <QTreeView>
 
+#include "base/stream.h"
 #include "profiles/vek_preferences.h"
 #include "profiles/vek_user.h"
-#include "base/stream.h"
 #include "structure/display/tests/display_fixture.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/io/xml_to_dom_parser.h"
@@ -25,7 +25,7 @@ TEST_F(DisplayTest, AddressesAreCheckedByTheirScheme) {
   const Case cases[] = {
       {"", {sdInvalidURLError}},
       {"good.xml", {sdInvalidURLError}},
-      {good, {sdInvalidURLError}},  // a file name is no address
+      {good, {sdInvalidURLError}},                    // a file name is no address
       {"File://" + good, {sdInvalidURISchemeError}},  // the letter case of the scheme counts
       {"FILE://" + good, {sdInvalidURISchemeError}},
       {"HTTP://127.0.0.1/a.xml", {sdInvalidURISchemeError}},
@@ -139,13 +139,15 @@ TEST_F(DisplayTest, ResourceUrnsAndNoteOfTheFocusedItem) {
       {"<!ELEMENT vek:comment (vek:p)*>",
        "<!ELEMENT vek:comment (vek:p|v:p)*><!ELEMENT v:p (#PCDATA)>"
        "<!ATTLIST v:p xmlns:v CDATA #FIXED \"urn:other\">"},
-      {"<!ELEMENT vek:p (#PCDATA)>", "<!ELEMENT vek:p (#PCDATA|vek:em)*><!ELEMENT vek:em (#PCDATA)>"},
+      {"<!ELEMENT vek:p (#PCDATA)>",
+       "<!ELEMENT vek:p (#PCDATA|vek:em)*><!ELEMENT vek:em (#PCDATA)>"},
       {"<!ELEMENT vek:resource EMPTY>",
        "<!ELEMENT vek:resource EMPTY><!ATTLIST vek:resource xlink:title CDATA #IMPLIED>"},
   });
   const std::string item =
       "<vek:item><vek:caption>First</vek:caption><vek:comment>"
-      "<vek:p>one &amp; &lt;two&gt;</vek:p><v:p>other vocabulary</v:p><vek:p>three <vek:em>four</vek:em></vek:p>"
+      "<vek:p>one &amp; &lt;two&gt;</vek:p><v:p>other vocabulary</v:p><vek:p>three "
+      "<vek:em>four</vek:em></vek:p>"
       "</vek:comment><vek:resourceMap>"
       "<vek:resource xlink:href=\"urn:cts:caesar:1\"/><vek:resource xlink:href=\"\"/>"
       "<vek:resource xlink:href=\"urn:cts:caesar:2\" xlink:title=\"t\"/>"
@@ -226,7 +228,8 @@ TEST_F(DisplayTest, FrameShowsTheDocumentAndToggles) {
   EXPECT_EQ(view->model()->index(0, 0).data().toString(), "Shown 1");
   EXPECT_TRUE(Pages().Modified(0));
   EXPECT_EQ(display->Action("UndoAction")->shortcut(), QKeySequence::fromString("Ctrl+Z"));
-  EXPECT_TRUE(display->Action("RedoAction")->shortcuts().contains(QKeySequence::fromString("Ctrl+Y")));
+  EXPECT_TRUE(
+      display->Action("RedoAction")->shortcuts().contains(QKeySequence::fromString("Ctrl+Y")));
 }
 
 TEST_F(DisplayTest, ParsedDocumentIsCopiedWithNamespaces) {

@@ -287,12 +287,12 @@ TEST_F(SaveTest, EnabledRules) {
     bool none, one, two;  // enabled with no, one and two (one modified) pages
   };
   const Rule rules[] = {
-      {"StructureOpen", true, true, true},     {"StructureNew", true, true, true},
-      {"StructureClose", false, true, true},   {"StructureCloseAll", false, false, true},
-      {"StructureSave", false, false, true},   {"StructureSaveAll", false, false, true},
-      {"StructureSaveAs", false, true, true},  {"ToggleEdit", false, true, true},
-      {"StructureDisplay", true, true, true},  {"InfoDisplay", true, true, true},
-      {"InfoEdit", true, true, true},          {"AddAction", false, false, false},
+      {"StructureOpen", true, true, true},    {"StructureNew", true, true, true},
+      {"StructureClose", false, true, true},  {"StructureCloseAll", false, false, true},
+      {"StructureSave", false, false, true},  {"StructureSaveAll", false, false, true},
+      {"StructureSaveAs", false, true, true}, {"ToggleEdit", false, true, true},
+      {"StructureDisplay", true, true, true}, {"InfoDisplay", true, true, true},
+      {"InfoEdit", true, true, true},         {"AddAction", false, false, false},
       {"UndoAction", false, false, false},
   };
   const std::string a = WriteDocument("a.xml", "A");

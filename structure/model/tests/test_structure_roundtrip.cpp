@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "structure/model/structure_reader.h"
 #include "structure/model/tests/structure_fixture.h"
+#include "xml/io/dom_builder.h"
+#include "xml/io/dom_to_xml_parser.h"
 
 namespace {
 
@@ -46,6 +49,26 @@ TEST(StructureRoundTrip, SaveThenOpenGivesTheSameModel) {
     ASSERT_GT(model.ItemCount(), 0);
     const std::string written = model.GetXml();
     ASSERT_FALSE(written.empty());
+    // GetXml streams; a document built from the same events serializes to
+    // the same text.
+    TdomDocument* built = impl.createDocument(u"dummy", nullptr);
+    built->clearChildren();
+    TXmlDocBuilder builder;
+    builder.SetBuildNamespaceTree(true);
+    builder.SetReferenceNode(built);
+    TVekStructureReader reader;
+    reader.SetDOMImpl(&impl);
+    reader.SetNextHandler(&builder);
+    ASSERT_TRUE(reader.ReadStructureTree(&model));
+    TDomToXmlParser serializer;
+    serializer.SetDOMImpl(&impl);
+    std::string viaDocument;
+    ASSERT_TRUE(serializer.DomToString(built, u"UTF-8", viaDocument));
+    EXPECT_EQ(written, viaDocument);
+    std::u16string wide;
+    ASSERT_TRUE(serializer.DomToWideString(built, wide));
+    EXPECT_EQ(model.GetXmlWide(), wide);
+    impl.freeDocument(built);
 
     TdomReadResult reread = domStandardReadBytes(impl, written, u"file:///saved.xml");
     ASSERT_TRUE(reread.Ok()) << written;
