@@ -178,8 +178,8 @@ void TResDispFrame::SyncTabs() {
       while (bar->count() > 0) bar->removeTab(bar->count() - 1);
       for (int i = 0; i < row->Count(); ++i) {
         bar->addTab(ToQ(row->Tab(i).Caption));
-        bar->setTabToolTip(i, ToQ(row->Tab(i).Object->getAttribute(
-                                  bar == FResourcesTabCtrl ? u"href" : u"uid")));
+        bar->setTabToolTip(
+            i, ToQ(row->Tab(i).Object->getAttribute(bar == FResourcesTabCtrl ? u"href" : u"uid")));
       }
     }
     bar->setCurrentIndex(row->TabIndex());

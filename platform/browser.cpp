@@ -75,8 +75,7 @@ QWebEngineProfile* Profile(TVekBrowserContent content) {
 
 class TQtBrowser : public TVekBrowser {
  public:
-  TQtBrowser(TVekBrowserContent content, QWidget* parent)
-      : FView(new QWebEngineView(parent)) {
+  TQtBrowser(TVekBrowserContent content, QWidget* parent) : FView(new QWebEngineView(parent)) {
     // The page is a child of the view and goes with it, before the profile.
     FView->setPage(new QWebEnginePage(Profile(content), FView));
     FView->setObjectName(content == TVekBrowserContent::Notes ? "NoteBrowser" : "Browser");

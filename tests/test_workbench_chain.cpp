@@ -182,7 +182,8 @@ TEST_F(WorkbenchChainTest, NoteWithScriptShowsItsTextAndRunsNothing) {
 <vek:structureTable><vek:body><vek:list><vek:item><vek:caption>Crafted</vek:caption>
 <vek:comment><vek:p>Plain words<script>document.title = 'ran';</script></vek:p></vek:comment>
 </vek:item></vek:list></vek:body></vek:structureTable>)";
-  ASSERT_TRUE(window->StructureDisplay().OpenString(document, u"http://www.example.org/crafted.xml"));
+  ASSERT_TRUE(
+      window->StructureDisplay().OpenString(document, u"http://www.example.org/crafted.xml"));
   TVekCrossReferenceDisplay& secondary = window->SecondaryDisplay();
   QWebEngineView* note = View(secondary.NoteBrowser());
   LoadWatch notePage(note);
@@ -208,4 +209,3 @@ TEST_F(WorkbenchChainTest, ErrorsStayInTheStatusBarUntilTheNextFocusChange) {
 }
 
 }  // namespace
-
