@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QTreeView>
 #include <QWebEnginePage>
@@ -205,6 +207,33 @@ TEST_F(WorkbenchChainTest, ErrorsStayInTheStatusBarUntilTheNextFocusChange) {
   Click(*window, {0, 1});
   EXPECT_EQ(window->StatusText(), "");
   EXPECT_FALSE(window->StatusBold());
+  window->close();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WorkbenchChainTest, PriorityFollowsTheActiveDocument) {
+  auto window = Start();
+  ASSERT_FALSE(window->Terminated());
+  TVekDisplayPriorityList& priority = window->PrimaryDisplay().PriorityList();
+  ASSERT_EQ(priority.Count(), 2);  // the demo prefers the edition, then the commentary
+  EXPECT_EQ(priority.Get(0), u"http://www.vek-workbench.org/demo/bg/edition/");
+
+  // A document without preferences becomes active: the primary display
+  // shows every mapping of its items.
+  TVekStructureDisplay& structure = window->StructureDisplay();
+  structure.UrlField()->setText(
+      QString::fromStdString("file://" + dir.Path() + "templates/structure.xml"));
+  structure.UrlFieldEnter();
+  ASSERT_EQ(structure.PageControl()->PageCount(), 2);
+  EXPECT_EQ(priority.Count(), 0);
+  // The scholar picks the demo's tab again.
+  auto* tabs = structure.PageControl()->findChild<QTabWidget*>();
+  ASSERT_NE(tabs, nullptr);
+  tabs->setCurrentIndex(0);
+  EXPECT_EQ(priority.Count(), 2);
   window->close();
 }
 
