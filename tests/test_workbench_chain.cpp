@@ -12,9 +12,11 @@
 #include <QTreeView>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <sstream>
 
 #include "app/user_interface.h"
 #include "base/ini_file.h"
+#include "corpus/corpus_commands.h"
 #include "display/cross_reference_display.h"
 #include "display/resource_display.h"
 #include "platform/message_service.h"
@@ -235,6 +237,21 @@ TEST_F(WorkbenchChainTest, PriorityFollowsTheActiveDocument) {
   tabs->setCurrentIndex(0);
   EXPECT_EQ(priority.Count(), 2);
   window->close();
+}
+
+}  // namespace
+
+namespace {
+
+// The demo's catalogs, as the first start installs them, and every URN of
+// its structure document pass the catalog check.
+TEST_F(WorkbenchChainTest, DemoProfilePassesTheCatalogCheck) {
+  Start()->close();
+  std::ostringstream out, err;
+  const std::string profile = dir.Path() + "user/demo";
+  EXPECT_EQ(CheckCommand({profile, profile + "/caesar.xml"}, out, err), 0)
+      << out.str() << err.str();
+  EXPECT_EQ(out.str(), "");
 }
 
 }  // namespace
