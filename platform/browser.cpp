@@ -73,11 +73,26 @@ QWebEngineProfile* Profile(TVekBrowserContent content) {
   return profile;
 }
 
+// A note stays where it is: a link in it leads nowhere, rather than to an
+// error page in place of the note.
+class TNotePage : public QWebEnginePage {
+ public:
+  using QWebEnginePage::QWebEnginePage;
+
+ protected:
+  bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override {
+    return url.scheme() == "data" || url.scheme() == "about";
+  }
+};
+
 class TQtBrowser : public TVekBrowser {
  public:
   TQtBrowser(TVekBrowserContent content, QWidget* parent) : FView(new QWebEngineView(parent)) {
     // The page is a child of the view and goes with it, before the profile.
-    FView->setPage(new QWebEnginePage(Profile(content), FView));
+    QWebEnginePage* page = content == TVekBrowserContent::Notes
+                               ? new TNotePage(Profile(content), FView)
+                               : new QWebEnginePage(Profile(content), FView);
+    FView->setPage(page);
     FView->setObjectName(content == TVekBrowserContent::Notes ? "NoteBrowser" : "Browser");
   }
 
