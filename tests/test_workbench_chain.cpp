@@ -12,6 +12,7 @@
 #include <QTreeView>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <algorithm>
 #include <sstream>
 
 #include "app/user_interface.h"
@@ -252,6 +253,33 @@ TEST_F(WorkbenchChainTest, DemoProfilePassesTheCatalogCheck) {
   EXPECT_EQ(CheckCommand({profile, profile + "/caesar.xml"}, out, err), 0)
       << out.str() << err.str();
   EXPECT_EQ(out.str(), "");
+}
+
+}  // namespace
+
+namespace {
+
+// A mapping file that has gone since it was cataloged: the status bar names
+// it while it is tried and is empty afterwards; the other files still serve.
+TEST_F(WorkbenchChainTest, StatusAfterAMappingFileThatCannotBeRead) {
+  auto window = Start();
+  ASSERT_FALSE(window->Terminated());
+  std::filesystem::remove(dir.Path() + "user/demo/maps/display-2-translation.xml");
+  std::vector<std::string> shown;
+  TVekEventHub& hub = window->EventHub();
+  hub.ShowStatus = [&, inner = hub.ShowStatus](const std::string& text, bool bold) {
+    shown.push_back(text);
+    inner(text, bold);
+  };
+  Click(*window, {0, 3, 0});
+  const std::string missing =
+      "Analyzing file://" + dir.Path() + "user/demo/maps/display-2-translation.xml";
+  EXPECT_NE(std::find(shown.begin(), shown.end(), missing), shown.end());
+  EXPECT_EQ(window->StatusText(), "");
+  EXPECT_FALSE(window->StatusBold());
+  EXPECT_EQ(Captions(window->PrimaryDisplay().ResourcesTabCtrl()),
+            (QStringList{"Latin text", "Commentary"}));
+  window->close();
 }
 
 }  // namespace
