@@ -1,6 +1,7 @@
 #include "platform/browser.h"
 
 #include <QCoreApplication>
+#include <QFontDatabase>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -66,6 +67,10 @@ QWebEngineProfile* Profile(TVekBrowserContent content) {
     s->setAttribute(QWebEngineSettings::AutoLoadImages, false);
     s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     s->setAttribute(QWebEngineSettings::LocalStorageEnabled, false);
+    // A note names its font; one that is not installed falls back to the
+    // desktop's own font rather than to a serif face.
+    s->setFontFamily(QWebEngineSettings::StandardFont,
+                     QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
     profile->setUrlRequestInterceptor(new TNotesInterceptor(profile));
   } else {
     profile->setUrlRequestInterceptor(new TPagesInterceptor(profile));
