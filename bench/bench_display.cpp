@@ -24,7 +24,9 @@
 
 #include "app/user_interface.h"
 #include "display/cross_reference_display.h"
+#include "display/packet/display_packet.h"
 #include "display/resource_display.h"
+#include "mapping/mapping_repository.h"
 #include "platform/message_service.h"
 #include "structure/display/structure_display.h"
 #include "structure/views/structure_page_control.h"
@@ -143,6 +145,34 @@ BENCHMARK(BM_FocusChange)
     ->Args({3, 20000})
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(400);
+
+// The parts of a focus change: the repository's evaluation of the item's
+// three URNs from warm caches, and a display showing the packet (tabs, raw
+// view, navigation requested).
+void BM_FocusParts(benchmark::State& state) {
+  ProgramCopy program;
+  auto window = Start(program);
+  const std::vector<std::u16string> urns = {u"urn:cts:latinLit:phi0448.phi001:1.3.7",
+                                            u"urn:cts:latinLit:phi0448.phi001:1.3.4",
+                                            u"urn:cts:latinLit:phi0448.phi001:1.3.5"};
+  auto packet = window->VekUrnRepository().Evaluate(urns);  // warms the caches
+  TVekResourceDisplay& display = window->PrimaryDisplay();
+  for (auto _ : state) {
+    if (state.range(0) == 0) {
+      benchmark::DoNotOptimize(window->VekUrnRepository().Evaluate(urns));
+    } else {
+      auto copy = std::make_unique<TVekDisplayPacket>();
+      copy->Assign(*packet);
+      display.SetPacket(std::move(copy));
+      state.PauseTiming();
+      QApplication::processEvents();
+      state.ResumeTiming();
+    }
+  }
+  state.SetLabel(state.range(0) == 0 ? "Evaluate" : "primary display SetPacket");
+  window->close();
+}
+BENCHMARK(BM_FocusParts)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(400);
 
 void BM_StartUpAgain(benchmark::State& state) {
   ProgramCopy program;
