@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "mapping/mapping_cache.h"
 #include "mapping/mapping_fetcher.h"
@@ -34,6 +35,21 @@ class TVekCacheManagerEvents {
   }
 };
 
+// Answers whether every file the sources of a key list is cached already,
+// so that a miss need not walk the catalog's files one by one. Remembered
+// per source until the catalog or the cache's files change.
+class TVekCachedSourcesMemo {
+ public:
+  template <class TCache>
+  bool AllCached(const TVekMappingCatalog* catalog, const TCache& cache, std::u16string_view key);
+
+ private:
+  std::vector<signed char> FSources;  // -1 unknown, 0 no, 1 yes
+  std::uint64_t FCatalogVersion = 0;
+  std::uint64_t FFileGeneration = 0;
+  std::vector<int> FMatches;
+};
+
 class TVekMappingCacheManager : public TVekCacheManagerEvents {
  public:
   explicit TVekMappingCacheManager(const TVekMappingCatalog* catalog);
@@ -51,6 +67,7 @@ class TVekMappingCacheManager : public TVekCacheManagerEvents {
  private:
   TVekMappingCache FCache;
   TVekMappingFetcher FFetcher;
+  TVekCachedSourcesMemo FMemo;
 };
 
 class TVekInfoCacheManager : public TVekCacheManagerEvents {
@@ -69,4 +86,5 @@ class TVekInfoCacheManager : public TVekCacheManagerEvents {
  private:
   TVekInfoCache FCache;
   TVekInfoFetcher FFetcher;
+  TVekCachedSourcesMemo FMemo;
 };

@@ -18,7 +18,9 @@
 // A file is used only when it is valid against the document type in its
 // internal subset (the library's standard read). Only local files are read:
 // a URL whose scheme is not "file", or that names another host, is never
-// opened. Nothing raises out of a fetch.
+// opened. Nothing raises out of a fetch. Each file is read into a DOM
+// implementation of its own, freed with everything in it once the file's
+// entries are handed on.
 
 #include <functional>
 #include <memory>
@@ -61,13 +63,14 @@ class TVekFetcherBase {
 
  private:
   const TVekMappingCatalog* FCatalog;
-  std::unique_ptr<TDomImplementation> FDomImpl;
 };
 
 class TVekMappingFetcher : public TVekFetcherBase {
  public:
-  using TItemHook = std::function<void(const std::u16string& key, const std::u16string& fileUrl,
-                                       const TVekMappingCacheObject& pair)>;
+  // One pair read: the sequence's key, the file, the resolved address and
+  // the file's target. The views last until the hook returns.
+  using TItemHook = std::function<void(std::u16string_view key, const std::u16string& fileUrl,
+                                       std::u16string_view address, std::u16string_view target)>;
   using TVekFetcherBase::TVekFetcherBase;
 
   // True when a file read now has a sequence with this key; its pairs are
@@ -79,8 +82,8 @@ class TVekMappingFetcher : public TVekFetcherBase {
 
 class TVekInfoFetcher : public TVekFetcherBase {
  public:
-  using TItemHook = std::function<void(const std::u16string& fileUrl, const std::u16string& key,
-                                       const std::u16string& label)>;
+  using TItemHook = std::function<void(const std::u16string& fileUrl, std::u16string_view key,
+                                       std::u16string_view label)>;
   using TVekFetcherBase::TVekFetcherBase;
 
   // True when a file read now has an entry with this key; the last such

@@ -6,11 +6,21 @@
 
 namespace {
 
+bool NeedsEscape(std::u16string_view value) {
+  for (char16_t c : value) {
+    if (c < 0x28 ? (c == u'&' || c == u'"' || c == u'\'' || c == u'\t' || c == u'\n' || c == u'\r')
+                 : c == u'<')
+      return true;
+  }
+  return false;
+}
+
 // Attribute nodes hold their text as a literal, so the characters that
 // would change its meaning travel as character references.
 std::u16string Literal(std::u16string_view value) {
+  if (!NeedsEscape(value)) return std::u16string(value);
   std::u16string out;
-  out.reserve(value.size());
+  out.reserve(value.size() + 8);
   for (char16_t c : value) {
     switch (c) {
       case u'&':
@@ -41,33 +51,18 @@ std::u16string Literal(std::u16string_view value) {
   return out;
 }
 
-bool NeedsEscape(std::u16string_view value) {
-  return value.find_first_of(u"&<\"'\t\n\r") != std::u16string_view::npos;
-}
-
-// Compares an attribute's stored literal with a literal, without copying.
-bool AttrIs(const TdomElement* element, std::u16string_view name, std::u16string_view literal) {
-  const TdomAttr* attr = element->getAttributeNode(name);
-  return attr ? attr->nodeValue() == literal : literal.empty();
-}
-
-TdomElement* AsElement(TdomNode* node) {
-  return node && node->nodeType() == ELEMENT_NODE ? static_cast<TdomElement*>(node) : nullptr;
-}
-
-// The n-th child (0 or 1) as an element.
-TdomElement* ChildAt(const TdomNode* parent, int n) {
-  TdomNode* child = parent->firstChild();
-  if (n == 1 && child) child = child->nextSibling();
-  return AsElement(child);
-}
-
-// Holds either a view of the value itself or its escaped copy.
+// A value as its stored literal: a view of the value itself when nothing
+// needs escaping, so the common case copies nothing.
 class TLiteral {
  public:
-  explicit TLiteral(std::u16string_view value)
-      : FOwn(NeedsEscape(value) ? Literal(value) : std::u16string()),
-        FView(FOwn.empty() ? value : std::u16string_view(FOwn)) {}
+  explicit TLiteral(std::u16string_view value) {
+    if (NeedsEscape(value)) {
+      FOwn = Literal(value);
+      FView = FOwn;
+    } else {
+      FView = value;
+    }
+  }
   std::u16string_view View() const { return FView; }
 
  private:
@@ -75,83 +70,126 @@ class TLiteral {
   std::u16string_view FView;
 };
 
+const std::u16string kEmpty;
+// Element and attribute names, made once.
+const std::u16string kMappingListName = u"mappingList";
+const std::u16string kMappingName = u"mapping";
+const std::u16string kLabelsName = u"labels";
+const std::u16string kDisplayListName = u"displayList";
+const std::u16string kDisplayName = u"display";
+const std::u16string kResourceListName = u"resourceList";
+const std::u16string kResourceName = u"resource";
+const std::u16string kLabelName = u"label";
+const std::u16string kUidName = u"uid";
+const std::u16string kHrefName = u"href";
+const std::u16string kLangName = u"lang";
+const std::u16string kDisplayPacketName = u"displayPacket";
+
+TdomElement* AsElement(TdomNode* node) {
+  return node && node->nodeType() == ELEMENT_NODE ? static_cast<TdomElement*>(node) : nullptr;
+}
+
+// The n-th child (0 or 1) as an element.
+TdomElement* ChildAt(const TdomNode* parent, int n) {
+  TdomNode* child = parent ? parent->firstChild() : nullptr;
+  if (n == 1 && child) child = child->nextSibling();
+  return AsElement(child);
+}
+
+const std::u16string* StoredText(const TdomElement* element, std::u16string_view name) {
+  const TdomAttr* attr = element->getAttributeNode(name);
+  return attr ? &attr->nodeValue() : &kEmpty;
+}
+
+// A label's text without building it anew when it is one text node.
+bool TextIs(const TdomNode* element, std::u16string_view text) {
+  const TdomNode* child = element->firstChild();
+  if (child && !child->nextSibling() && child->nodeType() == TEXT_NODE)
+    return child->nodeValue() == text;
+  return element->textContent() == text;
+}
+
 }  // namespace
 
 TVekDisplayPacket::TVekDisplayPacket() : FDomImpl(std::make_unique<TDomImplementation>()) {
-  FDocument = FDomImpl->createDocument(u"displayPacket", nullptr);
-  FDocument->documentElement()->appendChild(NewElement(u"mappingList"));
+  FDocument = FDomImpl->createDocument(kDisplayPacketName, nullptr);
+  FMappingList = NewElement(kMappingListName);
+  FDocument->documentElement()->appendChild(FMappingList);
 }
 
 TVekDisplayPacket::~TVekDisplayPacket() = default;
 
-TdomElement* TVekDisplayPacket::MappingList() const {
-  return ChildAt(FDocument->documentElement(), 0);
-}
+TdomElement* TVekDisplayPacket::MappingList() const { return FMappingList; }
 
 TdomElement* TVekDisplayPacket::NewElement(const std::u16string& name) {
   return FDocument->createElement(name);
 }
 
-void TVekDisplayPacket::SetAttribute(TdomElement* element, const std::u16string& name,
-                                     std::u16string_view value) {
-  element->setAttribute(name, NeedsEscape(value) ? Literal(value) : std::u16string(value));
+const std::u16string* TVekDisplayPacket::SetAttribute(TdomElement* element,
+                                                      const std::u16string& name,
+                                                      std::u16string_view value) {
+  element->setAttribute(name, Literal(value));
+  return StoredText(element, name);
 }
 
-TdomElement* TVekDisplayPacket::FindOrCreateMapping(std::u16string_view mappingId) {
+TVekDisplayPacket::TMappingRef* TVekDisplayPacket::FindOrCreateMapping(
+    std::u16string_view mappingId) {
   if (mappingId.empty()) return nullptr;
-  TdomElement* list = MappingList();
   const TLiteral id(mappingId);
-  TdomElement* mapping = nullptr;
-  for (TdomNode* n = list->firstChild(); n; n = n->nextSibling()) {
-    TdomElement* e = AsElement(n);
-    if (e && e->nodeName() == u"mapping" && AttrIs(e, u"uid", id.View())) {
-      mapping = e;
-      break;
+  for (TMappingRef& mapping : FMappings) {
+    if (*mapping.Uid != id.View()) continue;
+    if (!mapping.Labels && !mapping.Element->hasChildNodes()) {
+      mapping.Labels = NewElement(kLabelsName);
+      mapping.DisplayList = NewElement(kDisplayListName);
+      mapping.Element->appendChild(mapping.Labels);
+      mapping.Element->appendChild(mapping.DisplayList);
     }
+    return &mapping;
   }
-  if (!mapping) {
-    mapping = NewElement(u"mapping");
-    SetAttribute(mapping, u"uid", mappingId);
-    list->appendChild(mapping);
-  }
-  if (!mapping->hasChildNodes()) {
-    mapping->appendChild(NewElement(u"labels"));
-    mapping->appendChild(NewElement(u"displayList"));
-  }
-  return mapping;
+  TdomElement* element = NewElement(kMappingName);
+  TMappingRef mapping{SetAttribute(element, kUidName, mappingId),
+                      element,
+                      NewElement(kLabelsName),
+                      NewElement(kDisplayListName),
+                      {}};
+  element->appendChild(mapping.Labels);
+  element->appendChild(mapping.DisplayList);
+  FMappingList->appendChild(element);
+  FMappings.push_back(std::move(mapping));
+  return &FMappings.back();
 }
 
-TdomElement* TVekDisplayPacket::FindOrCreateDisplay(TdomElement* displayList,
-                                                    std::u16string_view displayId) {
-  if (!displayList || displayId.empty()) return nullptr;
+TVekDisplayPacket::TDisplayRef* TVekDisplayPacket::FindOrCreateDisplay(
+    TMappingRef& mapping, std::u16string_view displayId) {
+  if (!mapping.DisplayList || displayId.empty()) return nullptr;
   const TLiteral id(displayId);
-  for (TdomNode* n = displayList->firstChild(); n; n = n->nextSibling()) {
-    TdomElement* e = AsElement(n);
-    if (e && AttrIs(e, u"uid", id.View())) return e;
-  }
-  TdomElement* display = NewElement(u"display");
-  SetAttribute(display, u"uid", displayId);
-  display->appendChild(NewElement(u"labels"));
-  display->appendChild(NewElement(u"resourceList"));
-  displayList->appendChild(display);
-  return display;
+  for (TDisplayRef& display : mapping.Displays)
+    if (*display.Uid == id.View()) return &display;
+  TdomElement* element = NewElement(kDisplayName);
+  TDisplayRef display{SetAttribute(element, kUidName, displayId),
+                      NewElement(kLabelsName),
+                      NewElement(kResourceListName),
+                      {}};
+  element->appendChild(display.Labels);
+  element->appendChild(display.ResourceList);
+  mapping.DisplayList->appendChild(element);
+  mapping.Displays.push_back(std::move(display));
+  return &mapping.Displays.back();
 }
 
-TdomElement* TVekDisplayPacket::FindOrCreateResource(TdomElement* resourceList,
-                                                     std::u16string_view href,
-                                                     std::u16string_view resourceId) {
-  if (!resourceList || href.empty()) return nullptr;
+TVekDisplayPacket::TResourceRef* TVekDisplayPacket::FindOrCreateResource(
+    TDisplayRef& display, std::u16string_view href, std::u16string_view resourceId) {
+  if (!display.ResourceList || href.empty()) return nullptr;
   const TLiteral literal(href);
-  for (TdomNode* n = resourceList->firstChild(); n; n = n->nextSibling()) {
-    TdomElement* e = AsElement(n);
-    if (e && AttrIs(e, u"href", literal.View())) return e;
-  }
-  TdomElement* resource = NewElement(u"resource");
-  SetAttribute(resource, u"href", href);
-  SetAttribute(resource, u"uid", resourceId);
-  resource->appendChild(NewElement(u"labels"));
-  resourceList->appendChild(resource);
-  return resource;
+  for (TResourceRef& resource : display.Resources)
+    if (*resource.Href == literal.View()) return &resource;
+  TdomElement* element = NewElement(kResourceName);
+  TResourceRef resource{SetAttribute(element, kHrefName, href), NewElement(kLabelsName)};
+  SetAttribute(element, kUidName, resourceId);
+  element->appendChild(resource.Labels);
+  display.ResourceList->appendChild(element);
+  display.Resources.push_back(resource);
+  return &display.Resources.back();
 }
 
 bool TVekDisplayPacket::AddLabel(TdomElement* labels, std::u16string_view text,
@@ -160,12 +198,11 @@ bool TVekDisplayPacket::AddLabel(TdomElement* labels, std::u16string_view text,
   const TLiteral lang(language);
   for (TdomNode* n = labels->firstChild(); n; n = n->nextSibling()) {
     TdomElement* e = AsElement(n);
-    if (e && e->nodeName() == u"label" && AttrIs(e, u"lang", lang.View()) &&
-        e->textContent() == text)
+    if (e && e->nodeName() == u"label" && *StoredText(e, u"lang") == lang.View() && TextIs(e, text))
       return true;
   }
-  TdomElement* label = NewElement(u"label");
-  if (!language.empty()) SetAttribute(label, u"lang", language);
+  TdomElement* label = NewElement(kLabelName);
+  if (!language.empty()) SetAttribute(label, kLangName, language);
   label->appendChild(FDocument->createTextNode(std::u16string(text)));
   labels->appendChild(label);
   return true;
@@ -177,21 +214,21 @@ bool TVekDisplayPacket::AddMapping(std::u16string_view mappingId) {
 
 bool TVekDisplayPacket::AddMappingLabel(std::u16string_view mappingId, std::u16string_view text,
                                         std::u16string_view language) {
-  TdomElement* mapping = FindOrCreateMapping(mappingId);
-  return mapping && AddLabel(ChildAt(mapping, 0), text, language);
+  TMappingRef* mapping = FindOrCreateMapping(mappingId);
+  return mapping && AddLabel(mapping->Labels, text, language);
 }
 
 bool TVekDisplayPacket::AddDisplay(std::u16string_view mappingId, std::u16string_view displayId) {
-  TdomElement* mapping = FindOrCreateMapping(mappingId);
-  return mapping && FindOrCreateDisplay(ChildAt(mapping, 1), displayId);
+  TMappingRef* mapping = FindOrCreateMapping(mappingId);
+  return mapping && FindOrCreateDisplay(*mapping, displayId);
 }
 
 bool TVekDisplayPacket::AddResource(std::u16string_view mappingId, std::u16string_view displayId,
                                     std::u16string_view href, std::u16string_view resourceId) {
-  TdomElement* mapping = FindOrCreateMapping(mappingId);
+  TMappingRef* mapping = FindOrCreateMapping(mappingId);
   if (!mapping) return false;
-  TdomElement* display = FindOrCreateDisplay(ChildAt(mapping, 1), displayId);
-  return display && FindOrCreateResource(ChildAt(display, 1), href, resourceId);
+  TDisplayRef* display = FindOrCreateDisplay(*mapping, displayId);
+  return display && FindOrCreateResource(*display, href, resourceId);
 }
 
 bool TVekDisplayPacket::AddDisplayLabel(std::u16string_view mappingId,
@@ -200,17 +237,10 @@ bool TVekDisplayPacket::AddDisplayLabel(std::u16string_view mappingId,
   if (mappingId.empty() || displayId.empty() || text.empty()) return false;
   const TLiteral mid(mappingId), did(displayId);
   bool result = false;
-  for (TdomNode* m = MappingList()->firstChild(); m; m = m->nextSibling()) {
-    TdomElement* mapping = AsElement(m);
-    if (!mapping || !AttrIs(mapping, u"uid", mid.View())) continue;
-    TdomElement* displays = ChildAt(mapping, 1);
-    if (!displays) continue;
-    for (TdomNode* d = displays->firstChild(); d; d = d->nextSibling()) {
-      TdomElement* display = AsElement(d);
-      if (display && AttrIs(display, u"uid", did.View()) &&
-          AddLabel(ChildAt(display, 0), text, language))
-        result = true;
-    }
+  for (TMappingRef& mapping : FMappings) {
+    if (*mapping.Uid != mid.View()) continue;
+    for (TDisplayRef& display : mapping.Displays)
+      if (*display.Uid == did.View() && AddLabel(display.Labels, text, language)) result = true;
   }
   return result;
 }
@@ -221,36 +251,56 @@ bool TVekDisplayPacket::AddResourceLabel(std::u16string_view mappingId,
   if (mappingId.empty() || displayId.empty() || href.empty() || text.empty()) return false;
   const TLiteral mid(mappingId), did(displayId), rid(href);
   bool result = false;
-  for (TdomNode* m = MappingList()->firstChild(); m; m = m->nextSibling()) {
-    TdomElement* mapping = AsElement(m);
-    if (!mapping || !AttrIs(mapping, u"uid", mid.View())) continue;
-    TdomElement* displays = ChildAt(mapping, 1);
-    if (!displays) continue;
-    for (TdomNode* d = displays->firstChild(); d; d = d->nextSibling()) {
-      TdomElement* display = AsElement(d);
-      if (!display || !AttrIs(display, u"uid", did.View())) continue;
-      TdomElement* resources = ChildAt(display, 1);
-      if (!resources) continue;
-      for (TdomNode* r = resources->firstChild(); r; r = r->nextSibling()) {
-        TdomElement* resource = AsElement(r);
-        if (resource && AttrIs(resource, u"href", rid.View()) &&
-            AddLabel(ChildAt(resource, 0), text, language))
+  for (TMappingRef& mapping : FMappings) {
+    if (*mapping.Uid != mid.View()) continue;
+    for (TDisplayRef& display : mapping.Displays) {
+      if (*display.Uid != did.View()) continue;
+      for (TResourceRef& resource : display.Resources)
+        if (*resource.Href == rid.View() && AddLabel(resource.Labels, text, language))
           result = true;
-      }
     }
   }
   return result;
+}
+
+void TVekDisplayPacket::Reindex() {
+  // Every element counts, twins included, in document order; the Add
+  // operations find the first and label them all.
+  FMappings.clear();
+  for (TdomNode* m = FMappingList->firstChild(); m; m = m->nextSibling()) {
+    TdomElement* mapping = AsElement(m);
+    if (!mapping || mapping->nodeName() != u"mapping") continue;
+    TMappingRef ref{
+        StoredText(mapping, u"uid"), mapping, ChildAt(mapping, 0), ChildAt(mapping, 1), {}};
+    for (TdomNode* d = ref.DisplayList ? ref.DisplayList->firstChild() : nullptr; d;
+         d = d->nextSibling()) {
+      TdomElement* display = AsElement(d);
+      if (!display) continue;
+      TDisplayRef displayRef{
+          StoredText(display, u"uid"), ChildAt(display, 0), ChildAt(display, 1), {}};
+      for (TdomNode* r = displayRef.ResourceList ? displayRef.ResourceList->firstChild() : nullptr;
+           r; r = r->nextSibling()) {
+        if (TdomElement* resource = AsElement(r))
+          displayRef.Resources.push_back({StoredText(resource, u"href"), ChildAt(resource, 0)});
+      }
+      ref.Displays.push_back(std::move(displayRef));
+    }
+    FMappings.push_back(std::move(ref));
+  }
 }
 
 void TVekDisplayPacket::Assign(const TVekDisplayPacket& other) {
   if (&other == this) return;
   TdomNode* copy = FDocument->importNode(other.MappingList(), true);
   TdomElement* root = FDocument->documentElement();
+  FMappings.clear();
   while (TdomNode* child = root->firstChild()) {
     root->removeChild(child);
     FDocument->freeTreeNode(child);
   }
   root->appendChild(copy);
+  FMappingList = static_cast<TdomElement*>(copy);
+  Reindex();
 }
 
 std::string TVekDisplayPacket::SaveToUtf8String() const {

@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class TDomImplementation;
 class TdomDocument;
@@ -55,16 +56,42 @@ class TVekDisplayPacket {
   std::string SaveToUtf8String() const;
 
  private:
-  TdomElement* FindOrCreateMapping(std::u16string_view mappingId);
-  TdomElement* FindOrCreateDisplay(TdomElement* displayList, std::u16string_view displayId);
-  TdomElement* FindOrCreateResource(TdomElement* resourceList, std::u16string_view href,
-                                    std::u16string_view resourceId);
+  // What the document holds, for finding without walking it: every
+  // mapping, display and resource with its identifier (the stored text of
+  // its attribute) and its two children.
+  struct TResourceRef {
+    const std::u16string* Href;
+    TdomElement* Labels;
+  };
+  struct TDisplayRef {
+    const std::u16string* Uid;
+    TdomElement* Labels;
+    TdomElement* ResourceList;
+    std::vector<TResourceRef> Resources;
+  };
+  struct TMappingRef {
+    const std::u16string* Uid;
+    TdomElement* Element;
+    TdomElement* Labels;
+    TdomElement* DisplayList;
+    std::vector<TDisplayRef> Displays;
+  };
+
+  TMappingRef* FindOrCreateMapping(std::u16string_view mappingId);
+  TDisplayRef* FindOrCreateDisplay(TMappingRef& mapping, std::u16string_view displayId);
+  TResourceRef* FindOrCreateResource(TDisplayRef& display, std::u16string_view href,
+                                     std::u16string_view resourceId);
   TdomElement* NewElement(const std::u16string& name);
-  void SetAttribute(TdomElement* element, const std::u16string& name, std::u16string_view value);
+  // Sets the attribute and answers its stored text.
+  const std::u16string* SetAttribute(TdomElement* element, const std::u16string& name,
+                                     std::u16string_view value);
   bool AddLabel(TdomElement* labels, std::u16string_view text, std::u16string_view language);
+  void Reindex();
 
   std::unique_ptr<TDomImplementation> FDomImpl;
   TdomDocument* FDocument = nullptr;
+  TdomElement* FMappingList = nullptr;
+  std::vector<TMappingRef> FMappings;
 };
 
 // The first label of a labels element (whatever its language), or empty:

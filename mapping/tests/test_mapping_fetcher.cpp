@@ -43,9 +43,9 @@ TEST_F(FetcherTest, SequenceGivesItsItemsInOrderWithTheFileTarget) {
                    {"", {"http://skipped"}}}));
   TVekMappingFetcher fetcher(&catalog);
   std::vector<std::string> items;
-  fetcher.OnItem = [&](const std::u16string& key, const std::u16string&,
-                       const TVekMappingCacheObject& pair) {
-    items.push_back(A(key) + " " + A(pair.Address));
+  fetcher.OnItem = [&](std::u16string_view key, const std::u16string&, std::u16string_view address,
+                       std::u16string_view) {
+    items.push_back(A(std::u16string(key)) + " " + A(std::u16string(address)));
   };
   TVekMappingPairs pairs;
   ASSERT_TRUE(fetcher.Fetch(u"urn:x:1", pairs));
