@@ -7,8 +7,8 @@
 void TVekEventHub::StructureDisplayFocusChanged() {
   ClearStatus();
   const std::u16string note = NoteHtml ? NoteHtml() : std::u16string();
-  const std::vector<std::u16string> urns = ResourceUrns ? ResourceUrns()
-                                                        : std::vector<std::u16string>();
+  const std::vector<std::u16string> urns =
+      ResourceUrns ? ResourceUrns() : std::vector<std::u16string>();
   std::unique_ptr<TVekDisplayPacket> packet = Evaluate ? Evaluate(urns) : nullptr;
   std::unique_ptr<TVekDisplayPacket> copy;
   if (packet) {
@@ -40,9 +40,12 @@ void TVekEventHub::StructureDisplayActivePageChange() {
 
 std::string TVekEventHub::ErrorText(int error) {
   static const char* const texts[] = {
-      " Invalid URI scheme.",         " Invalid URL.",
-      " Loading Canceled.",           " A network error occured.",
-      " An error occured while processing the file.", " Operation timed out.",
+      " Invalid URI scheme.",
+      " Invalid URL.",
+      " Loading Canceled.",
+      " A network error occured.",
+      " An error occured while processing the file.",
+      " Operation timed out.",
   };
   if (error < 0 || error >= static_cast<int>(std::size(texts))) return {};
   return texts[error];

@@ -176,11 +176,12 @@ void TResDispFrame::SyncTabs() {
     }
     if (!same) {
       while (bar->count() > 0) bar->removeTab(bar->count() - 1);
-      for (int i = 0; i < row->Count(); ++i) {
-        bar->addTab(ToQ(row->Tab(i).Caption));
-        bar->setTabToolTip(i, ToQ(row->Tab(i).Object->getAttribute(
-                                  bar == FResourcesTabCtrl ? u"href" : u"uid")));
-      }
+      for (int i = 0; i < row->Count(); ++i) bar->addTab(ToQ(row->Tab(i).Caption));
+    }
+    // Tabs of the same captions may stand for other elements now.
+    for (int i = 0; i < row->Count(); ++i) {
+      bar->setTabToolTip(
+          i, ToQ(row->Tab(i).Object->getAttribute(bar == FResourcesTabCtrl ? u"href" : u"uid")));
     }
     bar->setCurrentIndex(row->TabIndex());
     bar->setVisible(row->Count() > 0);

@@ -1,6 +1,7 @@
 #include "platform/browser.h"
 
 #include <QCoreApplication>
+#include <QFontDatabase>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -20,33 +21,30 @@ QUrl ToUrl(const std::u16string& address) {
   return QUrl(text, QUrl::TolerantMode);
 }
 
-bool IsLocal(const QUrl& url) {
-  const QString scheme = url.scheme();
+bool IsLocalScheme(const QString& scheme) {
   return scheme.isEmpty() || scheme == "file" || scheme == "data" || scheme == "about" ||
          scheme == "qrc";
 }
 
-// Resource pages: a request for a local file is refused when a page from
-// elsewhere made it, so a page from the network never reads the scholar's files.
-class TPagesInterceptor : public QWebEngineUrlRequestInterceptor {
- public:
-  using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
-  void interceptRequest(QWebEngineUrlRequestInfo& info) override {
-    if (info.requestUrl().scheme() != "file") return;
-    const QUrl from = info.initiator().isValid() ? info.initiator() : info.firstPartyUrl();
-    if (from.isValid() && !from.isEmpty() && !IsLocal(from)) info.block(true);
-  }
-};
+bool Refuses(TVekBrowserContent content, const QUrl& url, const QUrl& initiator) {
+  const QString scheme = url.scheme();
+  if (content == TVekBrowserContent::Notes) return scheme != "data" && scheme != "about";
+  return scheme == "file" && initiator.isValid() && !initiator.isEmpty() &&
+         !IsLocalScheme(initiator.scheme());
+}
 
-// Notes: the page is written from the document's markup and needs nothing
-// else; every request beyond the written page itself is refused.
-class TNotesInterceptor : public QWebEngineUrlRequestInterceptor {
+// Every request of a browser's pages passes here (see BrowserRefuses).
+class TInterceptor : public QWebEngineUrlRequestInterceptor {
  public:
-  using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+  TInterceptor(TVekBrowserContent content, QObject* parent)
+      : QWebEngineUrlRequestInterceptor(parent), FContent(content) {}
   void interceptRequest(QWebEngineUrlRequestInfo& info) override {
-    const QString scheme = info.requestUrl().scheme();
-    if (scheme != "data" && scheme != "about") info.block(true);
+    const QUrl from = info.initiator().isValid() ? info.initiator() : info.firstPartyUrl();
+    if (Refuses(FContent, info.requestUrl(), from)) info.block(true);
   }
+
+ private:
+  TVekBrowserContent FContent;
 };
 
 // One profile per kind of content for the whole program; it lives as long as
@@ -66,19 +64,35 @@ QWebEngineProfile* Profile(TVekBrowserContent content) {
     s->setAttribute(QWebEngineSettings::AutoLoadImages, false);
     s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     s->setAttribute(QWebEngineSettings::LocalStorageEnabled, false);
-    profile->setUrlRequestInterceptor(new TNotesInterceptor(profile));
-  } else {
-    profile->setUrlRequestInterceptor(new TPagesInterceptor(profile));
+    // A note names its font; one that is not installed falls back to the
+    // desktop's own font rather than to a serif face.
+    s->setFontFamily(QWebEngineSettings::StandardFont,
+                     QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
   }
+  profile->setUrlRequestInterceptor(new TInterceptor(content, profile));
   return profile;
 }
 
+// A note stays where it is: a link in it leads nowhere, rather than to an
+// error page in place of the note.
+class TNotePage : public QWebEnginePage {
+ public:
+  using QWebEnginePage::QWebEnginePage;
+
+ protected:
+  bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override {
+    return url.scheme() == "data" || url.scheme() == "about";
+  }
+};
+
 class TQtBrowser : public TVekBrowser {
  public:
-  TQtBrowser(TVekBrowserContent content, QWidget* parent)
-      : FView(new QWebEngineView(parent)) {
+  TQtBrowser(TVekBrowserContent content, QWidget* parent) : FView(new QWebEngineView(parent)) {
     // The page is a child of the view and goes with it, before the profile.
-    FView->setPage(new QWebEnginePage(Profile(content), FView));
+    QWebEnginePage* page = content == TVekBrowserContent::Notes
+                               ? new TNotePage(Profile(content), FView)
+                               : new QWebEnginePage(Profile(content), FView);
+    FView->setPage(page);
     FView->setObjectName(content == TVekBrowserContent::Notes ? "NoteBrowser" : "Browser");
   }
 
@@ -99,6 +113,12 @@ class TQtBrowser : public TVekBrowser {
 
 std::unique_ptr<TVekBrowser> CreateBrowser(TVekBrowserContent content, QWidget* parent) {
   return std::make_unique<TQtBrowser>(content, parent);
+}
+
+bool BrowserRefuses(TVekBrowserContent content, const std::string& url,
+                    const std::string& initiator) {
+  return Refuses(content, QUrl(QString::fromStdString(url)),
+                 QUrl(QString::fromStdString(initiator)));
 }
 
 std::string BrowserUrl(const std::u16string& address) {

@@ -40,3 +40,9 @@ std::unique_ptr<TVekBrowser> CreateBrowser(TVekBrowserContent content, QWidget* 
 
 // The URL a browser is sent to for an address (see Navigate). Exposed for tests.
 std::string BrowserUrl(const std::u16string& address);
+
+// Whether a browser for content refuses a request for url made by a page at
+// initiator (empty when the browser itself asked): notes take nothing but
+// the written page; pages from elsewhere than this machine get no local file.
+bool BrowserRefuses(TVekBrowserContent content, const std::string& url,
+                    const std::string& initiator);

@@ -5,14 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QTreeView>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <algorithm>
+#include <sstream>
 
 #include "app/user_interface.h"
 #include "base/ini_file.h"
+#include "corpus/corpus_commands.h"
 #include "display/cross_reference_display.h"
 #include "display/resource_display.h"
 #include "platform/message_service.h"
@@ -182,7 +187,8 @@ TEST_F(WorkbenchChainTest, NoteWithScriptShowsItsTextAndRunsNothing) {
 <vek:structureTable><vek:body><vek:list><vek:item><vek:caption>Crafted</vek:caption>
 <vek:comment><vek:p>Plain words<script>document.title = 'ran';</script></vek:p></vek:comment>
 </vek:item></vek:list></vek:body></vek:structureTable>)";
-  ASSERT_TRUE(window->StructureDisplay().OpenString(document, u"http://www.example.org/crafted.xml"));
+  ASSERT_TRUE(
+      window->StructureDisplay().OpenString(document, u"http://www.example.org/crafted.xml"));
   TVekCrossReferenceDisplay& secondary = window->SecondaryDisplay();
   QWebEngineView* note = View(secondary.NoteBrowser());
   LoadWatch notePage(note);
@@ -209,3 +215,71 @@ TEST_F(WorkbenchChainTest, ErrorsStayInTheStatusBarUntilTheNextFocusChange) {
 
 }  // namespace
 
+namespace {
+
+TEST_F(WorkbenchChainTest, PriorityFollowsTheActiveDocument) {
+  auto window = Start();
+  ASSERT_FALSE(window->Terminated());
+  TVekDisplayPriorityList& priority = window->PrimaryDisplay().PriorityList();
+  ASSERT_EQ(priority.Count(), 2);  // the demo prefers the edition, then the commentary
+  EXPECT_EQ(priority.Get(0), u"http://www.vek-workbench.org/demo/bg/edition/");
+
+  // A document without preferences becomes active: the primary display
+  // shows every mapping of its items.
+  TVekStructureDisplay& structure = window->StructureDisplay();
+  structure.UrlField()->setText(
+      QString::fromStdString("file://" + dir.Path() + "templates/structure.xml"));
+  structure.UrlFieldEnter();
+  ASSERT_EQ(structure.PageControl()->PageCount(), 2);
+  EXPECT_EQ(priority.Count(), 0);
+  // The scholar picks the demo's tab again.
+  auto* tabs = structure.PageControl()->findChild<QTabWidget*>();
+  ASSERT_NE(tabs, nullptr);
+  tabs->setCurrentIndex(0);
+  EXPECT_EQ(priority.Count(), 2);
+  window->close();
+}
+
+}  // namespace
+
+namespace {
+
+// The demo's catalogs, as the first start installs them, and every URN of
+// its structure document pass the catalog check.
+TEST_F(WorkbenchChainTest, DemoProfilePassesTheCatalogCheck) {
+  Start()->close();
+  std::ostringstream out, err;
+  const std::string profile = dir.Path() + "user/demo";
+  EXPECT_EQ(CheckCommand({profile, profile + "/caesar.xml"}, out, err), 0)
+      << out.str() << err.str();
+  EXPECT_EQ(out.str(), "");
+}
+
+}  // namespace
+
+namespace {
+
+// A mapping file that has gone since it was cataloged: the status bar names
+// it while it is tried and is empty afterwards; the other files still serve.
+TEST_F(WorkbenchChainTest, StatusAfterAMappingFileThatCannotBeRead) {
+  auto window = Start();
+  ASSERT_FALSE(window->Terminated());
+  std::filesystem::remove(dir.Path() + "user/demo/maps/display-2-translation.xml");
+  std::vector<std::string> shown;
+  TVekEventHub& hub = window->EventHub();
+  hub.ShowStatus = [&, inner = hub.ShowStatus](const std::string& text, bool bold) {
+    shown.push_back(text);
+    inner(text, bold);
+  };
+  Click(*window, {0, 3, 0});
+  const std::string missing =
+      "Analyzing file://" + dir.Path() + "user/demo/maps/display-2-translation.xml";
+  EXPECT_NE(std::find(shown.begin(), shown.end(), missing), shown.end());
+  EXPECT_EQ(window->StatusText(), "");
+  EXPECT_FALSE(window->StatusBold());
+  EXPECT_EQ(Captions(window->PrimaryDisplay().ResourcesTabCtrl()),
+            (QStringList{"Latin text", "Commentary"}));
+  window->close();
+}
+
+}  // namespace

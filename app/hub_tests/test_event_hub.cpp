@@ -29,9 +29,7 @@ class EventHubTest : public ::testing::Test {
     hub.SetApparatusPacket = [this](std::unique_ptr<TVekDisplayPacket> p) {
       apparatus = std::move(p);
     };
-    hub.ShowStatus = [this](const std::string& text, bool bold) {
-      status.push_back({text, bold});
-    };
+    hub.ShowStatus = [this](const std::string& text, bool bold) { status.push_back({text, bold}); };
   }
 
   TVekEventHub hub;

@@ -17,8 +17,9 @@ std::u16string FileUrl(const std::string& fileName) {
 std::u16string BuildNotePage(const std::u16string& markup, const std::u16string& fontFamily) {
   std::u16string page;
   page.reserve(markup.size() + 256);
-  page += u"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\" "
-          u"\"http://www.w3.org/TR/html4/strict.dtd\">";
+  page +=
+      u"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\" "
+      u"\"http://www.w3.org/TR/html4/strict.dtd\">";
   page += u"<html><head>";
   page += u"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">";
   page += u"<title></title></head>";

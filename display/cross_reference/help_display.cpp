@@ -14,17 +14,20 @@ std::u16string Ascii(const std::string& s) {
 }  // namespace
 
 void TVekHelpFileInfoList::Insert(int index, TVekHelpFileInfo info) {
-  if (index < 0 || index > Count()) throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
+  if (index < 0 || index > Count())
+    throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
   FItems.insert(FItems.begin() + index, std::move(info));
 }
 
 void TVekHelpFileInfoList::Delete(int index) {
-  if (index < 0 || index >= Count()) throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
+  if (index < 0 || index >= Count())
+    throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
   FItems.erase(FItems.begin() + index);
 }
 
 const TVekHelpFileInfo& TVekHelpFileInfoList::Items(int index) const {
-  if (index < 0 || index >= Count()) throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
+  if (index < 0 || index >= Count())
+    throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
   return FItems[static_cast<std::size_t>(index)];
 }
 

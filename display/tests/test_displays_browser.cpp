@@ -111,7 +111,8 @@ TEST_F(DisplaysBrowserTest, ResourceTabReachesItsPage) {
   display.CurtainBtn()->click();
   EXPECT_FALSE(display.BrowserPanelVisible());
   QTreeView* raw = display.VailDisplay();
-  const QModelIndex mapping = raw->model()->index(0, 0, raw->model()->index(0, 0, raw->model()->index(0, 0)));
+  const QModelIndex mapping =
+      raw->model()->index(0, 0, raw->model()->index(0, 0, raw->model()->index(0, 0)));
   EXPECT_EQ(mapping.data().toString(), "<mapping uid=\"m\">");
   EXPECT_TRUE(raw->isExpanded(mapping));
   display.ShowBrowserBtn()->click();
@@ -125,9 +126,13 @@ TEST_F(DisplaysBrowserTest, NoteShowsItsTextAndRunsNoScript) {
   QWebEngineView* view = View(secondary.NoteBrowser());
   ASSERT_NE(view, nullptr);
   const std::string secret = Page("secret.html", "<p>secret</p>");
-  secondary.SetNote(u"<p>Nota bene<script>document.title = 'ran';</script></p>"
-                    u"<p><img src=\"" + Url(secret) + u"\" onerror=\"document.title='ran'\">"
-                    u"<iframe src=\"" + Url(secret) + u"\"></iframe></p>");
+  secondary.SetNote(
+      u"<p>Nota bene<script>document.title = 'ran';</script></p>"
+      u"<p><img src=\"" +
+      Url(secret) +
+      u"\" onerror=\"document.title='ran'\">"
+      u"<iframe src=\"" +
+      Url(secret) + u"\"></iframe></p>");
   ASSERT_TRUE(WaitForLoad(view));
   EXPECT_NE(view->title(), "ran");
   const QString text = PlainText(view);
@@ -142,7 +147,8 @@ TEST_F(DisplaysBrowserTest, HelpPagesShowInTheHelpBrowser) {
   const std::string first = Page("first.html", "<p>first</p>");
   const std::string second = Page("second.html", "<p>second</p>");
   secondary.AddHelpFile(first, "Getting Started");
-  secondary.AddHelpFile(second, "\xce\x95\xcf\x80\xce\xb9\xcf\x83\xce\xba\xcf\x8c\xcf\x80\xce\xb7\xcf\x83\xce\xb7");
+  secondary.AddHelpFile(
+      second, "\xce\x95\xcf\x80\xce\xb9\xcf\x83\xce\xba\xcf\x8c\xcf\x80\xce\xb7\xcf\x83\xce\xb7");
   secondary.RefreshHelp();
   QWebEngineView* view = View(secondary.HelpBrowser());
   ASSERT_TRUE(WaitForLoad(view));

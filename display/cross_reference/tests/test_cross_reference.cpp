@@ -60,11 +60,13 @@ TEST(HelpDisplayTest, TabsFollowTheHelpFiles) {
   EXPECT_TRUE(browser.Navigated.empty());
 
   help.AddHelpFile("/p/help/index.html", u"Getting Started");
-  help.AddHelpFile("/p/help/a b.html", u"\u0395\u03c0\u03b9\u03c3\u03ba\u03cc\u03c0\u03b7\u03c3\u03b7");
+  help.AddHelpFile("/p/help/a b.html",
+                   u"\u0395\u03c0\u03b9\u03c3\u03ba\u03cc\u03c0\u03b7\u03c3\u03b7");
   help.RefreshHelp();
-  EXPECT_EQ(help.Tabs().Captions(),
-            (std::vector<std::u16string>{u"Getting Started",
-                                         u"\u0395\u03c0\u03b9\u03c3\u03ba\u03cc\u03c0\u03b7\u03c3\u03b7"}));
+  EXPECT_EQ(
+      help.Tabs().Captions(),
+      (std::vector<std::u16string>{
+          u"Getting Started", u"\u0395\u03c0\u03b9\u03c3\u03ba\u03cc\u03c0\u03b7\u03c3\u03b7"}));
   EXPECT_EQ(browser.Navigated, std::vector<std::u16string>{u"file:///p/help/index.html"});
 
   EXPECT_TRUE(help.ShowHelpFile(1));

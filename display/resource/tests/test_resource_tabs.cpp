@@ -56,10 +56,8 @@ TEST_F(ResourceTabsTest, PriorityChoosesOneMappingOrShowsAll) {
     bool ignore;
     Captions mappings;
   } cases[] = {
-      {{u"m2", u"m1"}, false, {u"M m2"}},
-      {{u"x", u"m1"}, false, {u"M m1"}},
-      {{u"x"}, false, {u"M m1", u"M m2"}},
-      {{}, false, {u"M m1", u"M m2"}},
+      {{u"m2", u"m1"}, false, {u"M m2"}},  {{u"x", u"m1"}, false, {u"M m1"}},
+      {{u"x"}, false, {u"M m1", u"M m2"}}, {{}, false, {u"M m1", u"M m2"}},
       {{u"m2"}, true, {u"M m1", u"M m2"}},
   };
   for (const Case& c : cases) {
