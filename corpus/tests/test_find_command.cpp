@@ -67,7 +67,8 @@ TEST(FindCommand, RefusesIncompleteCommandLines) {
 
 TEST(CitesCommand, ListsItemsWhoseRangesCoverThePassage) {
   const std::string urn = "urn:cts:greekLit:tlg0012.tlg001.perseus-grc1:";
-  const TCorpusRun run = RunCorpus({"cites", "urn:cts:greekLit:tlg0012.tlg001:1.5", kLatina, kIlias});
+  const TCorpusRun run =
+      RunCorpus({"cites", "urn:cts:greekLit:tlg0012.tlg001:1.5", kLatina, kIlias});
   EXPECT_EQ(run.Status, 0);
   EXPECT_EQ(run.Out, kIlias + ": Ἰλιὰς Α: resource " + urn + "1\n" + kIlias +
                          ": Ἰλιὰς Α > Προοίμιον: resource " + urn + "1.1-1.7\n");

@@ -74,8 +74,8 @@ TVekFindBar::TVekFindBar(TStructDispFrame* display)
 
   FPreviousButton = NewButton(this, "FindPreviousButton", tr("Previous"), "move-up",
                               tr("Previous match (Shift+F3)"));
-  FNextButton = NewButton(this, "FindNextButton", tr("Next"), "move-down",
-                          tr("Next match (Enter, F3)"));
+  FNextButton =
+      NewButton(this, "FindNextButton", tr("Next"), "move-down", tr("Next match (Enter, F3)"));
   FResultsButton = NewButton(this, "FindResultsButton", tr("Results"), nullptr,
                              tr("Show all matches in a list"));
   FResultsButton->setCheckable(true);
@@ -339,8 +339,10 @@ bool TVekFindBar::eventFilter(QObject* watched, QEvent* event) {
     switch (key->key()) {
       case Qt::Key_Return:
       case Qt::Key_Enter:
-        if (key->modifiers() & Qt::ShiftModifier) FindPrevious();
-        else FindNext();
+        if (key->modifiers() & Qt::ShiftModifier)
+          FindPrevious();
+        else
+          FindNext();
         return true;
       case Qt::Key_Escape:
         CloseBar();

@@ -4,8 +4,10 @@
 #include "xml/dom/namespaces.h"
 
 TVekSearchQuery::TVekSearchQuery(TVekSearchMode mode, std::u16string_view text) : FMode(mode) {
-  if (mode == smText) FText = TVekTextQuery(text);
-  else FCitation = TVekCitationQuery(text);
+  if (mode == smText)
+    FText = TVekTextQuery(text);
+  else
+    FCitation = TVekCitationQuery(text);
 }
 
 TVekSearchQuery TVekSearchQuery::Parse(std::u16string_view input) {

@@ -66,14 +66,15 @@ enum TVekMatchPart { mpCaption, mpNote, mpResource };
 // One place where an item answered a query.
 struct TVekMatchPlace {
   TVekMatchPart Part = mpCaption;
-  int Index = 0;            // the paragraph or URN, from 0; 0 for the caption
-  std::size_t Begin = 0;    // the matched text, as offsets into the original
-  std::size_t End = 0;      // text (a whole URN in cites mode)
+  int Index = 0;          // the paragraph or URN, from 0; 0 for the caption
+  std::size_t Begin = 0;  // the matched text, as offsets into the original
+  std::size_t End = 0;    // text (a whole URN in cites mode)
 };
 
 // The places where a prepared item answers the query, in the order caption,
 // paragraphs, URNs; at most one place per text. Empty when it does not.
-std::vector<TVekMatchPlace> VekMatchItem(const TVekPreparedItem& item, const TVekSearchQuery& query);
+std::vector<TVekMatchPlace> VekMatchItem(const TVekPreparedItem& item,
+                                         const TVekSearchQuery& query);
 // Only whether it does; cheaper.
 bool VekItemMatches(const TVekPreparedItem& item, const TVekSearchQuery& query);
 

@@ -29,8 +29,10 @@ std::u16string Fold(std::u16string_view text, Record record) {
     const std::size_t start = i;
     char32_t cp = text[i++];
     if (cp < 0x80) {  // ASCII without the table
-      if (cp >= u'A' && cp <= u'Z') cp += 0x20;
-      else if (cp == u'\t' || cp == u'\n' || cp == u'\r' || cp == 0x0B || cp == 0x0C) cp = u' ';
+      if (cp >= u'A' && cp <= u'Z')
+        cp += 0x20;
+      else if (cp == u'\t' || cp == u'\n' || cp == u'\r' || cp == 0x0B || cp == 0x0C)
+        cp = u' ';
       append(static_cast<char16_t>(cp), start);
       continue;
     }
@@ -58,9 +60,8 @@ std::u16string VekFoldText(std::u16string_view text) {
 
 std::u16string VekFoldText(std::u16string_view text, std::vector<std::uint32_t>& origins) {
   origins.clear();
-  std::u16string out = Fold(text, [&](std::size_t origin) {
-    origins.push_back(static_cast<std::uint32_t>(origin));
-  });
+  std::u16string out = Fold(
+      text, [&](std::size_t origin) { origins.push_back(static_cast<std::uint32_t>(origin)); });
   origins.push_back(static_cast<std::uint32_t>(text.size()));
   return out;
 }

@@ -38,7 +38,8 @@ class FindBar : public ::testing::Test {
     FDisplay->show();
     for (const char* name : {"ilias.xml", "latina.xml"}) {
       const std::string file = kData + name;
-      ASSERT_TRUE(FDisplay->OpenFile(file, u"file://" + QString::fromStdString(file).toStdU16String()));
+      ASSERT_TRUE(
+          FDisplay->OpenFile(file, u"file://" + QString::fromStdString(file).toStdU16String()));
     }
     ASSERT_EQ(FDisplay->PageControl()->PageCount(), 2);
     FBar = FDisplay->FindBar();
@@ -115,8 +116,7 @@ TEST_F(FindBar, ListsTheItemsCitingThePassageOfTheFocusedItem) {
   FBar->CitingAction()->trigger();
   EXPECT_TRUE(FBar->isVisible());
   EXPECT_TRUE(FBar->ResultsVisible());
-  EXPECT_EQ(FBar->QueryField()->text(),
-            "urn:cts:greekLit:tlg0012.tlg001.perseus-grc1:1.1-1.7");
+  EXPECT_EQ(FBar->QueryField()->text(), "urn:cts:greekLit:tlg0012.tlg001.perseus-grc1:1.1-1.7");
   const TVekFindResultModel* results = FBar->ResultModel();
   ASSERT_EQ(results->rowCount(), 2);
   // A document without a short title is named by its file.

@@ -66,9 +66,9 @@ class StructureFinder : public ::testing::Test {
 TEST_F(StructureFinder, FindsOverAllDocumentsAndStepsWithWrapAround) {
   // A final sigma in the query finds the medial and the capital one too.
   FFinder.SetQuery(TVekSearchQuery::Parse(u"ις"));
-  EXPECT_EQ(Captions(), (std::vector<std::string>{"0 Ἔρις Ἀγαμέμνονος καὶ Ἀχιλλέως",
-                                                    "0 Ἀπὸ τῆς Α εἰς τὴν Β", "0 ΕΚΔΟΣΙΣ",
-                                                    "1 Πολιτεία 327a"}));
+  EXPECT_EQ(Captions(),
+            (std::vector<std::string>{"0 Ἔρις Ἀγαμέμνονος καὶ Ἀχιλλέως", "0 Ἀπὸ τῆς Α εἰς τὴν Β",
+                                      "0 ΕΚΔΟΣΙΣ", "1 Πολιτεία 327a"}));
   EXPECT_EQ(FFinder.Current(), -1);
 
   EXPECT_EQ(Caption(FFinder.Next()), "Ἔρις Ἀγαμέμνονος καὶ Ἀχιλλέως");
@@ -109,8 +109,8 @@ TEST_F(StructureFinder, FollowsEditsWithoutPreparingEveryItemAgain) {
   const int changesBefore = FChanges;
   Recaption(ilias, onar, u"Ὄνειρος Χρυσοῦς");
   EXPECT_GT(FChanges, changesBefore);
-  EXPECT_EQ(Captions(), (std::vector<std::string>{"0 Χρύσης", "0 Ἱκεσία τοῦ Χρύσου",
-                                                    "0 Ὄνειρος Χρυσοῦς"}));
+  EXPECT_EQ(Captions(),
+            (std::vector<std::string>{"0 Χρύσης", "0 Ἱκεσία τοῦ Χρύσου", "0 Ὄνειρος Χρυσοῦς"}));
   EXPECT_EQ(Caption(FFinder.CurrentMatch()), "Χρύσης");
 
   // Deleting an item with its sub-item drops both; undo brings them back.
@@ -119,8 +119,8 @@ TEST_F(StructureFinder, FollowsEditsWithoutPreparingEveryItemAgain) {
   EXPECT_EQ(Captions(), (std::vector<std::string>{"0 Ὄνειρος Χρυσοῦς"}));
   EXPECT_EQ(FFinder.Current(), -1);
   ilias.Undo();
-  EXPECT_EQ(Captions(), (std::vector<std::string>{"0 Χρύσης", "0 Ἱκεσία τοῦ Χρύσου",
-                                                    "0 Ὄνειρος Χρυσοῦς"}));
+  EXPECT_EQ(Captions(),
+            (std::vector<std::string>{"0 Χρύσης", "0 Ἱκεσία τοῦ Χρύσου", "0 Ὄνειρος Χρυσοῦς"}));
   ilias.Undo();  // the new caption goes again
   EXPECT_EQ(FFinder.Count(), 2);
   EXPECT_EQ(ilias.ItemCount(), items);
@@ -161,8 +161,7 @@ TEST(StructureIndex, AnEditPreparesOnlyTheItemsItTouched) {
   const std::vector<TVekStructureItem*> found = index.Find(query);
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(index.Places(found[0], query).size(), 1u);
-  EXPECT_EQ(WideToUTF8(VekStructureCaptionPath(found[0])),
-            "Ἰλιὰς Α > Χρύσης > Ἱκεσία τοῦ Χρύσου");
+  EXPECT_EQ(WideToUTF8(VekStructureCaptionPath(found[0])), "Ἰλιὰς Α > Χρύσης > Ἱκεσία τοῦ Χρύσου");
   EXPECT_EQ(index.PreparedCount(), all);
 }
 

@@ -70,7 +70,7 @@ TEST(TextQuery, MatchesAsAScholarTypes) {
       {u"ΜΗΝΙΝ", u"μῆνιν", true},
       {u"μῆνιν", u"μηνιν", true},
       {u"Ilias", u"Iliás Latina", true},
-      {u"οδυσσευς", u"Ὀδυσσεύς", true},      // final sigma in the query
+      {u"οδυσσευς", u"Ὀδυσσεύς", true},  // final sigma in the query
       {u"οδυσσευσ", u"ὈΔΥΣΣΕΥΣ", true},
       {u"  achilles  ", u"The wrath of Achilles", true},
       {u"diuisa est", u"diuiſa   eſt", true},
