@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/exception.h"
+#include "base/stream.h"
 #include "structure/model/structure_commands.h"
 #include "structure/model/structure_editors.h"
 #include "structure/model/structure_observer.h"
@@ -11,131 +12,23 @@
 #include "structure/model/structure_vocabulary.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
-#include "xml/dom/named_node_map.h"
-#include "xml/io/dom_builder.h"
+#include "xml/dom/wide_string_stream.h"
 #include "xml/io/dom_to_xml_parser.h"
-
-namespace {
-
-// An in-scope namespace binding of a copied subtree.
-struct TBinding {
-  std::u16string Prefix;
-  std::u16string Uri;
-};
-
-const std::u16string* LookupBinding(const std::vector<TBinding>& scope, std::u16string_view prefix) {
-  for (auto it = scope.rbegin(); it != scope.rend(); ++it) {
-    if (it->Prefix == prefix) return &it->Uri;
-  }
-  return nullptr;
-}
-
-// Declares prefix for uri on element unless the copy already binds it so.
-void EnsureBinding(TdomElement* element, std::vector<TBinding>& scope, const std::u16string& prefix,
-                   const std::u16string& uri) {
-  if (prefix == u"xml") return;
-  const std::u16string* bound = LookupBinding(scope, prefix);
-  if (bound && *bound == uri) return;
-  if (!bound && prefix.empty() && uri.empty()) return;
-  element->setAttributeNS(std::u16string(XMLNS_NAMESPACE),
-                          prefix.empty() ? u"xmlns" : u"xmlns:" + prefix, uri);
-  scope.push_back({prefix, uri});
-}
-
-}  // namespace
-
-// A copy of source, owned by document, written the way every document the
-// model writes spells its names: the vocabulary with the prefix "vek",
-// links with "xlink", their declarations left to the document element, and
-// any other namespace declared where the copy needs it. So a document read
-// with other prefixes, or a fragment cut out of its context, writes as a
-// well-formed, namespace-correct part of the new document.
-static TdomElement* ImportNormalized(TdomDocument* document, TdomElement* source) {
-  auto* copy = static_cast<TdomElement*>(document->importNode(source, true));
-  const std::u16string vekPrefix(VEK_PREFIX);
-  const std::u16string xlinkPrefix(XLINK_PREFIX);
-  std::vector<TBinding> scope = {{u"", u""},
-                                 {vekPrefix, std::u16string(VEK_NAMESPACE)},
-                                 {xlinkPrefix, std::u16string(XLINK_NAMESPACE)}};
-  // Pre-order walk; marks hold the scope size at each open element.
-  std::vector<std::size_t> marks;
-  TdomNode* node = copy;
-  while (node) {
-    bool descended = false;
-    if (node->nodeType() == ELEMENT_NODE) {
-      auto* element = static_cast<TdomElement*>(node);
-      marks.push_back(scope.size());
-      if (element->hasAttributes()) {
-        TdomNamedNodeMap* map = element->attributes();
-        for (int i = map->length() - 1; i >= 0; --i) {
-          auto* attr = static_cast<TdomAttr*>(map->item(i));
-          if (attr->attrKind() == 2) continue;
-          std::u16string prefix = attr->attrKind() == 0 ? u"" : attr->localName();
-          const std::u16string& uri = attr->nodeValue();
-          if (prefix == vekPrefix || prefix == xlinkPrefix || uri == VEK_NAMESPACE ||
-              uri == XLINK_NAMESPACE) {
-            TdomNode* removed = element->removeAttributeNode(attr);
-            document->freeTreeNode(removed);
-          } else {
-            scope.push_back({prefix, uri});
-          }
-        }
-      }
-      const std::u16string& ns = element->namespaceURI();
-      if (ns == VEK_NAMESPACE) {
-        if (element->prefix() != vekPrefix) element->setPrefix(vekPrefix);
-      } else if (ns == XLINK_NAMESPACE) {
-        if (element->prefix() != xlinkPrefix) element->setPrefix(xlinkPrefix);
-      } else {
-        EnsureBinding(element, scope, element->prefix(), ns);
-      }
-      if (element->hasAttributes()) {
-        TdomNamedNodeMap* map = element->attributes();
-        for (int i = map->length() - 1; i >= 0; --i) {
-          auto* attr = static_cast<TdomAttr*>(map->item(i));
-          if (attr->attrKind() != 2) continue;
-          const std::u16string& ans = attr->namespaceURI();
-          if (ans.empty() || ans == XML_NAMESPACE) continue;
-          if (ans == VEK_NAMESPACE) {
-            if (attr->prefix() != vekPrefix) attr->setPrefix(vekPrefix);
-          } else if (ans == XLINK_NAMESPACE) {
-            if (attr->prefix() != xlinkPrefix) attr->setPrefix(xlinkPrefix);
-          } else {
-            EnsureBinding(element, scope, attr->prefix(), ans);
-          }
-        }
-      }
-      if (element->firstChild()) {
-        node = element->firstChild();
-        descended = true;
-      } else {
-        scope.resize(marks.back());
-        marks.pop_back();
-      }
-    }
-    if (descended) continue;
-    // Leave node and every ancestor whose children are done.
-    while (node != copy) {
-      if (node->nextSibling()) {
-        node = node->nextSibling();
-        break;
-      }
-      node = node->parentNode();
-      scope.resize(marks.back());
-      marks.pop_back();
-    }
-    if (node == copy) break;
-  }
-  return copy;
-}
+#include "xml/io/output_source.h"
+#include "xml/io/stream_builder.h"
 
 TVekStructureModel::TVekStructureModel() : FImpl(std::make_unique<TDomImplementation>()) {
-  FDocument = FImpl->createDocumentNS(std::u16string(VEK_NAMESPACE), u"vek:structureTable", nullptr);
+  FDocument =
+      FImpl->createDocumentNS(std::u16string(VEK_NAMESPACE), u"vek:structureTable", nullptr);
   FDocument->clearChildren();
   FRoot = new TVekStructureItem(this, nullptr);
 }
 
 TVekStructureModel::~TVekStructureModel() {
+  // A copy: an observer may remove itself on being told.
+  const std::vector<TVekStructureObserver*> observers = FObservers;
+  for (TVekStructureObserver* o : observers) o->ModelDestroyed(*this);
+  FObservers.clear();
   ClearHistory();
   Clear();
   delete FRoot;
@@ -262,17 +155,18 @@ void TVekStructureModel::Clear() {
 
 namespace {
 
-// A new vek:item in document holding copies of the first caption, comment
-// and resource map of source (new empty ones where it has none); nothing
-// else of source is kept.
+// A new vek:item in document holding deep copies of the first caption,
+// comment and resource map of source (new empty ones where it has none);
+// nothing else of source is kept. The writer spells what it writes of them
+// as the document type asks.
 TdomElement* MakeItemElement(TdomDocument* document, TdomElement* source) {
   const std::u16string ns(VEK_NAMESPACE);
   TdomElement* item = document->createElementNS(ns, u"vek:item");
   static constexpr std::u16string_view kParts[] = {u"caption", u"comment", u"resourceMap"};
   for (std::u16string_view part : kParts) {
     TdomElement* found = vekChild(source, part);
-    TdomElement* child = found ? ImportNormalized(document, found)
-                               : document->createElementNS(ns, u"vek:" + std::u16string(part));
+    TdomNode* child = found ? document->importNode(found, true)
+                            : document->createElementNS(ns, u"vek:" + std::u16string(part));
     item->appendChild(child);
   }
   return item;
@@ -324,7 +218,7 @@ void TVekStructureModel::LoadFromDocument(TdomDocument* document) {
       }
     }
     if (TdomElement* fileDesc = vekFindFileDesc(document)) {
-      FFileDesc = ImportNormalized(FDocument, fileDesc);
+      FFileDesc = static_cast<TdomElement*>(FDocument->importNode(fileDesc, true));
     }
     FillDisplayPriorityList();
   }
@@ -333,52 +227,42 @@ void TVekStructureModel::LoadFromDocument(TdomDocument* document) {
   DoFocusChanged();
 }
 
-std::string TVekStructureModel::GetXml() {
-  std::string text;
-  TdomDocument* out = FImpl->createDocument(u"dummy", nullptr);
-  out->clearChildren();
+// The structure reader's events go straight into the serializer's stream
+// builder: the text is what a document built from them would serialize to,
+// without building that document.
+bool TVekStructureModel::WriteXml(TStream* stream, const std::u16string& encodingName) {
+  TDomToXmlParser writer;
+  writer.SetDOMImpl(FImpl.get());
+  TXmlStreamBuilder& builder = writer.StreamBuilder();
+  builder.SetEncoding(encodingName);
+  TXmlOutputSource output(stream, 65536);
+  output.SetNewLine(writer.NewLine());
+  builder.SetOutputSource(&output);
+  TVekStructureReader reader;
+  reader.SetDOMImpl(FImpl.get());
+  reader.SetNextHandler(&builder);
+  bool ok = false;
   try {
-    TXmlDocBuilder builder;
-    builder.SetBuildNamespaceTree(true);
-    builder.SetReferenceNode(out);
-    TVekStructureReader reader;
-    reader.SetDOMImpl(FImpl.get());
-    reader.SetNextHandler(&builder);
-    if (reader.ReadStructureTree(this)) {
-      TDomToXmlParser writer;
-      writer.SetDOMImpl(FImpl.get());
-      writer.SetBufferSize(65536);
-      if (!writer.DomToString(out, u"UTF-8", text)) text.clear();
-    }
+    ok = reader.ReadStructureTree(this);
+    output.Flush();
   } catch (const Exception&) {
-    text.clear();
+    ok = false;
   }
-  FImpl->freeDocument(out);
-  return text;
+  builder.SetOutputSource(nullptr);
+  return ok;
+}
+
+std::string TVekStructureModel::GetXml() {
+  TStringStream stream;
+  if (!WriteXml(&stream, u"UTF-8")) return std::string();
+  return stream.DataString();
 }
 
 std::u16string TVekStructureModel::GetXmlWide() {
-  std::u16string text;
-  TdomDocument* out = FImpl->createDocument(u"dummy", nullptr);
-  out->clearChildren();
-  try {
-    TXmlDocBuilder builder;
-    builder.SetBuildNamespaceTree(true);
-    builder.SetReferenceNode(out);
-    TVekStructureReader reader;
-    reader.SetDOMImpl(FImpl.get());
-    reader.SetNextHandler(&builder);
-    if (reader.ReadStructureTree(this)) {
-      TDomToXmlParser writer;
-      writer.SetDOMImpl(FImpl.get());
-      writer.SetBufferSize(65536);
-      if (!writer.DomToWideString(out, text)) text.clear();
-    }
-  } catch (const Exception&) {
-    text.clear();
-  }
-  FImpl->freeDocument(out);
-  return text;
+  TdomWideStringStream stream;
+  // The byte order of wide strings in memory: least significant byte first.
+  if (!WriteXml(&stream, u"UTF-16LE")) return std::u16string();
+  return stream.DataString();
 }
 
 // File description -------------------------------------------------------
@@ -504,8 +388,8 @@ void TVekStructureModel::EditInfo() {
 
 void TVekStructureModel::ReplaceItemElement(TVekStructureItem* item, TdomElement* element) {
   if (!item || !element || item->Model() != this || !item->Attached()) return;
-  auto command = std::make_unique<TVekReplaceItemCommand>(this, item,
-                                                          MakeItemElement(FDocument, element));
+  auto command =
+      std::make_unique<TVekReplaceItemCommand>(this, item, MakeItemElement(FDocument, element));
   command->FocusBefore = FFocused;
   command->FocusAfter = FFocused;
   Push(std::move(command));
@@ -513,8 +397,8 @@ void TVekStructureModel::ReplaceItemElement(TVekStructureItem* item, TdomElement
 
 void TVekStructureModel::ReplaceFileDesc(TdomElement* fileDesc) {
   if (!fileDesc) return;
-  auto command =
-      std::make_unique<TVekReplaceInfoCommand>(this, ImportNormalized(FDocument, fileDesc));
+  auto command = std::make_unique<TVekReplaceInfoCommand>(
+      this, static_cast<TdomElement*>(FDocument->importNode(fileDesc, true)));
   command->FocusBefore = FFocused;
   command->FocusAfter = FFocused;
   Push(std::move(command));

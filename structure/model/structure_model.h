@@ -18,6 +18,7 @@
 #include "structure/model/structure_item.h"
 
 class TDomImplementation;
+class TStream;
 class TdomDocument;
 class TdomElement;
 class TVekStructureEditors;
@@ -122,7 +123,9 @@ class TVekStructureModel {
   void AddObserver(TVekStructureObserver* observer);
   void RemoveObserver(TVekStructureObserver* observer);
 
-  // Events; Sender is this model.
+  // Events; Sender is this model. The structure tree that shows a model
+  // takes these handlers for itself; anything else that follows the model
+  // (an index over its items, say) registers an observer instead.
   TVekNotifyEvent OnFocusChanged;
   TVekNotifyElementEvent OnInfoEdited;
   TVekNotifyElementEvent OnItemEdited;
@@ -158,6 +161,7 @@ class TVekStructureModel {
   TdomElement* SwapElement(TVekStructureItem* item, TdomElement* element);
   TdomElement* SwapFileDesc(TdomElement* fileDesc);
   void FillDisplayPriorityList();
+  bool WriteXml(TStream* stream, const std::u16string& encodingName);
   void Clear();
   int CountSubtree(const TVekStructureItem* item) const;
 

@@ -39,4 +39,7 @@ class TVekStructureObserver {
   virtual void FocusChanged(TVekStructureModel&) {}
   // Modified() changed its answer.
   virtual void ModifiedChanged(TVekStructureModel&) {}
+  // The model is being destroyed (its page closed): forget it and its
+  // items. The observer need not remove itself.
+  virtual void ModelDestroyed(TVekStructureModel&) {}
 };

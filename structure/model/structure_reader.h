@@ -3,10 +3,16 @@
 // a handler chain (normally a document builder, whose document the
 // serializer then writes out).
 
+#include <memory>
+#include <vector>
+
+#include "xml/dom/name_value_list.h"
 #include "xml/io/dom_reader.h"
 
+class TdomElement;
 class TVekStructureItem;
 class TVekStructureModel;
+struct TVekShape;
 
 class TVekStructureReader : public TXmlStandardDomReader {
  public:
@@ -16,4 +22,11 @@ class TVekStructureReader : public TXmlStandardDomReader {
   // The events of node and of all its following siblings, with their
   // sub-items. A loop, not a recursion over the depth of the tree.
   virtual bool ReadItemNodes(TVekStructureModel* tree, TVekStructureItem* node);
+
+ private:
+  // Writes a copy of the model in the form the written document type gives
+  // it (see the .cpp); element may be none.
+  bool SendShaped(const TdomElement* element, const TVekShape& shape, std::size_t depth = 0);
+
+  std::vector<std::unique_ptr<TdomNameValueList>> FLists;
 };

@@ -2,13 +2,15 @@
 
 #include "xml/dom/document.h"
 
+// Authors may repeat: the info editor keeps a list of them, and a document
+// that names two must open again.
 const std::u16string_view VEK_STRUCTURE_DOCTYPE =
     u"\n"
     u"<!ELEMENT vek:structureTable (vek:head, vek:body)>\n"
     u"<!ELEMENT vek:head (vek:fileDesc)>\n"
     u"<!ELEMENT vek:fileDesc (vek:titleStmt, vek:publicationStmt, vek:sourceDesc, vek:notesStmt, "
     u"vek:renderingStmt)>\n"
-    u"<!ELEMENT vek:titleStmt (vek:title*, vek:author?)>\n"
+    u"<!ELEMENT vek:titleStmt (vek:title*, vek:author*)>\n"
     u"<!ELEMENT vek:publicationStmt (vek:availability)>\n"
     u"<!ELEMENT vek:sourceDesc (vek:p)*>\n"
     u"<!ELEMENT vek:notesStmt (vek:note)*>\n"

@@ -89,8 +89,7 @@ void TVekStructureItemModel::ItemRemoved(TVekStructureModel&, TVekStructureItem*
 }
 
 void TVekStructureItemModel::ItemAboutToBeMoved(TVekStructureModel&, TVekStructureItem* item,
-                                                TVekStructureItem* newParent,
-                                                int destinationRow) {
+                                                TVekStructureItem* newParent, int destinationRow) {
   FChanging = true;
   const int row = item->Row();
   beginMoveRows(ParentIndexOf(item), row, row, IndexOf(newParent), destinationRow);

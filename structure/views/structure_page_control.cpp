@@ -104,6 +104,22 @@ int TVekStructurePageControl::IndexOfTree(const TVekVirtualStructureTree* tree) 
   return -1;
 }
 
+int TVekStructurePageControl::IndexOfModel(const TVekStructureModel* model) const {
+  if (!model) return -1;
+  for (int i = 0; i < PageCount(); ++i) {
+    if (Model(i) == model) return i;
+  }
+  return -1;
+}
+
+bool TVekStructurePageControl::FocusItem(TVekStructureItem* item) {
+  const int index = item && item->Attached() ? IndexOfModel(item->Model()) : -1;
+  if (index < 0) return false;
+  SetActivePageIndex(index);
+  Tree(index)->FocusItem(item);
+  return true;
+}
+
 bool TVekStructurePageControl::Modified(int i) const {
   TVekVirtualStructureTree* tree = Tree(i);
   return tree && tree->Modified();
@@ -257,17 +273,17 @@ void TVekStructurePageControl::ConnectTree(TVekVirtualStructureTree* tree) {
   };
 }
 
-#define VEK_ACTIVE_OPERATION(Name)                          \
-  bool TVekStructurePageControl::Name() {                   \
-    TVekVirtualStructureTree* tree = ActiveTree();          \
-    if (!tree) return false;                                \
-    tree->Name();                                           \
-    return true;                                            \
+#define VEK_ACTIVE_OPERATION(Name)                 \
+  bool TVekStructurePageControl::Name() {          \
+    TVekVirtualStructureTree* tree = ActiveTree(); \
+    if (!tree) return false;                       \
+    tree->Name();                                  \
+    return true;                                   \
   }
-#define VEK_ACTIVE_QUESTION(Name)                           \
-  bool TVekStructurePageControl::Name() const {             \
-    TVekVirtualStructureTree* tree = ActiveTree();          \
-    return tree && tree->Name();                            \
+#define VEK_ACTIVE_QUESTION(Name)                  \
+  bool TVekStructurePageControl::Name() const {    \
+    TVekVirtualStructureTree* tree = ActiveTree(); \
+    return tree && tree->Name();                   \
   }
 
 VEK_ACTIVE_OPERATION(AddItem)

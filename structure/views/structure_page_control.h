@@ -14,6 +14,7 @@
 class QTabWidget;
 class TVekDisplayPriorityList;
 class TVekStructureEditors;
+class TVekStructureItem;
 class TVekStructureModel;
 class TVekVirtualStructureTree;
 class TdomDocument;
@@ -36,6 +37,12 @@ class TVekStructurePageControl : public QWidget {
   TVekStructureModel* Model(int i) const;
   TVekVirtualStructureTree* ActiveTree() const { return Tree(ActivePageIndex()); }
   int IndexOfTree(const TVekVirtualStructureTree* tree) const;
+  // The page whose tree shows model, or -1.
+  int IndexOfModel(const TVekStructureModel* model) const;
+  // Makes the page that holds item active and focuses item there (as the
+  // other operations that change the active page, without OnChange).
+  // False when no page holds it.
+  bool FocusItem(TVekStructureItem* item);
   bool Modified(int i) const;
   void SetModified(int i, bool flag);
   int ModifiedCount() const;

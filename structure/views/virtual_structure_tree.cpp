@@ -9,6 +9,23 @@
 #include "structure/views/file_desc_disp_frame.h"
 #include "structure/views/structure_item_model.h"
 
+namespace {
+
+// The item tree does not scroll when the focus moves by itself or by a
+// click, but a focus moved with the keyboard stays in sight.
+class TItemTreeView : public QTreeView {
+ public:
+  using QTreeView::QTreeView;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    QTreeView::keyPressEvent(event);
+    if (currentIndex().isValid()) scrollTo(currentIndex());
+  }
+};
+
+}  // namespace
+
 // Keeps the widget in step with the model. Registered after the item
 // model, so it runs once the view has taken each change.
 class TVekVirtualStructureTree::TObserver : public TVekStructureObserver {
@@ -41,7 +58,7 @@ TVekVirtualStructureTree::TVekVirtualStructureTree(QWidget* parent)
     : QWidget(parent),
       FModel(std::make_unique<TVekStructureModel>()),
       FStack(new QStackedWidget(this)),
-      FTreeView(new QTreeView(FStack)),
+      FTreeView(new TItemTreeView(FStack)),
       FInfoView(new TFileDescDispFrame(FStack)) {
   setObjectName("VirtualStructureTree");
   auto* layout = new QVBoxLayout(this);

@@ -45,6 +45,53 @@ std::string FileDescText(const std::string& label) {
          "vek:uid=\"text\"/></vek:displayPriority></vek:renderingStmt></vek:fileDesc>";
 }
 
+std::string PermissiveText(const std::string& head, const std::string& body) {
+  std::string dtd;
+  for (const char* name : {"vek:structureTable",
+                           "vek:head",
+                           "vek:fileDesc",
+                           "vek:titleStmt",
+                           "vek:publicationStmt",
+                           "vek:sourceDesc",
+                           "vek:notesStmt",
+                           "vek:renderingStmt",
+                           "vek:title",
+                           "vek:author",
+                           "vek:availability",
+                           "vek:p",
+                           "vek:note",
+                           "vek:displayPriority",
+                           "vek:displayRole",
+                           "vek:body",
+                           "vek:list",
+                           "vek:item",
+                           "vek:caption",
+                           "vek:comment",
+                           "vek:resourceMap",
+                           "vek:resource",
+                           "o:item",
+                           "o:wrap",
+                           "o:b"}) {
+    dtd += std::string("<!ELEMENT ") + name + " ANY>\n";
+  }
+  dtd +=
+      "<!ATTLIST vek:structureTable xmlns:vek CDATA #IMPLIED xmlns:xlink CDATA #IMPLIED "
+      "xmlns:o CDATA #IMPLIED>\n"
+      "<!ATTLIST vek:item vek:id CDATA #IMPLIED xmlns:o CDATA #IMPLIED>\n"
+      "<!ATTLIST vek:list vek:type CDATA #IMPLIED>\n"
+      "<!ATTLIST vek:resource xlink:href CDATA #IMPLIED>\n"
+      "<!ATTLIST vek:displayRole vek:uid CDATA #IMPLIED>\n"
+      "<!ATTLIST vek:p xml:lang CDATA #IMPLIED>\n"
+      "<!ATTLIST vek:caption xmlns:o CDATA #IMPLIED>\n"
+      "<!ATTLIST vek:title xml:lang CDATA #IMPLIED vek:type CDATA #IMPLIED>\n"
+      "<!ATTLIST vek:note xml:lang CDATA #IMPLIED vek:type CDATA #IMPLIED>\n";
+  return "<?xml version=\"1.0\"?>\n<!DOCTYPE vek:structureTable [\n" + dtd +
+         "]>\n<vek:structureTable xmlns:vek=\"http://www.vek-workbench.org/vek/test-001\" "
+         "xmlns:xlink=\"http://www.w3.org/1999/xlink\" xmlns:o=\"urn:other\">" +
+         (head.empty() ? "" : "<vek:head>" + head + "</vek:head>") + "<vek:body>" + body +
+         "</vek:body></vek:structureTable>";
+}
+
 TdomDocumentHandle ReadText(TDomImplementation& impl, const std::string& text) {
   TdomReadResult read = domStandardReadBytes(impl, text, u"file:///test.xml");
   EXPECT_TRUE(read.Ok()) << "not a valid document (" << read.Errors.size() << " records):\n"

@@ -19,6 +19,10 @@ std::string StructureDoctype();
 // the given head content and body content.
 std::string StructureText(const std::string& head, const std::string& body);
 std::string FileDescText(const std::string& label = "Label");
+// A document whose internal subset declares every element with content ANY
+// (and the attributes the tests use), so that items may carry what the
+// written document type forbids: it shows what loading keeps and drops.
+std::string PermissiveText(const std::string& head, const std::string& body);
 
 // Reads text through the standard read; fails the test when it is not valid.
 TdomDocumentHandle ReadText(TDomImplementation& impl, const std::string& text);

@@ -4,11 +4,13 @@
 
 #include <QAbstractItemModelTester>
 #include <QTabWidget>
+#include <QTest>
 #include <QTreeView>
 #include <memory>
 #include <string>
 
 #include "structure/model/structure_editors.h"
+#include "structure/model/structure_observer.h"
 #include "structure/model/structure_vocabulary.h"
 #include "structure/views/file_desc_disp_frame.h"
 #include "structure/views/structure_item_model.h"
@@ -87,6 +89,10 @@ TEST_F(StructureViews, OpenFocusMoveUndoShowInTheTree) {
   pages.Redo();
   EXPECT_EQ(view->model()->index(0, 0, book).data().toString(), "2. Orgetorix");
 
+  // The keyboard moves the focus, and the model follows.
+  QTest::keyClick(view, Qt::Key_Down);
+  EXPECT_EQ(tree->Model().FocusedItem(), tree->Model().Root()->Child(0)->Child(1));
+
   // Programmatic focus shows the item.
   TVekStructureItem* third = tree->Model().Root()->Child(0)->Child(2);
   tree->FocusItem(third);
@@ -110,10 +116,25 @@ TEST_F(StructureViews, InfoViewSettingsAndClosingPages) {
   EXPECT_EQ(pages.Tree(0)->DisplayFontName(), "Serif");
   EXPECT_EQ(pages.Tree(0)->TreeView()->font().family(), "Serif");
 
+  // Focusing an item of another page makes that page active.
+  TVekStructureItem* item = pages.Model(0)->Root()->Child(0)->Child(1);
+  ASSERT_TRUE(pages.FocusItem(item));
+  EXPECT_EQ(pages.ActivePageIndex(), 0);
+  EXPECT_EQ(pages.FocusedElement(0), item->Element());
+  EXPECT_FALSE(pages.FocusItem(nullptr));
+
+  // An index over a page's items hears when its page goes.
+  struct TWatcher : TVekStructureObserver {
+    void ModelDestroyed(TVekStructureModel&) override { ++Destroyed; }
+    int Destroyed = 0;
+  } watcher;
+  pages.Model(1)->AddObserver(&watcher);
+
   // Closing: the active middle page gives way to the one that followed it.
   TVekVirtualStructureTree* follower = pages.Tree(2);
   pages.SetActivePageIndex(1);
   ASSERT_TRUE(pages.ClosePage(1));
+  EXPECT_EQ(watcher.Destroyed, 1);
   EXPECT_EQ(pages.ActivePageIndex(), 1);
   EXPECT_EQ(pages.Tree(1), follower);
   // A page before the active one: the same document stays active.
@@ -148,12 +169,26 @@ class TScriptedEditors : public TVekStructureEditors {
     caption->appendChild(doc->createTextNode(u"Edited"));
     return copy;
   }
-  TdomElement* EditInfo(TdomElement*, const std::string&) override { return nullptr; }
+  // A copy of the file description with the label titles renamed.
+  TdomElement* EditInfo(TdomElement* fileDesc, const std::string&) override {
+    if (Cancel || !fileDesc) return nullptr;
+    FInfo.reset(new TDomImplementation);
+    TdomDocument* doc = FInfo->createDocumentNS(std::u16string(VEK_NAMESPACE), u"vek:x", nullptr);
+    auto* copy = static_cast<TdomElement*>(doc->importNode(fileDesc, true));
+    TdomElement* titles = vekChild(copy, u"titleStmt");
+    for (TdomElement* t = vekChild(titles, u"title"); t; t = vekNextSibling(t, u"title")) {
+      if (vekAttribute(t, u"type") != u"label") continue;
+      t->clearChildren();
+      t->appendChild(doc->createTextNode(u"Renamed & more"));
+    }
+    return copy;
+  }
   int Calls = 0;
   bool Cancel = false;
 
  private:
   std::unique_ptr<TDomImplementation> FCopy;
+  std::unique_ptr<TDomImplementation> FInfo;
 };
 
 TEST_F(StructureViews, EditorsReachTheTreeAndTheEventsCarryThePage) {
@@ -174,6 +209,19 @@ TEST_F(StructureViews, EditorsReachTheTreeAndTheEventsCarryThePage) {
   EXPECT_EQ(tree->TreeView()->model()->index(0, 0).data().toString(), "Edited");
   pages.Undo();
   EXPECT_EQ(tree->TreeView()->model()->index(0, 0).data().toString(), "Liber I");
+
+  // A new file description renames the tab and refreshes the info view.
+  std::vector<int> infoEvents;
+  pages.OnInfoModified = [&](void*, int index) { infoEvents.push_back(index); };
+  ASSERT_TRUE(pages.EditInfo());
+  EXPECT_EQ(infoEvents, std::vector<int>{0});
+  EXPECT_EQ(pages.TabCaption(0), "Renamed & more");
+  EXPECT_EQ(pages.Tabs()->tabText(0), "Renamed && more");
+  EXPECT_EQ(tree->InfoView()->LabelText(), "Renamed & more");
+  pages.Undo();
+  EXPECT_EQ(pages.TabCaption(0), "Caesar, Gallic War I");
+  EXPECT_EQ(tree->InfoView()->LabelText(), "Caesar, Gallic War I");
+  EXPECT_EQ(infoEvents, (std::vector<int>{0, 0}));
 
   // Adding opens the editor for the new item; Cancel keeps it, empty.
   editors.Cancel = true;

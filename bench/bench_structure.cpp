@@ -1,0 +1,437 @@
+// Structure documents: reading one into the model (and showing it in the
+// tree), writing it back, the memory an open document holds, and the item
+// operations and focus changes, over generated documents of 100,000 items
+// in 4 levels (and of 10,000, to show what depends on the size). The ratios
+// the structure tree is held to are printed at the end.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "bench/structure_document_generator.h"
+#include "structure/model/structure_model.h"
+#include "xml/dom/document.h"
+#include "xml/dom/dom_implementation.h"
+#include "xml/io/dom_to_xml_parser.h"
+#include "xml/io/standard_read.h"
+
+#ifdef VEK_BENCH_GUI
+#include <QApplication>
+#include <QTreeView>
+
+#include "structure/views/virtual_structure_tree.h"
+#endif
+
+namespace {
+std::atomic<long long> gLiveBytes{0};
+constexpr std::size_t kHeader = alignof(std::max_align_t);
+
+void* countedAlloc(std::size_t size) {
+  void* p = std::malloc(size + kHeader);
+  if (!p) throw std::bad_alloc();
+  *static_cast<std::size_t*>(p) = size;
+  gLiveBytes += static_cast<long long>(size);
+  return static_cast<char*>(p) + kHeader;
+}
+
+void countedFree(void* p) noexcept {
+  if (!p) return;
+  void* block = static_cast<char*>(p) - kHeader;
+  gLiveBytes -= static_cast<long long>(*static_cast<std::size_t*>(block));
+  std::free(block);
+}
+}  // namespace
+
+void* operator new(std::size_t size) { return countedAlloc(size); }
+void* operator new[](std::size_t size) { return countedAlloc(size); }
+void operator delete(void* p) noexcept { countedFree(p); }
+void operator delete[](void* p) noexcept { countedFree(p); }
+void operator delete(void* p, std::size_t) noexcept { countedFree(p); }
+void operator delete[](void* p, std::size_t) noexcept { countedFree(p); }
+
+namespace {
+
+// Arg 0: 100,110 items (10, 10, 10, 99 per level); arg 1: 10,110 items.
+const std::vector<int>& Fanouts(int which) {
+  static const std::vector<int> large = {10, 10, 10, 99};
+  static const std::vector<int> small = {10, 10, 10, 9};
+  return which == 0 ? large : small;
+}
+
+const std::string& Text(int which) {
+  static std::map<int, std::string> texts;
+  auto it = texts.find(which);
+  if (it == texts.end()) it = texts.emplace(which, GenerateStructureDocument(Fanouts(which))).first;
+  return it->second;
+}
+
+void Label(benchmark::State& state) {
+  const int which = static_cast<int>(state.range(0));
+  state.SetLabel(std::to_string(StructureDocumentItems(Fanouts(which))) + " items, " +
+                 std::to_string(Text(which).size() / (1024 * 1024)) + " MB");
+}
+
+// Results kept for the ratios, in seconds per iteration.
+std::map<std::string, double> gSeconds;
+std::map<std::string, double> gValues;
+
+void Keep(const std::string& name, benchmark::State& state, double seconds) {
+  gSeconds[name + "/" + std::to_string(state.range(0))] =
+      seconds / static_cast<double>(state.iterations());
+}
+
+void BM_StandardRead(benchmark::State& state) {
+  const std::string& text = Text(static_cast<int>(state.range(0)));
+  double total = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    TDomImplementation impl;
+    TdomReadResult read = domStandardReadBytes(impl, text, u"file:///bench.xml");
+    if (!read.Ok()) state.SkipWithError("document not valid");
+    read.Document.reset();
+    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  Keep("read", state, total);
+  Label(state);
+}
+BENCHMARK(BM_StandardRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ReadAndLoadModel(benchmark::State& state) {
+  const std::string& text = Text(static_cast<int>(state.range(0)));
+  double total = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    TVekStructureModel model;
+    {
+      TDomImplementation impl;
+      TdomReadResult read = domStandardReadBytes(impl, text, u"file:///bench.xml");
+      model.LoadFromDocument(read.Document.get());
+    }
+    benchmark::DoNotOptimize(model.FirstItem());
+    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  Keep("load", state, total);
+  Label(state);
+}
+BENCHMARK(BM_ReadAndLoadModel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+#ifdef VEK_BENCH_GUI
+// What opening a document costs the user: the read, the model, the tree
+// with every item expanded, shown and painted once.
+void BM_ReadLoadAndShowTree(benchmark::State& state) {
+  const std::string& text = Text(static_cast<int>(state.range(0)));
+  double total = 0;
+  int widgets = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    TVekVirtualStructureTree tree;
+    tree.resize(400, 700);
+    {
+      TDomImplementation impl;
+      TdomReadResult read = domStandardReadBytes(impl, text, u"file:///bench.xml");
+      tree.LoadFromDocument(read.Document.get());
+    }
+    tree.show();
+    tree.grab();
+    QApplication::processEvents();
+    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    widgets = static_cast<int>(tree.findChildren<QWidget*>().size());
+  }
+  Keep("show", state, total);
+  state.counters["widgets"] = widgets;
+  gValues["widgets/" + std::to_string(state.range(0))] = widgets;
+  Label(state);
+}
+BENCHMARK(BM_ReadLoadAndShowTree)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+#endif
+
+void BM_SerializeDom(benchmark::State& state) {
+  TDomImplementation impl;
+  TdomReadResult read =
+      domStandardReadBytes(impl, Text(static_cast<int>(state.range(0))), u"file:///bench.xml");
+  TDomToXmlParser writer;
+  writer.SetDOMImpl(&impl);
+  writer.SetBufferSize(65536);
+  std::string out;
+  double total = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    writer.DomToString(read.Document.get(), u"UTF-8", out);
+    benchmark::DoNotOptimize(out.data());
+    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  Keep("serialize", state, total);
+  Label(state);
+}
+BENCHMARK(BM_SerializeDom)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_GetXml(benchmark::State& state) {
+  TVekStructureModel model;
+  {
+    TDomImplementation impl;
+    TdomReadResult read =
+        domStandardReadBytes(impl, Text(static_cast<int>(state.range(0))), u"file:///bench.xml");
+    model.LoadFromDocument(read.Document.get());
+  }
+  double total = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    std::string xml = model.GetXml();
+    benchmark::DoNotOptimize(xml.data());
+    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  Keep("getxml", state, total);
+  Label(state);
+}
+BENCHMARK(BM_GetXml)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Heap bytes of the standard-read DOM, and of the open document once that
+// DOM is freed: the model alone and (with the GUI) the whole tree control.
+void BM_Memory(benchmark::State& state) {
+  const std::string& text = Text(static_cast<int>(state.range(0)));
+  std::string suffix = std::to_string(state.range(0));
+  suffix.insert(suffix.begin(), '/');
+  for (auto _ : state) {
+    TDomImplementation impl;
+    long long before = gLiveBytes;
+    TdomReadResult read = domStandardReadBytes(impl, text, u"file:///bench.xml");
+    const double dom = static_cast<double>(gLiveBytes - before);
+    before = gLiveBytes;
+    auto model = std::make_unique<TVekStructureModel>();
+    model->LoadFromDocument(read.Document.get());
+    const double modelBytes = static_cast<double>(gLiveBytes - before);
+    model.reset();
+#ifdef VEK_BENCH_GUI
+    before = gLiveBytes;
+    auto tree = std::make_unique<TVekVirtualStructureTree>();
+    tree->LoadFromDocument(read.Document.get());
+    const double treeBytes = static_cast<double>(gLiveBytes - before);
+    tree.reset();
+    state.counters["tree_MB"] = treeBytes / 1e6;
+    gValues["tree_bytes" + suffix] = treeBytes;
+#endif
+    state.counters["dom_MB"] = dom / 1e6;
+    state.counters["model_MB"] = modelBytes / 1e6;
+    gValues["dom_bytes" + suffix] = dom;
+    gValues["model_bytes" + suffix] = modelBytes;
+  }
+  Label(state);
+}
+BENCHMARK(BM_Memory)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A loaded model with the first top-level item (10% of the document, a
+// subtree of 10,000 items in the large one) focused.
+struct TOpenModel {
+  explicit TOpenModel(int which) {
+    TDomImplementation impl;
+    TdomReadResult read = domStandardReadBytes(impl, Text(which), u"file:///bench.xml");
+    Model.LoadFromDocument(read.Document.get());
+  }
+  TVekStructureModel Model;
+};
+
+TOpenModel& Open(int which) {
+  static std::map<int, std::unique_ptr<TOpenModel>> models;
+  auto& slot = models[which];
+  if (!slot) slot = std::make_unique<TOpenModel>(which);
+  return *slot;
+}
+
+// op then Undo, so the document stays as it was and the history short.
+template <class Setup, class Operation>
+void RunOperation(benchmark::State& state, const char* name, Setup setup, Operation operation) {
+  TVekStructureModel& model = Open(static_cast<int>(state.range(0))).Model;
+  setup(model);
+  double total = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    operation(model);
+    model.Undo();
+    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  Keep(name, state, total);
+  Label(state);
+}
+
+TVekStructureItem* BigTopLevel(TVekStructureModel& m) { return m.TopLevelItem(4); }
+
+void BM_MoveDownBigSubtree(benchmark::State& state) {
+  RunOperation(
+      state, "movedown", [](TVekStructureModel& m) { m.SetFocusedItem(BigTopLevel(m)); },
+      [](TVekStructureModel& m) { m.MoveItemDown(); });
+}
+void BM_MoveUpBigSubtree(benchmark::State& state) {
+  RunOperation(
+      state, "moveup", [](TVekStructureModel& m) { m.SetFocusedItem(BigTopLevel(m)); },
+      [](TVekStructureModel& m) { m.MoveItemUp(); });
+}
+void BM_IndentBigSubtree(benchmark::State& state) {
+  RunOperation(
+      state, "indent", [](TVekStructureModel& m) { m.SetFocusedItem(BigTopLevel(m)); },
+      [](TVekStructureModel& m) { m.IndentItem(); });
+}
+// The big subtree indented twice stands at level 2, where it can be pulled out.
+void BM_PullOutBigSubtree(benchmark::State& state) {
+  RunOperation(
+      state, "pullout",
+      [](TVekStructureModel& m) {
+        m.SetFocusedItem(BigTopLevel(m));
+        m.IndentItem();
+        m.IndentItem();
+      },
+      [](TVekStructureModel& m) { m.PullOutItem(); });
+  TVekStructureModel& m = Open(static_cast<int>(state.range(0))).Model;
+  m.Undo();
+  m.Undo();
+}
+void BM_DeleteItem(benchmark::State& state) {
+  RunOperation(
+      state, "delete", [](TVekStructureModel& m) { m.SetFocusedItem(BigTopLevel(m)->Child(3)); },
+      [](TVekStructureModel& m) { m.DeleteItem(); });
+}
+void BM_AddItem(benchmark::State& state) {
+  RunOperation(
+      state, "add", [](TVekStructureModel& m) { m.SetFocusedItem(BigTopLevel(m)->Child(3)); },
+      [](TVekStructureModel& m) { m.AddItem(); });
+}
+void BM_FocusChange(benchmark::State& state) {
+  TVekStructureModel& model = Open(static_cast<int>(state.range(0))).Model;
+  TVekStructureItem* a = BigTopLevel(model)->Child(2)->Child(5)->Child(40);
+  TVekStructureItem* b = model.TopLevelItem(7)->Child(1)->Child(9)->Child(3);
+  double total = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    model.SetFocusedItem(a);
+    model.SetFocusedItem(b);
+    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  Keep("focus", state, total);
+  Label(state);
+}
+#ifdef VEK_BENCH_GUI
+// The same through the shown tree control: the item view follows each move.
+void BM_TreeMoveDownBigSubtree(benchmark::State& state) {
+  const int which = static_cast<int>(state.range(0));
+  TVekVirtualStructureTree tree;
+  tree.resize(400, 700);
+  {
+    TDomImplementation impl;
+    TdomReadResult read = domStandardReadBytes(impl, Text(which), u"file:///bench.xml");
+    tree.LoadFromDocument(read.Document.get());
+  }
+  tree.show();
+  if (state.range(1)) tree.TreeView()->collapseAll();
+  QApplication::processEvents();
+  tree.FocusItem(BigTopLevel(tree.Model()));
+  double total = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    tree.MoveItemDown();
+    tree.Undo();
+    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  Keep("treemove", state, total);
+  Label(state);
+}
+BENCHMARK(BM_TreeMoveDownBigSubtree)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMicrosecond);
+void BM_TreeFocusChange(benchmark::State& state) {
+  const int which = static_cast<int>(state.range(0));
+  TVekVirtualStructureTree tree;
+  tree.resize(400, 700);
+  {
+    TDomImplementation impl;
+    TdomReadResult read = domStandardReadBytes(impl, Text(which), u"file:///bench.xml");
+    tree.LoadFromDocument(read.Document.get());
+  }
+  tree.show();
+  QApplication::processEvents();
+  TVekStructureModel& model = tree.Model();
+  TVekStructureItem* a = BigTopLevel(model)->Child(2)->Child(5)->Child(4);
+  TVekStructureItem* b = model.TopLevelItem(7)->Child(1)->Child(9)->Child(3);
+  double total = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    tree.FocusItem(a);
+    tree.FocusItem(b);
+    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  Keep("treefocus", state, total);
+  Label(state);
+}
+BENCHMARK(BM_TreeFocusChange)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+#endif
+BENCHMARK(BM_MoveDownBigSubtree)->Arg(0)->Arg(1);
+BENCHMARK(BM_MoveUpBigSubtree)->Arg(0)->Arg(1);
+BENCHMARK(BM_IndentBigSubtree)->Arg(0)->Arg(1);
+BENCHMARK(BM_PullOutBigSubtree)->Arg(0)->Arg(1);
+BENCHMARK(BM_DeleteItem)->Arg(0)->Arg(1);
+BENCHMARK(BM_AddItem)->Arg(0)->Arg(1);
+BENCHMARK(BM_FocusChange)->Arg(0)->Arg(1);
+
+double Seconds(const std::string& key) {
+  auto it = gSeconds.find(key);
+  return it == gSeconds.end() ? 0 : it->second;
+}
+
+void Ratio(const char* what, double value, double bound) {
+  std::printf("  %-58s %6.2f  (at most %.1f)  %s\n", what, value, bound,
+              value <= bound ? "ok" : "OVER");
+}
+
+void PrintRatios() {
+  std::printf("\nStructure documents, 100,110 items in 4 levels:\n");
+  const double read = Seconds("read/0");
+#ifdef VEK_BENCH_GUI
+  if (read > 0) Ratio("read + model + tree shown / standard read", Seconds("show/0") / read, 1.5);
+  std::printf("  %-58s %6.0f / %.0f\n", "widgets in the tree control, 100,110 / 10,110 items",
+              gValues["widgets/0"], gValues["widgets/1"]);
+#endif
+  if (read > 0) Ratio("read + model / standard read", Seconds("load/0") / read, 1.5);
+  if (Seconds("serialize/0") > 0) {
+    Ratio("GetXml / serializer on the same document", Seconds("getxml/0") / Seconds("serialize/0"),
+          1.5);
+  }
+  if (gValues["dom_bytes/0"] > 0) {
+    Ratio("model memory / standard-read DOM", gValues["model_bytes/0"] / gValues["dom_bytes/0"], 2);
+#ifdef VEK_BENCH_GUI
+    Ratio("tree control memory / standard-read DOM",
+          gValues["tree_bytes/0"] / gValues["dom_bytes/0"], 2);
+#endif
+  }
+  std::printf("  operation + undo, 100,110 / 10,110 items (about 1 when independent of size):\n");
+  for (const char* op : {"movedown", "moveup", "indent", "pullout", "delete", "add", "focus",
+                         "treemove", "treefocus"}) {
+    const double small = Seconds(std::string(op) + "/1");
+    const double large = Seconds(std::string(op) + "/0");
+    if (small > 0) {
+      std::printf("    %-10s %8.2f us / %8.2f us = %5.2f\n", op, large * 1e6, small * 1e6,
+                  large / small);
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+#ifdef VEK_BENCH_GUI
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+#endif
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  PrintRatios();
+  return 0;
+}

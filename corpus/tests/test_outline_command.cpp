@@ -1,0 +1,106 @@
+// vekcorpus outline and rewrite on the case documents and on bad input.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "corpus/corpus_commands.h"
+#include "xml/dom/dom_implementation.h"
+#include "xml/io/standard_read.h"
+
+namespace {
+
+const std::string kCases = VEK_SOURCE_DIR "/structure/testdata/roundtrip/";
+
+struct TRun {
+  int Status;
+  std::string Out;
+  std::string Err;
+};
+
+TRun Vekcorpus(const TCorpusArgs& args) {
+  std::ostringstream out, err;
+  int status = vekcorpusMain(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+class OutlineCommandTest : public ::testing::Test {
+ protected:
+  std::string Write(const std::string& name, const std::string& text) {
+    std::filesystem::create_directories(FDir);
+    std::string path = (FDir / name).string();
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+  void TearDown() override { std::filesystem::remove_all(FDir); }
+  std::filesystem::path FDir =
+      std::filesystem::temp_directory_path() / ("vek_outline_" + std::to_string(::getpid()));
+};
+
+TEST_F(OutlineCommandTest, OutlineIndentsItemsAndListsTheirUrns) {
+  TRun run = Vekcorpus({"outline", kCases + "caesar.xml"});
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Err, "");
+  EXPECT_EQ(run.Out.substr(0, run.Out.find("  2.")),
+            "Liber I\n"
+            "  - urn:vek:demo:caesar:bg:1\n"
+            "  1. Gallia est omnis divisa in partes tres\n"
+            "    - urn:vek:demo:caesar:bg:1.1\n");
+  TRun other = Vekcorpus({"outline", kCases + "other_prefix.xml"});
+  EXPECT_EQ(other.Out, run.Out);
+}
+
+TEST_F(OutlineCommandTest, RewritePrintsWhatSavingWritesAndItReadsBack) {
+  TRun run = Vekcorpus({"rewrite", kCases + "no_file_desc_foreign.xml"});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  TDomImplementation impl;
+  EXPECT_TRUE(domStandardReadBytes(impl, run.Out, u"file:///out.xml").Ok()) << run.Out;
+  std::string saved = Write("saved.xml", run.Out);
+  EXPECT_EQ(Vekcorpus({"rewrite", saved}).Out, run.Out);
+  EXPECT_EQ(Vekcorpus({"outline", saved}).Out,
+            Vekcorpus({"outline", kCases + "no_file_desc_foreign.xml"}).Out);
+}
+
+TEST_F(OutlineCommandTest, UnusableFilesAnswerOneWithTheirRecords) {
+  TRun missing = Vekcorpus({"outline", (FDir / "missing.xml").string()});
+  EXPECT_EQ(missing.Status, 1);
+  EXPECT_NE(missing.Err.find("missing.xml"), std::string::npos);
+
+  std::string broken = Write("broken.xml", "<?xml version=\"1.0\"?>\n<a><b></a>\n");
+  TRun bad = Vekcorpus({"rewrite", broken});
+  EXPECT_EQ(bad.Status, 1);
+  EXPECT_EQ(bad.Out, "");
+  EXPECT_NE(bad.Err.find(broken + ":2:"), std::string::npos) << bad.Err;
+  EXPECT_NE(bad.Err.find(": fatal "), std::string::npos) << bad.Err;
+
+  std::string other =
+      Write("other.xml", "<?xml version=\"1.0\"?>\n<!DOCTYPE a [<!ELEMENT a EMPTY>]>\n<a/>\n");
+  TRun foreign = Vekcorpus({"outline", other});
+  EXPECT_EQ(foreign.Status, 1);
+  EXPECT_NE(foreign.Err.find("not a structure document"), std::string::npos);
+
+  std::string empty = Write("empty.xml",
+                            "<?xml version=\"1.0\"?>\n<!DOCTYPE vek:structureTable ["
+                            "<!ELEMENT vek:structureTable EMPTY><!ATTLIST "
+                            "vek:structureTable xmlns:vek CDATA #IMPLIED>]>\n"
+                            "<vek:structureTable xmlns:vek=\"http://www.vek-workbench."
+                            "org/vek/test-001\"/>\n");
+  EXPECT_EQ(Vekcorpus({"outline", empty}).Status, 0);
+  TRun unwritable = Vekcorpus({"rewrite", empty});
+  EXPECT_EQ(unwritable.Status, 1);
+  EXPECT_EQ(unwritable.Out, "");
+}
+
+TEST_F(OutlineCommandTest, UsageErrorsAnswerTwo) {
+  for (const TCorpusArgs& args : std::vector<TCorpusArgs>{
+           {"outline"}, {"rewrite"}, {"outline", "a.xml", "b.xml"}, {"outline", "--x"}}) {
+    TRun run = Vekcorpus(args);
+    EXPECT_EQ(run.Status, 2) << args.size();
+    EXPECT_NE(run.Err.find("usage: vekcorpus"), std::string::npos);
+  }
+}
+
+}  // namespace
