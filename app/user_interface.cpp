@@ -99,6 +99,8 @@ void TUserInterface::CreateLayout() {
   FDisplaySplitter->setChildrenCollapsible(false);
   FStructureDisplay = new TVekStructureDisplay(FMainSplitter);
   FStructureDisplay->SetServices(FMessages, FFileDialogs);
+  // New documents name the active profile's identity as their author.
+  FStructureDisplay->SetUserPreferences(FVekPreferences.get());
   FStructureDisplay->OnError = [this](void*, TStructureDisplayError error) {
     StructureDisplayError(error);
   };

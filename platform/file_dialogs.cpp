@@ -46,10 +46,9 @@ std::vector<std::string> TQtFileDialogs::OpenFileNames(const TVekFileDialogOptio
   QFileDialog dialog(FParent);
   Prepare(dialog, options);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setFileMode(options.AllowMultiSelect
-                         ? QFileDialog::ExistingFiles
-                         : (options.FileMustExist ? QFileDialog::ExistingFile
-                                                  : QFileDialog::AnyFile));
+  dialog.setFileMode(options.AllowMultiSelect ? QFileDialog::ExistingFiles
+                                              : (options.FileMustExist ? QFileDialog::ExistingFile
+                                                                       : QFileDialog::AnyFile));
   if (dialog.exec() != QDialog::Accepted) return {};
   return Selected(dialog);
 }

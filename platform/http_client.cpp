@@ -102,9 +102,8 @@ TVekHttpResult TVekHttpClient::Get(const std::string& url) {
   });
   connect(reply, &QNetworkReply::downloadProgress, &loop, stillAlive);
   connect(reply, &QNetworkReply::uploadProgress, &loop, stillAlive);
-  connect(&idle, &QTimer::timeout, &loop, [&] {
-    abortWith(TVekHttpStatus::hsTimeOut, "Operation timed out.", result);
-  });
+  connect(&idle, &QTimer::timeout, &loop,
+          [&] { abortWith(TVekHttpStatus::hsTimeOut, "Operation timed out.", result); });
   connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
 
   emit BusyChanged(true);
@@ -122,8 +121,8 @@ TVekHttpResult TVekHttpClient::Get(const std::string& url) {
     result.Status = FAbortReason;
     if (FAbortReason == TVekHttpStatus::hsStopped) result.ErrorText = "Stopped.";
   } else if (reply->error() != QNetworkReply::NoError) {
-    result.Status = result.StatusCode >= 400 ? TVekHttpStatus::hsHttpError
-                                             : TVekHttpStatus::hsNetworkError;
+    result.Status =
+        result.StatusCode >= 400 ? TVekHttpStatus::hsHttpError : TVekHttpStatus::hsNetworkError;
     result.ErrorText = reply->errorString().toStdString();
   } else if (result.StatusCode != 0 && (result.StatusCode < 200 || result.StatusCode >= 300)) {
     result.Status = TVekHttpStatus::hsHttpError;

@@ -295,6 +295,37 @@ TEST_F(MainWindowTest, StatusBarFollowsTheRepository) {
   EXPECT_EQ(window->StatusText(), "");
 }
 
+TEST_F(MainWindowTest, StructureDisplayErrorsShowInBoldUntilTheFocusChanges) {
+  auto window = Start();
+  TVekStructureDisplay& display = window->StructureDisplay();
+  const QLabel* status = window->findChild<QLabel*>("StatusText");
+  ASSERT_TRUE(status);
+  EXPECT_FALSE(display.OpenUrl("no address"));
+  EXPECT_FALSE(display.OpenUrl("ftp://example.org/a.xml"));
+  EXPECT_EQ(window->StatusText(), " Invalid URI scheme.");
+  EXPECT_TRUE(status->font().bold());
+  display.PageControl()->OnFocusChanged(display.PageControl(), display.ActivePageIndex());
+  EXPECT_EQ(window->StatusText(), "");
+  EXPECT_FALSE(status->font().bold());
+}
+
+TEST_F(MainWindowTest, ClosingAsksToSaveModifiedDocuments) {
+  auto window = Start();
+  window->show();
+  TVekStructurePageControl& pages = *window->StructureDisplay().PageControl();
+  ASSERT_EQ(pages.PageCount(), 1);
+  pages.SetModified(0, true);
+  messages.Answers = {TVekMessageAnswer::maCancel};
+  EXPECT_FALSE(window->close());
+  EXPECT_EQ(pages.PageCount(), 1);
+  ASSERT_EQ(messages.Messages.size(), 1u);
+  EXPECT_EQ(messages.Messages[0],
+            "Save changes of " + FilenameToFileUri(dir.Path() + "user/demo/caesar.xml") + "?");
+  messages.Answers = {TVekMessageAnswer::maNo};
+  EXPECT_TRUE(window->close());
+  EXPECT_EQ(pages.PageCount(), 0);
+}
+
 TEST(AboutBoxTest, DemoMarker) {
   vek_test::App();
   TAboutBox box;

@@ -20,9 +20,9 @@
 #include "structure/display/structure_file_writer.h"
 #include "structure/model/structure_vocabulary.h"
 #include "structure/views/structure_page_control.h"
+#include "xml/dom/document.h"
 #include "xml/dom/dom_exception.h"
 #include "xml/dom/dom_implementation.h"
-#include "xml/dom/document.h"
 #include "xml/dom/element.h"
 #include "xml/dom/namespaces.h"
 #include "xml/dom/uri.h"
@@ -34,9 +34,7 @@ namespace {
 
 std::u16string ToWide(const std::string& s) { return QString::fromStdString(s).toStdU16String(); }
 
-std::string ToNarrow(const std::u16string& s) {
-  return QString::fromStdU16String(s).toStdString();
-}
+std::string ToNarrow(const std::u16string& s) { return QString::fromStdU16String(s).toStdString(); }
 
 // The hourglass while a document is read; nothing without an application.
 class TBusyCursor {
@@ -53,6 +51,13 @@ class TBusyCursor {
  private:
   bool FSet;
 };
+
+// The button pictures by their numbers: 0 to 18 as the commands know them,
+// then undo and redo.
+const char* const kPictures[] = {
+    "open",     "close",    "stop",    "show-structure", "show-info", "edit-info", "new",
+    "save",     "save-all", "save-as", "edit",           "edit-note", "move-up",   "move-down",
+    "pull-out", "indent",   "add",     "delete",         "close-all", "undo",      "redo"};
 
 const char* const kOpenFilter = "XML files (*.xml)|*.xml|Any file (*.*)|*.*";
 const char* const kSaveFilter = "XML files (*.xml)|*.xml";
@@ -73,6 +78,7 @@ TStructDispFrame::TStructDispFrame(QWidget* parent)
       FSerializer(std::make_unique<TDomToXmlParser>()) {
   setObjectName("StructureDisplay");
   VekInitIcons();
+  FSerializer->SetDOMImpl(FImpl.get());
   FSerializer->SetUseByteOrderMark(false);
 
   CreateActions();
@@ -111,9 +117,8 @@ TStructDispFrame::~TStructDispFrame() {
 // ---------------------------------------------------------------------------
 // Actions and tool bars
 
-QAction* TStructDispFrame::NewAction(const char* name, const char* category,
-                                     const QString& caption, const char* hint,
-                                     const char* picture) {
+QAction* TStructDispFrame::NewAction(const char* name, const char* category, const QString& caption,
+                                     const char* hint, int picture) {
   auto* action = new QAction(this);
   action->setObjectName(name);
   action->setProperty("category", QString::fromLatin1(category));
@@ -127,39 +132,39 @@ QAction* TStructDispFrame::NewAction(const char* name, const char* category,
   action->setIconText(shortHint);
   action->setToolTip(shortHint);
   action->setStatusTip(longHint);
-  action->setIcon(VekIcon(picture));
+  action->setIcon(VekIcon(kPictures[picture]));
   addAction(action);
   return action;
 }
 
 void TStructDispFrame::CreateActions() {
   QAction* a;
-  a = NewAction("StructureOpen", "File", "&Open...", "Open document", "open");
+  a = NewAction("StructureOpen", "File", "&Open...", "Open document", 0);
   a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
   connect(a, &QAction::triggered, this, [this] { StructureOpenExecute(); });
-  a = NewAction("StructureClose", "File", {}, "Close document", "close");
+  a = NewAction("StructureClose", "File", {}, "Close document", 1);
   connect(a, &QAction::triggered, this, [this] { StructureCloseExecute(); });
-  a = NewAction("StructureDisplay", "Display", {}, "Show structure", "show-structure");
+  a = NewAction("StructureDisplay", "Display", {}, "Show structure", 3);
   a->setCheckable(true);
   connect(a, &QAction::triggered, this, [this] { StructureDisplayExecute(); });
-  a = NewAction("InfoDisplay", "Display", {}, "Show info", "show-info");
+  a = NewAction("InfoDisplay", "Display", {}, "Show info", 4);
   a->setCheckable(true);
   connect(a, &QAction::triggered, this, [this] { InfoDisplayExecute(); });
-  a = NewAction("InfoEdit", "Edit", {}, "Edit info", "edit-info");
+  a = NewAction("InfoEdit", "Edit", {}, "Edit info", 5);
   connect(a, &QAction::triggered, this, [this] {
     FPageControl->EditInfo();
     ScheduleUpdate();
   });
-  a = NewAction("StructureNew", "File", {}, "New document", "new");
+  a = NewAction("StructureNew", "File", {}, "New document", 6);
   connect(a, &QAction::triggered, this, [this] { StructureNewExecute(); });
-  a = NewAction("StructureSave", "File", {}, "Save document", "save");
+  a = NewAction("StructureSave", "File", {}, "Save document", 7);
   connect(a, &QAction::triggered, this, [this] { StructureSaveExecute(); });
-  a = NewAction("StructureSaveAll", "File", {}, "Save all modified documents", "save-all");
+  a = NewAction("StructureSaveAll", "File", {}, "Save all modified documents", 8);
   connect(a, &QAction::triggered, this, [this] { StructureSaveAllExecute(); });
   a = NewAction("StructureSaveAs", "File", "Save &As...",
-                "Save document as|Saves the active document with a new name", "save-as");
+                "Save document as|Saves the active document with a new name", 9);
   connect(a, &QAction::triggered, this, [this] { StructureSaveAsExecute(); });
-  a = NewAction("ToggleEdit", "Edit", {}, "Edit document", "edit");
+  a = NewAction("ToggleEdit", "Edit", {}, "Edit document", 10);
   a->setCheckable(true);
   connect(a, &QAction::triggered, this, [this] { ToggleEditExecute(); });
 
@@ -167,19 +172,19 @@ void TStructDispFrame::CreateActions() {
   struct TItemCommand {
     const char* name;
     const char* hint;
-    const char* picture;
+    int picture;
     bool (TVekStructurePageControl::*run)();
   };
   const TItemCommand items[] = {
-      {"ItemEdit", "Edit note", "edit-note", &TVekStructurePageControl::EditItem},
-      {"UpAction", "Move item up", "move-up", &TVekStructurePageControl::MoveItemUp},
-      {"DownAction", "Move item down", "move-down", &TVekStructurePageControl::MoveItemDown},
-      {"PullOutAction", "Pull out item", "pull-out", &TVekStructurePageControl::PullOutItem},
-      {"IndentAction", "Indent item", "indent", &TVekStructurePageControl::IndentItem},
-      {"AddAction", "Insert new item", "add", &TVekStructurePageControl::AddItem},
-      {"DeleteAction", "Remove item", "delete", &TVekStructurePageControl::DeleteItem},
-      {"UndoAction", "Undo", "undo", &TVekStructurePageControl::Undo},
-      {"RedoAction", "Redo", "redo", &TVekStructurePageControl::Redo},
+      {"ItemEdit", "Edit note", 11, &TVekStructurePageControl::EditItem},
+      {"UpAction", "Move item up", 12, &TVekStructurePageControl::MoveItemUp},
+      {"DownAction", "Move item down", 13, &TVekStructurePageControl::MoveItemDown},
+      {"PullOutAction", "Pull out item", 14, &TVekStructurePageControl::PullOutItem},
+      {"IndentAction", "Indent item", 15, &TVekStructurePageControl::IndentItem},
+      {"AddAction", "Insert new item", 16, &TVekStructurePageControl::AddItem},
+      {"DeleteAction", "Remove item", 17, &TVekStructurePageControl::DeleteItem},
+      {"UndoAction", "Undo", 19, &TVekStructurePageControl::Undo},
+      {"RedoAction", "Redo", 20, &TVekStructurePageControl::Redo},
   };
   for (const TItemCommand& item : items) {
     a = NewAction(item.name, "Edit", {}, item.hint, item.picture);
@@ -189,15 +194,16 @@ void TStructDispFrame::CreateActions() {
       ScheduleUpdate();
     });
   }
-  a = NewAction("StructureCloseAll", "File", {}, "Close all documents", "close-all");
+  a = NewAction("StructureCloseAll", "File", {}, "Close all documents", 18);
   connect(a, &QAction::triggered, this, [this] { StructureCloseAllExecute(); });
 
   // Undo and redo work while the focus is anywhere in the display; they do
   // not take the keys from the rest of the window.
   Action("UndoAction")->setShortcut(QKeySequence::Undo);
   Action("UndoAction")->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  Action("RedoAction")->setShortcuts(
-      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+  Action("RedoAction")
+      ->setShortcuts(
+          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
   Action("RedoAction")->setShortcutContext(Qt::WidgetWithChildrenShortcut);
 }
 
@@ -222,7 +228,7 @@ void TStructDispFrame::CreateToolBars() {
   FNavigationToolBar->addSeparator();
   FStopButton->setObjectName("StopButton");
   FStopButton->setToolTip("Stop loading");
-  FStopButton->setIcon(VekIcon("stop"));
+  FStopButton->setIcon(VekIcon(kPictures[2]));
   FStopButton->setAutoRaise(true);
   FStopButton->setEnabled(false);
   connect(FStopButton, &QToolButton::clicked, this, [this] { StopButtonClick(); });
@@ -369,7 +375,7 @@ bool TStructDispFrame::ShowInfo() const { return FPageControl->ShowInfo(); }
 
 void TStructDispFrame::SetShowInfo(bool value) {
   FPageControl->SetShowInfo(value);
-  ScheduleUpdate();
+  UpdateActions();
 }
 
 // ---------------------------------------------------------------------------
@@ -435,9 +441,15 @@ bool TStructDispFrame::OpenUrl(const std::string& url) {
 
 namespace {
 
-// The read document's address is the one it was opened from.
+// The read document's address is the one it was opened from. The document
+// URI takes only absolute addresses; the system identifier carries any.
 void SetUri(TdomDocument* document, const std::u16string& uri) {
-  if (!uri.empty()) document->setDocumentURI(uri);
+  if (uri.empty()) return;
+  document->setSystemId(uri);
+  try {
+    document->setDocumentURI(uri);
+  } catch (const EDomException&) {
+  }
 }
 
 }  // namespace
@@ -479,7 +491,8 @@ bool TStructDispFrame::AddParsedDocument(TdomDocument* document) {
   try {
     TdomDocumentHandle copy(FImpl.get(), domRebuildWithNamespaces(*FImpl, document));
     if (!copy) return false;
-    SetUri(copy.get(), document->documentURI());
+    SetUri(copy.get(),
+           document->documentURI().empty() ? document->systemId() : document->documentURI());
     const bool ok = FPageControl->AddDocument(copy.get());
     ScheduleUpdate();
     return ok;
@@ -502,8 +515,7 @@ bool TStructDispFrame::OpenDirectory(const std::string& directory) {
 // ---------------------------------------------------------------------------
 // Saving
 
-bool TStructDispFrame::SaveToFile(const std::string& fileName, int index,
-                                  TdomEncodingType format) {
+bool TStructDispFrame::SaveToFile(const std::string& fileName, int index, TdomEncodingType format) {
   const std::string bytes = format == etUTF_16BE ? VekUtf16BEBytes(FPageControl->GetXmlWide(index))
                                                  : FPageControl->GetXml(index);
   std::string reason;
@@ -520,8 +532,7 @@ void TStructDispFrame::StructureSaveExecute() {
   const int target = SaveTarget();
   if (target < 0 || target >= FPageControl->PageCount()) return;
   std::string fileName, authority, fragment, query;
-  if (FileUriToFilenameWide(FPageControl->SystemId(target), fileName, authority, fragment,
-                            query)) {
+  if (FileUriToFilenameWide(FPageControl->SystemId(target), fileName, authority, fragment, query)) {
     if (SaveToFile(fileName, target, FOutputFormat)) {
       FPageControl->SetModified(target, false);
     } else {
@@ -711,7 +722,7 @@ void TStructDispFrame::ToggleEditExecute() {
   FEditToolBar->setVisible(editing);
   Action("ToggleEdit")->setChecked(editing);
   if (editing && ShowInfo()) StructureDisplayExecute();
-  ScheduleUpdate();
+  UpdateActions();
 }
 
 // ---------------------------------------------------------------------------

@@ -150,7 +150,7 @@ class TStructDispFrame : public QWidget {
 
  private:
   QAction* NewAction(const char* name, const char* category, const QString& caption,
-                     const char* hint, const char* picture);
+                     const char* hint, int picture);
   void CreateActions();
   void CreateToolBars();
   void ConnectPageControl();

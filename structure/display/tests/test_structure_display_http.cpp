@@ -1,0 +1,93 @@
+// Opening over HTTP from a server the test runs: served, missing, stalled
+// (Stop and the timeout), oversized; what the display allows meanwhile.
+
+#include <QTimer>
+#include <QToolButton>
+
+#include "platform/http_client.h"
+#include "platform/tests/test_http_server.h"
+#include "structure/display/tests/display_fixture.h"
+
+using namespace vek_test;
+
+namespace {
+
+class HttpDisplayTest : public DisplayTest {
+ protected:
+  TestServer server;
+};
+
+}  // namespace
+
+TEST_F(HttpDisplayTest, ServedDocumentBecomesAPage) {
+  server.Serve("/caesar.xml", TestServer::Ok(Document("Web", Item("Web 1"))));
+  server.Serve("/missing.xml", "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
+  server.Serve("/text", TestServer::Ok("no document"));
+  server.Serve("/empty", TestServer::Ok(""));
+
+  ASSERT_TRUE(display->OpenUrl(server.Url("/caesar.xml")));
+  EXPECT_EQ(Captions(), std::vector<std::string>{"Web"});
+  EXPECT_EQ(Utf8(Pages().SystemId(0)), server.Url("/caesar.xml"));
+  EXPECT_TRUE(errors.empty());
+  EXPECT_FALSE(display->StopButton()->isEnabled());
+
+  for (const char* path : {"/missing.xml", "/text", "/empty"}) {
+    errors.clear();
+    EXPECT_FALSE(display->OpenUrl(server.Url(path))) << path;
+    EXPECT_EQ(errors, std::vector<TStructureDisplayError>{sdProcessingError}) << path;
+  }
+  EXPECT_EQ(Pages().PageCount(), 1);
+}
+
+TEST_F(HttpDisplayTest, StalledRequestStopsOrTimesOut) {
+  const std::string local = WriteDocument("local.xml", "Local");
+  ASSERT_TRUE(display->OpenUrl(Uri(local)));
+  ASSERT_TRUE(display->OpenUrl(Uri(local)));
+  // While the request waits: the Stop button is on, the commands that open
+  // or close pages are off and refuse, and the window's close stops the
+  // request.
+  bool checked = false;
+  server.OnStalledRequest = [&] {
+    QTimer::singleShot(0, display.get(), [&] {
+      display->UpdateActions();
+      EXPECT_TRUE(display->StopButton()->isEnabled());
+      for (const char* name :
+           {"StructureOpen", "StructureNew", "StructureClose", "StructureCloseAll"}) {
+        EXPECT_FALSE(display->Action(name)->isEnabled()) << name;
+      }
+      EXPECT_TRUE(display->Action("StructureSaveAs")->isEnabled());
+      EXPECT_FALSE(display->OpenUrl(Uri(local)));
+      EXPECT_FALSE(display->CloseActive());
+      EXPECT_EQ(Pages().PageCount(), 2);
+      checked = true;
+      display->StopButton()->click();
+    });
+  };
+  EXPECT_FALSE(display->OpenUrl(server.Url("/stall")));
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(errors, std::vector<TStructureDisplayError>{sdProcessingError});
+  EXPECT_FALSE(display->StopButton()->isEnabled());
+  display->UpdateActions();
+  EXPECT_TRUE(display->Action("StructureOpen")->isEnabled());
+
+  server.OnStalledRequest = [&] {
+    QTimer::singleShot(0, display.get(), [&] { EXPECT_FALSE(display->CloseAll()); });
+  };
+  errors.clear();
+  EXPECT_FALSE(display->OpenUrl(server.Url("/stall")));
+  EXPECT_EQ(Pages().PageCount(), 2);
+
+  server.OnStalledRequest = nullptr;
+  display->HttpClient().SetIdleTimeout(100);
+  errors.clear();
+  EXPECT_FALSE(display->OpenUrl(server.Url("/stall")));
+  EXPECT_EQ(errors, std::vector<TStructureDisplayError>{sdTimeOutError});
+}
+
+TEST_F(HttpDisplayTest, OversizedAnswerIsNotParsed) {
+  display->HttpClient().SetMaxBodySize(200);
+  server.Serve("/big.xml", TestServer::Ok(Document("Big", Item("Big 1"))));
+  EXPECT_FALSE(display->OpenUrl(server.Url("/big.xml")));
+  EXPECT_EQ(errors, std::vector<TStructureDisplayError>{sdProcessingError});
+  EXPECT_EQ(Pages().PageCount(), 0);
+}
