@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QStackedWidget>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeView>
@@ -146,6 +145,9 @@ TVekFindBar::TVekFindBar(TStructDispFrame* display)
                                   QKeySequence(Qt::SHIFT | Qt::Key_F3));
   FCitingAction = NewAction(display, "CitingAction", tr("Items Citing This Passage"),
                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+  FFindNextAction->setIcon(VekIcon("move-down"));
+  FFindPreviousAction->setIcon(VekIcon("move-up"));
+  FCitingAction->setIcon(VekIcon("find"));
   connect(FFindAction, &QAction::triggered, this, [this] { OpenBar(); });
   connect(FFindNextAction, &QAction::triggered, this, [this] { FindNext(); });
   connect(FFindPreviousAction, &QAction::triggered, this, [this] { FindPrevious(); });
@@ -156,12 +158,10 @@ TVekFindBar::TVekFindBar(TStructDispFrame* display)
     UpdateCount();
   };
 
-  // Pages come (a new page is always made the current one) and go; a page's
-  // model must leave the finder before the page frees it.
-  QTabWidget* tabs = display->PageControl()->Tabs();
-  connect(tabs, &QTabWidget::currentChanged, this, [this] { SyncModels(); });
-  if (auto* stack = tabs->findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly))
-    connect(stack, &QStackedWidget::widgetRemoved, this, [this] { PageRemoved(); });
+  // A new page is always made the current one; a page that goes takes its
+  // model out of the finder by itself.
+  connect(display->PageControl()->Tabs(), &QTabWidget::currentChanged, this,
+          [this] { SyncModels(); });
 
   display->ContentLayout()->insertWidget(0, this);
   hide();
@@ -315,19 +315,6 @@ void TVekFindBar::SyncModels() {
   }
   if (now == FPages) return;
   FPages = std::move(now);
-  std::vector<TVekStructureModel*> models;
-  for (const auto& page : FPages) models.push_back(page.second);
-  FFinder->SetModels(models);
-}
-
-void TVekFindBar::PageRemoved() {
-  QTabWidget* tabs = FDisplay->PageControl()->Tabs();
-  std::vector<std::pair<TVekVirtualStructureTree*, TVekStructureModel*>> kept;
-  for (const auto& page : FPages) {
-    if (tabs->indexOf(page.first) >= 0) kept.push_back(page);
-  }
-  if (kept.size() == FPages.size()) return;
-  FPages = std::move(kept);
   std::vector<TVekStructureModel*> models;
   for (const auto& page : FPages) models.push_back(page.second);
   FFinder->SetModels(models);

@@ -77,13 +77,12 @@ class TVekFindBar : public QWidget {
   void UpdateCount(bool wrapped = false);
   // Brings the finder's list of models in step with the pages.
   void SyncModels();
-  // A page is leaving: its model must leave the finder while it lives.
-  void PageRemoved();
   void FillCitesMenu();
 
   TStructDispFrame* FDisplay;
   std::unique_ptr<TVekStructureFinder> FFinder;
-  // The trees whose models the finder holds, in page order.
+  // The trees whose models the finder holds, in the finder's order (a
+  // closed page's entry stays until the next SyncModels, unused).
   std::vector<std::pair<TVekVirtualStructureTree*, TVekStructureModel*>> FPages;
   QLineEdit* FQueryField;
   QToolButton* FCitesButton;

@@ -12,8 +12,9 @@ void TVekStructureFinder::DoMatchesChanged() {
 void TVekStructureFinder::SetModels(const std::vector<TVekStructureModel*>& models) {
   std::vector<std::unique_ptr<TVekStructureIndex>> indexes;
   for (TVekStructureModel* model : models) {
-    auto it = std::find_if(FIndexes.begin(), FIndexes.end(),
-                           [&](const auto& index) { return index && index->Model() == model; });
+    auto it = std::find_if(FIndexes.begin(), FIndexes.end(), [&](const auto& index) {
+      return index && index->Model() && index->Model() == model;
+    });
     if (it != FIndexes.end()) {
       indexes.push_back(std::move(*it));
     } else {
@@ -21,7 +22,7 @@ void TVekStructureFinder::SetModels(const std::vector<TVekStructureModel*>& mode
       indexes.back()->OnChanged = [this](TVekStructureIndex*) { Refresh(); };
     }
   }
-  FIndexes = std::move(indexes);  // indexes of models no longer listed go here
+  FIndexes = std::move(indexes);  // indexes of models no longer listed (or gone) go here
   Refresh();
 }
 
@@ -40,7 +41,8 @@ void TVekStructureFinder::RemoveModel(TVekStructureModel* model) {
 
 std::vector<TVekStructureModel*> TVekStructureFinder::Models() const {
   std::vector<TVekStructureModel*> models;
-  for (const auto& index : FIndexes) models.push_back(index->Model());
+  for (const auto& index : FIndexes)
+    if (index->Model()) models.push_back(index->Model());
   return models;
 }
 

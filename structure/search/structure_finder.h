@@ -26,8 +26,8 @@ class TVekStructureFinder {
   TVekStructureFinder& operator=(const TVekStructureFinder&) = delete;
 
   // The models to search, in page order. Models already known keep their
-  // index; a model must be taken out (here or by RemoveModel) before it is
-  // destroyed.
+  // index. A model that is destroyed drops out of the matches at once and
+  // out of Models() at the next change of the list.
   void SetModels(const std::vector<TVekStructureModel*>& models);
   void AddModel(TVekStructureModel* model);
   void RemoveModel(TVekStructureModel* model);

@@ -41,7 +41,9 @@ TVekStructureIndex::TVekStructureIndex(TVekStructureModel* model) : FModel(model
   FModel->AddObserver(this);
 }
 
-TVekStructureIndex::~TVekStructureIndex() { FModel->RemoveObserver(this); }
+TVekStructureIndex::~TVekStructureIndex() {
+  if (FModel) FModel->RemoveObserver(this);
+}
 
 void TVekStructureIndex::DoChanged() {
   if (OnChanged) OnChanged(this);
@@ -65,7 +67,7 @@ const TVekPreparedItem& TVekStructureIndex::Prepared(const TVekStructureItem* it
 }
 
 void TVekStructureIndex::LayOut() {
-  if (FLaidOut) return;
+  if (FLaidOut || !FModel) return;
   FOrder.clear();
   FEntries.clear();
   FSignatures.clear();
@@ -97,7 +99,7 @@ void TVekStructureIndex::PrepareAll() { LayOut(); }
 
 std::vector<TVekStructureItem*> TVekStructureIndex::Find(const TVekSearchQuery& query) {
   std::vector<TVekStructureItem*> matches;
-  if (query.Empty()) return matches;
+  if (query.Empty() || !FModel) return matches;
   LayOut();
   if (query.Mode() == smCites) {
     const TVekCitationQuery& citation = query.Citation();
@@ -173,6 +175,19 @@ void TVekStructureIndex::ItemMoved(TVekStructureModel&, TVekStructureItem*) {
 void TVekStructureIndex::ItemReplaced(TVekStructureModel&, TVekStructureItem* item, TdomElement*) {
   FLaidOut = false;
   FItems.erase(item);
+  DoChanged();
+}
+
+void TVekStructureIndex::ModelDestroyed(TVekStructureModel&) {
+  FModel = nullptr;
+  FItems.clear();
+  FOrder.clear();
+  FEntries.clear();
+  FSignatures.clear();
+  FText.clear();
+  FStarts.clear();
+  FWorks.clear();
+  FLaidOut = false;
   DoChanged();
 }
 

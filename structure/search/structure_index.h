@@ -19,7 +19,8 @@ class TVekStructureModel;
 
 class TVekStructureIndex : public TVekStructureObserver {
  public:
-  // Watches model until the index goes; the model must outlive the index.
+  // Watches model until the index or the model goes; an index whose model
+  // went finds nothing and answers no Model().
   explicit TVekStructureIndex(TVekStructureModel* model);
   ~TVekStructureIndex() override;
   TVekStructureIndex(const TVekStructureIndex&) = delete;
@@ -38,7 +39,8 @@ class TVekStructureIndex : public TVekStructureObserver {
   // How many items are prepared at present.
   std::size_t PreparedCount() const { return FItems.size(); }
 
-  // Fired after every change of the model's items (not for focus changes).
+  // Fired after every change of the model's items (not for focus changes)
+  // and when the model goes.
   std::function<void(TVekStructureIndex* Sender)> OnChanged;
   void DoChanged();
 
@@ -50,6 +52,7 @@ class TVekStructureIndex : public TVekStructureObserver {
   void ItemRemoved(TVekStructureModel&, TVekStructureItem* parent, int row) override;
   void ItemMoved(TVekStructureModel&, TVekStructureItem* item) override;
   void ItemReplaced(TVekStructureModel&, TVekStructureItem* item, TdomElement* oldElement) override;
+  void ModelDestroyed(TVekStructureModel&) override;
 
  private:
   struct TEntry {

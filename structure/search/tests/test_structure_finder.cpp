@@ -30,7 +30,10 @@ class StructureFinder : public ::testing::Test {
     FFinder.SetModels({FModels[0].get(), FModels[1].get()});
     FFinder.OnMatchesChanged = [this](TVekStructureFinder*) { ++FChanges; };
   }
-  void TearDown() override { FFinder.SetModels({}); }
+  void TearDown() override {
+    FFinder.SetModels({});
+    FModels.clear();
+  }
 
   static std::string Caption(const TVekFinderMatch* match) {
     return match ? WideToUTF8(match->Item->Caption()) : "(none)";
@@ -132,6 +135,14 @@ TEST_F(StructureFinder, FollowsEditsWithoutPreparingEveryItemAgain) {
   ASSERT_EQ(FFinder.Count(), 2);
   FFinder.RemoveModel(FModels[0].get());
   EXPECT_EQ(Captions(), (std::vector<std::string>{"0 Πολιτεία 327a", "0 Πολιτεία 327b-328b"}));
+
+  // A model destroyed while the finder holds it leaves the matches at once.
+  FFinder.AddModel(FModels[0].get());
+  FFinder.SetQuery(TVekSearchQuery::Parse(u"ις"));
+  ASSERT_EQ(FFinder.Count(), 4);
+  FModels[1].reset();
+  EXPECT_EQ(FFinder.Count(), 3);
+  EXPECT_EQ(FFinder.Models(), (std::vector<TVekStructureModel*>{FModels[0].get()}));
 }
 
 TEST(StructureIndex, AnEditPreparesOnlyTheItemsItTouched) {
