@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -148,6 +149,13 @@ TVekFindBar::TVekFindBar(TStructDispFrame* display)
   FFindNextAction->setIcon(VekIcon("move-down"));
   FFindPreviousAction->setIcon(VekIcon("move-up"));
   FCitingAction->setIcon(VekIcon("find"));
+  display->FileToolBar()->addSeparator();
+  display->FileToolBar()->addAction(FFindAction);
+  display->FileToolBar()->addAction(FCitingAction);
+  FFindAction->setToolTip(tr("Find in the open documents (Ctrl+F)"));
+  FCitingAction->setToolTip(
+      tr("Items citing this passage: the items of the open documents whose URNs cite the focused "
+         "item's first URN (Ctrl+Shift+F)"));
   connect(FFindAction, &QAction::triggered, this, [this] { OpenBar(); });
   connect(FFindNextAction, &QAction::triggered, this, [this] { FindNext(); });
   connect(FFindPreviousAction, &QAction::triggered, this, [this] { FindPrevious(); });
