@@ -217,6 +217,11 @@ void TVekFindBar::FindItemsCitingFocusedItem() {
   FindItemsCiting(urns.front());
 }
 
+TVekStructureItem* TVekFindBar::FocusedItem() const {
+  TVekVirtualStructureTree* tree = FDisplay->PageControl()->ActiveTree();
+  return tree ? tree->Model().FocusedItem() : nullptr;
+}
+
 void TVekFindBar::FillCitesMenu() {
   QMenu* menu = FCitesButton->menu();
   menu->clear();
@@ -247,7 +252,7 @@ void TVekFindBar::FindNext() {
     if (FFinder->Query().Empty()) return;
   }
   SyncModels();
-  FFinder->Next();
+  FFinder->Next(FocusedItem());
   ShowCurrent(FFinder->Wrapped());
 }
 
@@ -257,7 +262,7 @@ void TVekFindBar::FindPrevious() {
     if (FFinder->Query().Empty()) return;
   }
   SyncModels();
-  FFinder->Previous();
+  FFinder->Previous(FocusedItem());
   ShowCurrent(FFinder->Wrapped());
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "structure/model/structure_item.h"
+
 TVekStructureFinder::TVekStructureFinder() = default;
 TVekStructureFinder::~TVekStructureFinder() = default;
 
@@ -95,7 +97,26 @@ bool TVekStructureFinder::SetCurrent(int i) {
   return true;
 }
 
-const TVekFinderMatch* TVekStructureFinder::Step(int delta) {
+int TVekStructureFinder::FirstAtOrAfter(const TVekStructureItem* from) {
+  long document = -1;
+  for (std::size_t d = 0; d < FIndexes.size(); ++d) {
+    if (FIndexes[d]->Model() && FIndexes[d]->Model() == from->Model())
+      document = static_cast<long>(d);
+  }
+  TVekStructureIndex* index =
+      document >= 0 ? FIndexes[static_cast<std::size_t>(document)].get() : nullptr;
+  const long position = index ? index->PositionOf(from) : -1;
+  if (position < 0) return -1;
+  // Matches run in document order, and within a document in tree order.
+  const auto it =
+      std::partition_point(FMatches.begin(), FMatches.end(), [&](const TVekFinderMatch& m) {
+        if (m.Document != document) return m.Document < document;
+        return index->PositionOf(m.Item) < position;
+      });
+  return static_cast<int>(it - FMatches.begin());
+}
+
+const TVekFinderMatch* TVekStructureFinder::Step(int delta, const TVekStructureItem* from) {
   FWrapped = false;
   if (FMatches.empty()) {
     FCurrent = -1;
@@ -103,7 +124,19 @@ const TVekFinderMatch* TVekStructureFinder::Step(int delta) {
   }
   const int count = Count();
   if (FCurrent < 0) {
-    FCurrent = delta > 0 ? 0 : count - 1;
+    const int at = from ? FirstAtOrAfter(from) : -1;
+    if (at < 0) {
+      FCurrent = delta > 0 ? 0 : count - 1;
+    } else if (delta > 0) {
+      FWrapped = at == count;
+      FCurrent = at % count;
+    } else {
+      // The last match at or before from: the one at from, else the one before.
+      const bool onIt = at < count && FMatches[static_cast<std::size_t>(at)].Item == from;
+      const int before = onIt ? at : at - 1;
+      FWrapped = before < 0;
+      FCurrent = before < 0 ? count - 1 : before;
+    }
   } else {
     const int next = FCurrent + delta;
     FWrapped = next < 0 || next >= count;
@@ -112,5 +145,9 @@ const TVekFinderMatch* TVekStructureFinder::Step(int delta) {
   return CurrentMatch();
 }
 
-const TVekFinderMatch* TVekStructureFinder::Next() { return Step(1); }
-const TVekFinderMatch* TVekStructureFinder::Previous() { return Step(-1); }
+const TVekFinderMatch* TVekStructureFinder::Next(const TVekStructureItem* from) {
+  return Step(1, from);
+}
+const TVekFinderMatch* TVekStructureFinder::Previous(const TVekStructureItem* from) {
+  return Step(-1, from);
+}

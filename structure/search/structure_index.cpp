@@ -74,6 +74,7 @@ void TVekStructureIndex::LayOut() {
   FText.clear();
   FStarts.clear();
   FWorks.clear();
+  FPositions.clear();
   for (TVekStructureItem* item = FModel->FirstItem(); item;
        item = TVekStructureModel::NextItem(item)) {
     const TEntry& entry = EntryOf(item);
@@ -96,6 +97,17 @@ void TVekStructureIndex::LayOut() {
 }
 
 void TVekStructureIndex::PrepareAll() { LayOut(); }
+
+long TVekStructureIndex::PositionOf(const TVekStructureItem* item) {
+  if (!FModel || !item) return -1;
+  LayOut();
+  if (FPositions.empty()) {
+    FPositions.reserve(FOrder.size());
+    for (std::size_t i = 0; i < FOrder.size(); ++i) FPositions.emplace(FOrder[i], i);
+  }
+  const auto it = FPositions.find(item);
+  return it == FPositions.end() ? -1 : static_cast<long>(it->second);
+}
 
 std::vector<TVekStructureItem*> TVekStructureIndex::Find(const TVekSearchQuery& query) {
   std::vector<TVekStructureItem*> matches;
@@ -187,6 +199,7 @@ void TVekStructureIndex::ModelDestroyed(TVekStructureModel&) {
   FText.clear();
   FStarts.clear();
   FWorks.clear();
+  FPositions.clear();
   FLaidOut = false;
   DoChanged();
 }

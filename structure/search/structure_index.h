@@ -34,6 +34,9 @@ class TVekStructureIndex : public TVekStructureObserver {
   std::vector<TVekMatchPlace> Places(const TVekStructureItem* item, const TVekSearchQuery& query);
   // The prepared content of an attached item of the model.
   const TVekPreparedItem& Prepared(const TVekStructureItem* item);
+  // An attached item's place in tree order (pre-order, from 0); -1 for
+  // an item the model does not show.
+  long PositionOf(const TVekStructureItem* item);
   // Prepares every item now (what the first search does).
   void PrepareAll();
   // How many items are prepared at present.
@@ -79,6 +82,8 @@ class TVekStructureIndex : public TVekStructureObserver {
   // Every CTS URN as (work key, item): cites queries look only at the items
   // of the asked work.
   std::vector<std::pair<std::uint64_t, std::size_t>> FWorks;
+  // Item to place in FOrder, built when first asked after a layout.
+  std::unordered_map<const TVekStructureItem*, std::size_t> FPositions;
 };
 
 // The captions from the top-level item down to item, joined by separator.

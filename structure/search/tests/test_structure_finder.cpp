@@ -88,6 +88,25 @@ TEST_F(StructureFinder, FindsOverAllDocumentsAndStepsWithWrapAround) {
   EXPECT_FALSE(FFinder.Wrapped());
   EXPECT_EQ(FFinder.CurrentMatch()->Model, FModels[0].get());
 
+  // After a new query the moves start from where the user stands.
+  FFinder.SetQuery(TVekSearchQuery::Parse(u"ις"));
+  TVekStructureModel& ilias = *FModels[0];
+  EXPECT_EQ(Caption(FFinder.Next(ItemCaptioned(ilias, u"Ἰλιὰς Β"))), "Ἀπὸ τῆς Α εἰς τὴν Β");
+  EXPECT_FALSE(FFinder.Wrapped());
+  FFinder.SetQuery(TVekSearchQuery::Parse(u"ις"));
+  EXPECT_EQ(Caption(FFinder.Previous(ItemCaptioned(ilias, u"ΕΚΔΟΣΙΣ"))), "ΕΚΔΟΣΙΣ");
+  FFinder.SetQuery(TVekSearchQuery::Parse(u"ις"));
+  EXPECT_EQ(Caption(FFinder.Previous(ItemCaptioned(ilias, u"Ἰλιὰς Β"))),
+            "Ἔρις Ἀγαμέμνονος καὶ Ἀχιλλέως");
+  FFinder.SetQuery(TVekSearchQuery::Parse(u"ις"));
+  EXPECT_EQ(Caption(FFinder.Previous(ItemCaptioned(ilias, u"Ἰλιὰς Α"))), "Πολιτεία 327a");
+  EXPECT_TRUE(FFinder.Wrapped());
+  TVekStructureModel& latina = *FModels[1];
+  FFinder.SetQuery(TVekSearchQuery::Parse(u"ις"));
+  EXPECT_EQ(Caption(FFinder.Next(ItemCaptioned(latina, u"Πολιτεία 1000"))),
+            "Ἔρις Ἀγαμέμνονος καὶ Ἀχιλλέως");
+  EXPECT_TRUE(FFinder.Wrapped());
+
   // From no current match, Previous starts at the end.
   FFinder.SetQuery(TVekSearchQuery::Parse(u"cites: urn:cts:greekLit:tlg0012.tlg001:1.5"));
   EXPECT_EQ(Captions(), (std::vector<std::string>{"0 Ἰλιὰς Α", "0 Προοίμιον"}));
