@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -87,25 +88,36 @@ void Keep(const std::string& name, benchmark::State& state, double seconds) {
       seconds / static_cast<double>(state.iterations());
 }
 
+// The whole-document runs take seconds on a machine that may be busy with
+// other work: their ratios compare the fastest iteration of each.
+struct TBest {
+  void Add(double seconds) { Seconds = Seconds < 0 ? seconds : std::min(Seconds, seconds); }
+  double Seconds = -1;
+};
+
+void KeepBest(const std::string& name, benchmark::State& state, const TBest& best) {
+  gSeconds[name + "/" + std::to_string(state.range(0))] = best.Seconds;
+}
+
 void BM_StandardRead(benchmark::State& state) {
   const std::string& text = Text(static_cast<int>(state.range(0)));
-  double total = 0;
+  TBest best;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
     TDomImplementation impl;
     TdomReadResult read = domStandardReadBytes(impl, text, u"file:///bench.xml");
     if (!read.Ok()) state.SkipWithError("document not valid");
     read.Document.reset();
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    best.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
-  Keep("read", state, total);
+  KeepBest("read", state, best);
   Label(state);
 }
-BENCHMARK(BM_StandardRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StandardRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ReadAndLoadModel(benchmark::State& state) {
   const std::string& text = Text(static_cast<int>(state.range(0)));
-  double total = 0;
+  TBest best;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
     TVekStructureModel model;
@@ -115,19 +127,19 @@ void BM_ReadAndLoadModel(benchmark::State& state) {
       model.LoadFromDocument(read.Document.get());
     }
     benchmark::DoNotOptimize(model.FirstItem());
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    best.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
-  Keep("load", state, total);
+  KeepBest("load", state, best);
   Label(state);
 }
-BENCHMARK(BM_ReadAndLoadModel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadAndLoadModel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 #ifdef VEK_BENCH_GUI
 // What opening a document costs the user: the read, the model, the tree
 // with every item expanded, shown and painted once.
 void BM_ReadLoadAndShowTree(benchmark::State& state) {
   const std::string& text = Text(static_cast<int>(state.range(0)));
-  double total = 0;
+  TBest best;
   int widgets = 0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
@@ -141,15 +153,15 @@ void BM_ReadLoadAndShowTree(benchmark::State& state) {
     tree.show();
     tree.grab();
     QApplication::processEvents();
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    best.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     widgets = static_cast<int>(tree.findChildren<QWidget*>().size());
   }
-  Keep("show", state, total);
+  KeepBest("show", state, best);
   state.counters["widgets"] = widgets;
   gValues["widgets/" + std::to_string(state.range(0))] = widgets;
   Label(state);
 }
-BENCHMARK(BM_ReadLoadAndShowTree)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadLoadAndShowTree)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 #endif
 
 void BM_SerializeDom(benchmark::State& state) {
@@ -160,17 +172,17 @@ void BM_SerializeDom(benchmark::State& state) {
   writer.SetDOMImpl(&impl);
   writer.SetBufferSize(65536);
   std::string out;
-  double total = 0;
+  TBest best;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
     writer.DomToString(read.Document.get(), u"UTF-8", out);
     benchmark::DoNotOptimize(out.data());
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    best.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
-  Keep("serialize", state, total);
+  KeepBest("serialize", state, best);
   Label(state);
 }
-BENCHMARK(BM_SerializeDom)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SerializeDom)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_GetXml(benchmark::State& state) {
   TVekStructureModel model;
@@ -180,17 +192,17 @@ void BM_GetXml(benchmark::State& state) {
         domStandardReadBytes(impl, Text(static_cast<int>(state.range(0))), u"file:///bench.xml");
     model.LoadFromDocument(read.Document.get());
   }
-  double total = 0;
+  TBest best;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
     std::string xml = model.GetXml();
     benchmark::DoNotOptimize(xml.data());
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    best.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
-  Keep("getxml", state, total);
+  KeepBest("getxml", state, best);
   Label(state);
 }
-BENCHMARK(BM_GetXml)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GetXml)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Heap bytes of the standard-read DOM, and of the open document once that
 // DOM is freed: the model alone and (with the GUI) the whole tree control.
@@ -317,6 +329,8 @@ void BM_FocusChange(benchmark::State& state) {
 }
 #ifdef VEK_BENCH_GUI
 // The same through the shown tree control: the item view follows each move.
+// Arg 1 set: the tree collapsed first (the view then keeps no state per
+// expanded item).
 void BM_TreeMoveDownBigSubtree(benchmark::State& state) {
   const int which = static_cast<int>(state.range(0));
   TVekVirtualStructureTree tree;
@@ -337,7 +351,7 @@ void BM_TreeMoveDownBigSubtree(benchmark::State& state) {
     tree.Undo();
     total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
-  Keep("treemove", state, total);
+  Keep(state.range(1) ? "treemove_collapsed" : "treemove", state, total);
   Label(state);
 }
 BENCHMARK(BM_TreeMoveDownBigSubtree)
@@ -409,15 +423,23 @@ void PrintRatios() {
           gValues["tree_bytes/0"] / gValues["dom_bytes/0"], 2);
 #endif
   }
-  std::printf("  operation + undo, 100,110 / 10,110 items (about 1 when independent of size):\n");
+  std::printf(
+      "  operation + undo on the model, 100,110 / 10,110 items (1 when independent of size):\n");
   for (const char* op : {"movedown", "moveup", "indent", "pullout", "delete", "add", "focus",
                          "treemove", "treefocus"}) {
+    if (std::string(op) == "treemove") {
+      std::printf("  the same through the shown, fully expanded tree control:\n");
+    }
     const double small = Seconds(std::string(op) + "/1");
     const double large = Seconds(std::string(op) + "/0");
     if (small > 0) {
-      std::printf("    %-10s %8.2f us / %8.2f us = %5.2f\n", op, large * 1e6, small * 1e6,
+      std::printf("    %-10s %10.2f us / %10.2f us = %5.2f\n", op, large * 1e6, small * 1e6,
                   large / small);
     }
+  }
+  if (Seconds("treemove_collapsed/0") > 0) {
+    std::printf("    %-10s %10.2f us (100,110 items, tree collapsed)\n", "treemove",
+                Seconds("treemove_collapsed/0") * 1e6);
   }
 }
 

@@ -422,6 +422,11 @@ void TVekStructureModel::Push(std::unique_ptr<TVekStructureCommand> command) {
   ++FDone;
   SetFocusedItem(FCommands.back()->FocusAfter);
   ModifiedMayHaveChanged(before);
+  HistoryChanged();
+}
+
+void TVekStructureModel::HistoryChanged() {
+  for (TVekStructureObserver* o : FObservers) o->HistoryChanged(*this);
 }
 
 bool TVekStructureModel::CanUndo() const { return FDone > 0; }
@@ -434,6 +439,7 @@ void TVekStructureModel::Undo() {
   command->Undo();
   SetFocusedItem(command->FocusBefore);
   ModifiedMayHaveChanged(before);
+  HistoryChanged();
 }
 
 void TVekStructureModel::Redo() {
@@ -443,6 +449,7 @@ void TVekStructureModel::Redo() {
   command->Redo();
   SetFocusedItem(command->FocusAfter);
   ModifiedMayHaveChanged(before);
+  HistoryChanged();
 }
 
 std::string TVekStructureModel::UndoText() const {
@@ -463,6 +470,7 @@ void TVekStructureModel::ClearHistory() {
   }
   FDone = 0;
   FClean = modified ? -1 : 0;
+  HistoryChanged();
 }
 
 // Observers and events ------------------------------------------------------

@@ -148,6 +148,7 @@ class TVekStructureModel {
   // done commands at the saved state, -1 when no state of the history is.
   void Push(std::unique_ptr<TVekStructureCommand> command);
   void ModifiedMayHaveChanged(bool before);
+  void HistoryChanged();
 
   // Tree primitives, each telling the observers.
   TVekStructureItem* NewItem(TdomElement* element);

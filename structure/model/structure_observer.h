@@ -39,6 +39,8 @@ class TVekStructureObserver {
   virtual void FocusChanged(TVekStructureModel&) {}
   // Modified() changed its answer.
   virtual void ModifiedChanged(TVekStructureModel&) {}
+  // What can be undone or redone changed.
+  virtual void HistoryChanged(TVekStructureModel&) {}
   // The model is being destroyed (its page closed): forget it and its
   // items. The observer need not remove itself.
   virtual void ModelDestroyed(TVekStructureModel&) {}

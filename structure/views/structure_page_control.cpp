@@ -1,5 +1,6 @@
 #include "structure/views/structure_page_control.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -22,7 +23,10 @@ QString TabText(const QString& caption) {
 }  // namespace
 
 TVekStructurePageControl::TVekStructurePageControl(QWidget* parent)
-    : QWidget(parent), FTabs(new QTabWidget(this)) {
+    : QWidget(parent),
+      FTabs(new QTabWidget(this)),
+      FUndoAction(new QAction(tr("&Undo"), this)),
+      FRedoAction(new QAction(tr("&Redo"), this)) {
   setObjectName("StructurePageControl");
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -31,8 +35,16 @@ TVekStructurePageControl::TVekStructurePageControl(QWidget* parent)
   FTabs->tabBar()->installEventFilter(this);
   FTabs->installEventFilter(this);
   connect(FTabs, &QTabWidget::currentChanged, this, [this](int) {
+    UpdateUndoActions();
     if (!FProgrammatic && OnChange) OnChange(this);
   });
+  FUndoAction->setObjectName("StructureUndo");
+  FUndoAction->setShortcut(QKeySequence::Undo);
+  FRedoAction->setObjectName("StructureRedo");
+  FRedoAction->setShortcut(QKeySequence::Redo);
+  connect(FUndoAction, &QAction::triggered, this, [this] { Undo(); });
+  connect(FRedoAction, &QAction::triggered, this, [this] { Redo(); });
+  UpdateUndoActions();
 }
 
 TVekStructurePageControl::~TVekStructurePageControl() {
@@ -219,6 +231,7 @@ bool TVekStructurePageControl::ClosePage(int i) {
   delete page;
   if (active >= 0) FTabs->setCurrentIndex(active);
   FProgrammatic = false;
+  UpdateUndoActions();
   return true;
 }
 
@@ -253,7 +266,22 @@ void TVekStructurePageControl::SetEditors(TVekStructureEditors* editors) {
   }
 }
 
+void TVekStructurePageControl::UpdateUndoActions() {
+  TVekVirtualStructureTree* tree = ActiveTree();
+  const std::string undo = tree ? tree->Model().UndoText() : std::string();
+  const std::string redo = tree ? tree->Model().RedoText() : std::string();
+  FUndoAction->setEnabled(!undo.empty());
+  FUndoAction->setText(undo.empty() ? tr("&Undo")
+                                    : tr("&Undo %1").arg(QString::fromStdString(undo)));
+  FRedoAction->setEnabled(!redo.empty());
+  FRedoAction->setText(redo.empty() ? tr("&Redo")
+                                    : tr("&Redo %1").arg(QString::fromStdString(redo)));
+}
+
 void TVekStructurePageControl::ConnectTree(TVekVirtualStructureTree* tree) {
+  tree->OnHistoryChanged = [this](void* sender) {
+    if (sender == ActiveTree()) UpdateUndoActions();
+  };
   tree->OnFocusChanged = [this](void* sender) {
     const int index = IndexOfTree(static_cast<TVekVirtualStructureTree*>(sender));
     if (OnFocusChanged) OnFocusChanged(this, index);

@@ -11,6 +11,7 @@
 #include "structure/model/structure_events.h"
 #include "xml/dom/iso639.h"
 
+class QAction;
 class QTabWidget;
 class TVekDisplayPriorityList;
 class TVekStructureEditors;
@@ -91,6 +92,12 @@ class TVekStructurePageControl : public QWidget {
   bool Redo();
   bool CanUndo() const;
   bool CanRedo() const;
+  // Undo and redo for the active page as actions with the standard
+  // shortcuts, their texts naming what they undo ("&Undo Move Item Up") and
+  // their enabled states kept up to date. They belong to the page control
+  // and work once added to a widget (a tool bar, a menu).
+  QAction* UndoAction() const { return FUndoAction; }
+  QAction* RedoAction() const { return FRedoAction; }
 
   QTabWidget* Tabs() const { return FTabs; }
 
@@ -111,8 +118,11 @@ class TVekStructurePageControl : public QWidget {
  private:
   void ConnectTree(TVekVirtualStructureTree* tree);
   void SetTabCaption(int i, const std::u16string& caption);
+  void UpdateUndoActions();
 
   QTabWidget* FTabs;
+  QAction* FUndoAction;
+  QAction* FRedoAction;
   std::string FDisplayFontName = "MS Sans Serif";
   TIso639LanguageCode FLanguage = iso639_en;
   bool FShowInfo = false;

@@ -49,6 +49,9 @@ class TVekVirtualStructureTree::TObserver : public TVekStructureObserver {
     FTree->FInfoView->ShowFileDesc(model.FileDesc());
   }
   void FocusChanged(TVekStructureModel&) override { FTree->ShowFocus(); }
+  void HistoryChanged(TVekStructureModel&) override {
+    if (FTree->OnHistoryChanged) FTree->OnHistoryChanged(FTree);
+  }
 
  private:
   TVekVirtualStructureTree* FTree;

@@ -89,6 +89,8 @@ class TVekVirtualStructureTree : public QWidget {
   TVekNotifyElementEvent OnItemEdited;
   // The modified flag changed (after an edit, an undo, a save).
   TVekNotifyEvent OnModifiedChanged;
+  // What can be undone or redone changed.
+  TVekNotifyEvent OnHistoryChanged;
 
  private:
   class TObserver;

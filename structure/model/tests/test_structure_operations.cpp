@@ -295,6 +295,26 @@ TEST_F(StructureOperations, EditorsReplaceAndUndoRestores) {
   EXPECT_EQ(FModel.UndoText(), "Insert New Item");
 }
 
+TEST_F(StructureOperations, InfoEditorGivesADocumentWithoutOneItsFileDescription) {
+  TVekStructureModel bare;
+  LoadText(bare, PermissiveText("", Item("A")));
+  TScriptedEditors editors;
+  bare.SetEditors(&editors);
+  TdomElement* edited = nullptr;
+  bare.OnInfoEdited = [&](void*, TdomElement* e) { edited = e; };
+  bare.EditInfo();
+  ASSERT_NE(bare.FileDesc(), nullptr);
+  EXPECT_EQ(edited, bare.FileDesc());
+  EXPECT_EQ(vekLabelTitle(bare.FileDesc()), u"New");
+  EXPECT_EQ(bare.DisplayPriorityList().Count(), 2);
+  EXPECT_TRUE(bare.Modified());
+  bare.Undo();
+  EXPECT_EQ(bare.FileDesc(), nullptr);
+  EXPECT_EQ(edited, nullptr);
+  EXPECT_EQ(bare.DisplayPriorityList().Count(), 0);
+  EXPECT_FALSE(bare.Modified());
+}
+
 TEST_F(StructureOperations, ItemEditorCopyIsBroughtIntoShape) {
   TScriptedEditors editors;
   FModel.SetEditors(&editors);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QAction>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeView>
@@ -82,7 +84,16 @@ TEST_F(StructureViews, OpenFocusMoveUndoShowInTheTree) {
   EXPECT_FALSE(view->currentIndex().isValid());  // it was an only child
   EXPECT_EQ(pages.FocusedElement(0), nullptr);
 
+  // The undo action names the last edit and undoes it.
+  EXPECT_TRUE(pages.UndoAction()->isEnabled());
+  EXPECT_EQ(pages.UndoAction()->text(), "&Undo Remove Item");
+  EXPECT_EQ(pages.UndoAction()->shortcut(), QKeySequence(QKeySequence::Undo));
+  EXPECT_FALSE(pages.RedoAction()->isEnabled());
+  pages.UndoAction()->trigger();
+  EXPECT_EQ(pages.RedoAction()->text(), "&Redo Remove Item");
+  EXPECT_EQ(CurrentCaption(tree), "2. Orgetorix");
   while (pages.CanUndo()) pages.Undo();
+  EXPECT_FALSE(pages.UndoAction()->isEnabled());
   EXPECT_FALSE(pages.Modified(0));
   EXPECT_EQ(view->model()->index(1, 0, book).data().toString(), "2. Orgetorix");
   EXPECT_EQ(CurrentCaption(tree), "2. Orgetorix");
@@ -92,6 +103,24 @@ TEST_F(StructureViews, OpenFocusMoveUndoShowInTheTree) {
   // The keyboard moves the focus, and the model follows.
   QTest::keyClick(view, Qt::Key_Down);
   EXPECT_EQ(tree->Model().FocusedItem(), tree->Model().Root()->Child(0)->Child(1));
+
+  // Every kind of change passes the item model's checks (the tester is
+  // fatal) and leaves the view's current item on the model's focus.
+  while (pages.CanUndo()) pages.Undo();
+  const std::string before = pages.GetXml(0);
+  TVekStructureItem* book2 = tree->Model().Root()->Child(0);
+  tree->FocusItem(book2->Child(0));
+  for (auto op : {&TVekStructurePageControl::IndentItem, &TVekStructurePageControl::PullOutItem,
+                  &TVekStructurePageControl::MoveItemDown, &TVekStructurePageControl::IndentItem,
+                  &TVekStructurePageControl::AddItem, &TVekStructurePageControl::DeleteItem,
+                  &TVekStructurePageControl::MoveItemUp}) {
+    (pages.*op)();
+    EXPECT_EQ(tree->ItemModel()->ItemOf(view->currentIndex()), tree->Model().FocusedItem());
+  }
+  while (pages.CanUndo()) pages.Undo();
+  EXPECT_EQ(pages.GetXml(0), before);
+  while (pages.CanRedo()) pages.Redo();
+  while (pages.CanUndo()) pages.Undo();
 
   // Programmatic focus shows the item.
   TVekStructureItem* third = tree->Model().Root()->Child(0)->Child(2);
@@ -115,6 +144,26 @@ TEST_F(StructureViews, InfoViewSettingsAndClosingPages) {
   pages.SetDisplayFontName("Serif");
   EXPECT_EQ(pages.Tree(0)->DisplayFontName(), "Serif");
   EXPECT_EQ(pages.Tree(0)->TreeView()->font().family(), "Serif");
+
+  // The user's tab choice asks OnChanging first and reports OnChange; the
+  // operations that change the active page report nothing.
+  pages.show();
+  int changes = 0;
+  bool allow = false;
+  pages.OnChange = [&](void*) { ++changes; };
+  pages.OnChanging = [&](void*, bool& allowChange) { allowChange = allow; };
+  QTabBar* bar = pages.Tabs()->tabBar();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
+  EXPECT_EQ(pages.ActivePageIndex(), 3);
+  EXPECT_EQ(changes, 0);
+  allow = true;
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
+  EXPECT_EQ(pages.ActivePageIndex(), 0);
+  EXPECT_EQ(changes, 1);
+  pages.SetActivePageIndex(2);
+  EXPECT_EQ(changes, 1);
+  pages.OnChange = nullptr;
+  pages.OnChanging = nullptr;
 
   // Focusing an item of another page makes that page active.
   TVekStructureItem* item = pages.Model(0)->Root()->Child(0)->Child(1);
@@ -146,6 +195,7 @@ TEST_F(StructureViews, InfoViewSettingsAndClosingPages) {
   EXPECT_EQ(pages.ActivePageIndex(), 0);
   ASSERT_TRUE(pages.ClosePage(0));
   EXPECT_EQ(pages.ActivePageIndex(), -1);
+  EXPECT_FALSE(pages.UndoAction()->isEnabled());
   EXPECT_FALSE(pages.ClosePage(0));
   EXPECT_EQ(pages.ModifiedCount(), 0);
   EXPECT_FALSE(pages.AddItem());
