@@ -57,6 +57,18 @@ struct TVekPreparedItem {
   std::vector<TVekCtsUrn> CtsUrns;   // per URN; empty where not CTS
   std::vector<std::uint64_t> Works;  // per URN: VekCtsWorkKey, 0 where not CTS
   TVekTextSignature Signature;       // of all the folded texts
+  // The transliterations (VekTransliterateFolded) of the folded texts, in
+  // the order caption, paragraphs, URNs; empty where a text holds no Greek
+  // (its folded form serves), and with their own signature.
+  std::vector<std::u16string> Latin;
+  TVekTextSignature LatinSignature;
+
+  // Text k (caption, paragraphs, URNs) as a query of that kind looks at it.
+  const std::u16string& Folded(std::size_t k) const;
+  const std::u16string& LatinOrFolded(std::size_t k) const {
+    return Latin[k].empty() ? Folded(k) : Latin[k];
+  }
+  std::size_t TextCount() const { return Latin.size(); }
 };
 
 TVekPreparedItem VekPrepareSearchItem(TVekSearchItem item);

@@ -65,6 +65,9 @@ class TVekStructureIndex : public TVekStructureObserver {
   TEntry& EntryOf(const TVekStructureItem* item);
   void ForgetSubtree(const TVekStructureItem* item);
   void LayOut();
+  // Item i of the laid-out list was edited: prepares it again and puts its
+  // new texts in place of the old.
+  void Patch(std::size_t i);
 
   TVekStructureModel* FModel;
   // Entries stay where they are in the map until erased, so the flat list
@@ -79,6 +82,11 @@ class TVekStructureIndex : public TVekStructureObserver {
   // FStarts[i], and FStarts has one more entry for the end.
   std::u16string FText;
   std::vector<std::size_t> FStarts;
+  // The same for the transliterated texts, which queries in Latin letters
+  // search; in UTF-8, as they are mostly ASCII (half the bytes to scan).
+  std::vector<TVekTextSignature> FLatinSignatures;
+  std::string FLatinText;
+  std::vector<std::size_t> FLatinStarts;
   // Every CTS URN as (work key, item): cites queries look only at the items
   // of the asked work.
   std::vector<std::pair<std::uint64_t, std::size_t>> FWorks;

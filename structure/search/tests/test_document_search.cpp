@@ -68,7 +68,9 @@ TEST_F(DocumentSearch, FindsTextInCaptionsNotesAndUrns) {
       {u"achilles", {"Ἰλιὰς Α > Προοίμιον: note 2"}},
       {u"χρυσ", {"Ἰλιὰς Α > Χρύσης: caption", "Ἰλιὰς Α > Χρύσης > Ἱκεσία τοῦ Χρύσου: caption"}},
       {u"εκδοσις", {"ΕΚΔΟΣΙΣ: caption"}},
-      {u"Ilias", {"Iliás Latina: caption"}},
+      {u"Ilias", {"Ἰλιὰς Α: caption", "Ἰλιὰς Β: caption", "Iliás Latina: caption"}},
+      {u"menin", {"Ἰλιὰς Α > Προοίμιον: note 1"}},
+      {u"politeia 327a", {"Πολιτεία 327a: caption"}},
       {u"divisa", {"LIBER I > Gallia eſt omnis diuiſa: note 1"}},
       {u"est omnis", {"LIBER I > Gallia eſt omnis diuiſa: caption, note 1"}},
       {u"fortissimi", {"LIBER I > Belgæ: note 1"}},
@@ -118,11 +120,18 @@ TEST(SearchQuery, ReadsTheCitesPrefixAndMarksTheMatchedText) {
   EXPECT_EQ(TVekSearchQuery::Parse(u"citesx").Mode(), smText);
 
   TVekSearchItem item;
-  item.Caption = u"Μῆνιν ἄειδε";
+  item.Caption = u"Μῆνιν ἄειδε θεὰ";
+  const TVekPreparedItem prepared = VekPrepareSearchItem(item);
+  for (const char16_t* query : {u"αειδε", u"aeide"}) {
+    const std::vector<TVekMatchPlace> places =
+        VekMatchItem(prepared, TVekSearchQuery(smText, query));
+    ASSERT_EQ(places.size(), 1u);
+    EXPECT_EQ(item.Caption.substr(places[0].Begin, places[0].End - places[0].Begin), u"ἄειδε");
+  }
   const std::vector<TVekMatchPlace> places =
-      VekMatchItem(VekPrepareSearchItem(item), TVekSearchQuery(smText, u"αειδε"));
+      VekMatchItem(prepared, TVekSearchQuery(smText, u"de thea"));
   ASSERT_EQ(places.size(), 1u);
-  EXPECT_EQ(item.Caption.substr(places[0].Begin, places[0].End - places[0].Begin), u"ἄειδε");
+  EXPECT_EQ(item.Caption.substr(places[0].Begin), u"δε θεὰ");
 }
 
 }  // namespace

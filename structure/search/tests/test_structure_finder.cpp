@@ -149,7 +149,7 @@ TEST_F(StructureFinder, FollowsEditsWithoutPreparingEveryItemAgain) {
 
   // A document taken out is no longer searched.
   FFinder.SetQuery(TVekSearchQuery::Parse(u"ilias"));
-  EXPECT_EQ(Captions(), (std::vector<std::string>{"1 Iliás Latina"}));
+  EXPECT_EQ(Captions(), (std::vector<std::string>{"0 Ἰλιὰς Α", "0 Ἰλιὰς Β", "1 Iliás Latina"}));
   FFinder.SetQuery(TVekSearchQuery::Parse(u"πολιτεια 327"));
   ASSERT_EQ(FFinder.Count(), 2);
   FFinder.RemoveModel(FModels[0].get());
@@ -174,6 +174,24 @@ TEST(StructureIndex, AnEditPreparesOnlyTheItemsItTouched) {
   index.PrepareAll();
   const std::size_t all = static_cast<std::size_t>(model.ItemCount());
   EXPECT_EQ(index.PreparedCount(), all);
+
+  // An edited item is prepared again in its place; nothing else is.
+  TVekStructureItem* proem = model.TopLevelItem(0)->Child(0);
+  TdomDocument* doc = model.InternalDocument();
+  auto* copy = static_cast<TdomElement*>(proem->Element()->cloneNode(true));
+  TdomElement* caption = copy->firstElementChildNS(VEK_NAMESPACE, u"caption");
+  caption->clearChildren();
+  caption->appendChild(doc->createTextNode(u"Ἀρχή, πάνυ μακρά"));
+  model.ReplaceItemElement(proem, copy);
+  doc->freeTreeNode(copy);
+  EXPECT_EQ(index.PreparedCount(), all);
+  EXPECT_EQ(index.Find(TVekSearchQuery(smText, u"προοιμιον")).size(), 0u);
+  EXPECT_EQ(index.Find(TVekSearchQuery(smText, u"pany makra")).size(), 1u);
+  EXPECT_EQ(index.Find(TVekSearchQuery(smText, u"χρυσησ")).size(), 1u);  // the runs after it
+  EXPECT_EQ(index.Find(TVekSearchQuery(smCites, u"urn:cts:greekLit:tlg0012.tlg001:1.5")).size(),
+            2u);
+  model.Undo();
+  EXPECT_EQ(index.Find(TVekSearchQuery(smText, u"προοιμιον")).size(), 1u);
 
   // Moving an item keeps every prepared item; deleting forgets the subtree.
   TVekStructureItem* second = model.TopLevelItem(1);
