@@ -34,6 +34,11 @@ TEST(FindCommand, PrintsOneLinePerMatchingItem) {
   const TCorpusRun words = RunCorpus({"find", kLatina, "--", "est", "omnis"});
   EXPECT_EQ(words.Status, 0);
   EXPECT_EQ(words.Out, kLatina + ": LIBER I > Gallia eſt omnis diuiſa: caption, note 1\n");
+
+  // Latin letters find Greek in transliteration.
+  const TCorpusRun latin = RunCorpus({"find", kIlias, "--", "menin"});
+  EXPECT_EQ(latin.Status, 0);
+  EXPECT_EQ(latin.Out, kIlias + ": Ἰλιὰς Α > Προοίμιον: note 1\n");
 }
 
 TEST(FindCommand, AnswersOneWhenNothingMatchedOrAFileIsUnusable) {
