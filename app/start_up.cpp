@@ -4,7 +4,7 @@
 #include "base/ini_file.h"
 #include "base/string_list.h"
 #include "profiles/vek_preferences.h"
-#include "xml/dom/uri.h"
+#include "xml/core/uri.h"
 
 namespace {
 

@@ -13,12 +13,15 @@
 #include "app/start_up.h"
 #include "base/file_utils.h"
 #include "display/cross_reference_display.h"
+#include "display/packet/display_packet.h"
 #include "display/resource_display.h"
+#include "mapping/catalog_dialog.h"
 #include "mapping/mapping_repository.h"
 #include "platform/message_service.h"
 #include "profiles/qt_profile_dialogs.h"
 #include "profiles/vek_preferences.h"
 #include "structure/display/structure_display.h"
+#include "structure/editors/structure_editor_dialogs.h"
 
 namespace {
 
@@ -34,6 +37,7 @@ TUserInterface::TUserInterface(const TVekWorkbenchServices& services, QWidget* p
       FProgramDirectory(services.ProgramDirectory.empty()
                             ? ::ProgramDirectory()
                             : IncludeTrailingPathDelimiter(services.ProgramDirectory)),
+      FCatalogDialogs(std::make_unique<TQtCatalogDialogs>(this)),
       FVekPreferences(std::make_unique<TVekPreferences>()),
       FVekMappingRepository(std::make_unique<TVekMappingRepository>()),
       FVekUrnRepository(std::make_unique<TVekUrnRepository>()) {
@@ -61,17 +65,18 @@ TUserInterface::TUserInterface(const TVekWorkbenchServices& services, QWidget* p
     FOpenDemoDirectory = false;
   };
   FVekMappingRepository->SetUserPreferences(FVekPreferences.get());
+  FVekMappingRepository->SetCatalogDialogs(FCatalogDialogs.get());
   FVekMappingRepository->OnBeginEvaluate = [this](TVekMappingRepository&,
                                                   const std::u16string& url) {
-    FStatusLabel->setText(QStringLiteral("Analyzing ") +
-                          QString::fromUtf16(url.data(), static_cast<qsizetype>(url.size())));
+    MappingRepositoryBeginEvaluate(url);
   };
   FVekMappingRepository->OnEndEvaluate = [this](TVekMappingRepository&, const std::u16string&,
-                                                bool) { FStatusLabel->clear(); };
+                                                bool) { MappingRepositoryEndEvaluate(); };
   FVekUrnRepository->SetMappingRepository(FVekMappingRepository.get());
 
   CreateLayout();
   CreateMenus();
+  ConnectHub();
   FormCreate();
 }
 
@@ -80,6 +85,9 @@ TUserInterface::~TUserInterface() {
   // repositories. The store writes the profiles' settings as it goes.
   FVekPreferences->OnChange = nullptr;
   FVekPreferences->OnChanging = nullptr;
+  FVekMappingRepository->OnBeginEvaluate = nullptr;
+  FVekMappingRepository->OnEndEvaluate = nullptr;
+  FHub = TVekEventHub();
   delete takeCentralWidget();
   FVekUrnRepository.reset();
   FVekMappingRepository.reset();
@@ -99,13 +107,16 @@ void TUserInterface::CreateLayout() {
   FDisplaySplitter->setChildrenCollapsible(false);
   FStructureDisplay = new TVekStructureDisplay(FMainSplitter);
   FStructureDisplay->SetServices(FMessages, FFileDialogs);
+  FStructureEditors = std::make_unique<TVekStructureEditorDialogs>(this, FMessages);
+  FStructureDisplay->SetEditors(FStructureEditors.get());
   // New documents name the active profile's identity as their author.
   FStructureDisplay->SetUserPreferences(FVekPreferences.get());
   FStructureDisplay->OnError = [this](void*, TStructureDisplayError error) {
     StructureDisplayError(error);
   };
-  FStructureDisplay->OnFocusChanged = [this](void*) { ClearStatus(); };
-  FStructureDisplay->OnActivePageChange = [this](void*) { ClearStatus(); };
+  FStructureDisplay->OnFocusChanged = [this](void*) { StructureDisplayFocusChanged(); };
+  FStructureDisplay->OnActivePageChange = [this](void*) { StructureDisplayActivePageChange(); };
+  FStructureDisplay->OnInfoModified = [this](void*) { StructureDisplayInfoModified(); };
   FMainSplitter->addWidget(FDisplaySplitter);
   FMainSplitter->addWidget(FStructureDisplay);
   FMainSplitter->setStretchFactor(0, 1);
@@ -143,6 +154,37 @@ void TUserInterface::CreateMenus() {
           [this] { Guarded([this] { ShowAboutActionExecute(); }); });
 }
 
+void TUserInterface::ConnectHub() {
+  FHub.NoteHtml = [this] { return FStructureDisplay->NoteHtml(); };
+  FHub.ResourceUrns = [this] {
+    const TdomWideStringList& list = FStructureDisplay->ResourceUrns();
+    std::vector<std::u16string> urns;
+    urns.reserve(static_cast<std::size_t>(list.Count()));
+    for (int i = 0; i < list.Count(); ++i) urns.push_back(list.Get(i));
+    return urns;
+  };
+  FHub.DisplayPriorityList = [this]() -> const TdomWideStringList* {
+    return FStructureDisplay->DisplayPriorityList();
+  };
+  FHub.Evaluate = [this](const std::vector<std::u16string>& urns) {
+    return FVekUrnRepository->Evaluate(urns);
+  };
+  FHub.PriorityList = [this]() -> TdomWideStringList& { return FPrimaryDisplay->PriorityList(); };
+  FHub.SetPacket = [this](std::unique_ptr<TVekDisplayPacket> packet) {
+    FPrimaryDisplay->SetPacket(std::move(packet));
+  };
+  FHub.SetNote = [this](const std::u16string& note) { FSecondaryDisplay->SetNote(note); };
+  FHub.SetApparatusPacket = [this](std::unique_ptr<TVekDisplayPacket> packet) {
+    FSecondaryDisplay->SetApparatusPacket(std::move(packet));
+  };
+  FHub.ShowStatus = [this](const std::string& text, bool bold) {
+    FStatusLabel->setText(ToQ(text));
+    QFont font = FStatusLabel->font();
+    font.setBold(bold);
+    FStatusLabel->setFont(font);
+  };
+}
+
 template <typename F>
 void TUserInterface::Guarded(F&& command) {
   try {
@@ -177,6 +219,9 @@ void TUserInterface::FormCreate() {
     SelectStartProfile(*FVekPreferences, FProgramDirectory, [this](const std::string& url) {
       return FVekMappingRepository->AddMappingFile(url);
     });
+    // Mapping files installed by the autorun reach the catalogs after the
+    // demo documents were opened; the displays show the focused item anew.
+    StructureDisplayFocusChanged();
   } catch (const Exception& e) {
     FMessages->ShowError(e.Message());
     FTerminated = true;
@@ -208,30 +253,35 @@ void TUserInterface::VekPreferencesChange() {
   FVekPreferences->AssignTo(*this);
 }
 
-void TUserInterface::StructureDisplayError(TStructureDisplayError error) {
-  static const char* const texts[] = {
-      " Invalid URI scheme.",
-      " Invalid URL.",
-      " Loading Canceled.",
-      " A network error occured.",
-      " An error occured while processing the file.",
-      " Operation timed out.",
-  };
-  const auto i = static_cast<std::size_t>(error);
-  FStatusLabel->setText(i < std::size(texts) ? texts[i] : "");
-  QFont font = FStatusLabel->font();
-  font.setBold(true);
-  FStatusLabel->setFont(font);
+void TUserInterface::ClearStatus() { FHub.ClearStatus(); }
+
+void TUserInterface::MappingRepositoryBeginEvaluate(const std::u16string& fileUrl) {
+  FHub.MappingRepositoryBeginEvaluate(fileUrl);
+  // The text is to be seen while the file is read, before control returns.
+  FStatusLabel->repaint();
 }
 
-void TUserInterface::ClearStatus() {
-  FStatusLabel->clear();
-  QFont font = FStatusLabel->font();
-  font.setBold(false);
-  FStatusLabel->setFont(font);
+void TUserInterface::MappingRepositoryEndEvaluate() { FHub.MappingRepositoryEndEvaluate(); }
+
+void TUserInterface::StructureDisplayFocusChanged() {
+  Guarded([this] { FHub.StructureDisplayFocusChanged(); });
+}
+
+void TUserInterface::StructureDisplayInfoModified() {
+  Guarded([this] { FHub.StructureDisplayInfoModified(); });
+}
+
+void TUserInterface::StructureDisplayActivePageChange() {
+  Guarded([this] { FHub.StructureDisplayActivePageChange(); });
+}
+
+void TUserInterface::StructureDisplayError(TStructureDisplayError error) {
+  FHub.StructureDisplayError(static_cast<int>(error));
 }
 
 std::string TUserInterface::StatusText() const { return FStatusLabel->text().toStdString(); }
+
+bool TUserInterface::StatusBold() const { return FStatusLabel->font().bold(); }
 
 void TUserInterface::ExitActionExecute() { close(); }
 

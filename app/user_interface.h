@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/event_hub.h"
 #include "profiles/preferences_target.h"
 #include "structure/display/structure_display.h"
 
@@ -14,6 +15,7 @@ class QMenu;
 class QSplitter;
 class TQtMessageService;
 class TQtProfileDialogs;
+class TVekCatalogDialogs;
 class TVekCrossReferenceDisplay;
 class TVekFileDialogs;
 class TVekMappingRepository;
@@ -21,6 +23,7 @@ class TVekMessageService;
 class TVekPreferences;
 class TVekProfileDialogs;
 class TVekResourceDisplay;
+class TVekStructureEditors;
 class TVekUrnRepository;
 
 // What the window works with besides its own components. Empty members
@@ -53,6 +56,8 @@ class TUserInterface : public QMainWindow, public TVekPreferencesTarget {
   QMenu* HelpMenu() const { return FHelpMenu; }
   QMenu* AdministrationMenu() const { return FAdministrationMenu; }
   std::string StatusText() const;
+  bool StatusBold() const;
+  TVekEventHub& EventHub() { return FHub; }
 
   // Event handlers of the window.
   void FormCreate();
@@ -63,6 +68,13 @@ class TUserInterface : public QMainWindow, public TVekPreferencesTarget {
   void VekPreferencesChange();
   void ClearStatus();
   void StructureDisplayError(TStructureDisplayError error);
+
+  // The event hub's handlers.
+  void MappingRepositoryBeginEvaluate(const std::u16string& fileUrl);
+  void MappingRepositoryEndEvaluate();
+  void StructureDisplayFocusChanged();
+  void StructureDisplayInfoModified();
+  void StructureDisplayActivePageChange();
 
   // Menu commands.
   void ExitActionExecute();
@@ -96,6 +108,7 @@ class TUserInterface : public QMainWindow, public TVekPreferencesTarget {
  private:
   void CreateMenus();
   void CreateLayout();
+  void ConnectHub();
   void ApplyPaneSizes();
   // Runs a command; an error is shown and the program goes on.
   template <typename F>
@@ -113,9 +126,13 @@ class TUserInterface : public QMainWindow, public TVekPreferencesTarget {
   int FStructureWidth = 300;
   int FSecondaryHeight = 200;
 
+  std::unique_ptr<TVekCatalogDialogs> FCatalogDialogs;
   std::unique_ptr<TVekPreferences> FVekPreferences;
   std::unique_ptr<TVekMappingRepository> FVekMappingRepository;
   std::unique_ptr<TVekUrnRepository> FVekUrnRepository;
+  TVekEventHub FHub;
+  // The item and info editors the structure display's pages open.
+  std::unique_ptr<TVekStructureEditors> FStructureEditors;
   TVekStructureDisplay* FStructureDisplay = nullptr;
   TVekResourceDisplay* FPrimaryDisplay = nullptr;
   TVekCrossReferenceDisplay* FSecondaryDisplay = nullptr;

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "base/stream.h"
-#include "xml/dom/as_model.h"
+#include "xml/schema/as_model.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/io/dom_builder.h"
@@ -122,7 +122,7 @@ void BM_VekPrepareAndValidate(benchmark::State& state) {
     TDomImplementation impl;
     TdomDocument* document = Parse(impl);
     state.ResumeTiming();
-    if (!document->prepareSchema() || !document->validateDocument(0))
+    if (!document->prepareSchema() || !document->validateDocument(rmExpand))
       state.SkipWithError("not valid");
   }
 }
@@ -182,7 +182,7 @@ void BM_VekRebuildWithNamespaces(benchmark::State& state) {
     TDomImplementation impl;
     TdomDocument* document = Parse(impl);
     TdomDocument* target = impl.createDocument(u"dummy", nullptr);
-    target->clearChildren();
+    target->freeAllNodes();
     state.ResumeTiming();
     TXmlStandardDomReader reader;
     TXmlDocBuilder builder;

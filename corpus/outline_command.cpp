@@ -12,7 +12,7 @@
 #include "unicode/codecs.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
-#include "xml/io/dom_error.h"
+#include "xml/core/dom_error.h"
 #include "xml/io/standard_read.h"
 
 namespace {

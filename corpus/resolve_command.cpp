@@ -1,9 +1,134 @@
-#include "corpus/corpus_commands.h"
-
+#include <filesystem>
 #include <ostream>
 
-// Placeholder until the command is written.
-int ResolveCommand(const TCorpusArgs&, std::ostream&, std::ostream& err) {
-  err << "vekcorpus resolve: not available yet\n";
-  return 2;
+#include "corpus/corpus_commands.h"
+#include "display/packet/display_packet.h"
+#include "mapping/mapping_repository.h"
+#include "unicode/codecs.h"
+#include "xml/dom/document.h"
+#include "xml/core/uri.h"
+
+// "vekcorpus resolve [--tabs] PROFILE_DIR URN...": the URNs evaluated
+// through the profile's three catalogs exactly as a focus change does; the
+// display packet as XML, or with --tabs the labels of the three rows of
+// tabs as an indented list. Files that cannot be used are named on err.
+
+namespace {
+
+constexpr const char* kUsage = "usage: vekcorpus resolve [--tabs] PROFILE_DIR URN...\n";
+
+// Command-line text is UTF-8; a malformed sequence becomes U+FFFD.
+std::u16string FromUtf8(std::string_view text) {
+  std::u16string out;
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char b = static_cast<unsigned char>(text[i]);
+    const int length = b < 0x80         ? 1
+                       : (b >> 5) == 6  ? 2
+                       : (b >> 4) == 14 ? 3
+                       : (b >> 3) == 30 ? 4
+                                        : 0;
+    char32_t c = length == 1 ? b : length == 2 ? (b & 0x1F) : length == 3 ? (b & 0x0F) : (b & 0x07);
+    bool ok = length > 0 && i + static_cast<std::size_t>(length) <= text.size();
+    for (int k = 1; ok && k < length; ++k) {
+      const unsigned char t = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+      ok = (t & 0xC0) == 0x80;
+      c = (c << 6) | (t & 0x3F);
+    }
+    if (!ok || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) {
+      out += u'\uFFFD';
+      ++i;
+      continue;
+    }
+    if (c >= 0x10000) {
+      out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+      out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+      out += static_cast<char16_t>(c);
+    }
+    i += static_cast<std::size_t>(length);
+  }
+  return out;
+}
+
+// The caption of a tab: the first label, else the identifier.
+std::string Caption(const TdomElement* element, std::u16string_view idAttribute) {
+  std::u16string label = VekFirstLabel(element->firstElementChildNamed(u"labels"));
+  const std::u16string id = element->getAttribute(idAttribute);
+  if (label.empty()) return WideToUTF8(id);
+  return WideToUTF8(label) + " (" + WideToUTF8(id) + ")";
+}
+
+void PrintTabs(const TVekDisplayPacket& packet, std::ostream& out) {
+  for (TdomElement* mapping = packet.MappingList()->firstElementChildNamed(u"mapping"); mapping;
+       mapping = mapping->nextElementSiblingNamed(u"mapping")) {
+    out << Caption(mapping, u"uid") << "\n";
+    TdomElement* displays = mapping->firstElementChildNamed(u"displayList");
+    for (TdomElement* display = displays ? displays->firstElementChildNamed(u"display") : nullptr;
+         display; display = display->nextElementSiblingNamed(u"display")) {
+      out << "  " << Caption(display, u"uid") << "\n";
+      TdomElement* resources = display->firstElementChildNamed(u"resourceList");
+      for (TdomElement* resource = resources ? resources->firstElementChildNamed(u"resource")
+                                             : nullptr;
+           resource; resource = resource->nextElementSiblingNamed(u"resource"))
+        out << "    " << Caption(resource, u"href") << "\n";
+    }
+  }
+}
+
+}  // namespace
+
+int ResolveCommand(const TCorpusArgs& args, std::ostream& out, std::ostream& err) {
+  bool tabs = false;
+  std::size_t next = 0;
+  for (; next < args.size() && args[next].starts_with("--"); ++next) {
+    if (args[next] != "--tabs") {
+      err << "vekcorpus resolve: unknown option " << args[next] << "\n" << kUsage;
+      return 2;
+    }
+    tabs = true;
+  }
+  if (args.size() < next + 2) {
+    err << kUsage;
+    return 2;
+  }
+  std::error_code ec;
+  const std::string profile = args[next];
+  if (!std::filesystem::is_directory(profile, ec)) {
+    err << "vekcorpus resolve: " << profile << " is not a directory\n";
+    return 2;
+  }
+  int status = 0;
+  TVekMappingRepository repository;
+  const TVekProfileCatalogFiles files =
+      VekProfileCatalogFiles(std::filesystem::absolute(profile).lexically_normal().string());
+  const struct {
+    const std::string& File;
+    bool (TVekMappingRepository::*Replace)(const TVekMappingCatalog&);
+  } catalogs[] = {{files.Display, &TVekMappingRepository::ReplaceDisplayCatalog},
+                  {files.Info, &TVekMappingRepository::ReplaceInfoCatalog},
+                  {files.Resolve, &TVekMappingRepository::ReplaceResolveCatalog}};
+  for (const auto& c : catalogs) {
+    TVekMappingCatalog catalog;
+    const std::string url = FilenameToFileUri(c.File, fuPlainDriveLetters);
+    if (!TVekMappingRepository::LoadCatalogFile(std::u16string(url.begin(), url.end()), catalog)) {
+      err << "vekcorpus resolve: cannot use catalog " << c.File << "\n";
+      status = 1;
+    }
+    (repository.*c.Replace)(catalog);
+  }
+  repository.OnEndEvaluate = [&](TVekMappingRepository&, const std::u16string& url, bool success) {
+    if (success) return;
+    err << "vekcorpus resolve: cannot use " << WideToUTF8(url) << "\n";
+    status = 1;
+  };
+  std::vector<std::u16string> urns;
+  for (std::size_t i = next + 1; i < args.size(); ++i) urns.push_back(FromUtf8(args[i]));
+  const std::unique_ptr<TVekDisplayPacket> packet = repository.Evaluate(urns);
+  if (tabs)
+    PrintTabs(*packet, out);
+  else {
+    const std::string text = packet->SaveToUtf8String();
+    out << text << (text.ends_with('\n') ? "" : "\n");
+  }
+  return status;
 }

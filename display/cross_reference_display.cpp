@@ -1,91 +1,142 @@
 #include "display/cross_reference_display.h"
 
-#include <QLabel>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTextBrowser>
-#include <QUrl>
 #include <QVBoxLayout>
 
-TVekCrossReferenceDisplay::TVekCrossReferenceDisplay(QWidget* parent)
-    : QWidget(parent),
-      FApparatusFontName("MS Sans Serif"),
-      FPages(new QTabWidget(this)),
-      FNoteView(new QTextBrowser),
-      FApparatus(new QLabel),
-      FHelpTabs(new QTabBar),
-      FHelpView(new QTextBrowser) {
+#include "display/packet/display_packet.h"
+#include "display/resource_display.h"
+#include "platform/browser.h"
+
+namespace {
+
+QString ToQ(const std::u16string& s) {
+  return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+std::u16string ToWide(const QString& s) { return s.toStdU16String(); }
+
+QWidget* Page(QWidget* content, const char* name) {
+  auto* page = new QWidget;
+  page->setObjectName(name);
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(content, 1);
+  return page;
+}
+
+}  // namespace
+
+TCrossRefDispFrame::TCrossRefDispFrame(QWidget* parent)
+    : QWidget(parent), FPageControl(new QTabWidget(this)), FHelpTabs(new QTabBar) {
   setObjectName("SecondaryDisplay");
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(FPages);
-  FPages->setDocumentMode(true);
+  layout->addWidget(FPageControl);
+  FPageControl->setObjectName("PageControl1");
+  FPageControl->setDocumentMode(true);
 
-  FNoteView->setObjectName("CommentDisplay");
-  FNoteView->setOpenExternalLinks(true);
-  FPages->addTab(FNoteView, tr("Notes"));
+  FNoteBrowser = CreateBrowser(TVekBrowserContent::Notes, nullptr);
+  FComment = std::make_unique<TVekCommentDisplay>(FNoteBrowser.get());
+  FPageControl->addTab(Page(FNoteBrowser->Widget(), "CommentTabSheet"), "Notes");
 
-  FApparatus->setAlignment(Qt::AlignCenter);
-  FApparatus->setEnabled(false);
-  FApparatus->setText(tr("The apparatus of the focused item appears here."));
-  FPages->addTab(FApparatus, tr("Apparatus"));
+  FApparatusDisplay = new TVekResourceDisplay;
+  FApparatusDisplay->setObjectName("ApparatusDisplay");
+  FPageControl->addTab(Page(FApparatusDisplay, "ApparatusTabSheet"), "Apparatus");
 
+  FHelpBrowser = CreateBrowser(TVekBrowserContent::Pages, nullptr);
+  FHelp = std::make_unique<TVekHelpDisplay>(FHelpBrowser.get());
+  FHelpTabs->setObjectName("HelpTabs");
+  FHelpTabs->setExpanding(false);
+  FHelpTabs->setDocumentMode(true);
   auto* help = new QWidget;
   auto* helpLayout = new QVBoxLayout(help);
   helpLayout->setContentsMargins(0, 0, 0, 0);
   helpLayout->setSpacing(0);
-  FHelpTabs->setObjectName("HelpTabs");
-  FHelpTabs->setExpanding(false);
-  FHelpTabs->setDocumentMode(true);
-  FHelpView->setObjectName("HelpDisplay");
-  FHelpView->setOpenExternalLinks(true);
   helpLayout->addWidget(FHelpTabs);
-  helpLayout->addWidget(FHelpView);
-  FPages->addTab(help, tr("Help"));
+  helpLayout->addWidget(FHelpBrowser->Widget(), 1);
+  FPageControl->addTab(Page(help, "HelpTabSheet"), "Help");
 
-  connect(FHelpTabs, &QTabBar::currentChanged, this, [this](int index) { ShowHelpTab(index); });
+  connect(FHelpTabs, &QTabBar::currentChanged, this, [this](int index) {
+    FHelp->TabChange(index);
+    SyncHelpTabs();
+  });
+  SetApparatusFontName("MS Sans Serif");
   setMinimumHeight(60);
 }
 
-void TVekCrossReferenceDisplay::AddHelpFile(const std::string& fileName,
-                                            const std::string& caption) {
-  FHelpFiles.push_back({fileName, caption});
-  const QSignalBlocker block(FHelpTabs);
-  FHelpTabs->addTab(QString::fromStdString(caption));
+// The browsers' views belong to the pages and go with them; the logic that
+// refers to the browsers goes first.
+TCrossRefDispFrame::~TCrossRefDispFrame() {
+  FComment.reset();
+  FHelp.reset();
 }
 
-void TVekCrossReferenceDisplay::RefreshHelp() { ShowHelpTab(FHelpTabs->currentIndex()); }
+const std::string& TCrossRefDispFrame::ApparatusFontName() const {
+  return FApparatusDisplay->FontName();
+}
 
-bool TVekCrossReferenceDisplay::ShowHelpFile(int index) {
-  if (index < 0 || index >= static_cast<int>(FHelpFiles.size())) return false;
-  {
-    const QSignalBlocker block(FHelpTabs);
-    FHelpTabs->setCurrentIndex(index);
+void TCrossRefDispFrame::SetApparatusFontName(const std::string& name) {
+  FApparatusDisplay->SetFontName(name);
+}
+
+const std::string& TCrossRefDispFrame::DefaultResource() const {
+  return FApparatusDisplay->DefaultResource();
+}
+
+void TCrossRefDispFrame::SetDefaultResource(const std::string& fileName) {
+  FApparatusDisplay->SetDefaultResource(fileName);
+}
+
+void TCrossRefDispFrame::AddHelpFile(const std::string& fileName, const std::string& caption) {
+  FHelp->AddHelpFile(fileName, ToWide(QString::fromStdString(caption)));
+  SyncHelpTabs();
+  FPageControl->setTabVisible(2, true);
+}
+
+void TCrossRefDispFrame::RefreshHelp() {
+  FHelp->RefreshHelp();
+  SyncHelpTabs();
+}
+
+bool TCrossRefDispFrame::ShowHelpFile(int index) {
+  const bool shown = FHelp->ShowHelpFile(index);
+  if (shown) {
+    SyncHelpTabs();
+    ShowHelp();
   }
-  ShowHelpTab(index);
-  ShowHelp();
-  return true;
+  return shown;
 }
 
-void TVekCrossReferenceDisplay::ShowHelpTab(int index) {
-  if (index < 0 || index >= static_cast<int>(FHelpFiles.size())) return;
-  FShownHelpFile = FHelpFiles[index].FileName;
-  FHelpView->setSource(QUrl::fromLocalFile(QString::fromStdString(FShownHelpFile)));
+void TCrossRefDispFrame::SyncHelpTabs() {
+  const QSignalBlocker block(FHelpTabs);
+  const TVekHelpDisplay::TRow& row = FHelp->Tabs();
+  while (FHelpTabs->count() > row.Count()) FHelpTabs->removeTab(FHelpTabs->count() - 1);
+  for (int i = 0; i < row.Count(); ++i) {
+    if (i < FHelpTabs->count()) {
+      FHelpTabs->setTabText(i, ToQ(row.Tab(i).Caption));
+    } else {
+      FHelpTabs->addTab(ToQ(row.Tab(i).Caption));
+    }
+  }
+  FHelpTabs->setCurrentIndex(row.TabIndex());
 }
 
-void TVekCrossReferenceDisplay::SetNote(const std::u16string& markup) {
+void TCrossRefDispFrame::SetNote(const std::u16string& markup) {
   FNote = markup;
   RefreshNote();
 }
 
-void TVekCrossReferenceDisplay::RefreshNote() {
-  QFont font = FNoteView->font();
-  font.setFamily(QString::fromStdString(FApparatusFontName));
-  FNoteView->document()->setDefaultFont(font);
-  FNoteView->setHtml(QString::fromUtf16(FNote.data(), static_cast<qsizetype>(FNote.size())));
+void TCrossRefDispFrame::RefreshNote() {
+  FComment->ShowNote(FNote, ToWide(QString::fromStdString(ApparatusFontName())));
 }
 
-void TVekCrossReferenceDisplay::ShowNotes() { FPages->setCurrentIndex(0); }
-void TVekCrossReferenceDisplay::ShowApparatus() { FPages->setCurrentIndex(1); }
-void TVekCrossReferenceDisplay::ShowHelp() { FPages->setCurrentIndex(2); }
-int TVekCrossReferenceDisplay::CurrentPage() const { return FPages->currentIndex(); }
+void TCrossRefDispFrame::SetApparatusPacket(std::unique_ptr<TVekDisplayPacket> packet) {
+  FApparatusDisplay->SetPacket(std::move(packet));
+}
+
+void TCrossRefDispFrame::ShowNotes() { FPageControl->setCurrentIndex(0); }
+void TCrossRefDispFrame::ShowApparatus() { FPageControl->setCurrentIndex(1); }
+void TCrossRefDispFrame::ShowHelp() { FPageControl->setCurrentIndex(2); }
+int TCrossRefDispFrame::CurrentPage() const { return FPageControl->currentIndex(); }

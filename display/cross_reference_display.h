@@ -1,47 +1,50 @@
 #pragma once
-// The secondary display below the primary one: pages for the item's note,
-// the apparatus and the help pages of the program directory. The note and
-// apparatus pages are stand-ins for now; the help page shows the help files
-// in a light HTML viewer.
+// The secondary display below the primary one: Notes shows the focused
+// item's note, Apparatus the item's packet in a second resource display
+// (all mappings, no priority), Help the help pages of the program directory.
 
 #include <QWidget>
+#include <memory>
 #include <string>
-#include <vector>
+
+#include "display/cross_reference/comment_display.h"
+#include "display/cross_reference/help_display.h"
+#include "platform/browser.h"
 
 class QTabBar;
 class QTabWidget;
-class QTextBrowser;
-class QLabel;
+class TVekDisplayPacket;
+class TVekResourceDisplay;
 
-struct TVekHelpFileInfo {
-  std::string FileName;
-  std::string Caption;
-};
-
-class TVekCrossReferenceDisplay : public QWidget {
+class TCrossRefDispFrame : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TVekCrossReferenceDisplay(QWidget* parent = nullptr);
+  explicit TCrossRefDispFrame(QWidget* parent = nullptr);
+  ~TCrossRefDispFrame() override;
 
-  const std::string& ApparatusFontName() const { return FApparatusFontName; }
-  void SetApparatusFontName(const std::string& name) { FApparatusFontName = name; }
-  const std::string& DefaultFile() const { return FDefaultFile; }
-  void SetDefaultFile(const std::string& fileName) { FDefaultFile = fileName; }
-  const std::string& DefaultResource() const { return FDefaultResource; }
-  void SetDefaultResource(const std::string& fileName) { FDefaultResource = fileName; }
+  // Also the font family of the note page.
+  const std::string& ApparatusFontName() const;
+  void SetApparatusFontName(const std::string& name);
+  const std::string& DefaultFile() const { return FComment->DefaultFile(); }
+  void SetDefaultFile(const std::string& fileName) { FComment->SetDefaultFile(fileName); }
+  const std::string& DefaultResource() const;
+  void SetDefaultResource(const std::string& fileName);
 
+  // Captions are UTF-8, as help.cfg holds them.
   void AddHelpFile(const std::string& fileName, const std::string& caption);
-  const std::vector<TVekHelpFileInfo>& HelpFiles() const { return FHelpFiles; }
-  // Shows the page of the current help tab.
+  const TVekHelpFileInfoList& HelpFiles() const { return FHelp->HelpFiles(); }
   void RefreshHelp();
-  // False when the index is beyond the help files; else shows that page.
   bool ShowHelpFile(int index);
   // The help file shown last, empty before any.
-  const std::string& ShownHelpFile() const { return FShownHelpFile; }
+  const std::string& ShownHelpFile() const { return FHelp->ShownFile(); }
 
   void SetNote(const std::u16string& markup);
   void RefreshNote();
+  const std::u16string& Note() const { return FNote; }
+  // The note page written last.
+  const std::u16string& NotePage() const { return FComment->Page(); }
+  void SetApparatusPacket(std::unique_ptr<TVekDisplayPacket> packet);
 
   void ShowNotes();
   void ShowApparatus();
@@ -49,19 +52,27 @@ class TVekCrossReferenceDisplay : public QWidget {
   // 0 notes, 1 apparatus, 2 help.
   int CurrentPage() const;
 
+  TVekResourceDisplay& ApparatusDisplay() const { return *FApparatusDisplay; }
+  TVekBrowser& NoteBrowser() const { return *FNoteBrowser; }
+  TVekBrowser& HelpBrowser() const { return *FHelpBrowser; }
+  QTabBar* HelpTabs() const { return FHelpTabs; }
+
  private:
-  void ShowHelpTab(int index);
+  void SyncHelpTabs();
 
-  std::string FApparatusFontName;
-  std::string FDefaultFile;
-  std::string FDefaultResource;
   std::u16string FNote;
-  std::vector<TVekHelpFileInfo> FHelpFiles;
-  std::string FShownHelpFile;
-
-  QTabWidget* FPages;
-  QTextBrowser* FNoteView;
-  QLabel* FApparatus;
+  std::unique_ptr<TVekBrowser> FNoteBrowser;
+  std::unique_ptr<TVekBrowser> FHelpBrowser;
+  std::unique_ptr<TVekCommentDisplay> FComment;
+  std::unique_ptr<TVekHelpDisplay> FHelp;
+  QTabWidget* FPageControl;
+  TVekResourceDisplay* FApparatusDisplay;
   QTabBar* FHelpTabs;
-  QTextBrowser* FHelpView;
+};
+
+class TVekCrossReferenceDisplay : public TCrossRefDispFrame {
+  Q_OBJECT
+
+ public:
+  using TCrossRefDispFrame::TCrossRefDispFrame;
 };

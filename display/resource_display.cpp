@@ -1,23 +1,207 @@
 #include "display/resource_display.h"
 
-#include <QTextBrowser>
-#include <QUrl>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QStackedLayout>
+#include <QStandardItemModel>
+#include <QTabBar>
+#include <QToolButton>
+#include <QTreeView>
 #include <QVBoxLayout>
 
-TVekResourceDisplay::TVekResourceDisplay(QWidget* parent)
-    : QWidget(parent), FFontName("MS Sans Serif"), FView(new QTextBrowser(this)) {
-  setObjectName("PrimaryDisplay");
-  auto* layout = new QVBoxLayout(this);
+#include "platform/browser.h"
+#include "xml/dom/element.h"
+
+namespace {
+
+QString ToQ(const std::u16string& s) {
+  return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+QTabBar* NewTabBar(QTabBar::Shape shape, const char* name) {
+  auto* bar = new QTabBar;
+  bar->setObjectName(name);
+  bar->setShape(shape);
+  bar->setExpanding(false);
+  bar->setUsesScrollButtons(true);
+  bar->setDrawBase(false);
+  bar->setElideMode(Qt::ElideRight);
+  return bar;
+}
+
+QToolButton* NewToggle(const QString& text, const QString& hint, const char* name) {
+  auto* button = new QToolButton;
+  button->setObjectName(name);
+  button->setText(text);
+  button->setToolTip(hint);
+  button->setCheckable(true);
+  button->setAutoExclusive(true);
+  button->setAutoRaise(true);
+  button->setFixedSize(16, 16);
+  return button;
+}
+
+}  // namespace
+
+TResDispFrame::TResDispFrame(QWidget* parent, std::unique_ptr<TVekBrowser> browser)
+    : QWidget(parent),
+      FBrowser(std::move(browser)),
+      FFontName("MS Sans Serif"),
+      FMappingsTabCtrl(NewTabBar(QTabBar::RoundedNorth, "MappingsTabCtrl")),
+      FDisplaysTabCtrl(NewTabBar(QTabBar::RoundedNorth, "DisplaysTabCtrl")),
+      FResourcesTabCtrl(NewTabBar(QTabBar::RoundedSouth, "ResourcesTabCtrl")),
+      FShowBrowserBtn(NewToggle(QString(QChar(0x25A3)), "show page", "ShowBrowserBtn")),
+      FCurtainBtn(NewToggle(QString(QChar(0x2261)), "behind the vail of ignorance", "CurtainBtn")),
+      FVailDisplay(new QTreeView),
+      FRawModel(new QStandardItemModel(this)) {
+  if (!FBrowser) FBrowser = CreateBrowser(TVekBrowserContent::Pages, this);
+  FTabs.SetBrowser(FBrowser.get());
+
+  // The displays row reads as a row of flat buttons between the other two.
+  FDisplaysTabCtrl->setDocumentMode(true);
+  FDisplaysTabCtrl->setStyleSheet(
+      "QTabBar::tab { border: none; padding: 2px 8px; margin: 1px; }"
+      "QTabBar::tab:selected { background: palette(mid); color: palette(bright-text); }");
+
+  FBrowserPanel = new QWidget;
+  FBrowserPanel->setObjectName("BrowserPanel");
+  auto* panel = new QVBoxLayout(FBrowserPanel);
+  panel->setContentsMargins(0, 0, 0, 0);
+  panel->setSpacing(0);
+  panel->addWidget(FMappingsTabCtrl);
+  panel->addWidget(FDisplaysTabCtrl);
+  auto* frame = new QFrame;  // the lowered frame around the resources
+  frame->setObjectName("Panel2");
+  frame->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+  frame->setLineWidth(2);
+  auto* inner = new QVBoxLayout(frame);
+  inner->setContentsMargins(0, 0, 0, 0);
+  inner->setSpacing(0);
+  if (QWidget* view = FBrowser->Widget()) inner->addWidget(view, 1);
+  inner->addWidget(FResourcesTabCtrl);
+  panel->addWidget(frame, 1);
+
+  FVailDisplay->setObjectName("VailDisplay");
+  FVailDisplay->setModel(FRawModel);
+  FVailDisplay->setHeaderHidden(true);
+  FVailDisplay->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  FVailDisplay->setUniformRowHeights(true);
+  QFont rawFont("Lucida Sans Unicode");
+  rawFont.setPointSize(8);
+  FVailDisplay->setFont(rawFont);
+
+  auto* content = new QWidget;
+  FStack = new QStackedLayout(content);
+  FStack->addWidget(FBrowserPanel);
+  FStack->addWidget(FVailDisplay);
+
+  auto* buttons = new QWidget;
+  buttons->setObjectName("ButtonPanel");
+  buttons->setFixedWidth(16);
+  auto* column = new QVBoxLayout(buttons);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(FShowBrowserBtn);
+  column->addWidget(FCurtainBtn);
+  column->addStretch(1);
+  FShowBrowserBtn->setChecked(true);
+
+  auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  FView->setObjectName("PrimaryBrowser");
-  FView->setOpenExternalLinks(true);
-  layout->addWidget(FView);
+  layout->setSpacing(0);
+  layout->addWidget(content, 1);
+  layout->addWidget(buttons);
+
+  connect(FShowBrowserBtn, &QToolButton::clicked, this,
+          [this] { FStack->setCurrentWidget(FBrowserPanel); });
+  connect(FCurtainBtn, &QToolButton::clicked, this,
+          [this] { FStack->setCurrentWidget(FVailDisplay); });
+  connect(FMappingsTabCtrl, &QTabBar::currentChanged, this, [this](int index) {
+    FTabs.MappingsTabCtrlChange(index);
+    SyncTabs();
+  });
+  connect(FDisplaysTabCtrl, &QTabBar::currentChanged, this, [this](int index) {
+    FTabs.DisplaysTabCtrlChange(index);
+    SyncTabs();
+  });
+  connect(FResourcesTabCtrl, &QTabBar::currentChanged, this, [this](int index) {
+    FTabs.ResourcesTabCtrlChange(index);
+    SyncTabs();
+  });
   setMinimumSize(120, 80);
 }
 
-void TVekResourceDisplay::SetDefaultResource(const std::string& fileName) {
-  FDefaultResource = fileName;
-  if (!fileName.empty()) FView->setSource(QUrl::fromLocalFile(QString::fromStdString(fileName)));
+TResDispFrame::~TResDispFrame() {
+  // The tabs' logic must not navigate a browser that is going.
+  FTabs.SetBrowser(nullptr);
 }
 
-void TVekResourceDisplay::SetFontName(const std::string& name) { FFontName = name; }
+void TResDispFrame::SetPacket(std::unique_ptr<TVekDisplayPacket> packet) {
+  FTabs.SetPacket(std::move(packet));
+  SyncTabs();
+  FillRawView();
+}
+
+void TResDispFrame::Refresh() {
+  FTabs.Refresh();
+  SyncTabs();
+}
+
+void TResDispFrame::SetDefaultResource(const std::string& fileName) {
+  FTabs.SetDefaultResource(fileName);
+  SyncTabs();
+}
+
+void TResDispFrame::SetFontName(const std::string& name) {
+  FFontName = name;
+  QFont f = font();
+  f.setFamily(QString::fromStdString(name));
+  for (QTabBar* bar : {FMappingsTabCtrl, FDisplaysTabCtrl, FResourcesTabCtrl}) bar->setFont(f);
+}
+
+bool TResDispFrame::BrowserPanelVisible() const { return FStack->currentWidget() == FBrowserPanel; }
+
+void TResDispFrame::SyncTabs() {
+  const std::pair<QTabBar*, const TVekResourceTabs::TRow*> rows[] = {
+      {FMappingsTabCtrl, &FTabs.Mappings()},
+      {FDisplaysTabCtrl, &FTabs.Displays()},
+      {FResourcesTabCtrl, &FTabs.Resources()}};
+  for (const auto& [bar, row] : rows) {
+    const QSignalBlocker block(bar);
+    // Only a row whose tabs changed is rebuilt, so a pick keeps its row still.
+    bool same = bar->count() == row->Count();
+    for (int i = 0; same && i < row->Count(); ++i) {
+      same = bar->tabText(i) == ToQ(row->Tab(i).Caption);
+    }
+    if (!same) {
+      while (bar->count() > 0) bar->removeTab(bar->count() - 1);
+      for (int i = 0; i < row->Count(); ++i) {
+        bar->addTab(ToQ(row->Tab(i).Caption));
+        bar->setTabToolTip(i, ToQ(row->Tab(i).Object->getAttribute(
+                                  bar == FResourcesTabCtrl ? u"href" : u"uid")));
+      }
+    }
+    bar->setCurrentIndex(row->TabIndex());
+    bar->setVisible(row->Count() > 0);
+  }
+}
+
+void TResDispFrame::FillRawView() {
+  FRawModel->clear();
+  // The lines come in pre-order with their depths; a stack of the open
+  // parents places each below its own.
+  std::vector<QStandardItem*> parents;
+  for (const TVekRawLine& line : FTabs.RawLines()) {
+    auto* item = new QStandardItem(ToQ(line.Text));
+    item->setForeground(Qt::black);
+    parents.resize(static_cast<std::size_t>(line.Depth));
+    if (parents.empty()) {
+      FRawModel->appendRow(item);
+    } else {
+      parents.back()->appendRow(item);
+    }
+    parents.push_back(item);
+  }
+  FVailDisplay->expandAll();
+}

@@ -1,27 +1,76 @@
 #pragma once
-// The primary resource display. Stand-in pane: it keeps the font name and
-// shows its default resource in a light HTML viewer, until the display with
-// its rows of tabs over the browser takes its place.
+// The resource display: the packet of the focused item as three rows of tabs
+// over the browser (mappings on top, the item's displays below them, the
+// resources at the bottom), and behind the browser the raw packet as a tree.
+// The choice of tabs is made by TVekResourceTabs; this widget shows it.
 
 #include <QWidget>
+#include <memory>
 #include <string>
 
-class QTextBrowser;
+#include "display/resource/resource_tabs.h"
+#include "platform/browser.h"
 
-class TVekResourceDisplay : public QWidget {
+class QStackedLayout;
+class QStandardItemModel;
+class QTabBar;
+class QToolButton;
+class QTreeView;
+
+class TResDispFrame : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TVekResourceDisplay(QWidget* parent = nullptr);
+  // Without a browser the frame makes its own over Qt WebEngine.
+  explicit TResDispFrame(QWidget* parent = nullptr, std::unique_ptr<TVekBrowser> browser = nullptr);
+  ~TResDispFrame() override;
 
-  const std::string& DefaultResource() const { return FDefaultResource; }
-  // Stores the page and shows it, as there is nothing else to show yet.
+  // Takes the packet (none is allowed) and frees the previous one.
+  void SetPacket(std::unique_ptr<TVekDisplayPacket> packet);
+  const TVekDisplayPacket* Packet() const { return FTabs.Packet(); }
+  void Refresh();
+  TVekDisplayPriorityList& PriorityList() { return FTabs.PriorityList(); }
+  bool IgnorePriority() const { return FTabs.IgnorePriority(); }
+  void SetIgnorePriority(bool value) { FTabs.SetIgnorePriority(value); }
+  const std::string& DefaultResource() const { return FTabs.DefaultResource(); }
   void SetDefaultResource(const std::string& fileName);
   const std::string& FontName() const { return FFontName; }
   void SetFontName(const std::string& name);
 
+  const TVekResourceTabs& Tabs() const { return FTabs; }
+  TVekBrowser& Browser() const { return *FBrowser; }
+  QTabBar* MappingsTabCtrl() const { return FMappingsTabCtrl; }
+  QTabBar* DisplaysTabCtrl() const { return FDisplaysTabCtrl; }
+  QTabBar* ResourcesTabCtrl() const { return FResourcesTabCtrl; }
+  QToolButton* ShowBrowserBtn() const { return FShowBrowserBtn; }
+  QToolButton* CurtainBtn() const { return FCurtainBtn; }
+  QTreeView* VailDisplay() const { return FVailDisplay; }
+  // Whether the tabs and the browser are shown (not the raw view).
+  bool BrowserPanelVisible() const;
+
  private:
-  std::string FDefaultResource;
+  void SyncTabs();
+  void FillRawView();
+
+  TVekResourceTabs FTabs;
+  std::unique_ptr<TVekBrowser> FBrowser;
   std::string FFontName;
-  QTextBrowser* FView;
+  QStackedLayout* FStack;
+  QWidget* FBrowserPanel;
+  QTabBar* FMappingsTabCtrl;
+  QTabBar* FDisplaysTabCtrl;
+  QTabBar* FResourcesTabCtrl;
+  QToolButton* FShowBrowserBtn;
+  QToolButton* FCurtainBtn;
+  QTreeView* FVailDisplay;
+  QStandardItemModel* FRawModel;
+};
+
+// The class the main window uses twice: as the primary display and as the
+// apparatus inside the secondary display.
+class TVekResourceDisplay : public TResDispFrame {
+  Q_OBJECT
+
+ public:
+  using TResDispFrame::TResDispFrame;
 };

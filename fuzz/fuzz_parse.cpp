@@ -8,11 +8,10 @@
 #include <string>
 
 #include "xml/dom/document.h"
-#include "xml/dom/dom_exception.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/io/dom_to_xml_parser.h"
+#include "xml/io/standard_read.h"
 #include "xml/io/valid_document_reader.h"
-#include "xml/io/xml_to_dom_parser.h"
 
 namespace {
 
@@ -24,12 +23,8 @@ std::string Write(TDomImplementation& impl, TdomNode* node) {
   return out;
 }
 
-TdomDocument* Read(TXmlToDomParser& parser, const std::string& text) {
-  try {
-    return parser.StringToDocument(text);
-  } catch (const EParserException&) {
-    return nullptr;
-  }
+TdomDocument* Read(TDomImplementation& impl, const std::string& text) {
+  return domWellFormedReadBytes(impl, text, u"").Document.release();
 }
 
 }  // namespace
@@ -37,15 +32,13 @@ TdomDocument* Read(TXmlToDomParser& parser, const std::string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   TDomImplementation impl;
-  TXmlToDomParser parser;
-  parser.SetDOMImpl(&impl);
   std::string text(reinterpret_cast<const char*>(data), size);
-  TdomDocument* doc = Read(parser, text);
+  TdomDocument* doc = Read(impl, text);
   if (!doc) return 0;
 
   // Written text reads back as the same document.
   std::string once = Write(impl, doc);
-  TdomDocument* again = Read(parser, once);
+  TdomDocument* again = Read(impl, once);
   if (!again) std::abort();
   if (Write(impl, again) != once) std::abort();
 

@@ -1,13 +1,38 @@
 #pragma once
-// The mapping repository of the active profile and its front for the main
-// window. Stand-in: it keeps the settings the window gives it and catalogs
-// mapping files by name only, until the catalogs and caches take its place.
+// The mapping repository of the active profile: it owns the profile's three
+// catalogs (display maps, resolve maps, info files) with a cache manager
+// each, loads and saves the catalogs, and evaluates an item's URNs into a
+// display packet:
+//
+//   URN --resolve maps--> (address, mapping id)      one display per address
+//   address --display maps--> (resource, role id)
+//   labels: mapping id -> info catalog title, address -> info files,
+//           role id -> display catalog role title
+//
+// TVekUrnRepository is the thin front the main window talks to.
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "mapping/cache_manager.h"
+#include "mapping/mapping_catalog.h"
+
+class TCatalogDialogLogic;
+class TVekDisplayPacket;
 class TVekPreferences;
+class TdomNameValueList;
+class TdomWideStringList;
+
+// Shows the catalog dialog over the dialog's logic, modally; true for OK.
+// The Qt dialog implements it; tests script it.
+class TVekCatalogDialogs {
+ public:
+  virtual ~TVekCatalogDialogs() = default;
+  virtual bool EditCatalogs(TCatalogDialogLogic& dialog, const std::string& caption) = 0;
+};
 
 class TVekMappingRepository {
  public:
@@ -16,48 +41,128 @@ class TVekMappingRepository {
   using TVekEndEvaluateEvent = std::function<void(TVekMappingRepository& sender,
                                                   const std::u16string& fileUrl, bool success)>;
 
-  TVekMappingRepository() = default;
+  TVekMappingRepository();
   ~TVekMappingRepository();
   TVekMappingRepository(const TVekMappingRepository&) = delete;
   TVekMappingRepository& operator=(const TVekMappingRepository&) = delete;
 
-  int CacheSize() const { return FCacheSize; }
-  void SetCacheSize(int size) { FCacheSize = size; }
+  const TVekMappingCatalog& DisplayCatalog() const { return FDisplayCatalog; }
+  const TVekMappingCatalog& InfoCatalog() const { return FInfoCatalog; }
+  const TVekMappingCatalog& ResolveCatalog() const { return FResolveCatalog; }
+
+  // The limit of all three caches; -1 for none.
+  int CacheSize() const { return FDisplayManager.Limit(); }
+  void SetCacheSize(int size);
   // Cleared when the preferences are destroyed.
   TVekPreferences* UserPreferences() const { return FUserPreferences; }
   void SetUserPreferences(TVekPreferences* preferences);
+  TVekCatalogDialogs* CatalogDialogs() const { return FCatalogDialogs; }
+  void SetCatalogDialogs(TVekCatalogDialogs* dialogs) { FCatalogDialogs = dialogs; }
 
   TVekBeginEvaluateEvent OnBeginEvaluate;
   TVekEndEvaluateEvent OnEndEvaluate;
 
-  void ClearCaches() { ++FClearCount; }
-  int ClearCount() const { return FClearCount; }
-  // True when the active profile's three catalog files are there.
+  // A new packet for the URNs, in their order; empty URNs are skipped.
+  std::unique_ptr<TVekDisplayPacket> Evaluate(const std::vector<std::u16string>& urns);
+  std::unique_ptr<TVekDisplayPacket> Evaluate(const TdomWideStringList& urns);
+
+  void ClearCaches();
+  // Loads the active profile's three catalogs; true when all three loaded.
+  // Without preferences or an active profile they stay empty.
   bool ReloadCatalogs();
-  int ReloadCount() const { return FReloadCount; }
-  // Catalogs one mapping file given by its file URL: true when the file exists.
+  // True when the file is a valid catalog, which then fills catalog; a
+  // missing, unreadable or invalid file leaves it empty.
+  // Loads the three catalogs from these files (display, info, resolve), as
+  // ReloadCatalogs does for the active profile's; true when all three loaded.
+  bool LoadCatalogs(const std::string& displayFile, const std::string& infoFile,
+                    const std::string& resolveFile);
+  static bool LoadCatalogFile(const std::u16string& fileUrl, TVekMappingCatalog& catalog);
+  // Writes the catalog as UTF-8 through a temporary file renamed over the
+  // old one, so a failed save leaves the old file whole. Raises
+  // EFCreateError "Cannot create DIR" when the directory cannot be made,
+  // and the write errors of the file layer.
+  static void SaveCatalog(const std::string& fileName, const TVekMappingCatalog& catalog);
+  // Shows the catalog dialog and saves the catalogs changed under OK.
+  void EditCatalogs();
+  // Catalogs one mapping or info file without showing the dialog, and saves
+  // what changed. False when the file cannot be cataloged.
+  bool AddMappingFile(const std::u16string& fileUrl);
   bool AddMappingFile(const std::string& fileUrl);
-  const std::vector<std::string>& AddedMappingFiles() const { return FAddedMappingFiles; }
-  void EditCatalogs() {}
+
+  bool ReplaceDisplayCatalog(const TVekMappingCatalog& catalog);
+  bool ReplaceInfoCatalog(const TVekMappingCatalog& catalog);
+  bool ReplaceResolveCatalog(const TVekMappingCatalog& catalog);
+
+  void DisplayLookup(std::u16string_view key, TVekMappingPairs& pairs);
+  void ResolveLookup(std::u16string_view key, TVekMappingPairs& pairs);
+  // The name-value forms: (address, target) pairs.
+  void DisplayLookup(std::u16string_view key, TdomNameValueList& list);
+  void ResolveLookup(std::u16string_view key, TdomNameValueList& list);
+  bool InfoLabel(std::u16string_view key, std::u16string& label);
+  void DisplayRoleTitle(std::u16string_view role, std::u16string& title) const;
+
+  // The managers, for measurements and tests.
+  TVekMappingCacheManager& DisplayManager() { return FDisplayManager; }
+  TVekMappingCacheManager& ResolveManager() { return FResolveManager; }
+  TVekInfoCacheManager& InfoManager() { return FInfoManager; }
+
+  // How often the catalogs were reloaded and the caches emptied (the main
+  // window's tests follow the profile application with these).
+  int ReloadCount() const { return FReloadCount; }
+  int ClearCount() const { return FClearCount; }
+
+  // Components that refer to the repository are told when it goes.
+  void AddFreeNotification(const void* client, std::function<void()> handler);
+  void RemoveFreeNotification(const void* client);
 
  private:
-  int FCacheSize = -1;
+  void DoBeginEvaluate(const std::u16string& fileUrl);
+  void DoEndEvaluate(const std::u16string& fileUrl, bool success);
+  void CheckProfile() const;
+  // Replaces and saves each catalog the dialog changed: display, info, resolve.
+  void TakeModified(const TCatalogDialogLogic& dialog);
+
+  TVekMappingCatalog FDisplayCatalog;
+  TVekMappingCatalog FInfoCatalog;
+  TVekMappingCatalog FResolveCatalog;
+  TVekMappingCacheManager FDisplayManager;
+  TVekInfoCacheManager FInfoManager;
+  TVekMappingCacheManager FResolveManager;
   TVekPreferences* FUserPreferences = nullptr;
-  int FClearCount = 0;
+  TVekCatalogDialogs* FCatalogDialogs = nullptr;
   int FReloadCount = 0;
-  std::vector<std::string> FAddedMappingFiles;
+  int FClearCount = 0;
+  std::vector<std::pair<const void*, std::function<void()>>> FFreeNotifications;
 };
 
-// The thin front the main window talks to.
+// The catalog files of a profile directory, named as the profile store
+// names them (for tools that read a profile without activating it).
+struct TVekProfileCatalogFiles {
+  std::string Display, Info, Resolve;
+};
+TVekProfileCatalogFiles VekProfileCatalogFiles(const std::string& profileDirectory);
+
+// The thin front of the main window: it forwards to the repository it is
+// bound to and answers on its own without one.
 class TVekUrnRepository {
  public:
+  TVekUrnRepository() = default;
+  ~TVekUrnRepository() { SetMappingRepository(nullptr); }
+  TVekUrnRepository(const TVekUrnRepository&) = delete;
+  TVekUrnRepository& operator=(const TVekUrnRepository&) = delete;
+
+  // Cleared when the repository is destroyed.
   TVekMappingRepository* MappingRepository() const { return FMappingRepository; }
-  void SetMappingRepository(TVekMappingRepository* repository) { FMappingRepository = repository; }
-  bool EditCatalogs() {
-    if (!FMappingRepository) return false;
-    FMappingRepository->EditCatalogs();
-    return true;
-  }
+  void SetMappingRepository(TVekMappingRepository* repository);
+
+  bool EditCatalogs();
+  // No packet without a repository.
+  std::unique_ptr<TVekDisplayPacket> Evaluate(const std::vector<std::u16string>& urns);
+  std::unique_ptr<TVekDisplayPacket> Evaluate(const TdomWideStringList& urns);
+  void DisplayLookup(std::u16string_view key, TdomNameValueList* list);
+  void ResolveLookup(std::u16string_view key, TdomNameValueList* list);
+  void DisplayRoleTitle(std::u16string_view role, std::u16string& title) const;
+  bool InfoLabel(std::u16string_view key, std::u16string& label);
 
  private:
   TVekMappingRepository* FMappingRepository = nullptr;

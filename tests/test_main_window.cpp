@@ -19,7 +19,7 @@
 #include "structure/views/structure_page_control.h"
 #include "tests/support/test_app.h"
 #include "tests/support/test_support.h"
-#include "xml/dom/uri.h"
+#include "xml/core/uri.h"
 
 using vek_test::TempDir;
 using vek_test::WriteFile;
@@ -56,9 +56,11 @@ class MainWindowTest : public ::testing::Test {
     services.ProfileDialogs = &dialogs;
     return std::make_unique<TUserInterface>(services);
   }
-  // Replaces the bundled demo profile by a working profile "alpha".
+  // Replaces the bundled demo profile by a working profile "alpha"; the
+  // global settings, which start the demo, go with it.
   void WorkingProfile(const std::string& settings = "") {
     std::filesystem::remove_all(dir.Path() + "user/demo");
+    std::filesystem::remove(dir.Path() + "settings.ini");
     WriteFile(dir.Path() + "user/alpha/settings.ini", settings);
   }
   std::string ProfileSettings(const std::string& name) {
@@ -107,7 +109,7 @@ TEST_F(MainWindowTest, HelpEntriesShowTheirPages) {
   auto window = Start();
   ASSERT_FALSE(window->Terminated());
   TVekCrossReferenceDisplay& secondary = window->SecondaryDisplay();
-  ASSERT_EQ(secondary.HelpFiles().size(), 4u);
+  ASSERT_EQ(secondary.HelpFiles().Count(), 4);
   EXPECT_EQ(secondary.ShownHelpFile(), dir.Path() + "help/index.html");  // RefreshHelp
   window->show();
   EXPECT_EQ(secondary.CurrentPage(), 0);  // FormShow leaves the notes current
@@ -231,6 +233,7 @@ TEST_F(MainWindowTest, UnwritableProfileIsReportedOnClose) {
 }
 
 TEST_F(MainWindowTest, SeveralProfilesAskTheManager) {
+  std::filesystem::remove(dir.Path() + "settings.ini");
   WriteFile(dir.Path() + "user/alpha/settings.ini", "");
   auto window = Start();
   EXPECT_TRUE(window->Terminated());
@@ -245,6 +248,7 @@ TEST_F(MainWindowTest, SeveralProfilesAskTheManager) {
 }
 
 TEST_F(MainWindowTest, LeftManagerStillReportsSettingsThatCannotBeWritten) {
+  std::filesystem::remove(dir.Path() + "settings.ini");
   WriteFile(dir.Path() + "user/alpha/settings.ini", "");
   // The scholar edits a profile in the manager, its file becomes unwritable,
   // and the manager is left with Exit.

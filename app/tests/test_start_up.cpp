@@ -6,7 +6,7 @@
 #include "app/start_up.h"
 #include "base/ini_file.h"
 #include "tests/support/test_support.h"
-#include "xml/dom/uri.h"
+#include "xml/core/uri.h"
 
 using vek_test::ReadFile;
 using vek_test::TempDir;

@@ -17,8 +17,8 @@
 
 #include "structure/model/structure_events.h"
 #include "unicode/encoding_type.h"
-#include "xml/dom/iso639.h"
-#include "xml/dom/wide_string_list.h"
+#include "xml/core/iso639.h"
+#include "xml/core/wide_string_list.h"
 
 class QAction;
 class QLineEdit;

@@ -1,10 +1,5 @@
 #pragma once
 // The display-role identifiers of a structure document's rendering
-// statement, in order of priority.
+// statement, in order of priority: the list the display packets define.
 
-#include "xml/dom/wide_string_list.h"
-
-class TVekDisplayPriorityList : public TdomWideStringList {
- public:
-  TVekDisplayPriorityList() = default;
-};
+#include "display/packet/display_priority_list.h"

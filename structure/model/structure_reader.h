@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "xml/dom/name_value_list.h"
+#include "xml/core/name_value_list.h"
 #include "xml/io/dom_reader.h"
 
 class TdomElement;

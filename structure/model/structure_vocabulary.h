@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "xml/dom/namespaces.h"
+#include "xml/core/namespaces.h"
 
 class TdomDocument;
 class TdomElement;

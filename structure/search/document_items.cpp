@@ -4,7 +4,7 @@
 
 #include "xml/dom/document.h"
 #include "xml/dom/element.h"
-#include "xml/dom/namespaces.h"
+#include "xml/core/namespaces.h"
 
 TVekDocumentItems::TVekDocumentItems(const TdomDocument& document) {
   // Walks without recursion: each frame is a list of siblings still to take,

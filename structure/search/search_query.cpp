@@ -1,7 +1,7 @@
 #include "structure/search/search_query.h"
 
 #include "xml/dom/element.h"
-#include "xml/dom/namespaces.h"
+#include "xml/core/namespaces.h"
 
 TVekSearchQuery::TVekSearchQuery(TVekSearchMode mode, std::u16string_view text) : FMode(mode) {
   if (mode == smText)

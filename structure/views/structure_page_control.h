@@ -9,7 +9,7 @@
 #include <string>
 
 #include "structure/model/structure_events.h"
-#include "xml/dom/iso639.h"
+#include "xml/core/iso639.h"
 
 class QAction;
 class QTabWidget;

@@ -3,18 +3,17 @@
 #include "xml/cli/vekxml_commands.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <string_view>
 
 #include "base/stream.h"
 #include "unicode/codecs.h"
 #include "xml/dom/document.h"
-#include "xml/dom/dom_exception.h"
+#include "xml/core/dom_exception.h"
 #include "xml/dom/dom_implementation.h"
-#include "xml/io/dom_error.h"
+#include "xml/core/dom_error.h"
 #include "xml/io/dom_to_xml_parser.h"
+#include "xml/io/standard_read.h"
 #include "xml/io/valid_document_reader.h"
-#include "xml/io/xml_to_dom_parser.h"
 
 namespace {
 
@@ -33,8 +32,10 @@ struct TSubcommand {
 
 // The subcommands; a new one is one more line here.
 const TSubcommand kSubcommands[] = {
-    {"wf", "wf FILE...",
-     "Parse each file and print every problem as FILE:LINE:COLUMN: SEVERITY CODE: MESSAGE.\n"
+    {"wf", "wf [--namespaces] FILE...",
+     "Parse each file with its internal subset and print every problem as\n"
+     "      FILE:LINE:COLUMN: SEVERITY CODE: MESSAGE.\n"
+     "      --namespaces     also check the namespace constraints\n"
      "      Exit status 0 when every file is well-formed, 1 when one is not.",
      VekXmlWellFormed},
     {"cat", "cat [--encoding NAME] [--bom] [--namespaces] FILE",
@@ -125,33 +126,36 @@ class TErrorPrinter {
   int FCount = 0;
 };
 
-// The result of reading one file into a document.
-enum class TReadResult { Ok, NotWellFormed, Unreadable };
+// Prints each record as it is found, while the node it names still exists
+// (a failed read frees its trees).
+void PrintAsFound(TDomImplementation& impl, TErrorPrinter& printer) {
+  impl.OnError = [&printer](TDomImplementation*, TdomError* error, bool&) {
+    printer.Print(*error);
+  };
+}
 
-TReadResult ReadDocument(const std::string& fileName, TDomImplementation& impl, TdomDocument*& doc,
-                         std::ostream& err) {
-  doc = nullptr;
-  std::error_code ec;
-  if (std::filesystem::is_directory(fileName, ec)) {
-    err << "vekxml: " << fileName << ": is a directory\n";
-    return TReadResult::Unreadable;
-  }
-  TXmlToDomParser parser;
-  parser.SetDOMImpl(&impl);
-  try {
-    doc = parser.FileToDocument(fileName);
-    return TReadResult::Ok;
-  } catch (const EParserException&) {
-    return TReadResult::NotWellFormed;
-  } catch (const EStreamError& e) {
-    err << "vekxml: " << fileName << ": " << e.what() << '\n';
-    return TReadResult::Unreadable;
-  }
+// The one answer to a file that cannot be read at all.
+int ReportUnreadable(const TdomReadResult& read, std::ostream& err) {
+  err << "vekxml: " << read.ReadFailure << '\n';
+  return kExitUsage;
 }
 
 }  // namespace
 
-int VekXmlWellFormed(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int VekXmlWellFormed(const std::vector<std::string>& arguments, std::ostream& out,
+                     std::ostream& err) {
+  std::vector<std::string> args;
+  bool namespaces = false;
+  for (const std::string& a : arguments) {
+    if (a == "--namespaces") {
+      namespaces = true;
+    } else if (!a.empty() && a[0] == '-' && a != "-") {
+      err << "vekxml wf: unknown option " << a << '\n';
+      return kExitUsage;
+    } else {
+      args.push_back(a);
+    }
+  }
   if (args.empty()) {
     err << "vekxml wf: no file given\n";
     PrintUsage(err);
@@ -161,14 +165,12 @@ int VekXmlWellFormed(const std::vector<std::string>& args, std::ostream& out, st
   for (const std::string& fileName : args) {
     TDomImplementation impl;
     TErrorPrinter printer(fileName, out);
-    impl.OnError = [&printer](TDomImplementation*, TdomError* error, bool&) {
-      printer.Print(*error);
-    };
-    TdomDocument* doc = nullptr;
-    TReadResult result = ReadDocument(fileName, impl, doc, err);
-    if (result == TReadResult::Unreadable) {
-      status = kExitUsage;
-    } else if (result == TReadResult::NotWellFormed) {
+    PrintAsFound(impl, printer);
+    TdomReadResult read = namespaces ? domNamespaceReadFile(impl, fileName)
+                                     : domWellFormedReadFile(impl, fileName);
+    if (!read.ReadFailure.empty()) {
+      status = ReportUnreadable(read, err);
+    } else if (!read.Ok()) {
       status = std::max(status, kExitNotWellFormed);
     }
   }
@@ -181,12 +183,19 @@ int VekXmlValid(const std::vector<std::string>& args, std::ostream& out, std::os
     PrintUsage(err);
     return kExitUsage;
   }
-  return vekxmlValid(
-      args,
-      [&out](const std::string& fileName, const TdomError& error) {
-        TErrorPrinter(fileName, out).Print(error);
-      },
-      err);
+  int status = kExitOk;
+  for (const std::string& fileName : args) {
+    TDomImplementation impl;
+    TErrorPrinter printer(fileName, out);
+    PrintAsFound(impl, printer);
+    TdomReadResult read = domStandardReadFile(impl, fileName);
+    if (!read.ReadFailure.empty()) {
+      status = ReportUnreadable(read, err);
+    } else if (!read.Ok()) {
+      status = std::max(status, kExitNotWellFormed);
+    }
+  }
+  return status;
 }
 
 int VekXmlCat(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -224,17 +233,14 @@ int VekXmlCat(const std::vector<std::string>& args, std::ostream& out, std::ostr
   }
   TDomImplementation impl;
   TErrorPrinter printer(fileName, err);
-  impl.OnError = [&printer](TDomImplementation*, TdomError* error, bool&) {
-    printer.Print(*error);
-  };
-  TdomDocument* doc = nullptr;
-  TReadResult result = ReadDocument(fileName, impl, doc, err);
-  if (result == TReadResult::Unreadable) return kExitUsage;
-  if (result == TReadResult::NotWellFormed) return kExitNotWellFormed;
-  if (namespaces) {
-    doc = domRebuildWithNamespaces(impl, doc);
-    if (!doc) return kExitNotWellFormed;
-  }
+  PrintAsFound(impl, printer);
+  // With namespaces, the read adds the internal subset's attribute
+  // defaults before it processes them, as the standard read does.
+  TdomReadResult read =
+      namespaces ? domNamespaceReadFile(impl, fileName) : domWellFormedReadFile(impl, fileName);
+  if (!read.ReadFailure.empty()) return ReportUnreadable(read, err);
+  if (!read.Ok()) return kExitNotWellFormed;
+  TdomDocument* doc = read.Document.get();
   TDomToXmlParser writer;
   writer.SetDOMImpl(&impl);
   writer.SetUseByteOrderMark(bom);

@@ -1,20 +1,19 @@
 #include "xml/dom/attr.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "unicode/codecs.h"
 #include "xml/dom/document.h"
 #include "xml/dom/element.h"
 #include "xml/dom/named_node_map.h"
-#include "xml/dom/namespaces.h"
-#include "xml/dom/validation_limits.h"
-#include "xml/dom/xml_char_refs.h"
-#include "xml/dom/xml_names.h"
+#include "xml/core/namespaces.h"
+#include "xml/core/validation_limits.h"
+#include "xml/core/xml_char_refs.h"
+#include "xml/core/xml_names.h"
 
 namespace {
-constexpr int kCdataType = 0;
-constexpr int kIdType = 2;
 
 char16_t predefinedEntity(std::u16string_view name) {
   if (name == u"lt") return u'<';
@@ -46,7 +45,7 @@ std::u16string normalizeLiteral(TdomDocument* document, std::u16string_view lite
   stack.push_back({std::u16string(literal), 0, {}});
   std::u16string out;
   out.reserve(literal.size());
-  auto replacementText = domSchemaHooks().entityReplacementText;
+  TdomDocumentSchema* schema = document ? document->schema() : nullptr;
   while (!stack.empty()) {
     Frame& f = stack.back();
     if (f.pos >= f.text.size()) {
@@ -81,7 +80,7 @@ std::u16string normalizeLiteral(TdomDocument* document, std::u16string_view lite
     }
     std::u16string name = ref.substr(1, ref.size() - 2);
     std::u16string text;
-    if (document && replacementText && replacementText(*document, name, text)) {
+    if (schema && schema->entityReplacementText(name, text)) {
       for (const Frame& open : stack)
         if (open.entity == name) unresolvable(name);
       if (text.size() > limit - std::min(limit, out.size())) unresolvable(name);
@@ -110,10 +109,10 @@ std::u16string collapseSpaces(const std::u16string& text) {
 }  // namespace
 
 TdomAttr::TdomAttr(TdomDocument* ownerDocument, const TdomQualifiedName* name, bool namespaceAware,
-                   int attrKind)
+                   TdomAttrKind attrKind)
     : TdomNode(ownerDocument, ATTRIBUTE_NODE, 0),
       FName(name),
-      FAttrKind(static_cast<uint8_t>(attrKind)) {
+      FAttrKind(attrKind) {
   FIsNamespaceNode = namespaceAware;
 }
 
@@ -139,10 +138,10 @@ void TdomAttr::setPrefix(const std::u16string& prefix) {
 std::u16string TdomAttr::expandLiteral(std::u16string_view text) const {
   std::u16string value = normalizeLiteral(ownerDocument(), text);
   if (FOwnerElement) {
-    auto attributeType = domSchemaHooks().attributeType;
-    if (attributeType) {
-      int type = attributeType(*ownerDocument(), FOwnerElement->nodeName(), nodeName());
-      if (type > kCdataType) value = collapseSpaces(value);
+    if (TdomDocumentSchema* schema = ownerDocument()->schema()) {
+      std::optional<TdomASAttributeType> type =
+          schema->attributeType(FOwnerElement->nodeName(), nodeName());
+      if (type && *type != atCDATA) value = collapseSpaces(value);
     }
   }
   return value;
@@ -151,7 +150,6 @@ std::u16string TdomAttr::expandLiteral(std::u16string_view text) const {
 std::u16string TdomAttr::value() const { return expandLiteral(FNodeValue); }
 
 bool TdomAttr::isId() const {
-  auto attributeType = domSchemaHooks().attributeType;
-  if (!FOwnerElement || !attributeType) return false;
-  return attributeType(*ownerDocument(), FOwnerElement->nodeName(), nodeName()) == kIdType;
+  TdomDocumentSchema* schema = FOwnerElement ? ownerDocument()->schema() : nullptr;
+  return schema && schema->attributeType(FOwnerElement->nodeName(), nodeName()) == atID;
 }

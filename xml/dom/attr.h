@@ -7,7 +7,14 @@
 #include <string_view>
 
 #include "xml/dom/node.h"
-#include "xml/dom/qualified_name.h"
+#include "xml/core/qualified_name.h"
+
+// What an attribute is by its name.
+enum TdomAttrKind : uint8_t {
+  akDefaultNamespaceDecl = 0,   // "xmlns"
+  akPrefixedNamespaceDecl = 1,  // "xmlns:" NCName
+  akOrdinary = 2,               // any other attribute
+};
 
 class TdomAttr : public TdomNode {
  public:
@@ -31,8 +38,7 @@ class TdomAttr : public TdomNode {
   TdomElement* ownerElement() const { return FOwnerElement; }
   // True when a declaration gives the attribute the type ID.
   bool isId() const;
-  // 0 "xmlns", 1 "xmlns:" NCName, 2 any other attribute.
-  int attrKind() const { return FAttrKind; }
+  TdomAttrKind attrKind() const { return FAttrKind; }
 
   const TdomQualifiedName* qualifiedNameRecord() const { return FName; }
 
@@ -41,11 +47,11 @@ class TdomAttr : public TdomNode {
   friend class TdomElement;
   friend class TdomNamedNodeMap;
   TdomAttr(TdomDocument* ownerDocument, const TdomQualifiedName* name, bool namespaceAware,
-           int attrKind);
+           TdomAttrKind attrKind);
 
   const TdomQualifiedName* FName;
   TdomElement* FOwnerElement = nullptr;
   std::u16string FNodeValue;
-  uint8_t FAttrKind;
+  TdomAttrKind FAttrKind;
   bool FSpecified = true;
 };

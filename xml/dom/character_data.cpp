@@ -1,7 +1,7 @@
 #include "xml/dom/character_data.h"
 
 #include "xml/dom/document.h"
-#include "xml/dom/xml_chars.h"
+#include "xml/core/xml_chars.h"
 
 TdomCharacterData::TdomCharacterData(TdomDocument* ownerDocument, TdomNodeType type,
                                      std::u16string data)
@@ -73,8 +73,8 @@ bool TdomText::isWhitespaceInElementContent() const {
   const TdomNode* n = parentNode();
   while (n && n->nodeType() == ENTITY_REFERENCE_NODE) n = n->parentNode();
   if (!n || n->nodeType() != ELEMENT_NODE) return false;
-  auto hasElementContent = domSchemaHooks().hasElementContent;
-  return hasElementContent && hasElementContent(*ownerDocument(), n->nodeName());
+  TdomDocumentSchema* schema = ownerDocument()->schema();
+  return schema && schema->hasElementContent(n->nodeName());
 }
 
 TdomCDATASection::TdomCDATASection(TdomDocument* ownerDocument, std::u16string data)

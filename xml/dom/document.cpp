@@ -4,24 +4,21 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "xml/dom/as_model.h"
 #include "xml/dom/attr.h"
 #include "xml/dom/character_data.h"
 #include "xml/dom/document_type.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/dom/element.h"
 #include "xml/dom/named_node_map.h"
-#include "xml/dom/namespaces.h"
+#include "xml/core/namespaces.h"
 #include "xml/dom/node_arena.h"
 #include "xml/dom/node_list.h"
-#include "xml/dom/uri.h"
-#include "xml/dom/wide_string_list.h"
-#include "xml/dom/xml_names.h"
-#include "xml/io/dom_error.h"
+#include "xml/core/uri.h"
+#include "xml/core/wide_string_list.h"
+#include "xml/core/xml_names.h"
+#include "xml/core/dom_error.h"
 
 namespace {
-TdomSchemaHooks gSchemaHooks;
-
 constexpr TdomNodeTypeSet kDocumentChildTypes =
     domNodeTypes({ELEMENT_NODE, PROCESSING_INSTRUCTION_NODE, COMMENT_NODE, DOCUMENT_FRAGMENT_NODE,
                   DOCTYPE_DECLARATION_NODE});
@@ -31,8 +28,6 @@ int positionIn(const TdomNode* parent, const TdomNode* child) {
 }
 }  // namespace
 
-void domSetSchemaHooks(const TdomSchemaHooks& hooks) { gSchemaHooks = hooks; }
-const TdomSchemaHooks& domSchemaHooks() { return gSchemaHooks; }
 
 // Interned names: one record per distinct (namespace-aware, URI, name).
 // Lookups take string views, so finding a known name allocates nothing.
@@ -96,22 +91,22 @@ struct TdomDocument::NameTable {
 
 TdomDocument::TdomDocument(TDomImplementation* implementation, TdomDocumentType* doctype)
     : TdomNode(this, DOCUMENT_NODE, kDocumentChildTypes),
-      FASModels(std::make_unique<TdomASModelCollection>(this)),
       FArena(std::make_unique<TdomNodeArena>()),
       FDoctype(doctype),
       FImplementation(implementation),
       FIdTable(std::make_unique<TdomWideStringList>()),
       FNames(std::make_unique<NameTable>()) {
+  if (FImplementation) FSchema = FImplementation->FSchemaStore->createDocumentSchema(*this);
   FIdTable->SetDuplicates(dupError);
   FIdTable->SetSorted(true);
   if (FDoctype) FDoctype->FOwnerDocument = this;
 }
 
 TdomDocument::~TdomDocument() {
-  for (TdomNodeIterator* it : FIterators) delete it;
-  for (TdomTreeWalker* walker : FTreeWalkers) delete walker;
+  FIterators.clear();
+  FTreeWalkers.clear();
   FElementLists.reset();
-  freeAllNodes();
+  destroyArenaNodes();
   if (FDoctype && FDoctype->FOwnerDocument == this) FDoctype->FOwnerDocument = nullptr;
 }
 
@@ -200,7 +195,7 @@ void TdomDocument::destroyNode(TdomNode* node) {
   FArena->deallocate(node, size);
 }
 
-void TdomDocument::freeAllNodes() {
+void TdomDocument::destroyArenaNodes() {
   FElementListsByElement.clear();
   // Node destructors never touch other nodes, so the order does not matter.
   FArena->forEachInUse([](void* block) {
@@ -223,7 +218,7 @@ void TdomDocument::freeAllNodes() {
 }
 
 void TdomDocument::nodeRemoving(TdomNode* node) {
-  for (TdomNodeIterator* it : FIterators)
+  for (const auto& it : FIterators)
     if (!it->isDetached()) it->handleNodeRemoval(node);
 }
 
@@ -402,7 +397,7 @@ TdomNode* TdomDocument::replaceChild(TdomNode* newChild, TdomNode* oldChild) {
   return TdomNode::replaceChild(newChild, oldChild);
 }
 
-void TdomDocument::clearChildren() {
+void TdomDocument::freeAllNodes() {
   // Every node goes at once; the children are simply forgotten first.
   for (TdomNode* n = firstChild(); n;) {
     TdomNode* next = n->FNextSibling;
@@ -413,22 +408,20 @@ void TdomDocument::clearChildren() {
   FChildCount = 0;
   resetChildCursor();
   changed();
-  for (TdomNodeIterator* it : FIterators) delete it;
   FIterators.clear();
-  for (TdomTreeWalker* walker : FTreeWalkers) delete walker;
   FTreeWalkers.clear();
   FElementLists.reset();
   FIdTable->Clear();
-  FASModels->clear();
-  freeAllNodes();
+  if (FSchema) FSchema->clear();
+  destroyArenaNodes();
 }
 
 void TdomDocument::freeTreeWalker(TdomTreeWalker*& walker) {
   if (!walker) return;
-  auto it = std::find(FTreeWalkers.begin(), FTreeWalkers.end(), walker);
+  auto it = std::find_if(FTreeWalkers.begin(), FTreeWalkers.end(),
+                         [walker](const auto& owned) { return owned.get() == walker; });
   if (it == FTreeWalkers.end()) throw EWrong_Document_Err();
   FTreeWalkers.erase(it);
-  delete walker;
   walker = nullptr;
 }
 
@@ -456,30 +449,26 @@ TdomNodeIterator* TdomDocument::createNodeIterator(TdomNode* root, TdomWhatToSho
                                                    TdomNodeFilter* filter,
                                                    bool expandEntityReferences) {
   if (!root) throw ENot_Supported_Err();
-  auto it = std::unique_ptr<TdomNodeIterator>(
+  std::unique_ptr<TdomNodeIterator> it(
       new TdomNodeIterator(root, whatToShow, filter, expandEntityReferences));
-  FIterators.push_back(it.get());
-  return it.release();
+  FIterators.push_back(std::move(it));
+  return FIterators.back().get();
 }
 
 TdomTreeWalker* TdomDocument::createTreeWalker(TdomNode* root, TdomWhatToShow whatToShow,
                                                TdomNodeFilter* filter,
                                                bool expandEntityReferences) {
   if (!root) throw ENot_Supported_Err();
-  auto walker = std::unique_ptr<TdomTreeWalker>(
+  std::unique_ptr<TdomTreeWalker> walker(
       new TdomTreeWalker(root, whatToShow, filter, expandEntityReferences));
-  FTreeWalkers.push_back(walker.get());
-  return walker.release();
+  FTreeWalkers.push_back(std::move(walker));
+  return FTreeWalkers.back().get();
 }
 
 void TdomDocument::freeDetachedIterators() {
-  std::erase_if(FIterators, [](TdomNodeIterator* it) {
-    if (!it->isDetached()) return false;
-    delete it;
-    return true;
-  });
+  std::erase_if(FIterators, [](const auto& it) { return it->isDetached(); });
 }
 
-bool TdomDocument::prepareSchema() { return domPrepareSchema(*this); }
+bool TdomDocument::prepareSchema() { return FSchema && FSchema->prepareSchema(); }
 
-bool TdomDocument::validateDocument(int mode) { return domValidateDocument(*this, mode); }
+bool TdomDocument::validateDocument(TdomResolveMode mode) { return FSchema && FSchema->validateDocument(mode); }

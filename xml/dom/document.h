@@ -12,6 +12,7 @@
 
 #include "xml/dom/attr.h"
 #include "xml/dom/character_data.h"
+#include "xml/dom/document_schema.h"
 #include "xml/dom/document_type.h"
 #include "xml/dom/element.h"
 #include "xml/dom/node.h"
@@ -39,35 +40,9 @@ struct TdomQualifiedName;
 
 enum TdomStandalone : uint8_t { STANDALONE_YES, STANDALONE_NO, STANDALONE_UNSPECIFIED };
 
-// What the object model asks of the document's schema models. The schema
-// models plug their answers in with domSetSchemaHooks; a hook left empty
-// answers as if nothing were declared.
-struct TdomSchemaHooks {
-  // The replacement text of the parsed entity declared under name; false
-  // when there is no usable declaration.
-  bool (*entityReplacementText)(TdomDocument& document, std::u16string_view name,
-                                std::u16string& text) = nullptr;
-  // The declared type of attrName on elementName: -1 undeclared, else the
-  // schema models' attribute type (0 CDATA, 2 ID, ...).
-  int (*attributeType)(TdomDocument& document, std::u16string_view elementName,
-                       std::u16string_view attrName) = nullptr;
-  // True when elementName is declared with element content.
-  bool (*hasElementContent)(TdomDocument& document, std::u16string_view elementName) = nullptr;
-  // The node operations of validation and entity expansion.
-  bool (*validate)(TdomNode& node) = nullptr;
-  bool (*validateIdReferences)(TdomNode& node) = nullptr;
-  bool (*resolveEntityReferences)(TdomNode& node, int mode) = nullptr;
-  // Rebuilds an entity reference's children from the declarations.
-  void (*rebuildEntityReference)(TdomEntityReference& reference) = nullptr;
-};
-void domSetSchemaHooks(const TdomSchemaHooks& hooks);
-const TdomSchemaHooks& domSchemaHooks();
-
 class TdomDocument : public TdomNode {
  public:
-  // Documents are normally made by a DOM implementation, which registers
-  // them; implementation may be none.
-  explicit TdomDocument(TDomImplementation* implementation, TdomDocumentType* doctype = nullptr);
+  // Documents are made and freed by a DOM implementation only.
   ~TdomDocument() override;
 
   const std::u16string& nodeName() const override;
@@ -77,7 +52,12 @@ class TdomDocument : public TdomNode {
   TdomDocumentTypeDecl* doctypeDeclaration() const;
   TdomDocumentType* doctype() const { return FDoctype; }
   TDomImplementation* implementation() const { return FImplementation; }
-  TdomASModelCollection* asModels() const { return FASModels.get(); }
+  TdomASModelCollection* asModels() const { return FSchema ? FSchema->models() : nullptr; }
+  // The schema models' answers and validation; none for a document made
+  // without an implementation.
+  TdomDocumentSchema* schema() const { return FSchema.get(); }
+  // Puts another schema in place of the document's own (a test's stand-in).
+  void replaceSchema(std::unique_ptr<TdomDocumentSchema> schema) { FSchema = std::move(schema); }
   const std::u16string& documentURI() const { return FDocumentURI; }
   // Accepts only an absolute URI (ESyntax_Err otherwise).
   void setDocumentURI(const std::u16string& uri);
@@ -97,8 +77,10 @@ class TdomDocument : public TdomNode {
   TdomNode* appendChild(TdomNode* newChild) override;
   TdomNode* insertBefore(TdomNode* newChild, TdomNode* refChild) override;
   TdomNode* replaceChild(TdomNode* newChild, TdomNode* oldChild) override;
-  // Empties the document and frees every node it ever created.
-  void clearChildren() override;
+  // Empties the document and frees every node it ever created, detached
+  // nodes a caller still holds included (clearChildren frees the children
+  // only).
+  void freeAllNodes();
 
   // Factory operations; each returns a detached node owned by this document.
   TdomElement* createElement(const std::u16string& tagName);
@@ -146,8 +128,9 @@ class TdomDocument : public TdomNode {
   TdomTreeWalker* createTreeWalker(TdomNode* root, TdomWhatToShow whatToShow,
                                    TdomNodeFilter* filter, bool expandEntityReferences);
   void freeDetachedIterators();
+  // Without a schema (no implementation) neither succeeds.
   bool prepareSchema();
-  bool validateDocument(int mode);
+  bool validateDocument(TdomResolveMode mode);
 
   // Bookkeeping for the node classes.
   const TdomQualifiedName* internName(bool namespaceAware, std::u16string_view namespaceURI,
@@ -172,13 +155,16 @@ class TdomDocument : public TdomNode {
   TdomAttr* newAttributeNS(const std::u16string& namespaceURI, std::u16string_view qualifiedName,
                            std::u16string_view prefix);
 
+  TdomDocument(TDomImplementation* implementation, TdomDocumentType* doctype);
+
   template <class T, class... Args>
   T* newNode(Args&&... args);
   void destroyNode(TdomNode* node);
   // The live element lists of one of this document's elements.
   TdomElementListCache& elementListsOf(const TdomElement* element);
   void forgetId(TdomAttr* attr);
-  void freeAllNodes();
+  // Destroys every node of the arena at once.
+  void destroyArenaNodes();
   void nodeRemoving(TdomNode* node);
   void changed() { ++FStructureVersion; }
   // The document whose tree holds n, or none.
@@ -191,11 +177,11 @@ class TdomDocument : public TdomNode {
   // What replaceChild refuses for an element taking oldChild's place.
   void checkReplacingElement(const TdomNode* element, const TdomNode* oldChild) const;
 
-  std::unique_ptr<TdomASModelCollection> FASModels;
+  std::unique_ptr<TdomDocumentSchema> FSchema;
   std::u16string FDocumentURI;
   std::unique_ptr<TdomNodeArena> FArena;
-  std::vector<TdomNodeIterator*> FIterators;
-  std::vector<TdomTreeWalker*> FTreeWalkers;
+  std::vector<std::unique_ptr<TdomNodeIterator>> FIterators;
+  std::vector<std::unique_ptr<TdomTreeWalker>> FTreeWalkers;
   std::unique_ptr<TdomElementListCache> FElementLists;
   // Those of elements, kept here rather than in every element since few
   // elements are ever asked for lists.

@@ -3,10 +3,10 @@
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/dom/named_node_map.h"
-#include "xml/dom/namespaces.h"
+#include "xml/core/namespaces.h"
 #include "xml/dom/node_arena.h"
-#include "xml/dom/wide_string_list.h"
-#include "xml/dom/xml_names.h"
+#include "xml/core/wide_string_list.h"
+#include "xml/core/xml_names.h"
 
 template <class T, class... Args>
 T* TdomDocument::newNode(Args&&... args) {
@@ -63,7 +63,9 @@ TdomElement* TdomDocument::createElementNS(const std::u16string& namespaceURI,
 
 TdomAttr* TdomDocument::createAttribute(const std::u16string& name) {
   if (!MatchesName(name)) throw EInvalid_Character_Err();
-  const int kind = name == u"xmlns" ? 0 : IsPrefixedNamespaceDeclName(name) ? 1 : 2;
+  const TdomAttrKind kind = name == u"xmlns"                     ? akDefaultNamespaceDecl
+                            : IsPrefixedNamespaceDeclName(name) ? akPrefixedNamespaceDecl
+                                                                : akOrdinary;
   return newNode<TdomAttr>(this, internName(false, {}, name), false, kind);
 }
 
@@ -80,7 +82,9 @@ TdomAttr* TdomDocument::createAttributeNS(const std::u16string& namespaceURI,
 TdomAttr* TdomDocument::newAttributeNS(const std::u16string& namespaceURI,
                                        std::u16string_view qualifiedName,
                                        std::u16string_view prefix) {
-  const int kind = prefix == u"xmlns" ? 1 : qualifiedName == u"xmlns" ? 0 : 2;
+  const TdomAttrKind kind = prefix == u"xmlns"          ? akPrefixedNamespaceDecl
+                            : qualifiedName == u"xmlns" ? akDefaultNamespaceDecl
+                                                        : akOrdinary;
   return newNode<TdomAttr>(this, internName(true, namespaceURI, qualifiedName), true, kind);
 }
 
@@ -201,7 +205,7 @@ TdomNode* TdomDocument::importNode(TdomNode* node, bool deep) {
         return createComment(source->nodeValue());
       case ENTITY_REFERENCE_NODE: {
         TdomEntityReference* copy = createEntityReference(source->nodeName());
-        if (auto rebuild = domSchemaHooks().rebuildEntityReference) rebuild(*copy);
+        if (TdomDocumentSchema* schema = this->schema()) schema->rebuildEntityReference(*copy);
         return copy;
       }
       case ENTITY_NODE: {
@@ -272,7 +276,7 @@ void TdomDocument::freeTreeNode(TdomNode*& node) {
       if (n == node) return true;
     return false;
   };
-  for (TdomNodeIterator* it : FIterators)
+  for (const auto& it : FIterators)
     if (!it->isDetached() && inSubtree(it->root())) it->detach();
   // Post-order without recursion: go down to a leaf, free it, go back up.
   TdomNode* root = node;

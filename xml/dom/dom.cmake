@@ -5,20 +5,21 @@ vek_xml_area(dom SOURCES
   document.cpp
   document_factory.cpp
   document_type.cpp
-  dom_base_component.cpp
   dom_implementation.cpp
   element.cpp
   named_node_map.cpp
   node.cpp
   node_arena.cpp
   node_list.cpp
+  owner_named_node_map.cpp
   traversal.cpp)
 vek_xml_tests(xml_dom_tests SOURCES
-  tests/dom/test_attr.cpp
-  tests/dom/test_base_component.cpp
-  tests/dom/test_character_data.cpp
-  tests/dom/test_document.cpp
-  tests/dom/test_large_named_node_map.cpp
-  tests/dom/test_node.cpp
-  tests/dom/test_node_arena.cpp
-  tests/dom/test_traversal.cpp)
+  tests/test_attr.cpp
+  tests/test_base_component.cpp
+  tests/test_character_data.cpp
+  tests/test_document.cpp
+  tests/test_large_named_node_map.cpp
+  tests/test_node.cpp
+  tests/test_node_arena.cpp
+  tests/test_owner_named_node_map.cpp
+  tests/test_traversal.cpp)

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
-#include "xml/dom/as_model.h"
 #include "xml/dom/document.h"
 #include "xml/dom/document_type.h"
-#include "xml/dom/namespaces.h"
-#include "xml/dom/xml_names.h"
-#include "xml/io/dom_error.h"
+#include "xml/core/namespaces.h"
+#include "xml/core/xml_names.h"
+#include "xml/core/dom_error.h"
 
 namespace {
 bool equalsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
@@ -23,7 +22,8 @@ bool equalsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
 }  // namespace
 
 TDomImplementation::TDomImplementation()
-    : FDocumentsView(std::make_unique<TdomNodeList>(&FDocuments)),
+    : FSchemaStore(domCreateSchemaStore(*this)),
+      FDocumentsView(std::make_unique<TdomNodeList>(&FDocuments)),
       FDocumentTypesView(std::make_unique<TdomNodeList>(&FDocumentTypes)) {}
 
 TDomImplementation::~TDomImplementation() { clear(); }
@@ -47,7 +47,8 @@ bool TDomImplementation::holdsDocumentType(const TdomDocumentType* doctype) cons
 
 TdomDocument* TDomImplementation::registerDocument(std::unique_ptr<TdomDocument> doc) {
   FDocuments.push_back(doc.get());
-  return doc.release();
+  FOwnedDocuments.push_back(std::move(doc));
+  return FOwnedDocuments.back().get();
 }
 
 TdomDocument* TDomImplementation::createDocument(const std::u16string& tagName,
@@ -55,7 +56,7 @@ TdomDocument* TDomImplementation::createDocument(const std::u16string& tagName,
   if (!MatchesName(tagName)) throw EInvalid_Character_Err();
   if (doctype && (doctype->ownerDocument() || !holdsDocumentType(doctype)))
     throw EWrong_Document_Err();
-  auto doc = std::make_unique<TdomDocument>(this, doctype);
+  std::unique_ptr<TdomDocument> doc(new TdomDocument(this, doctype));
   doc->initDocumentElement(tagName);
   return registerDocument(std::move(doc));
 }
@@ -66,13 +67,13 @@ TdomDocument* TDomImplementation::createDocumentNS(const std::u16string& namespa
   if (doctype && (doctype->ownerDocument() || !holdsDocumentType(doctype)))
     throw EWrong_Document_Err();
   checkDocumentQName(namespaceURI, qualifiedName);
-  auto doc = std::make_unique<TdomDocument>(this, doctype);
+  std::unique_ptr<TdomDocument> doc(new TdomDocument(this, doctype));
   doc->initDocumentElementNS(namespaceURI, qualifiedName);
   return registerDocument(std::move(doc));
 }
 
 TdomDocument* TDomImplementation::createEmptyDocument(const std::u16string& uri) {
-  auto doc = std::make_unique<TdomDocument>(this, nullptr);
+  std::unique_ptr<TdomDocument> doc(new TdomDocument(this, nullptr));
   doc->setSystemId(uri);
   return registerDocument(std::move(doc));
 }
@@ -82,25 +83,32 @@ TdomDocumentType* TDomImplementation::createDocumentType(const std::u16string& q
                                                          const std::u16string& systemId) {
   if (!MatchesName(qualifiedName)) throw EInvalid_Character_Err();
   if (!MatchesQName(qualifiedName)) throw ENamespace_Err();
-  auto doctype = std::unique_ptr<TdomDocumentType>(
+  std::unique_ptr<TdomDocumentType> doctype(
       new TdomDocumentType(this, qualifiedName, publicId, systemId));
   FDocumentTypes.push_back(doctype.get());
-  return doctype.release();
+  FOwnedDocumentTypes.push_back(std::move(doctype));
+  return static_cast<TdomDocumentType*>(FDocumentTypes.back());
 }
 
 void TDomImplementation::freeDocument(TdomDocument*& doc) {
   if (!doc) return;
   auto it = std::find(FDocuments.begin(), FDocuments.end(), doc);
   if (it == FDocuments.end()) throw ENot_Found_Err(dom_messages::DocumentNotFound);
-  doc->clearChildren();
-  if (TdomDocumentType* doctype = doc->FDoctype) {
+  destroyDocument(static_cast<size_t>(it - FDocuments.begin()));
+  doc = nullptr;
+}
+
+void TDomImplementation::destroyDocument(size_t index) {
+  auto* doc = static_cast<TdomDocument*>(FDocuments[index]);
+  doc->freeAllNodes();
+  TdomDocumentType* doctype = doc->FDoctype;
+  if (doctype) {
     doc->FDoctype = nullptr;
     doctype->FOwnerDocument = nullptr;
-    freeDocumentType(doctype);
   }
-  FDocuments.erase(std::find(FDocuments.begin(), FDocuments.end(), doc));
-  delete doc;
-  doc = nullptr;
+  FDocuments.erase(FDocuments.begin() + static_cast<std::ptrdiff_t>(index));
+  FOwnedDocuments.erase(FOwnedDocuments.begin() + static_cast<std::ptrdiff_t>(index));
+  if (doctype) freeDocumentType(doctype);
 }
 
 void TDomImplementation::freeDocumentType(TdomDocumentType*& doctype) {
@@ -108,68 +116,17 @@ void TDomImplementation::freeDocumentType(TdomDocumentType*& doctype) {
   auto it = std::find(FDocumentTypes.begin(), FDocumentTypes.end(), doctype);
   if (it == FDocumentTypes.end()) throw ENot_Found_Err(dom_messages::DocumentTypeNotFound);
   if (doctype->ownerDocument()) throw EInuse_Err(dom_messages::InuseDocumentType);
+  const auto index = it - FDocumentTypes.begin();
   FDocumentTypes.erase(it);
-  delete doctype;
+  FOwnedDocumentTypes.erase(FOwnedDocumentTypes.begin() + index);
   doctype = nullptr;
 }
 
-TdomASModel* TDomImplementation::createASModel() {
-  auto model = std::make_unique<TdomASModel>(this);
-  FASModels.push_back(model.get());
-  return model.release();
-}
-
-void TDomImplementation::freeASModel(TdomASModel*& model) {
-  if (!model) return;
-  auto it = std::find(FASModels.begin(), FASModels.end(), model);
-  if (it == FASModels.end()) throw ENot_Found_Err(dom_messages::ASModelNotFound);
-  FASModels.erase(it);
-  TdomASModel* doomed = model;
-  model = nullptr;
-  delete doomed;
-}
-
-void TDomImplementation::freeOrphanedASModels() {
-  for (size_t i = FASModels.size(); i-- > 0;) {
-    TdomASModel* model = FASModels[i];
-    if (!model->usedBy().empty()) continue;
-    FASModels.erase(FASModels.begin() + static_cast<std::ptrdiff_t>(i));
-    delete model;
-  }
-}
-
-TdomCMObject* TDomImplementation::createCMObject() {
-  auto object = std::make_unique<TdomCMObject>(this);
-  FCMObjects.push_back(object.get());
-  return object.release();
-}
-
-void TDomImplementation::freeCMObject(TdomCMObject*& object) {
-  if (!object) return;
-  auto it = std::find(FCMObjects.begin(), FCMObjects.end(), object);
-  if (it == FCMObjects.end()) throw ENot_Found_Err(dom_messages::ContentModelNotFound);
-  FCMObjects.erase(it);
-  delete object;
-  object = nullptr;
-}
-
 void TDomImplementation::clear() {
-  while (!FDocuments.empty()) {
-    auto* doc = static_cast<TdomDocument*>(FDocuments.back());
-    doc->clearChildren();
-    if (TdomDocumentType* doctype = doc->FDoctype) {
-      doc->FDoctype = nullptr;
-      doctype->FOwnerDocument = nullptr;
-    }
-    FDocuments.pop_back();
-    delete doc;
-  }
-  for (TdomNode* doctype : FDocumentTypes) delete doctype;
+  while (!FDocuments.empty()) destroyDocument(FDocuments.size() - 1);
   FDocumentTypes.clear();
-  for (TdomCMObject* object : FCMObjects) delete object;
-  FCMObjects.clear();
-  for (TdomASModel* model : FASModels) delete model;
-  FASModels.clear();
+  FOwnedDocumentTypes.clear();
+  FSchemaStore->clear();
 }
 
 bool TDomImplementation::hasFeature(std::u16string_view feature,

@@ -9,7 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "xml/dom/dom_base_component.h"
+#include "xml/core/dom_base_component.h"
+#include "xml/dom/document_schema.h"
 #include "xml/dom/node.h"
 #include "xml/dom/node_list.h"
 
@@ -50,18 +51,18 @@ class TDomImplementation : public TdomBaseComponent {
                                        const std::u16string& systemId);
   void freeDocument(TdomDocument*& doc);
   void freeDocumentType(TdomDocumentType*& doctype);
-  TdomASModel* createASModel();
-  void freeASModel(TdomASModel*& model);
+  TdomASModel* createASModel() { return FSchemaStore->createASModel(); }
+  void freeASModel(TdomASModel*& model) { FSchemaStore->freeASModel(model); }
   // Frees, last first, every model no document's collection uses.
-  void freeOrphanedASModels();
-  TdomCMObject* createCMObject();
-  void freeCMObject(TdomCMObject*& object);
+  void freeOrphanedASModels() { FSchemaStore->freeOrphanedASModels(); }
+  TdomCMObject* createCMObject() { return FSchemaStore->createCMObject(); }
+  void freeCMObject(TdomCMObject*& object) { FSchemaStore->freeCMObject(object); }
   // Frees every document, document type, content-model object and model.
   void clear();
 
   TdomNodeList* documents() const { return FDocumentsView.get(); }
   TdomNodeList* documentTypes() const { return FDocumentTypesView.get(); }
-  const std::vector<TdomASModel*>& asModels() const { return FASModels; }
+  const std::vector<TdomASModel*>& asModels() const { return FSchemaStore->asModels(); }
   bool hasFeature(std::u16string_view feature, std::u16string_view version) const;
   // Fires OnError; answers whether to go on (preset by the error's severity).
   bool handleError(void* sender, TdomError* error);
@@ -90,11 +91,17 @@ class TDomImplementation : public TdomBaseComponent {
   friend class TdomDocument;
   TdomDocument* registerDocument(std::unique_ptr<TdomDocument> doc);
   bool holdsDocumentType(const TdomDocumentType* doctype) const;
+  // The one teardown of a document: its nodes, then the document, then its
+  // document type.
+  void destroyDocument(size_t index);
   static void checkDocumentQName(const std::u16string& namespaceURI,
                                  const std::u16string& qualifiedName);
 
-  std::vector<TdomASModel*> FASModels;
-  std::vector<TdomCMObject*> FCMObjects;
+  // The schema models and content-model objects, made by the schema layer.
+  std::unique_ptr<TdomSchemaStore> FSchemaStore;
+  std::vector<std::unique_ptr<TdomDocument>> FOwnedDocuments;
+  std::vector<std::unique_ptr<TdomDocumentType>> FOwnedDocumentTypes;
+  // The same, in the same order, as documents() and documentTypes() show them.
   std::vector<TdomNode*> FDocuments;
   std::vector<TdomNode*> FDocumentTypes;
   std::unique_ptr<TdomNodeList> FDocumentsView;

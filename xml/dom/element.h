@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "xml/dom/node.h"
-#include "xml/dom/qualified_name.h"
+#include "xml/core/qualified_name.h"
 
 class TdomElementListCache;
 class TdomElementsNodeList;

@@ -9,9 +9,9 @@
 #include "xml/dom/dom_implementation.h"
 #include "xml/dom/element.h"
 #include "xml/dom/named_node_map.h"
-#include "xml/dom/namespaces.h"
+#include "xml/core/namespaces.h"
 #include "xml/dom/node_list.h"
-#include "xml/dom/uri.h"
+#include "xml/core/uri.h"
 
 namespace {
 const std::u16string kEmpty;
@@ -511,19 +511,27 @@ bool TdomNode::refersToEntity(std::u16string_view name) const {
   return false;
 }
 
+// A node outside any document's schema is never valid.
+TdomDocumentSchema* TdomNode::schemaOfDocument() const {
+  const TdomDocument* document = FNodeType == DOCUMENT_NODE
+                                     ? static_cast<const TdomDocument*>(this)
+                                     : ownerDocument();
+  return document ? document->schema() : nullptr;
+}
+
 bool TdomNode::validate() {
-  auto hook = domSchemaHooks().validate;
-  return hook ? hook(*this) : true;
+  TdomDocumentSchema* schema = schemaOfDocument();
+  return schema && schema->validate(*this);
 }
 
 bool TdomNode::validateIdReferences() {
-  auto hook = domSchemaHooks().validateIdReferences;
-  return hook ? hook(*this) : true;
+  TdomDocumentSchema* schema = schemaOfDocument();
+  return schema && schema->validateIdReferences(*this);
 }
 
-bool TdomNode::resolveEntityReferences(int mode) {
-  auto hook = domSchemaHooks().resolveEntityReferences;
-  return hook ? hook(*this, mode) : true;
+bool TdomNode::resolveEntityReferences(TdomResolveMode mode) {
+  TdomDocumentSchema* schema = schemaOfDocument();
+  return schema && schema->resolveEntityReferences(*this, mode);
 }
 
 // Change notifications.

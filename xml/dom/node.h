@@ -13,10 +13,17 @@
 #include <string>
 #include <string_view>
 
-#include "xml/dom/dom_exception.h"
+#include "xml/core/dom_exception.h"
+
+// How resolveEntityReferences treats the entity references of a tree.
+enum TdomResolveMode : int {
+  rmExpand = 0,   // each reference replaced by its content
+  rmRebuild = 1,  // each reference's children rebuilt from its declaration
+};
 
 class TdomAttr;
 class TdomDocument;
+class TdomDocumentSchema;
 class TdomElement;
 class TdomNamedNodeMap;
 class TdomNode;
@@ -153,7 +160,7 @@ class TdomNode : public TdomCustomNode {
   // Validity checks and entity expansion, provided by the schema models.
   bool validate();
   bool validateIdReferences();
-  bool resolveEntityReferences(int mode);
+  bool resolveEntityReferences(TdomResolveMode mode);
 
  protected:
   TdomNode(TdomDocument* ownerDocument, TdomNodeType type, TdomNodeTypeSet allowedChildTypes);
@@ -172,6 +179,9 @@ class TdomNode : public TdomCustomNode {
   friend class TDomImplementation;
   friend class TdomDocument;
   friend class TdomChildNodeList;
+
+  // The schema of the document this node belongs to, or none.
+  TdomDocumentSchema* schemaOfDocument() const;
 
   // Links newChild (already detached) before refChild, or at the end.
   void linkChild(TdomNode* newChild, TdomNode* refChild);

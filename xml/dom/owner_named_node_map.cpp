@@ -1,7 +1,7 @@
 #include "xml/dom/owner_named_node_map.h"
 
 #include "base/exception.h"
-#include "xml/dom/dom_exception.h"
+#include "xml/core/dom_exception.h"
 
 TdomOwnerNamedNodeMap::TdomOwnerNamedNodeMap(TItemClassTest itemClass) : FItemClass(itemClass) {
   FNodeList.SetDuplicates(dupError);

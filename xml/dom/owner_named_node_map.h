@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "xml/dom/node.h"
-#include "xml/dom/wide_string_list.h"
+#include "xml/core/wide_string_list.h"
 
 class TdomOwnerNamedNodeMap {
  public:

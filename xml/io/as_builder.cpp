@@ -4,12 +4,13 @@
 
 #include "base/stream.h"
 #include "unicode/codecs.h"
-#include "xml/dom/as_model.h"
-#include "xml/dom/dom_exception.h"
+#include "xml/core/error_codes.h"
+#include "xml/schema/as_model.h"
+#include "xml/core/dom_exception.h"
 #include "xml/dom/dom_implementation.h"
-#include "xml/dom/xml_char_refs.h"
-#include "xml/dom/xml_chars.h"
-#include "xml/dom/xml_names.h"
+#include "xml/core/xml_char_refs.h"
+#include "xml/core/xml_chars.h"
+#include "xml/core/xml_names.h"
 #include "xml/io/input_source.h"
 #include "xml/io/xml_reader.h"
 
@@ -122,7 +123,7 @@ bool TXmlASBuilder::StartExtDtd(TXmlCustomReader* sender, TdomLocator* locator,
 bool TXmlASBuilder::End(TXmlCustomReader* sender, TdomLocator* locator) {
   RequireActive();
   if (!FASModel) return true;
-  if (FCurrentAttListDecl) return ReportError(sender, 66, locator, FCurrentAttListDecl->name());
+  if (FCurrentAttListDecl) return ReportError(sender, ecInvalidAttributeDeclaration, locator, FCurrentAttListDecl->name());
   FActive = false;
   return true;
 }
@@ -142,7 +143,7 @@ bool TXmlASBuilder::DtdComment(TXmlCustomReader* sender, TdomLocator* locator,
   if (OnDtdComment) OnDtdComment(sender, locator, data);
   RequireActive();
   bool go = true;
-  if (FASModel && FCurrentAttListDecl) go = ReportError(sender, 66, locator, data);
+  if (FASModel && FCurrentAttListDecl) go = ReportError(sender, ecInvalidAttributeDeclaration, locator, data);
   return go && (!NextHandler() || NextHandler()->DtdComment(sender, locator, data));
 }
 
@@ -151,7 +152,7 @@ bool TXmlASBuilder::DtdProcessingInstruction(TXmlCustomReader* sender, TdomLocat
   if (OnDtdProcessingInstruction) OnDtdProcessingInstruction(sender, locator, targ, data);
   RequireActive();
   bool go = true;
-  if (FASModel && FCurrentAttListDecl) go = ReportError(sender, 66, locator, targ);
+  if (FASModel && FCurrentAttListDecl) go = ReportError(sender, ecInvalidAttributeDeclaration, locator, targ);
   return go &&
          (!NextHandler() || NextHandler()->DtdProcessingInstruction(sender, locator, targ, data));
 }
@@ -163,9 +164,9 @@ bool TXmlASBuilder::ElementTypeDeclaration(TXmlCustomReader* sender, TdomLocator
   bool go = true;
   if (FASModel) {
     if (FCurrentAttListDecl) {
-      go = ReportError(sender, 66, locator, name);
+      go = ReportError(sender, ecInvalidAttributeDeclaration, locator, name);
     } else if (!MatchesName(name)) {
-      go = ReportError(sender, 69, locator, name);
+      go = ReportError(sender, ecInvalidElementDeclaration, locator, name);
     } else {
       std::u16string contentSpec = TrimWhiteSpace(data);
       TdomASContentType type = contentSpec == u"EMPTY" ? AS_EMPTY_CONTENTTYPE
@@ -176,13 +177,13 @@ bool TXmlASBuilder::ElementTypeDeclaration(TXmlCustomReader* sender, TdomLocator
       TdomASElementDecl* decl = nullptr;
       if (!FASModel->declareElement(name, type, decl)) {
         // The first declaration stays as it was.
-        go = ReportError(sender, 8, locator, name);
+        go = ReportError(sender, ecDoubleElementTypeDeclaration, locator, name);
       } else {
         try {
           if (type == AS_ELEMENT_CONTENTTYPE) BuildChildrenContent(sender, decl, contentSpec);
           if (type == AS_MIXED_CONTENTTYPE) BuildMixedContent(sender, decl, contentSpec);
         } catch (const Exception&) {
-          go = ReportError(sender, 69, locator, name);
+          go = ReportError(sender, ecInvalidElementDeclaration, locator, name);
         }
       }
     }
@@ -366,14 +367,14 @@ bool TXmlASBuilder::StartAttListDeclaration(TXmlCustomReader* sender, TdomLocato
   bool go = true;
   if (FASModel) {
     if (FCurrentAttListDecl) {
-      go = ReportError(sender, 66, locator, FCurrentAttListDecl->name());
+      go = ReportError(sender, ecInvalidAttributeDeclaration, locator, FCurrentAttListDecl->name());
     } else {
       try {
         TdomASElementDecl* decl = nullptr;
         FASModel->declareElement(name, AS_UNDECLARED_CONTENTTYPE, decl);
         FCurrentAttListDecl = decl;
       } catch (const Exception&) {
-        go = ReportError(sender, 66, locator, name);
+        go = ReportError(sender, ecInvalidAttributeDeclaration, locator, name);
       }
     }
   }
@@ -391,13 +392,13 @@ bool TXmlASBuilder::AttributeDefinition(TXmlCustomReader* sender, TdomLocator* l
   if (FASModel) {
     TdomASAttributeDecl* decl = nullptr;
     if (!FCurrentAttListDecl) {
-      go = ReportError(sender, 66, locator, name);
+      go = ReportError(sender, ecInvalidAttributeDeclaration, locator, name);
     } else if (attValue.find(u'<') != std::u16string::npos) {
-      go = ReportError(sender, 53, locator, name);
+      go = ReportError(sender, ecLessThanInAttributeEntity, locator, name);
     } else {
       try {
         if (!FCurrentAttListDecl->declareAttribute(name, decl)) {
-          go = ReportError(sender, 1, locator, name);
+          go = ReportError(sender, ecDoubleAttributeDefinition, locator, name);
         } else {
           try {
             decl->setAttrType(static_cast<TdomASAttributeType>(AttTypeOf(attType)));
@@ -411,7 +412,7 @@ bool TXmlASBuilder::AttributeDefinition(TXmlCustomReader* sender, TdomLocator* l
           }
         }
       } catch (const Exception&) {
-        go = ReportError(sender, 66, locator, name);
+        go = ReportError(sender, ecInvalidAttributeDeclaration, locator, name);
       }
     }
   }
@@ -425,7 +426,7 @@ bool TXmlASBuilder::EndAttListDeclaration(TXmlCustomReader* sender, TdomLocator*
   RequireActive();
   bool go = true;
   if (FASModel) {
-    if (!FCurrentAttListDecl) go = ReportError(sender, 66, locator, u"");
+    if (!FCurrentAttListDecl) go = ReportError(sender, ecInvalidAttributeDeclaration, locator, u"");
     FCurrentAttListDecl = nullptr;
   }
   return go && (!NextHandler() || NextHandler()->EndAttListDeclaration(sender, locator));
@@ -441,17 +442,17 @@ bool TXmlASBuilder::EntityDeclaration(TXmlCustomReader* sender, TdomLocator* loc
   bool go = true;
   if (FASModel) {
     if (FCurrentAttListDecl) {
-      go = ReportError(sender, 66, locator, name);
+      go = ReportError(sender, ecInvalidAttributeDeclaration, locator, name);
     } else {
       try {
         std::u16string value = ExpandCharRefsStrict(entityValue);
         TdomASEntityDecl* decl = nullptr;
         if (!FASModel->declareEntity(name, value, pubId, sysId, notaName, decl))
-          go = ReportError(sender, 2, locator, name);
+          go = ReportError(sender, ecDoubleEntityDeclaration, locator, name);
         else if (decl->status() == esNotWellFormed)
-          go = ReportError(sender, 4, locator, name);
+          go = ReportError(sender, ecUnusableEntityDeclared, locator, name);
       } catch (const Exception&) {
-        go = ReportError(sender, 70, locator, name);
+        go = ReportError(sender, ecInvalidEntityDeclaration, locator, name);
       }
     }
   }
@@ -467,14 +468,14 @@ bool TXmlASBuilder::NotationDeclaration(TXmlCustomReader* sender, TdomLocator* l
   bool go = true;
   if (FASModel) {
     if (FCurrentAttListDecl) {
-      go = ReportError(sender, 66, locator, name);
+      go = ReportError(sender, ecInvalidAttributeDeclaration, locator, name);
     } else {
       try {
         TdomASNotationDecl* decl = nullptr;
         if (!FASModel->declareNotation(name, pubId, sysId, decl))
-          go = ReportError(sender, 13, locator, name);
+          go = ReportError(sender, ecDuplicateNotationDeclaration, locator, name);
       } catch (const Exception&) {
-        go = ReportError(sender, 71, locator, name);
+        go = ReportError(sender, ecInvalidNotationDeclaration, locator, name);
       }
     }
   }
@@ -491,7 +492,7 @@ bool TXmlASBuilder::ParameterEntityDeclaration(TXmlCustomReader* sender, TdomLoc
   bool go = true;
   if (FASModel) {
     if (FParameterEntities.count(name)) {
-      go = ReportError(sender, 3, locator, name);
+      go = ReportError(sender, ecDoubleParameterEntityDeclaration, locator, name);
     } else {
       try {
         std::unique_ptr<TdomParameterEntityInfoObject> record;
@@ -502,7 +503,7 @@ bool TXmlASBuilder::ParameterEntityDeclaration(TXmlCustomReader* sender, TdomLoc
           record = std::make_unique<TdomParameterEntityInfoObject>(name, entityValue);
         FParameterEntities.emplace(name, std::move(record));
       } catch (const Exception&) {
-        go = ReportError(sender, 70, locator, name);
+        go = ReportError(sender, ecInvalidEntityDeclaration, locator, name);
       }
     }
   }
@@ -523,14 +524,14 @@ bool TXmlASBuilder::ResolveParameterEntity(const std::u16string& name, std::u16s
   value.clear();
   const TdomParameterEntityInfoObject* record = FindParameterEntity(name);
   if (!record) {
-    errorCode = 27;
+    errorCode = ecParameterEntityDeclarationNotFound;
     return false;
   }
   try {
     value = record->value(FDOMImpl);
     errorCode = 0;
   } catch (const Exception&) {
-    errorCode = 33;
+    errorCode = ecUnresolvableParameterEntityReference;
   }
   return errorCode == 0;
 }

@@ -5,9 +5,10 @@
 #include "xml/io/document_reader.h"
 
 #include "base/exception.h"
-#include "xml/dom/name_value_list.h"
-#include "xml/dom/xml_chars.h"
-#include "xml/dom/xml_names.h"
+#include "xml/core/error_codes.h"
+#include "xml/core/name_value_list.h"
+#include "xml/core/xml_chars.h"
+#include "xml/core/xml_names.h"
 #include "xml/io/input_source.h"
 
 namespace {
@@ -49,7 +50,8 @@ inline bool TakePlain(TXmlInputSource* source, std::u16string& buffer, std::int3
   return source->NextChar(c);
 }
 
-constexpr TdomAsciiSet kTextStops{'<', '&'};
+// ">" stops too: after "]]" it ends character data that must not hold "]]>".
+constexpr TdomAsciiSet kTextStops{'<', '&', '>'};
 constexpr TdomAsciiSet kTagStops{'>', '\'', '"'};
 
 // The value of a character reference's digits, or -1 when they do not
@@ -106,13 +108,19 @@ bool TXmlStandardDocReader::Scan(TXmlInputSource* source) {
   // Set by a fast loop that read a character it leaves to the full path.
   bool reuse = false;
   bool atEnd = false;
+  // Where the characters written as such begin in a text buffer, after the
+  // last character reference: "]]>" counts only among them.
+  std::size_t literalFrom = 0;
+  // The position of the "&" that opened the reference being read.
+  std::int32_t ampLine = 0;
+  std::int32_t ampColumn = 0;
   try {
     while (go && !atEnd) {
       if (!reuse && !source->NextChar(c)) break;
       reuse = false;
       if (!CharIsXmlChar(static_cast<char32_t>(c))) {
         locator->MarkStart();
-        go = ReportError(43, locator, u"");
+        go = ReportError(ecInvalidCharacter, locator, u"");
         if (!go) break;
       }
       switch (state) {
@@ -123,9 +131,12 @@ bool TXmlStandardDocReader::Scan(TXmlInputSource* source) {
             singleQuote = doubleQuote = false;
             state = TScanState::Markup;
           } else if (c == '&') {
+            ampLine = locator->StartLine();
+            ampColumn = locator->StartColumn();
             state = TScanState::Reference;
           } else {
             buffer.clear();
+            literalFrom = 0;
             AppendCodePoint(buffer, c);
             state = TScanState::Text;
             reuse = TakePlain(source, buffer, c, kTextStops);
@@ -134,6 +145,8 @@ bool TXmlStandardDocReader::Scan(TXmlInputSource* source) {
           break;
         case TScanState::Text:
           if (c == '&') {
+            ampLine = locator->EndLine();
+            ampColumn = locator->EndColumn();
             state = TScanState::Reference;
           } else if (c == '<') {
             if (!buffer.empty()) go = SendPCDATA(locator, buffer);
@@ -142,6 +155,11 @@ bool TXmlStandardDocReader::Scan(TXmlInputSource* source) {
             singleQuote = doubleQuote = false;
             state = TScanState::Markup;
           } else {
+            if (c == '>' && buffer.size() >= literalFrom + 2 && EndsWith(buffer, u"]]")) {
+              locator->MarkStartAt(locator->EndLine(), locator->EndColumn() - 2);
+              go = ReportError(ecInvalidCharacter, locator, u"]]>");
+              if (!go) break;
+            }
             // The bulk of character data: take plain characters in one loop.
             AppendCodePoint(buffer, c);
             reuse = TakePlain(source, buffer, c, kTextStops);
@@ -157,7 +175,7 @@ bool TXmlStandardDocReader::Scan(TXmlInputSource* source) {
               buffer.clear();
             }
             AppendCodePoint(buffer, c);
-            locator->MarkStart();
+            locator->MarkStartAt(ampLine, ampColumn);
             state = TScanState::EntityName;
           }
           break;
@@ -182,12 +200,21 @@ bool TXmlStandardDocReader::Scan(TXmlInputSource* source) {
         case TScanState::DecimalDigits:
         case TScanState::HexDigits:
           if (c == ';') {
-            std::int32_t value = CharRefValue(digits, state == TScanState::HexDigits);
+            const bool hex = state == TScanState::HexDigits;
+            std::int32_t value = CharRefValue(digits, hex);
+            const std::u16string written = (hex ? u"&#x" : u"&#") + digits + u";";
             if (value >= 0 && CharIsXmlChar(static_cast<char32_t>(value))) {
+              if (FDocumentMode && FDepth == 0) {
+                // Only markup and white space may stand outside the root, and
+                // a reference is neither, whatever character it gives.
+                locator->MarkStartAt(ampLine, ampColumn);
+                go = ReportError(ecCharactersOutsideRootElement, locator, written);
+              }
               AppendCodePoint(buffer, value);
+              literalFrom = buffer.size();
             } else {
-              locator->MarkStart();
-              go = ReportError(44, locator, u"&x" + digits + u";");
+              locator->MarkStartAt(ampLine, ampColumn);
+              go = ReportError(ecInvalidCharacterReference, locator, written);
             }
             digits.clear();
             state = TScanState::Text;
@@ -317,13 +344,13 @@ bool TXmlStandardDocReader::Scan(TXmlInputSource* source) {
         if (state == TScanState::CharRef) piece += u"&#";
         if (state == TScanState::DecimalDigits) piece += u"&#" + digits;
         if (state == TScanState::HexDigits) piece += u"&#x" + digits;
-        go = ReportError(43, locator, piece);
+        go = ReportError(ecInvalidCharacter, locator, piece);
         // Truncated input is never a success, whatever an error event asks.
         go = false;
       }
     }
   } catch (const EConvertError&) {
-    ReportError(43, locator, buffer);
+    ReportError(ecInvalidCharacter, locator, buffer);
     go = false;
   } catch (...) {
     ClearPrefixStack();
@@ -382,6 +409,7 @@ bool TXmlStandardDocReader::SendStartTagName(TdomLocator* locator, const std::u1
   bool go = (FPrefixMapping || FSuppressXmlns) ? ParseAttributesNS(locator, tagText, list, tagName)
                                                : ParseAttributes(locator, tagText, list, tagName);
   if (go) go = NextHandler()->StartElement(this, locator, tagName, list);
+  if (go) ++FDepth;
   list->Empty();
   return go;
 }
@@ -424,16 +452,16 @@ bool TXmlStandardDocReader::ParseTag(TdomLocator* locator, const std::u16string&
     while (i < n && !CharIsSpace(tagText[i]) && tagText[i] != u'=') ++i;
     const std::u16string_view name(tagText.data() + nameStart, i - nameStart);
     skipSpace();
-    if (i >= n || tagText[i] != u'=') return ReportError(55, locator, std::u16string(name));
+    if (i >= n || tagText[i] != u'=') return ReportError(ecMissingEqualitySign, locator, std::u16string(name));
     ++i;
     skipSpace();
     if (i >= n || (tagText[i] != u'"' && tagText[i] != u'\'')) {
-      return ReportError(56, locator, std::u16string(name));
+      return ReportError(ecMissingQuotationMarks, locator, std::u16string(name));
     }
     char16_t quote = tagText[i++];
     std::size_t valueStart = i;
     while (i < n && tagText[i] != quote) ++i;
-    if (i >= n) return ReportError(56, locator, std::u16string(name));
+    if (i >= n) return ReportError(ecMissingQuotationMarks, locator, std::u16string(name));
     const std::u16string_view value(tagText.data() + valueStart, i - valueStart);
     ++i;
     bool declaration = false;
@@ -454,11 +482,11 @@ bool TXmlStandardDocReader::ParseTag(TdomLocator* locator, const std::u16string&
     }
     if (!declaration || !FSuppressXmlns) {
       int found;
-      if (list->FindOfName(name, found)) return ReportError(37, locator, std::u16string(name));
+      if (list->FindOfName(name, found)) return ReportError(ecDoubleAttributeName, locator, std::u16string(name));
       list->AddCopy(name, value);
     }
     if (i < n && !CharIsSpace(tagText[i])) {
-      return ReportError(58, locator, std::u16string(tagText, i));
+      return ReportError(ecMissingWhiteSpace, locator, std::u16string(tagText, i));
     }
     skipSpace();
   }
@@ -483,6 +511,7 @@ bool TXmlStandardDocReader::SendEndDocumentFragment(TdomLocator* locator) {
 }
 
 bool TXmlStandardDocReader::SendEndTag(TdomLocator* locator, const std::u16string& tagName) {
+  if (FDepth > 0) --FDepth;
   if (!NextHandler()) return true;
   // The scanner's own name buffer goes on as it is; others are copied,
   // since handlers may change what they are given.
@@ -522,12 +551,49 @@ bool TXmlStandardDocReader::SendEntityRef(TdomLocator* locator, const std::u16st
   return NextHandler()->EntityRef(this, locator, n);
 }
 
+// The declaration text begins at the locator's start; the subset's "["
+// lies as far into it as the characters before it advance a locator.
+void TXmlStandardDocReader::NoteSubsetStart(TdomLocator* locator, const std::u16string& text) {
+  if (!locator || locator->StartLine() < 0) return;
+  std::int32_t tabWidth = 1;
+  if (auto* follower = dynamic_cast<TdomInputSourceLocator*>(locator))
+    tabWidth = follower->TabWidth();
+  char16_t quote = 0;
+  std::int32_t line = locator->StartLine();
+  std::int32_t column = locator->StartColumn();
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    const char16_t previous = text[i - 1];
+    if (previous == u'\n') {
+      ++line;
+      column = 0;
+    }
+    column += text[i] == u'\t' ? tabWidth : 1;
+    const char16_t ch = text[i];
+    if (quote) {
+      if (ch == quote) quote = 0;
+    } else if (ch == u'"' || ch == u'\'') {
+      quote = ch;
+    } else if (ch == u'[') {
+      FSubsetLine = line;
+      FSubsetColumn = column;
+      return;
+    }
+  }
+}
+
+bool TXmlStandardDocReader::InternalSubsetStart(std::int32_t& line, std::int32_t& column) const {
+  if (FSubsetLine < 0) return false;
+  line = FSubsetLine;
+  column = FSubsetColumn;
+  return true;
+}
+
 bool TXmlStandardDocReader::SendDoctype(TdomLocator* locator,
                                         const std::u16string& declarationText) {
   const std::u16string& text = declarationText;
   if (text.size() < 11 || text.compare(0, 9, u"<!DOCTYPE") != 0 || text.back() != u'>' ||
       !CharIsSpace(text[9])) {
-    return ReportError(68, locator, text);
+    return ReportError(ecInvalidDoctypeDeclaration, locator, text);
   }
   std::u16string content = TrimWhiteSpace(std::u16string_view(text).substr(10, text.size() - 11));
   // The first "[" outside a quoted literal opens the internal subset.
@@ -546,24 +612,26 @@ bool TXmlStandardDocReader::SendDoctype(TdomLocator* locator,
   }
   std::u16string head = content;
   std::u16string subset;
+  FSubsetLine = FSubsetColumn = -1;
   if (bracket != std::u16string::npos) {
+    NoteSubsetStart(locator, text);
     head = content.substr(0, bracket);
     std::u16string rest = TrimWhiteSpace(std::u16string_view(content).substr(bracket));
     if (rest.size() < 2 || rest.front() != u'[' || rest.back() != u']') {
-      return ReportError(68, locator, text);
+      return ReportError(ecInvalidDoctypeDeclaration, locator, text);
     }
     subset = rest.substr(1, rest.size() - 2);
   }
   std::u16string name;
   std::u16string externalId;
   SplitAtWhiteSpace(TrimWhiteSpace(head), name, externalId);
-  if (!MatchesName(name)) return ReportError(68, locator, text);
+  if (!MatchesName(name)) return ReportError(ecInvalidDoctypeDeclaration, locator, text);
   std::u16string pubId;
   std::u16string sysId;
   if (!externalId.empty()) {
     std::u16string notation;
     if (!ParseExternalId(externalId, false, pubId, sysId, notation)) {
-      return ReportError(68, locator, text);
+      return ReportError(ecInvalidDoctypeDeclaration, locator, text);
     }
   }
   if (!NextHandler()) return true;
@@ -578,6 +646,8 @@ void TXmlStandardDocReader::Reset() {
 bool TXmlStandardDocReader::ParseDocument(TXmlInputSource* source) {
   try {
     TdomLocator* locator = source->Locator();
+    FDocumentMode = true;
+    FDepth = 0;
     bool go =
         SendStartDocument(locator, source->Version(), source->EncodingName(), source->Standalone());
     if (go) go = Scan(source);
@@ -592,6 +662,8 @@ bool TXmlStandardDocReader::ParseDocument(TXmlInputSource* source) {
 bool TXmlStandardDocReader::ParseFragment(TXmlInputSource* source) {
   try {
     TdomLocator* locator = source->Locator();
+    FDocumentMode = false;
+    FDepth = 0;
     bool go = SendStartDocumentFragment(locator, source->Version(), source->EncodingName(),
                                         source->Standalone());
     if (go) go = Scan(source);

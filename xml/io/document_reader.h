@@ -50,6 +50,7 @@ class TXmlStandardDocReader : public TXmlCustomReader {
   virtual bool SendEntityRef(TdomLocator* locator, const std::u16string& name);
   virtual bool SendDoctype(TdomLocator* locator, const std::u16string& declarationText);
   virtual void Reset();
+  bool InternalSubsetStart(std::int32_t& line, std::int32_t& column) const override;
   // StartDocument, Scan, EndDocument; an exception resets the chain and
   // passes on.
   virtual bool ParseDocument(TXmlInputSource* source);
@@ -61,6 +62,7 @@ class TXmlStandardDocReader : public TXmlCustomReader {
                 std::u16string& tagName, bool withNS);
   bool SendStartTagName(TdomLocator* locator, const std::u16string& tagText,
                         std::u16string& tagName);
+  void NoteSubsetStart(TdomLocator* locator, const std::u16string& text);
 
   bool FPrefixMapping = true;
   bool FSuppressXmlns = false;
@@ -70,4 +72,10 @@ class TXmlStandardDocReader : public TXmlCustomReader {
   std::unique_ptr<TdomNameValueList> FAttributes;
   std::u16string FTagName;
   std::u16string FTagText;
+  // Whether a document (not a fragment) is read, and how many elements
+  // are open: references outside the root are refused.
+  bool FDocumentMode = true;
+  std::size_t FDepth = 0;
+  std::int32_t FSubsetLine = -1;
+  std::int32_t FSubsetColumn = -1;
 };

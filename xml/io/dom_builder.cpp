@@ -3,15 +3,21 @@
 
 #include "xml/io/dom_builder.h"
 
+#include <unordered_set>
+#include <vector>
+
 #include "base/exception.h"
+#include "xml/core/error_codes.h"
 #include "xml/dom/character_data.h"
 #include "xml/dom/document.h"
 #include "xml/dom/document_type.h"
 #include "xml/dom/element.h"
-#include "xml/dom/name_value_list.h"
-#include "xml/dom/namespaces.h"
-#include "xml/dom/xml_names.h"
-#include "xml/io/locator.h"
+#include "xml/core/name_value_list.h"
+#include "xml/core/namespaces.h"
+#include "xml/core/xml_char_refs.h"
+#include "xml/core/xml_chars.h"
+#include "xml/core/xml_names.h"
+#include "xml/core/locator.h"
 
 namespace {
 
@@ -36,6 +42,76 @@ char16_t PredefinedEntityChar(const std::u16string& name) {
   if (name == u"quot") return u'"';
   return 0;
 }
+
+// The namespace name a declaration's literal stands for: character
+// references and the predefined entities replaced. A reference to any other
+// entity stays as written; the tree reader hands over values already
+// expanded.
+std::u16string NamespaceNameOf(const std::u16string& literal) {
+  if (literal.find(u'&') == std::u16string::npos) return literal;
+  std::u16string out;
+  std::size_t i = 0;
+  while (i < literal.size()) {
+    std::size_t end = literal[i] == u'&' ? literal.find(u';', i) : std::u16string::npos;
+    if (end == std::u16string::npos) {
+      out += literal[i++];
+      continue;
+    }
+    std::u16string_view ref(literal.data() + i, end + 1 - i);
+    std::u16string_view name = ref.substr(1, ref.size() - 2);
+    if (!name.empty() && name[0] == u'#') {
+      try {
+        out += ExpandCharRefsStrict(ref);
+      } catch (const Exception&) {
+        out += ref;
+      }
+    } else if (char16_t c = PredefinedEntityChar(std::u16string(name))) {
+      out += c;
+    } else {
+      out += ref;
+    }
+    i = end + 1;
+  }
+  return out;
+}
+
+// Names of entities and notations declared in an internal subset that hold
+// a colon, which namespace processing does not allow: the first, or empty.
+std::u16string ColonNameInSubset(std::u16string_view subset) {
+  std::size_t i = 0;
+  const std::size_t n = subset.size();
+  while (i < n) {
+    if (subset.substr(i, 4) == u"<!--") {
+      std::size_t end = subset.find(u"-->", i + 4);
+      if (end == std::u16string_view::npos) break;
+      i = end + 3;
+      continue;
+    }
+    if (subset[i] == u'"' || subset[i] == u'\'') {
+      std::size_t end = subset.find(subset[i], i + 1);
+      if (end == std::u16string_view::npos) break;
+      i = end + 1;
+      continue;
+    }
+    std::size_t keyword = 0;
+    if (subset.substr(i, 8) == u"<!ENTITY") keyword = 8;
+    if (subset.substr(i, 10) == u"<!NOTATION") keyword = 10;
+    if (!keyword) {
+      ++i;
+      continue;
+    }
+    i += keyword;
+    while (i < n && (CharIsSpace(subset[i]) || subset[i] == u'%')) ++i;
+    std::size_t start = i;
+    while (i < n && !CharIsSpace(subset[i]) && subset[i] != u'"' && subset[i] != u'\'' &&
+           subset[i] != u'>')
+      ++i;
+    std::u16string_view name = subset.substr(start, i - start);
+    if (name.find(u':') != std::u16string_view::npos) return std::u16string(name);
+  }
+  return {};
+}
+
 
 }  // namespace
 
@@ -62,7 +138,7 @@ bool TXmlDocBuilder::AppendText(TXmlCustomReader* sender, TdomLocator* locator,
     }
     return AppendNew(sender, locator, OwnerOf(FReferenceNode)->createTextNode(data), 43, data);
   } catch (const Exception&) {
-    return ReportError(sender, 43, locator, data);
+    return ReportError(sender, ecInvalidCharacter, locator, data);
   }
 }
 
@@ -87,7 +163,7 @@ bool TXmlDocBuilder::StartDocument(TXmlCustomReader* sender, TdomLocator* locato
   try {
     go = StartDocumentWork(locator, version, encDl, sdDl);
   } catch (const Exception&) {
-    go = ReportError(sender, 52, locator, version);
+    go = ReportError(sender, ecInvalidXMLDeclaration, locator, version);
   }
   if (!go) return false;
   return NextHandler() ? NextHandler()->StartDocument(sender, locator, version, encDl, sdDl) : true;
@@ -101,7 +177,7 @@ bool TXmlDocBuilder::StartDocumentFragment(TXmlCustomReader* sender, TdomLocator
   try {
     go = StartDocumentWork(locator, version, encDl, sdDl);
   } catch (const Exception&) {
-    go = ReportError(sender, 52, locator, version);
+    go = ReportError(sender, ecInvalidXMLDeclaration, locator, version);
   }
   if (!go) return false;
   return NextHandler() ? NextHandler()->StartDocumentFragment(sender, locator, version, encDl, sdDl)
@@ -128,7 +204,7 @@ bool TXmlDocBuilder::PCDATA(TXmlCustomReader* sender, TdomLocator* locator, std:
     if (!AtDocumentLevel(FReferenceNode)) {
       go = AppendText(sender, locator, data);
     } else if (!MatchesWhiteSpace(data)) {
-      go = ReportError(sender, 59, locator, data);
+      go = ReportError(sender, ecCharactersOutsideRootElement, locator, data);
     }
   }
   if (!go) return false;
@@ -144,10 +220,10 @@ bool TXmlDocBuilder::CDATA(TXmlCustomReader* sender, TdomLocator* locator, std::
         go =
             AppendNew(sender, locator, OwnerOf(FReferenceNode)->createCDATASection(data), 42, data);
       } catch (const Exception&) {
-        go = ReportError(sender, 42, locator, data);
+        go = ReportError(sender, ecInvalidCDATASection, locator, data);
       }
     } else if (AtDocumentLevel(FReferenceNode)) {
-      go = ReportError(sender, 59, locator, data);
+      go = ReportError(sender, ecCharactersOutsideRootElement, locator, data);
     } else {
       go = AppendText(sender, locator, data);
     }
@@ -163,7 +239,7 @@ bool TXmlDocBuilder::Comment(TXmlCustomReader* sender, TdomLocator* locator, std
     try {
       go = AppendNew(sender, locator, OwnerOf(FReferenceNode)->createComment(data), 45, data);
     } catch (const Exception&) {
-      go = ReportError(sender, 45, locator, data);
+      go = ReportError(sender, ecInvalidComment, locator, data);
     }
   }
   if (!go) return false;
@@ -174,12 +250,14 @@ bool TXmlDocBuilder::ProcessingInstruction(TXmlCustomReader* sender, TdomLocator
                                            std::u16string& targ, std::u16string& data) {
   if (OnProcessingInstruction) OnProcessingInstruction(sender, locator, targ, data);
   bool go = true;
+  if (FBuildNamespaceTree && targ.find(u':') != std::u16string::npos)
+    return ReportError(sender, ecInvalidProcessingInstruction, locator, targ);
   if (FReferenceNode) {
     try {
       go = AppendNew(sender, locator,
                      OwnerOf(FReferenceNode)->createProcessingInstruction(targ, data), 48, targ);
     } catch (const Exception&) {
-      go = ReportError(sender, 48, locator, targ);
+      go = ReportError(sender, ecInvalidProcessingInstruction, locator, targ);
     }
   }
   if (!go) return false;
@@ -190,6 +268,10 @@ bool TXmlDocBuilder::Doctype(TXmlCustomReader* sender, TdomLocator* locator, std
                              std::u16string& pubId, std::u16string& sysId, std::u16string& data) {
   if (OnDoctype) OnDoctype(sender, locator, name, pubId, sysId, data);
   bool go = true;
+  if (FBuildNamespaceTree) {
+    std::u16string colon = ColonNameInSubset(data);
+    if (!colon.empty()) return ReportError(sender, ecInvalidEntityDeclaration, locator, colon);
+  }
   if (FReferenceNode) {
     try {
       go = AppendNew(
@@ -197,7 +279,7 @@ bool TXmlDocBuilder::Doctype(TXmlCustomReader* sender, TdomLocator* locator, std
           OwnerOf(FReferenceNode)->createDocumentTypeDeclaration(name, pubId, sysId, data), 68,
           name);
     } catch (const Exception&) {
-      go = ReportError(sender, 68, locator, name);
+      go = ReportError(sender, ecInvalidDoctypeDeclaration, locator, name);
     }
   }
   if (!go) return false;
@@ -208,6 +290,8 @@ bool TXmlDocBuilder::EntityRef(TXmlCustomReader* sender, TdomLocator* locator,
                                std::u16string& name) {
   if (OnEntityRef) OnEntityRef(sender, locator, name);
   bool go = true;
+  if (FBuildNamespaceTree && name.find(u':') != std::u16string::npos)
+    return ReportError(sender, ecInvalidEntityName, locator, name);
   if (FReferenceNode) {
     char16_t predefined = PredefinedEntityChar(name);
     if (FKeepEntityRefs || !predefined) {
@@ -215,10 +299,10 @@ bool TXmlDocBuilder::EntityRef(TXmlCustomReader* sender, TdomLocator* locator,
         go = AppendNew(sender, locator, OwnerOf(FReferenceNode)->createEntityReference(name), 47,
                        name);
       } catch (const Exception&) {
-        go = ReportError(sender, 47, locator, name);
+        go = ReportError(sender, ecInvalidEntityName, locator, name);
       }
     } else if (AtDocumentLevel(FReferenceNode)) {
-      go = ReportError(sender, 59, locator, name);
+      go = ReportError(sender, ecCharactersOutsideRootElement, locator, name);
     } else {
       go = AppendText(sender, locator, std::u16string(1, predefined));
     }
@@ -236,7 +320,7 @@ bool TXmlDocBuilder::StartElementPlain(TXmlCustomReader* sender, TdomLocator* lo
   try {
     element = OwnerOf(FReferenceNode)->createElement(tagName);
   } catch (const Exception&) {
-    return ReportError(sender, 46, locator, tagName);
+    return ReportError(sender, ecInvalidElementName, locator, tagName);
   }
   if (!AppendNew(sender, locator, element, 46, tagName)) return false;
   FReferenceNode = element;
@@ -247,7 +331,7 @@ bool TXmlDocBuilder::StartElementPlain(TXmlCustomReader* sender, TdomLocator* lo
     try {
       element->setAttribute(name, attributes->Values(i));
     } catch (const Exception&) {
-      return ReportError(sender, 40, locator, name);
+      return ReportError(sender, ecInvalidAttributeName, locator, name);
     }
   }
   return true;
@@ -301,14 +385,15 @@ bool QNamePrefixView(std::u16string_view name, std::u16string_view& prefix) {
 bool TXmlDocBuilder::StartElementNS(TXmlCustomReader* sender, TdomLocator* locator,
                                     const std::u16string& tagName, TdomNameValueList* attributes) {
   std::u16string_view prefix;
-  if (!QNamePrefixView(tagName, prefix)) return ReportError(sender, 75, locator, tagName);
+  if (!QNamePrefixView(tagName, prefix)) return ReportError(sender, ecInvalidQualifiedName, locator, tagName);
+  if (prefix == u"xmlns") return ReportError(sender, ecInvalidPrefix, locator, tagName);
   const std::u16string* uri = LookupPrefix(prefix);
   if (!uri) {
     // The xml prefix is bound by definition and needs no declaration.
     if (prefix == u"xml") {
       uri = &kXmlNamespace;
     } else if (!prefix.empty()) {
-      return ReportError(sender, 76, locator, tagName);
+      return ReportError(sender, ecNamespaceURINotFound, locator, tagName);
     } else {
       uri = &kEmpty;
     }
@@ -317,17 +402,21 @@ bool TXmlDocBuilder::StartElementNS(TXmlCustomReader* sender, TdomLocator* locat
   try {
     element = OwnerOf(FReferenceNode)->createElementNS(*uri, tagName);
   } catch (const Exception&) {
-    return ReportError(sender, 75, locator, tagName);
+    return ReportError(sender, ecInvalidQualifiedName, locator, tagName);
   }
   if (!AppendNew(sender, locator, element, 75, tagName)) return false;
   FReferenceNode = element;
   const int count = attributes ? attributes->Count() : 0;
   bool go = true;
+  // The expanded names set so far: two attributes whose prefixes stand for
+  // one namespace name and that share a local name are one attribute twice.
+  std::vector<std::pair<const std::u16string*, std::u16string_view>> expanded;
+  std::unordered_set<std::u16string> expandedSet;
   for (int i = 0; go && i < count; ++i) {
     const std::u16string& name = attributes->Names(i);
     std::u16string_view attrPrefix;
     if (!QNamePrefixView(name, attrPrefix)) {
-      go = ReportError(sender, 75, locator, name);
+      go = ReportError(sender, ecInvalidQualifiedName, locator, name);
       continue;
     }
     const std::u16string* attrUri;
@@ -340,14 +429,34 @@ bool TXmlDocBuilder::StartElementNS(TXmlCustomReader* sender, TdomLocator* locat
     } else {
       attrUri = LookupPrefix(attrPrefix);
       if (!attrUri) {
-        go = ReportError(sender, 76, locator, name);
+        go = ReportError(sender, ecNamespaceURINotFound, locator, name);
         continue;
       }
     }
+    std::u16string_view local = std::u16string_view(name).substr(
+        attrPrefix.empty() ? 0 : attrPrefix.size() + 1);
+    if (!attrPrefix.empty() && attrPrefix != u"xmlns") {
+      bool twice = false;
+      if (count <= 16) {
+        for (const auto& [uriSeen, localSeen] : expanded)
+          twice = twice || (localSeen == local && *uriSeen == *attrUri);
+      } else {
+        // Many attributes: through a set, so the check stays linear.
+        std::u16string key = *attrUri;
+        key += u'\0';
+        key += local;
+        twice = !expandedSet.insert(std::move(key)).second;
+      }
+      if (twice) {
+        go = ReportError(sender, ecDoubleAttributeName, locator, name);
+        continue;
+      }
+    }
+    expanded.emplace_back(attrUri, local);
     try {
       element->setAttributeNS(*attrUri, name, attributes->Values(i));
     } catch (const Exception&) {
-      go = ReportError(sender, 75, locator, name);
+      go = ReportError(sender, ecInvalidQualifiedName, locator, name);
     }
   }
   return go;
@@ -373,7 +482,7 @@ bool TXmlDocBuilder::EndElement(TXmlCustomReader* sender, TdomLocator* locator,
     if (FReferenceNode->nodeType() == ELEMENT_NODE && FReferenceNode->nodeName() == tagName) {
       FReferenceNode = FReferenceNode->parentNode();
     } else {
-      go = ReportError(sender, 57, locator, tagName);
+      go = ReportError(sender, ecEndTagWithoutStartTag, locator, tagName);
     }
   }
   if (!go) return false;
@@ -384,14 +493,24 @@ bool TXmlDocBuilder::StartPrefixMapping(TXmlCustomReader* sender, TdomLocator* l
                                         std::u16string& prefix, std::u16string& uri) {
   if (OnStartPrefixMapping) OnStartPrefixMapping(sender, locator, prefix, uri);
   bool go = true;
-  if (prefix == u"xmlns" && uri != kXmlnsNamespace) {
-    go = ReportError(sender, 74, locator, prefix);
+  const std::u16string name = FBuildNamespaceTree ? NamespaceNameOf(uri) : uri;
+  if (prefix == u"xmlns" && (FBuildNamespaceTree || uri != kXmlnsNamespace)) {
+    // Bound by definition: it must not be declared.
+    go = ReportError(sender, ecInvalidPrefix, locator, prefix);
   } else if (!prefix.empty() && !MatchesNCName(prefix)) {
-    go = ReportError(sender, 74, locator, prefix);
+    go = ReportError(sender, ecInvalidPrefix, locator, prefix);
   } else if (!MatchesAttValue(u"\"" + uri + u"\"") && !MatchesAttValue(u"'" + uri + u"'")) {
-    go = ReportError(sender, 73, locator, uri);
+    go = ReportError(sender, ecInvalidNamespaceURI, locator, uri);
+  } else if (FBuildNamespaceTree && prefix == u"xml" && name != kXmlNamespace) {
+    go = ReportError(sender, ecInvalidPrefix, locator, prefix);
+  } else if (FBuildNamespaceTree &&
+             ((name == kXmlNamespace && prefix != u"xml") || name == kXmlnsNamespace ||
+              (name.empty() && !prefix.empty()))) {
+    // The two reserved names belong to their prefixes alone, and a prefix
+    // cannot be bound to no namespace.
+    go = ReportError(sender, ecInvalidNamespaceURI, locator, uri);
   } else {
-    PushPrefix(prefix, uri);
+    PushPrefix(prefix, name);
   }
   if (!go) return false;
   return NextHandler() ? NextHandler()->StartPrefixMapping(sender, locator, prefix, uri) : true;
@@ -404,7 +523,7 @@ bool TXmlDocBuilder::EndPrefixMapping(TXmlCustomReader* sender, TdomLocator* loc
   if (!FPrefixMapping.empty() && FPrefixMapping.back().first == prefix) {
     PopPrefix();
   } else {
-    go = ReportError(sender, 77, locator, prefix);
+    go = ReportError(sender, ecWrongPrefixMappingNesting, locator, prefix);
   }
   if (!go) return false;
   return NextHandler() ? NextHandler()->EndPrefixMapping(sender, locator, prefix) : true;

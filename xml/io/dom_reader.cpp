@@ -6,11 +6,11 @@
 #include "xml/dom/attr.h"
 #include "xml/dom/document.h"
 #include "xml/dom/document_type.h"
-#include "xml/dom/dom_exception.h"
+#include "xml/core/dom_exception.h"
 #include "xml/dom/element.h"
-#include "xml/dom/name_value_list.h"
+#include "xml/core/name_value_list.h"
 #include "xml/dom/named_node_map.h"
-#include "xml/io/locator.h"
+#include "xml/core/locator.h"
 
 bool TXmlStandardDomReader::SendCDATA(TdomLocator* locator, const std::u16string& data) {
   if (!NextHandler()) return true;
@@ -113,7 +113,7 @@ namespace {
 // The prefix a namespace declaration maps: empty for "xmlns", the local
 // part for "xmlns:p".
 std::u16string DeclaredPrefix(const TdomAttr* attr) {
-  if (attr->attrKind() == 0) return std::u16string();
+  if (attr->attrKind() == akDefaultNamespaceDecl) return std::u16string();
   const std::u16string& name = attr->nodeName();
   return name.substr(6);
 }
@@ -131,11 +131,19 @@ bool TXmlStandardDomReader::ReadNode(TdomLocator* locator, TdomNode* node) {
     const int count = map ? map->length() : 0;
     for (int i = 0; i < count; ++i) {
       auto* attr = static_cast<TdomAttr*>(map->item(i));
-      bool declaration = attr->attrKind() != 2;
+      bool declaration = attr->attrKind() != akOrdinary;
       if (declaration && FPrefixMapping) {
-        if (!SendStartPrefixMapping(locator, DeclaredPrefix(attr), attr->nodeValue())) {
-          return false;
+        // The namespace name is the value the literal stands for, its
+        // references replaced (two declarations are the same name when their
+        // values are); the attribute keeps its literal.
+        std::u16string uri = attr->nodeValue();
+        if (uri.find(u'&') != std::u16string::npos) {
+          try {
+            uri = attr->value();
+          } catch (const Exception&) {
+          }
         }
+        if (!SendStartPrefixMapping(locator, DeclaredPrefix(attr), uri)) return false;
       }
       if (!declaration || !FSuppressXmlns) attributes.Add(attr->nodeName(), attr->nodeValue());
     }
@@ -148,7 +156,7 @@ bool TXmlStandardDomReader::ReadNode(TdomLocator* locator, TdomNode* node) {
     TdomNamedNodeMap* map = element->attributes();
     for (int i = map ? map->length() - 1 : -1; i >= 0; --i) {
       auto* attr = static_cast<TdomAttr*>(map->item(i));
-      if (attr->attrKind() != 2 && !SendEndPrefixMapping(locator, DeclaredPrefix(attr))) {
+      if (attr->attrKind() != akOrdinary && !SendEndPrefixMapping(locator, DeclaredPrefix(attr))) {
         return false;
       }
     }
@@ -159,6 +167,7 @@ bool TXmlStandardDomReader::ReadNode(TdomLocator* locator, TdomNode* node) {
   while (true) {
     // Enter current: send its events, descend when it has children.
     bool descend = false;
+    locator->SetRelatedNode(current);
     switch (current->nodeType()) {
       case ELEMENT_NODE: {
         auto* element = static_cast<TdomElement*>(current);
@@ -218,6 +227,7 @@ bool TXmlStandardDomReader::ReadNode(TdomLocator* locator, TdomNode* node) {
       current = current->parentNode();
       if (current->nodeType() == ELEMENT_NODE) {
         auto* element = static_cast<TdomElement*>(current);
+        locator->SetRelatedNode(element);
         if (!SendEndElement(locator, element->nodeName())) return false;
         if (!closePrefixes(element)) return false;
       }

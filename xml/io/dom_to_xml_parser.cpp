@@ -6,8 +6,9 @@
 
 #include "base/stream.h"
 #include "unicode/encoding_registry.h"
-#include "xml/dom/dom_exception.h"
-#include "xml/dom/wide_string_stream.h"
+#include "xml/core/dom_exception.h"
+#include "xml/core/error_codes.h"
+#include "xml/core/wide_string_stream.h"
 #include "xml/io/output_source.h"
 
 TDomToXmlParser::TDomToXmlParser() {
@@ -58,7 +59,7 @@ bool TDomToXmlParser::DomToStream(TdomNode* node, const std::u16string& encoding
     // The stream refused the last bytes: an error record like any other
     // writing failure.
     FStreamBuilder.SetOutputSource(nullptr);
-    FDomReader.ReportError(43, nullptr, u"");
+    FDomReader.ReportError(ecInvalidCharacter, nullptr, u"");
     return false;
   } catch (...) {
     FStreamBuilder.SetOutputSource(nullptr);

@@ -4,6 +4,7 @@ vek_xml_area(dtd SOURCES
   dtd_reader.cpp
   dtd_to_as_parser.cpp
   dtd_wf_handler.cpp
+  schema_reader.cpp
   standard_read.cpp
   valid_document_reader.cpp)
 

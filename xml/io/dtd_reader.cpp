@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "base/stream.h"
-#include "xml/dom/validation_limits.h"
-#include "xml/dom/xml_char_refs.h"
-#include "xml/dom/xml_chars.h"
-#include "xml/dom/xml_names.h"
+#include "xml/core/error_codes.h"
+#include "xml/core/validation_limits.h"
+#include "xml/core/xml_char_refs.h"
+#include "xml/core/xml_chars.h"
+#include "xml/core/xml_names.h"
 #include "xml/io/input_source.h"
-#include "xml/io/locator.h"
+#include "xml/core/locator.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ uint64_t TXmlStandardDtdReader::ExpandedLength(const std::u16string& name) {
 
 bool TXmlStandardDtdReader::Resolve(const std::u16string& name, std::u16string& value, int& code) {
   value.clear();
-  code = 33;
+  code = ecUnresolvableParameterEntityReference;
   if (!NextHandler()) return false;
   NextHandler()->ResolveParameterEntity(name, value, code);
   return code == 0;
@@ -141,8 +142,8 @@ bool TXmlStandardDtdReader::ScanText(const std::u16string& text, const std::u16s
   if (source.HasMalformedDeclaration() ||
       (checkDeclaration ? source.DeclarationType() == DT_XML_DECLARATION
                         : source.DeclarationType() != DT_NO_DECLARATION))
-    return ReportError(51, source.Locator(), u"");
-  if (source.HasEncodingConflict()) return ReportError(78, source.Locator(), u"");
+    return ReportError(ecInvalidTextDeclaration, source.Locator(), u"");
+  if (source.HasEncodingConflict()) return ReportError(ecEncodingNotSupported, source.Locator(), u"");
   ++FDepth;
   bool go;
   try {
@@ -166,13 +167,13 @@ bool TXmlStandardDtdReader::ReadParameterEntityText(TXmlInputSource* source,
     try {
       value = ExpandCharRefsStrict(value);
     } catch (const EConvertError&) {
-      code = 43;
+      code = ecInvalidCharacter;
     }
   }
   if (code != 0) return ReportError(code, locator, reference);
   if (value.empty()) return true;
   if (FBrought + ExpandedLength(name) > FLimit || !WithinBounds(value.size()))
-    return ReportError(33, locator, reference);
+    return ReportError(ecUnresolvableParameterEntityReference, locator, reference);
   return ScanText(value, u"", u"", 1, external, true, true);
 }
 
@@ -200,7 +201,7 @@ bool TXmlStandardDtdReader::ExpandInDeclaration(std::u16string& text, bool entit
         // An unresolved reference comes back as itself.
         if (value != reference && !WithinBounds(value.size())) {
           value = reference;
-          go = ReportError(33, locator, reference);
+          go = ReportError(ecUnresolvableParameterEntityReference, locator, reference);
         }
         result += value;
         i = end + 1;
@@ -273,7 +274,7 @@ bool TXmlStandardDtdReader::Scan(TXmlInputSource* source, bool external, bool re
     while (go && source->NextChar(code)) {
       if (!CharIsXmlChar(static_cast<char32_t>(code))) {
         locator->MarkStart();
-        if (!(go = ReportError(43, locator, u""))) break;
+        if (!(go = ReportError(ecInvalidCharacter, locator, u""))) break;
       }
       if (state == sBetween) {
         if (code == '<' || code == '%') {
@@ -282,7 +283,7 @@ bool TXmlStandardDtdReader::Scan(TXmlInputSource* source, bool external, bool re
           state = code == '<' ? sMarkup : sPERef;
         } else if (!isSpace(static_cast<char16_t>(code))) {
           locator->MarkStart();
-          go = ReportError(43, locator, u"");
+          go = ReportError(ecInvalidCharacter, locator, u"");
         }
         continue;
       }
@@ -350,7 +351,9 @@ bool TXmlStandardDtdReader::Scan(TXmlInputSource* source, bool external, bool re
         case sPERef:
           if (code == ';') {
             std::u16string reference = std::move(buffer);
-            if (!external && !resolvePEs)
+            if (!MatchesPEReference(reference))
+              finish(ReportError(ecInvalidEntityName, locator, reference));
+            else if (!external && !resolvePEs)
               finish(SendParameterEntityRef(locator, reference));
             else
               finish(ReadParameterEntityText(source, reference, external));
@@ -373,10 +376,10 @@ bool TXmlStandardDtdReader::Scan(TXmlInputSource* source, bool external, bool re
       }
     }
   } catch (const EConvertError&) {
-    ReportError(43, locator, buffer);
+    ReportError(ecInvalidCharacter, locator, buffer);
     return false;
   }
-  if (go && !buffer.empty() && !MatchesWhiteSpace(buffer)) go = ReportError(72, locator, buffer);
+  if (go && !buffer.empty() && !MatchesWhiteSpace(buffer)) go = ReportError(ecUnknownDeclarationType, locator, buffer);
   return go;
 }
 
@@ -395,11 +398,11 @@ bool TXmlStandardDtdReader::SendEntityDeclaration(TdomLocator* locator,
                                                   const std::u16string& text) {
   if (!startsWith(text, u"<!ENTITY") || text.size() < 14 || !endsWith(text, u">") ||
       !isSpace(text[8]))
-    return ReportError(70, locator, text);
+    return ReportError(ecInvalidEntityDeclaration, locator, text);
   std::u16string inside = TrimWhiteSpace(std::u16string_view(text).substr(8, text.size() - 9));
   bool parameter = false;
   if (!inside.empty() && inside[0] == u'%') {
-    if (inside.size() < 2 || !isSpace(inside[1])) return ReportError(70, locator, text);
+    if (inside.size() < 2 || !isSpace(inside[1])) return ReportError(ecInvalidEntityDeclaration, locator, text);
     parameter = true;
     inside = TrimWhiteSpace(std::u16string_view(inside).substr(1));
   }
@@ -414,7 +417,7 @@ bool TXmlStandardDtdReader::SendEntityDeclaration(TdomLocator* locator,
   } else {
     ok = ParseExternalId(definition, !parameter, publicId, systemId, notationName);
   }
-  if (!ok) return ReportError(70, locator, name.empty() ? text : name);
+  if (!ok) return ReportError(ecInvalidEntityDeclaration, locator, name.empty() ? text : name);
   if (!NextHandler()) return true;
   if (parameter)
     return NextHandler()->ParameterEntityDeclaration(this, locator, name, value, publicId,
@@ -427,7 +430,7 @@ bool TXmlStandardDtdReader::SendElementTypeDeclaration(TdomLocator* locator,
                                                        const std::u16string& text) {
   if (text.size() <= 15 || !startsWith(text, u"<!ELEMENT") || !endsWith(text, u">") ||
       !isSpace(text[9]))
-    return ReportError(69, locator, text);
+    return ReportError(ecInvalidElementDeclaration, locator, text);
   std::u16string name, data;
   SplitAtWhiteSpace(TrimWhiteSpace(std::u16string_view(text).substr(9, text.size() - 10)), name,
                     data);
@@ -493,6 +496,8 @@ bool TXmlStandardDtdReader::ParseAttributeDefinition(const std::u16string& text,
   } else if (!quoted(attValue)) {
     return false;
   }
+  // Definitions are apart: a blank must follow the value.
+  if (i < n && !isSpace(text[i])) return false;
   rest = text.substr(i);
   return true;
 }
@@ -501,7 +506,7 @@ bool TXmlStandardDtdReader::SendAttListDeclaration(TdomLocator* locator,
                                                    const std::u16string& text) {
   if (text.size() <= 11 || !startsWith(text, u"<!ATTLIST") || !endsWith(text, u">") ||
       !isSpace(text[9]))
-    return ReportError(66, locator, text);
+    return ReportError(ecInvalidAttributeDeclaration, locator, text);
   std::u16string elementName, definitions;
   SplitAtWhiteSpace(TrimWhiteSpace(std::u16string_view(text).substr(9, text.size() - 10)),
                     elementName, definitions);
@@ -511,7 +516,7 @@ bool TXmlStandardDtdReader::SendAttListDeclaration(TdomLocator* locator,
   while (go && !rest.empty()) {
     std::u16string name, attType, bracket, defaultDecl, attValue, after;
     if (!ParseAttributeDefinition(rest, name, attType, bracket, defaultDecl, attValue, after)) {
-      go = ReportError(66, locator, text);
+      go = ReportError(ecInvalidAttributeDeclaration, locator, text);
       break;
     }
     go = NextHandler()->AttributeDefinition(this, locator, name, attType, bracket, defaultDecl,
@@ -526,7 +531,7 @@ bool TXmlStandardDtdReader::SendNotationDeclaration(TdomLocator* locator,
                                                     const std::u16string& text) {
   if (text.size() <= 21 || !startsWith(text, u"<!NOTATION") || !endsWith(text, u">") ||
       !isSpace(text[10]))
-    return ReportError(71, locator, text);
+    return ReportError(ecInvalidNotationDeclaration, locator, text);
   std::u16string name, externalId;
   SplitAtWhiteSpace(TrimWhiteSpace(std::u16string_view(text).substr(10, text.size() - 11)), name,
                     externalId);
@@ -542,7 +547,7 @@ bool TXmlStandardDtdReader::SendNotationDeclaration(TdomLocator* locator,
       ok = MatchesSystemLiteral(rest) && ParseQuotedLiteral(rest, systemId, after) && after.empty();
     }
   }
-  if (!ok) return ReportError(71, locator, name.empty() ? text : name);
+  if (!ok) return ReportError(ecInvalidNotationDeclaration, locator, name.empty() ? text : name);
   if (!NextHandler()) return true;
   return NextHandler()->NotationDeclaration(this, locator, name, publicId, systemId);
 }
@@ -551,7 +556,7 @@ bool TXmlStandardDtdReader::SendConditionalSection(TXmlInputSource* source, Tdom
                                                    const std::u16string& text) {
   size_t second = text.find(u'[', 3);
   if (!startsWith(text, u"<![") || !endsWith(text, u"]]>") || second == std::u16string::npos)
-    return ReportError(67, locator, text);
+    return ReportError(ecInvalidConditionalSection, locator, text);
   std::u16string keyword = TrimWhiteSpace(std::u16string_view(text).substr(3, second - 3));
   if (MatchesPEReference(keyword)) {
     std::u16string value;
@@ -561,11 +566,11 @@ bool TXmlStandardDtdReader::SendConditionalSection(TXmlInputSource* source, Tdom
     keyword = TrimWhiteSpace(value);
   }
   if (keyword == u"IGNORE") return true;
-  if (keyword != u"INCLUDE") return ReportError(67, locator, text);
+  if (keyword != u"INCLUDE") return ReportError(ecInvalidConditionalSection, locator, text);
   std::u16string body =
       TrimWhiteSpace(std::u16string_view(text).substr(second + 1, text.size() - second - 4));
   if (body.empty()) return true;
-  if (!WithinBounds(0)) return ReportError(67, locator, text);
+  if (!WithinBounds(0)) return ReportError(ecInvalidConditionalSection, locator, text);
   return ScanText(body, source->PublicId(), source->SystemId(), source->Locator()->TabWidth(), true,
                   true, false);
 }

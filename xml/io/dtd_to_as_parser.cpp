@@ -1,9 +1,9 @@
 #include "xml/io/dtd_to_as_parser.h"
 
 #include "base/stream.h"
-#include "xml/dom/dom_exception.h"
+#include "xml/core/dom_exception.h"
 #include "xml/dom/dom_implementation.h"
-#include "xml/io/dom_error.h"
+#include "xml/core/dom_error.h"
 #include "xml/io/input_source.h"
 #include "xml/io/xml_to_dom_parser.h"
 
@@ -50,11 +50,11 @@ bool TXmlCustomDtdParser::ParseStreamAs(TStream* stream, const std::u16string& p
   if (!stream) throw EAccessViolation("Stream not specified.");
   TXmlInputSource source(stream, publicId, systemId, FBufferSize, FTabWidth);
   if (source.HasMalformedDeclaration() || source.DeclarationType() == DT_XML_DECLARATION) {
-    ReportParserError(51);
+    ReportParserError(ecInvalidTextDeclaration);
     return false;
   }
   if (source.HasEncodingConflict()) {
-    ReportParserError(78);
+    ReportParserError(ecEncodingNotSupported);
     return false;
   }
   return external ? FDtdReader.ParseExternalSubset(&source)

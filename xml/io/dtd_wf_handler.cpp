@@ -1,8 +1,10 @@
 #include "xml/io/dtd_wf_handler.h"
 
-#include "xml/dom/dom_exception.h"
-#include "xml/dom/xml_chars.h"
-#include "xml/dom/xml_names.h"
+#include "xml/core/dom_exception.h"
+#include "xml/core/error_codes.h"
+#include "xml/core/xml_chars.h"
+#include "xml/core/xml_names.h"
+#include "xml/io/wellformedness_handler.h"
 
 namespace {
 
@@ -20,6 +22,32 @@ bool entityDeclarationWellFormed(const std::u16string& name, const std::u16strin
   return true;
 }
 
+// A declared attribute type: one of the keywords, or an enumeration in
+// parentheses (after NOTATION, of names; otherwise of name tokens) whose
+// tokens are apart by "|" with optional blanks.
+bool IsAttributeTypeDefinition(const std::u16string& attType, const std::u16string& bracket) {
+  static const std::u16string_view kTypes[] = {u"CDATA",  u"ID",       u"IDREF",
+                                               u"IDREFS", u"ENTITY",   u"ENTITIES",
+                                               u"NMTOKEN", u"NMTOKENS"};
+  if (attType != u"NOTATION" && !attType.empty()) {
+    for (std::u16string_view t : kTypes)
+      if (attType == t) return bracket.empty();
+    return false;
+  }
+  if (bracket.size() < 3 || bracket.front() != u'(' || bracket.back() != u')') return false;
+  const bool names = attType == u"NOTATION";
+  std::u16string_view inside(bracket.data() + 1, bracket.size() - 2);
+  std::size_t start = 0;
+  while (true) {
+    std::size_t bar = inside.find(u'|', start);
+    std::u16string token =
+        TrimWhiteSpace(inside.substr(start, bar == std::u16string_view::npos ? bar : bar - start));
+    if (!(names ? MatchesName(token) : MatchesNmtoken(token))) return false;
+    if (bar == std::u16string_view::npos) return true;
+    start = bar + 1;
+  }
+}
+
 }  // namespace
 
 void TXmlWFTestDTDHandler::RequireOpenSubset() const {
@@ -29,7 +57,7 @@ void TXmlWFTestDTDHandler::RequireOpenSubset() const {
 bool TXmlWFTestDTDHandler::NotInAttList(TXmlCustomReader* sender, TdomLocator* locator,
                                         const std::u16string& text) {
   if (!FInAttList) return true;
-  return ReportError(sender, 66, locator, text);
+  return ReportError(sender, ecInvalidAttributeDeclaration, locator, text);
 }
 
 bool TXmlWFTestDTDHandler::StartIntDtd(TXmlCustomReader* sender, TdomLocator* locator) {
@@ -48,7 +76,7 @@ bool TXmlWFTestDTDHandler::StartExtDtd(TXmlCustomReader* sender, TdomLocator* lo
   bool go = true;
   if ((!encDl.empty() && !MatchesEncName(encDl)) ||
       (!version.empty() && !MatchesVersionNum(version)))
-    go = ReportError(sender, 51, locator, u"");
+    go = ReportError(sender, ecInvalidTextDeclaration, locator, u"");
   return go &&
          (!NextHandler() || NextHandler()->StartExtDtd(sender, locator, pubId, version, encDl));
 }
@@ -74,7 +102,7 @@ bool TXmlWFTestDTDHandler::StartAttListDeclaration(TXmlCustomReader* sender, Tdo
   if (OnStartAttListDeclaration) OnStartAttListDeclaration(sender, locator, name);
   RequireOpenSubset();
   bool go = true;
-  if (FInAttList || !MatchesName(name)) go = ReportError(sender, 66, locator, name);
+  if (FInAttList || !MatchesName(name)) go = ReportError(sender, ecInvalidAttributeDeclaration, locator, name);
   FInAttList = true;
   return go && (!NextHandler() || NextHandler()->StartAttListDeclaration(sender, locator, name));
 }
@@ -87,7 +115,20 @@ bool TXmlWFTestDTDHandler::AttributeDefinition(TXmlCustomReader* sender, TdomLoc
     OnAttributeDefinition(sender, locator, name, attType, bracket, defaultDecl, attValue);
   RequireOpenSubset();
   bool go = true;
-  if (!FInAttList || !MatchesName(name)) go = ReportError(sender, 66, locator, name);
+  if (!FInAttList || !MatchesName(name))
+    go = ReportError(sender, ecInvalidAttributeDeclaration, locator, name);
+  if (go && !IsAttributeTypeDefinition(attType, bracket))
+    go = ReportError(sender, ecInvalidAttributeDeclaration, locator, name);
+  if (go && defaultDecl != u"" && defaultDecl != u"#REQUIRED" && defaultDecl != u"#IMPLIED" &&
+      defaultDecl != u"#FIXED") {
+    go = ReportError(sender, ecInvalidAttributeDeclaration, locator, defaultDecl);
+  }
+  // A "<" is the schema builder's finding (53).
+  if (go && (defaultDecl.empty() || defaultDecl == u"#FIXED") &&
+      attValue.find(u'<') == std::u16string::npos) {
+    if (int code = TXmlWFTestContentHandler::CheckAttributeValue(attValue))
+      go = ReportError(sender, code, locator, attValue);
+  }
   return go &&
          (!NextHandler() || NextHandler()->AttributeDefinition(sender, locator, name, attType,
                                                                bracket, defaultDecl, attValue));
@@ -97,7 +138,7 @@ bool TXmlWFTestDTDHandler::EndAttListDeclaration(TXmlCustomReader* sender, TdomL
   if (OnEndAttListDeclaration) OnEndAttListDeclaration(sender, locator);
   RequireOpenSubset();
   bool go = true;
-  if (!FInAttList) go = ReportError(sender, 66, locator, u"");
+  if (!FInAttList) go = ReportError(sender, ecInvalidAttributeDeclaration, locator, u"");
   FInAttList = false;
   return go && (!NextHandler() || NextHandler()->EndAttListDeclaration(sender, locator));
 }
@@ -108,10 +149,10 @@ bool TXmlWFTestDTDHandler::DtdComment(TXmlCustomReader* sender, TdomLocator* loc
   RequireOpenSubset();
   bool go = NotInAttList(sender, locator, data);
   if (go && data.find(u"--") != std::u16string::npos)
-    go = ReportError(sender, 45, locator, u"--");
+    go = ReportError(sender, ecInvalidComment, locator, u"--");
   else if (go && !data.empty() && data.back() == u'-')
-    go = ReportError(sender, 45, locator, u"-");
-  if (go && !MatchesChars(data)) go = ReportError(sender, 43, locator, data);
+    go = ReportError(sender, ecInvalidComment, locator, u"-");
+  if (go && !MatchesChars(data)) go = ReportError(sender, ecInvalidCharacter, locator, data);
   return go && (!NextHandler() || NextHandler()->DtdComment(sender, locator, data));
 }
 
@@ -121,10 +162,10 @@ bool TXmlWFTestDTDHandler::DtdProcessingInstruction(TXmlCustomReader* sender, Td
   RequireOpenSubset();
   bool go = NotInAttList(sender, locator, targ);
   if (go && !MatchesPITarget(targ))
-    go = ReportError(sender, 48, locator, targ);
+    go = ReportError(sender, ecInvalidProcessingInstruction, locator, targ);
   else if (go && data.find(u"?>") != std::u16string::npos)
-    go = ReportError(sender, 48, locator, u"?>");
-  if (go && !MatchesChars(data)) go = ReportError(sender, 43, locator, data);
+    go = ReportError(sender, ecInvalidProcessingInstruction, locator, u"?>");
+  if (go && !MatchesChars(data)) go = ReportError(sender, ecInvalidCharacter, locator, data);
   return go &&
          (!NextHandler() || NextHandler()->DtdProcessingInstruction(sender, locator, targ, data));
 }
@@ -134,7 +175,11 @@ bool TXmlWFTestDTDHandler::ElementTypeDeclaration(TXmlCustomReader* sender, Tdom
   if (OnElementTypeDeclaration) OnElementTypeDeclaration(sender, locator, name, data);
   RequireOpenSubset();
   bool go = NotInAttList(sender, locator, name);
-  if (go && !MatchesName(name)) go = ReportError(sender, 69, locator, name);
+  if (go && !MatchesName(name)) go = ReportError(sender, ecInvalidElementDeclaration, locator, name);
+  // The internal subset allows parameter-entity references only between
+  // declarations.
+  if (go && FInIntDtd && data.find(u'%') != std::u16string::npos)
+    go = ReportError(sender, ecInvalidElementDeclaration, locator, name);
   return go &&
          (!NextHandler() || NextHandler()->ElementTypeDeclaration(sender, locator, name, data));
 }
@@ -148,7 +193,9 @@ bool TXmlWFTestDTDHandler::EntityDeclaration(TXmlCustomReader* sender, TdomLocat
   RequireOpenSubset();
   bool go = NotInAttList(sender, locator, name);
   if (go && !entityDeclarationWellFormed(name, entityValue, pubId, sysId, notaName))
-    go = ReportError(sender, 70, locator, name);
+    go = ReportError(sender, ecInvalidEntityDeclaration, locator, name);
+  if (go && FInIntDtd && entityValue.find(u'%') != std::u16string::npos)
+    go = ReportError(sender, ecInvalidEntityDeclaration, locator, name);
   return go && (!NextHandler() || NextHandler()->EntityDeclaration(
                                       sender, locator, name, entityValue, pubId, sysId, notaName));
 }
@@ -163,7 +210,9 @@ bool TXmlWFTestDTDHandler::ParameterEntityDeclaration(TXmlCustomReader* sender,
   RequireOpenSubset();
   bool go = NotInAttList(sender, locator, name);
   if (go && !entityDeclarationWellFormed(name, entityValue, pubId, sysId, u""))
-    go = ReportError(sender, 70, locator, name);
+    go = ReportError(sender, ecInvalidEntityDeclaration, locator, name);
+  if (go && FInIntDtd && entityValue.find(u'%') != std::u16string::npos)
+    go = ReportError(sender, ecInvalidEntityDeclaration, locator, name);
   return go && (!NextHandler() || NextHandler()->ParameterEntityDeclaration(
                                       sender, locator, name, entityValue, pubId, sysId));
 }
@@ -175,7 +224,7 @@ bool TXmlWFTestDTDHandler::NotationDeclaration(TXmlCustomReader* sender, TdomLoc
   RequireOpenSubset();
   bool go = NotInAttList(sender, locator, name);
   if (go && (!MatchesName(name) || !MatchesSystemLiteralBody(sysId) || !MatchesPubidChars(pubId)))
-    go = ReportError(sender, 71, locator, name);
+    go = ReportError(sender, ecInvalidNotationDeclaration, locator, name);
   return go && (!NextHandler() ||
                 NextHandler()->NotationDeclaration(sender, locator, name, pubId, sysId));
 }
@@ -185,7 +234,7 @@ bool TXmlWFTestDTDHandler::ParameterEntityRef(TXmlCustomReader* sender, TdomLoca
   if (OnParameterEntityRef) OnParameterEntityRef(sender, locator, name);
   RequireOpenSubset();
   bool go = NotInAttList(sender, locator, name);
-  if (go && !MatchesName(name)) go = ReportError(sender, 47, locator, name);
+  if (go && !MatchesName(name)) go = ReportError(sender, ecInvalidEntityName, locator, name);
   return go && (!NextHandler() || NextHandler()->ParameterEntityRef(sender, locator, name));
 }
 

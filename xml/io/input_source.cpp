@@ -182,8 +182,14 @@ void TXmlInputSource::ScanDeclaration() {
       }
     }
   };
+  // Whether any white space was skipped.
   auto skipSpace = [&]() {
-    while (IsXmlSpace(c)) next();
+    bool skipped = false;
+    while (IsXmlSpace(c)) {
+      next();
+      skipped = true;
+    }
+    return skipped;
   };
   // Matches a word starting at the current character.
   auto match = [&](const char* word) {
@@ -217,22 +223,23 @@ void TXmlInputSource::ScanDeclaration() {
       return;
     }
     FDeclarationType = DT_XML_OR_TEXT_DECLARATION;
-    skipSpace();
+    // Every pseudo-attribute is apart from what goes before it.
+    bool spaced = skipSpace();
     std::int32_t quote = 0;
     if (c == 'v') {
-      if (!match("version") || !equalsAndQuote(quote)) throw TMalformed();
+      if (!spaced || !match("version") || !equalsAndQuote(quote)) throw TMalformed();
       while (IsAsciiLetter(c) || IsAsciiDigit(c) || c == '_' || c == '.' || c == ':' || c == '-') {
         FVersion += static_cast<char16_t>(c);
         next();
       }
       if (FVersion.empty() || c != quote) throw TMalformed();
       next();
-      skipSpace();
+      spaced = skipSpace();
     } else {
       FDeclarationType = DT_TEXT_DECLARATION;
     }
     if (c == 'e') {
-      if (!match("encoding") || !equalsAndQuote(quote) || !IsAsciiLetter(c)) {
+      if (!spaced || !match("encoding") || !equalsAndQuote(quote) || !IsAsciiLetter(c)) {
         throw TMalformed();
       }
       while (IsAsciiLetter(c) || IsAsciiDigit(c) || c == '.' || c == '_' || c == '-') {
@@ -241,7 +248,7 @@ void TXmlInputSource::ScanDeclaration() {
       }
       if (c != quote) throw TMalformed();
       next();
-      skipSpace();
+      spaced = skipSpace();
     } else if (FDeclarationType == DT_TEXT_DECLARATION) {
       throw TMalformed();
     } else {
@@ -250,7 +257,7 @@ void TXmlInputSource::ScanDeclaration() {
     if (c == 's') {
       if (FDeclarationType == DT_TEXT_DECLARATION) throw TMalformed();
       FDeclarationType = DT_XML_DECLARATION;
-      if (!match("standalone") || !equalsAndQuote(quote)) throw TMalformed();
+      if (!spaced || !match("standalone") || !equalsAndQuote(quote)) throw TMalformed();
       if (c == 'y' && match("yes")) {
         FStandalone = STANDALONE_YES;
       } else if (c == 'n' && match("no")) {
@@ -368,4 +375,17 @@ void TXmlInputSource::GetContentText(std::u16string& text) {
     throw EConvertError("Invalid character code error.");
   }
   SetPosition(saved);
+}
+
+TdomInputSourceLocator::TdomInputSourceLocator(TXmlInputSource* source, std::int32_t tabWidth)
+    : TdomLocator(1, 0, 1, 0, -1, nullptr, source ? source->SystemId() : std::u16string()),
+      FInputSource(source),
+      FTabWidth(tabWidth) {}
+
+std::int64_t TdomInputSourceLocator::ByteNumber() const {
+  return FInputSource ? FInputSource->Position() : -1;
+}
+
+std::u16string TdomInputSourceLocator::Uri() const {
+  return FInputSource ? FInputSource->SystemId() : std::u16string();
 }

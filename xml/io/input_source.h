@@ -18,7 +18,7 @@
 #include "base/stream.h"
 #include "unicode/encoding_type.h"
 #include "xml/dom/document.h"  // TdomStandalone
-#include "xml/io/locator.h"
+#include "xml/core/locator.h"
 
 enum TdomDeclarationType : std::uint8_t {
   DT_XML_DECLARATION = 1,          // version, and no encoding or a standalone declaration
@@ -28,6 +28,51 @@ enum TdomDeclarationType : std::uint8_t {
 };
 
 struct TdomByteDecoder;
+class TXmlInputSource;
+
+// Follows an input source. Columns count characters on the line, so the
+// first character of every line, the first line included, is at column 1:
+// a new locator stands at line 1 before the first character (column 0),
+// and a line feed puts the column back to 0. ByteNumber follows the
+// source; keep a position by copying the accessors' values (as TdomError
+// does), not by slicing this object into a TdomLocator.
+class TdomInputSourceLocator : public TdomLocator {
+ public:
+  TdomInputSourceLocator(TXmlInputSource* source, std::int32_t tabWidth);
+
+  // The source's Position (-1 without a source) and SystemId.
+  std::int64_t ByteNumber() const override;
+  std::u16string Uri() const override;
+
+  TXmlInputSource* InputSource() const { return FInputSource; }
+  std::int32_t TabWidth() const { return FTabWidth; }
+
+  void Advance(char32_t code) {
+    if (code == 0x0A) {
+      ++FEndLine;
+      FEndColumn = 0;
+    } else if (code == 0x09) {
+      FEndColumn += FTabWidth;
+    } else {
+      ++FEndColumn;
+    }
+  }
+
+  void MarkStart() {
+    FStartLine = FEndLine;
+    FStartColumn = FEndColumn;
+  }
+  // A start noted earlier (the "&" of a reference read after the text
+  // before it was sent).
+  void MarkStartAt(std::int32_t line, std::int32_t column) {
+    FStartLine = line;
+    FStartColumn = column;
+  }
+
+ private:
+  TXmlInputSource* FInputSource;
+  std::int32_t FTabWidth;
+};
 
 // A buffered reader over a borrowed stream.
 class TdomCustomReader {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "base/exception.h"
-#include "xml/dom/dom_exception.h"
+#include "xml/core/dom_exception.h"
 
 namespace {
 

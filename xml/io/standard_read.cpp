@@ -6,6 +6,7 @@
 #include "base/stream.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/io/valid_document_reader.h"
+#include "xml/io/xml_to_dom_parser.h"
 
 TdomDocumentHandle& TdomDocumentHandle::operator=(TdomDocumentHandle&& other) noexcept {
   if (this != &other) {
@@ -43,19 +44,36 @@ class TRecordCollector {
   TdomErrorEvent FPrevious;
 };
 
+// Why fileName cannot be read at all, or empty when it can: the one
+// wording of every read of a file.
+std::string ReadFailureOf(const std::string& fileName) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(fileName, ec)) return fileName + " is a directory";
+  if (!std::ifstream(fileName, std::ios::binary)) return "cannot read " + fileName;
+  return {};
+}
+
+// A parse without validation; parse does it on the parser it is given.
+template <class Parse>
+TdomReadResult WellFormedRead(TDomImplementation& impl, Parse parse) {
+  TdomReadResult result;
+  TRecordCollector collector(impl, result.Errors);
+  TXmlToDomParser parser;
+  parser.SetDOMImpl(&impl);
+  try {
+    result.Document = TdomDocumentHandle(&impl, parse(parser));
+  } catch (const Exception&) {
+    // Reported through the records; the parser frees what it had built.
+  }
+  return result;
+}
+
 }  // namespace
 
 TdomReadResult domStandardReadFile(TDomImplementation& impl, const std::string& fileName) {
   TdomReadResult result;
-  std::error_code ec;
-  if (std::filesystem::is_directory(fileName, ec)) {
-    result.ReadFailure = fileName + " is a directory";
-    return result;
-  }
-  if (!std::ifstream(fileName, std::ios::binary)) {
-    result.ReadFailure = "cannot read " + fileName;
-    return result;
-  }
+  result.ReadFailure = ReadFailureOf(fileName);
+  if (!result.ReadFailure.empty()) return result;
   TRecordCollector collector(impl, result.Errors);
   result.Document = TdomDocumentHandle(&impl, domReadValidDocument(impl, fileName));
   return result;
@@ -73,4 +91,43 @@ TdomReadResult domStandardReadBytes(TDomImplementation& impl, std::string_view b
                                     const std::u16string& systemId) {
   TStringStream stream{std::string(bytes)};
   return domStandardReadStream(impl, stream, systemId);
+}
+
+TdomReadResult domWellFormedReadFile(TDomImplementation& impl, const std::string& fileName) {
+  if (std::string failure = ReadFailureOf(fileName); !failure.empty()) {
+    TdomReadResult result;
+    result.ReadFailure = std::move(failure);
+    return result;
+  }
+  return WellFormedRead(
+      impl, [&](TXmlToDomParser& parser) { return parser.FileToDocument(fileName); });
+}
+
+TdomReadResult domNamespaceReadFile(TDomImplementation& impl, const std::string& fileName) {
+  TdomReadResult result;
+  result.ReadFailure = ReadFailureOf(fileName);
+  if (!result.ReadFailure.empty()) return result;
+  TRecordCollector collector(impl, result.Errors);
+  result.Document = TdomDocumentHandle(&impl, domReadNamespaceDocument(impl, fileName));
+  return result;
+}
+
+TdomReadResult domNamespaceReadBytes(TDomImplementation& impl, std::string_view bytes,
+                                     const std::u16string& systemId) {
+  TdomReadResult result;
+  TRecordCollector collector(impl, result.Errors);
+  TStringStream stream{std::string(bytes)};
+  result.Document =
+      TdomDocumentHandle(&impl, domReadNamespaceDocument(impl, stream, systemId));
+  return result;
+}
+
+TdomReadResult domWellFormedReadBytes(TDomImplementation& impl, std::string_view bytes,
+                                      const std::u16string& systemId) {
+  return WellFormedRead(impl, [&](TXmlToDomParser& parser) {
+    TStringStream stream{std::string(bytes)};
+    TdomDocument* document = parser.StreamToDocument(&stream);
+    document->setSystemId(systemId);
+    return document;
+  });
 }

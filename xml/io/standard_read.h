@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "xml/io/dom_error.h"
+#include "xml/core/dom_error.h"
 
 class TDomImplementation;
 class TStream;
@@ -74,3 +74,18 @@ TdomReadResult domStandardReadStream(TDomImplementation& impl, TStream& stream,
                                      const std::u16string& systemId);
 TdomReadResult domStandardReadBytes(TDomImplementation& impl, std::string_view bytes,
                                     const std::u16string& systemId);
+
+// The first step alone: the text parsed without namespace processing and
+// not validated, as a well-formedness check needs it. Records and read
+// failures come back as from the standard read.
+TdomReadResult domWellFormedReadFile(TDomImplementation& impl, const std::string& fileName);
+TdomReadResult domWellFormedReadBytes(TDomImplementation& impl, std::string_view bytes,
+                                      const std::u16string& systemId);
+
+// The parse with namespace processing and not validated: the internal
+// subset's attribute defaults are added first (one may declare a prefix),
+// so the namespace constraints are those the standard read checks. What a
+// well-formedness check with namespaces and a namespace-aware copy need.
+TdomReadResult domNamespaceReadFile(TDomImplementation& impl, const std::string& fileName);
+TdomReadResult domNamespaceReadBytes(TDomImplementation& impl, std::string_view bytes,
+                                     const std::u16string& systemId);

@@ -5,8 +5,9 @@
 
 #include "unicode/codecs.h"
 #include "unicode/encoding_registry.h"
-#include "xml/dom/dom_exception.h"
-#include "xml/dom/name_value_list.h"
+#include "xml/core/dom_exception.h"
+#include "xml/core/error_codes.h"
+#include "xml/core/name_value_list.h"
 #include "xml/io/output_source.h"
 
 namespace {
@@ -83,7 +84,7 @@ bool TXmlStreamBuilder::WriteRaw(TXmlCustomReader* sender, TdomLocator* locator,
     FOutputSource->WriteRaw(text);
     return true;
   } catch (const Exception&) {
-    ReportError(sender, 43, locator, text);
+    ReportError(sender, ecInvalidCharacter, locator, text);
     return false;
   }
 }
@@ -95,7 +96,7 @@ bool TXmlStreamBuilder::WriteText(TXmlCustomReader* sender, TdomLocator* locator
     FOutputSource->WriteText(text);
     return true;
   } catch (const Exception&) {
-    ReportError(sender, 43, locator, text);
+    ReportError(sender, ecInvalidCharacter, locator, text);
     return false;
   }
 }
@@ -125,7 +126,7 @@ bool TXmlStreamBuilder::SelectEncoding(TXmlCustomReader* sender, TdomLocator* lo
   } else {
     encoding = ResolveEncoding(name);
     if (!IsUnicodeForm(encoding) && !(IsSingleByteEncoding(encoding) && EncoderOf(encoding))) {
-      ReportError(sender, 78, locator, name);
+      ReportError(sender, ecEncodingNotSupported, locator, name);
       return false;
     }
   }
@@ -135,7 +136,7 @@ bool TXmlStreamBuilder::SelectEncoding(TXmlCustomReader* sender, TdomLocator* lo
     bool mark = encoding == etUTF_8 ? FUseByteOrderMark : !IsSingleByteEncoding(encoding);
     if (mark) FOutputSource->WriteByteOrderMark();
   } catch (const Exception&) {
-    ReportError(sender, 78, locator, name);
+    ReportError(sender, ecEncodingNotSupported, locator, name);
     return false;
   }
   return true;

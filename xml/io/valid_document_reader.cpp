@@ -1,9 +1,6 @@
 #include "xml/io/valid_document_reader.h"
 
-#include <filesystem>
-#include <fstream>
 #include <optional>
-#include <ostream>
 #include <unordered_map>
 #include <vector>
 
@@ -11,11 +8,15 @@
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/io/dom_builder.h"
-#include "xml/io/dom_error.h"
+#include "xml/core/dom_error.h"
 #include "xml/io/dom_reader.h"
-#include "xml/io/locator.h"
+#include "xml/core/locator.h"
 #include "xml/io/xml_handler.h"
 #include "xml/io/xml_to_dom_parser.h"
+#include "xml/dom/attr.h"
+#include "xml/dom/element.h"
+#include "xml/schema/as_model.h"
+#include "xml/schema/validation_walk.h"
 
 namespace {
 
@@ -32,6 +33,17 @@ class TElementPositions : public TXmlCustomHandler {
                     TdomNameValueList*) override {
     if (TdomNode* element = FBuilder.ReferenceNode()) {
       FElements.push_back({element, locator->StartLine(), locator->StartColumn(),
+                           locator->EndLine(), locator->EndColumn()});
+    }
+    return true;
+  }
+
+  // The document type declaration, for records about the subset's
+  // declarations that only a later step finds.
+  bool Doctype(TXmlCustomReader*, TdomLocator* locator, std::u16string&, std::u16string&,
+               std::u16string&, std::u16string&) override {
+    if (TdomNode* document = FBuilder.ReferenceNode(); document && document->lastChild()) {
+      FElements.push_back({document->lastChild(), locator->StartLine(), locator->StartColumn(),
                            locator->EndLine(), locator->EndColumn()});
     }
     return true;
@@ -105,7 +117,7 @@ class TErrorCounter {
 
 TdomDocument* domRebuildWithNamespaces(TDomImplementation& impl, TdomDocument* plain) {
   TdomDocument* result = impl.createDocument(u"dummy", nullptr);
-  result->clearChildren();
+  result->freeAllNodes();
   TXmlStandardDomReader reader;
   TXmlDocBuilder builder;
   reader.SetDOMImpl(&impl);
@@ -130,7 +142,7 @@ TdomDocument* validateAndRebuild(TDomImplementation& impl, TdomDocument* parsed,
                                  const TErrorCounter& errors) {
   TdomDocument* result = nullptr;
   try {
-    bool valid = parsed->prepareSchema() && parsed->validateDocument(0) && errors.count() == 0;
+    bool valid = parsed->prepareSchema() && parsed->validateDocument(rmExpand) && errors.count() == 0;
     if (valid) {
       result = domRebuildWithNamespaces(impl, parsed);
       if (result && errors.count() != 0) impl.freeDocument(result);
@@ -166,6 +178,85 @@ TdomDocument* readValidDocument(TDomImplementation& impl, Parse parse) {
 
 }  // namespace
 
+namespace {
+
+// The declared defaults an element lacks, added as unspecified attributes
+// with their literals, as validation would add them.
+void addAttributeDefaults(TdomDocument& document) {
+  TdomASModelCollection* models = document.asModels();
+  if (!models || models->length() == 0) return;
+  for (TdomNode* node = document.documentElement(); node;
+       node = nextInPreorder(node, document.documentElement())) {
+    if (node->nodeType() != ELEMENT_NODE) continue;
+    auto* element = static_cast<TdomElement*>(node);
+    for (int m = 0; m < models->length(); ++m) {
+      const TdomASElementDecl* decl = models->item(m)->findElementDecl(element->nodeName());
+      if (!decl) continue;
+      for (const TdomASAttributeDecl* attrDecl : decl->attributeDecls()) {
+        if (attrDecl->defaultKind() != dkDefault && attrDecl->defaultKind() != dkFixed) continue;
+        if (element->hasAttribute(attrDecl->name())) continue;
+        TdomAttr* attr = document.createAttribute(attrDecl->name());
+        attr->setNodeValue(attrDecl->defaultValue());
+        attr->setSpecified(false);
+        element->setAttributeNode(attr);
+      }
+    }
+  }
+}
+
+template <class Parse>
+TdomDocument* readNamespaceDocument(TDomImplementation& impl, Parse parse) {
+  TXmlToDomParser parser;
+  parser.SetDOMImpl(&impl);
+  TElementPositions positions(parser.DocBuilder());
+  parser.DocBuilder().SetNextHandler(&positions);
+  TErrorCounter errors(impl, &positions);
+  TdomDocument* parsed = nullptr;
+  try {
+    parsed = parse(parser);
+  } catch (const Exception&) {
+    return nullptr;
+  }
+  TdomDocument* result = nullptr;
+  try {
+    bool prepared;
+    {
+      // The parse has checked the subset's well-formedness; what the
+      // schema step finds beside is validity, not asked here.
+      TdomErrorEvent outer = impl.OnError;
+      impl.OnError = [&outer](TDomImplementation* sender, TdomError* error, bool& go) {
+        if (error->Severity() == SEVERITY_FATAL_ERROR && outer) outer(sender, error, go);
+      };
+      prepared = parsed->prepareSchema();
+      impl.OnError = outer;
+    }
+    if (prepared) addAttributeDefaults(*parsed);
+    result = domRebuildWithNamespaces(impl, parsed);
+  } catch (const Exception&) {
+    if (result) impl.freeDocument(result);
+    result = nullptr;
+  }
+  impl.freeDocument(parsed);
+  impl.freeOrphanedASModels();
+  return result;
+}
+
+}  // namespace
+
+TdomDocument* domReadNamespaceDocument(TDomImplementation& impl, const std::string& fileName) {
+  return readNamespaceDocument(
+      impl, [&](TXmlToDomParser& parser) { return parser.FileToDocument(fileName); });
+}
+
+TdomDocument* domReadNamespaceDocument(TDomImplementation& impl, TStream& stream,
+                                       const std::u16string& systemId) {
+  return readNamespaceDocument(impl, [&](TXmlToDomParser& parser) {
+    TdomDocument* parsed = parser.StreamToDocument(&stream);
+    parsed->setSystemId(systemId);
+    return parsed;
+  });
+}
+
 TdomDocument* domReadValidDocument(TDomImplementation& impl, const std::string& fileName) {
   return readValidDocument(
       impl, [&](TXmlToDomParser& parser) { return parser.FileToDocument(fileName); });
@@ -178,28 +269,4 @@ TdomDocument* domReadValidDocument(TDomImplementation& impl, TStream& stream,
     parsed->setSystemId(systemId);
     return parsed;
   });
-}
-
-int vekxmlValid(const std::vector<std::string>& files, const TValidErrorPrinter& printError,
-                std::ostream& err) {
-  if (files.empty()) {
-    err << "usage: vekxml valid FILE...\n";
-    return 2;
-  }
-  int status = 0;
-  for (const std::string& file : files) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec) || !std::ifstream(file, std::ios::binary)) {
-      err << "vekxml: cannot read " << file << "\n";
-      status = 2;
-      continue;
-    }
-    TDomImplementation impl;
-    impl.OnError = [&](TDomImplementation*, TdomError* error, bool&) {
-      if (printError) printError(file, *error);
-    };
-    TdomDocument* document = domReadValidDocument(impl, file);
-    if (!document && status == 0) status = 1;
-  }
-  return status;
 }

@@ -14,10 +14,7 @@
 // file invalid, so a validity error found while the DTD is read (a second
 // declaration of an element type, say) is not let through.
 
-#include <functional>
-#include <iosfwd>
 #include <string>
-#include <vector>
 
 class TDomImplementation;
 class TStream;
@@ -29,16 +26,16 @@ class TdomError;
 // constraint fails (reported through OnError). plain is left as it is.
 TdomDocument* domRebuildWithNamespaces(TDomImplementation& impl, TdomDocument* plain);
 
+// Steps 1, 2 and 4 without validation: the text parsed, the attribute
+// defaults of its internal subset added (a default may declare a prefix),
+// and the tree rebuilt with namespace processing; owned by impl, or none.
+// Only fatal records of the schema step are passed on: validity is not
+// asked.
+TdomDocument* domReadNamespaceDocument(TDomImplementation& impl, const std::string& fileName);
+TdomDocument* domReadNamespaceDocument(TDomImplementation& impl, TStream& stream,
+                                       const std::u16string& systemId);
 // The namespace-aware document, owned by impl, or none.
 TdomDocument* domReadValidDocument(TDomImplementation& impl, const std::string& fileName);
 // The same for a stream; systemId is the document's location.
 TdomDocument* domReadValidDocument(TDomImplementation& impl, TStream& stream,
                                    const std::u16string& systemId);
-
-// "vekxml valid FILE...": reads each file with domReadValidDocument and hands
-// every error record, with the file's name, to printError. Answers the exit
-// status: 0 when every file is valid, 1 when one is not well-formed or not
-// valid, 2 without files or when a file cannot be read (reported on err).
-using TValidErrorPrinter = std::function<void(const std::string& fileName, const TdomError& error)>;
-int vekxmlValid(const std::vector<std::string>& files, const TValidErrorPrinter& printError,
-                std::ostream& err);

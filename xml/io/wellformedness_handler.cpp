@@ -7,11 +7,20 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "base/exception.h"
 #include "unicode/utf16.h"
-#include "xml/dom/dom_exception.h"
-#include "xml/dom/name_value_list.h"
-#include "xml/dom/xml_chars.h"
-#include "xml/dom/xml_names.h"
+#include "xml/core/dom_error.h"
+#include "xml/core/dom_exception.h"
+#include "xml/core/error_codes.h"
+#include "xml/core/locator.h"
+#include "xml/core/name_value_list.h"
+#include "xml/core/xml_chars.h"
+#include "xml/core/xml_names.h"
+#include "xml/dom/dom_implementation.h"
+#include "xml/io/dtd_to_as_parser.h"
+#include "xml/io/xml_reader.h"
+#include "xml/schema/as_declarations.h"
+#include "xml/schema/as_model.h"
 
 namespace {
 
@@ -64,7 +73,7 @@ bool ScanAttributeValue(const std::u16string& value, Report report) {
   bool go = true;
   const std::size_t n = value.size();
   if (value.find(u'&') == std::u16string::npos) {
-    if (!IsChars(value) || value.find(u'<') != std::u16string::npos) go = report(41, value);
+    if (!IsChars(value) || value.find(u'<') != std::u16string::npos) go = report(ecInvalidAttributeValue, value);
     return go;
   }
   std::size_t i = 0;
@@ -73,32 +82,227 @@ bool ScanAttributeValue(const std::u16string& value, Report report) {
     if (c == u'&') {
       std::size_t end = value.find(u';', i + 1);
       if (end == std::u16string::npos) {
-        go = report(41, value);
+        go = report(ecInvalidAttributeValue, value);
         break;
       }
       std::u16string_view ref(value.data() + i + 1, end - i - 1);
       std::u16string text(value, i, end - i + 1);
       if (!ref.empty() && ref[0] == u'#') {
-        if (!IsGoodCharRef(ref)) go = report(44, text);
+        if (!IsGoodCharRef(ref)) go = report(ecInvalidCharacterReference, text);
       } else if (!MatchesName(ref)) {
-        go = report(47, text);
+        go = report(ecInvalidEntityName, text);
       }
       i = end + 1;
       continue;
     }
     if (c == u'<') {
-      go = report(41, value);
+      go = report(ecInvalidAttributeValue, value);
     } else if (IsHighSurrogate(c) && i + 1 < n && IsLowSurrogate(value[i + 1])) {
       ++i;
     } else if (!UnitIsXmlChar(c) || IsHighSurrogate(c) || IsLowSurrogate(c)) {
-      go = report(41, value);
+      go = report(ecInvalidAttributeValue, value);
     }
     ++i;
   }
   return go;
 }
 
+// Whether the internal subset refers to a parameter entity anywhere: such a
+// reference may bring declarations the reader does not see. Literals,
+// comments and processing instructions are passed over; "<!ENTITY %" is a
+// declaration, not a reference.
+bool HasParameterEntityReference(std::u16string_view subset) {
+  const std::size_t n = subset.size();
+  std::size_t i = 0;
+  while (i < n) {
+    const char16_t c = subset[i];
+    if (subset.substr(i, 4) == u"<!--") {
+      std::size_t end = subset.find(u"-->", i + 4);
+      if (end == std::u16string_view::npos) return false;
+      i = end + 3;
+    } else if (subset.substr(i, 2) == u"<?") {
+      std::size_t end = subset.find(u"?>", i + 2);
+      if (end == std::u16string_view::npos) return false;
+      i = end + 2;
+    } else if (c == u'"' || c == u'\'') {
+      std::size_t end = subset.find(c, i + 1);
+      if (end == std::u16string_view::npos) return false;
+      i = end + 1;
+    } else if (c == u'%' && i + 1 < n && !CharIsSpace(subset[i + 1])) {
+      return true;
+    } else {
+      ++i;
+    }
+  }
+  return false;
+}
+
+// Follows the schema builder in the chain that reads the internal subset,
+// so that each attribute default is checked with the entities declared
+// before it, at the place of its declaration.
+class TSubsetDefaultsCheck : public TXmlCustomDTDHandler {
+ public:
+  explicit TSubsetDefaultsCheck(TXmlWFTestContentHandler& owner) : FOwner(owner) {}
+  bool AttributeDefinition(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& name,
+                           std::u16string& attType, std::u16string& bracket,
+                           std::u16string& defaultDecl, std::u16string& attValue) override {
+    if (!FOwner.CheckAttributeReferences(sender, locator, attValue)) return false;
+    return TXmlCustomDTDHandler::AttributeDefinition(sender, locator, name, attType, bracket,
+                                                     defaultDecl, attValue);
+  }
+
+ private:
+  TXmlWFTestContentHandler& FOwner;
+};
+
 }  // namespace
+
+TXmlWFTestContentHandler::TXmlWFTestContentHandler() = default;
+
+TXmlWFTestContentHandler::~TXmlWFTestContentHandler() { DropSubset(); }
+
+void TXmlWFTestContentHandler::DropSubset() {
+  if (FSubset && FSubsetImpl) FSubsetImpl->freeASModel(FSubset);
+  FSubset = nullptr;
+  FSubsetRead = false;
+  FFindings[0].clear();
+  FFindings[1].clear();
+}
+
+bool TXmlWFTestContentHandler::ReadInternalSubset(TXmlCustomReader* sender, TdomLocator* locator,
+                                                  const std::u16string& subset) {
+  if (!FSubsetImpl) FSubsetImpl = std::make_unique<TDomImplementation>();
+  std::int32_t subsetLine = -1;
+  std::int32_t subsetColumn = -1;
+  const bool positioned = sender && sender->InternalSubsetStart(subsetLine, subsetColumn);
+  const std::u16string uri = locator ? locator->Uri() : std::u16string();
+  bool go = true;
+  // Positions in the subset count from its first character; in the
+  // document it follows the "[". Only fatal records are passed on: the
+  // others concern validity, which the schema preparation reports.
+  FSubsetImpl->OnError = [&](TDomImplementation*, TdomError* error, bool& next) {
+    if (error->Severity() != SEVERITY_FATAL_ERROR) return;
+    const TdomLocator& at = error->Location();
+    auto place = [&](std::int32_t line, std::int32_t column, std::int32_t& l, std::int32_t& c) {
+      if (!positioned || line <= 0) {
+        l = locator ? locator->StartLine() : -1;
+        c = locator ? locator->StartColumn() : -1;
+      } else {
+        l = subsetLine + line - 1;
+        c = line == 1 ? subsetColumn + column : column;
+      }
+    };
+    std::int32_t sl, sc, el, ec;
+    place(at.StartLine(), at.StartColumn(), sl, sc);
+    place(at.EndLine(), at.EndColumn(), el, ec);
+    TdomLocator where(sl, sc, el, ec, -1, nullptr, uri);
+    next = go = ReportError(sender, error->Code(), &where, error->RelatedText());
+  };
+  FSubset = FSubsetImpl->createASModel();
+  FSubset->setLocation(uri);
+  TDtdToASParser parser;
+  parser.SetDOMImpl(FSubsetImpl.get());
+  TSubsetDefaultsCheck defaults(*this);
+  parser.ASBuilder().SetNextHandler(&defaults);
+  FReadingSubset = true;
+  try {
+    parser.IntWideStringToAS(subset, u"", uri, FSubset);
+    FSubsetRead = true;
+  } catch (const Exception&) {
+    // What could not be read may have declared entities.
+    FEntitiesKnown = false;
+  }
+  FReadingSubset = false;
+  FSubsetImpl->OnError = nullptr;
+  FFindings[0].clear();
+  FFindings[1].clear();
+  if (!FInDocument) DropSubset();  // reset while it was read
+  return go;
+}
+
+TXmlWFTestContentHandler::TFinding TXmlWFTestContentHandler::FindingOf(
+    const TdomASEntityDecl* decl, bool inAttribute) {
+  auto& cache = FFindings[inAttribute ? 1 : 0];
+  if (auto it = cache.find(decl); it != cache.end()) return it->second;
+  // While the subset is read, an entity may refer to one declared later.
+  const bool undeclaredIsFinding = FEntitiesKnown && !FReadingSubset;
+  auto own = [&](const TdomASEntityDecl* d) -> TFinding {
+    if (inAttribute) {
+      if (d->isExternal()) return {ecAttributeValueRefersToExternalEntity, d->name()};
+      if (d->replacementText().find(u'<') != std::u16string::npos) return {ecLessThanInAttributeEntity, d->name()};
+    } else if (!d->isParsed()) {
+      return {ecUnparsedEntityReference, d->name()};
+    }
+    if (d->status() == esNotWellFormed) return {ecEntityWithoutProperMarkup, d->name()};
+    return {};
+  };
+  TFinding found = own(decl);
+  if (found.code) return cache[decl] = found;
+  struct TFrame {
+    const TdomASEntityDecl* decl;
+    std::size_t next;
+  };
+  std::vector<TFrame> stack{{decl, 0}};
+  std::unordered_set<const TdomASEntityDecl*> onPath{decl};
+  while (!stack.empty() && !found.code) {
+    TFrame& frame = stack.back();
+    const auto& pieces = frame.decl->pieces();
+    if (frame.next >= pieces.size()) {
+      cache.emplace(frame.decl, TFinding{});
+      onPath.erase(frame.decl);
+      stack.pop_back();
+      continue;
+    }
+    const TdomASEntityModel& piece = pieces[frame.next++];
+    if (piece.kind != emEntityRef) continue;
+    const TdomASEntityDecl* sub = FSubset->findEntityDecl(piece.text);
+    if (!sub) {
+      if (undeclaredIsFinding && !IsPredefinedEntityName(piece.text)) found = {ecInvalidEntityName, piece.text};
+      continue;
+    }
+    if (onPath.count(sub)) {
+      found = {ecRecursiveReference, sub->name()};
+      continue;
+    }
+    if (auto it = cache.find(sub); it != cache.end()) {
+      found = it->second;
+      continue;
+    }
+    found = own(sub);
+    if (found.code) continue;
+    onPath.insert(sub);
+    stack.push_back({sub, 0});
+  }
+  for (const TFrame& frame : stack) cache[frame.decl] = found;
+  return found;
+}
+
+bool TXmlWFTestContentHandler::CheckEntityReference(TXmlCustomReader* sender,
+                                                    TdomLocator* locator,
+                                                    const std::u16string& name, bool inAttribute) {
+  const TdomASEntityDecl* decl = FSubset ? FSubset->findEntityDecl(name) : nullptr;
+  if (!decl) {
+    if (!FEntitiesKnown || IsPredefinedEntityName(name)) return true;
+    return ReportError(sender, ecInvalidEntityName, locator, name);
+  }
+  TFinding finding = FindingOf(decl, inAttribute);
+  return finding.code ? ReportError(sender, finding.code, locator, finding.name) : true;
+}
+
+bool TXmlWFTestContentHandler::CheckAttributeReferences(TXmlCustomReader* sender,
+                                                        TdomLocator* locator,
+                                                        const std::u16string& value) {
+  bool go = true;
+  std::size_t i = 0;
+  while (go && (i = value.find(u'&', i)) != std::u16string::npos) {
+    std::size_t end = value.find(u';', i + 1);
+    if (end == std::u16string::npos) break;
+    if (value[i + 1] != u'#')
+      go = CheckEntityReference(sender, locator, value.substr(i + 1, end - i - 1), true);
+    i = end + 1;
+  }
+  return go;
+}
 
 int TXmlWFTestContentHandler::CheckAttributeValue(const std::u16string& value) {
   int first = 0;
@@ -117,15 +321,17 @@ bool TXmlWFTestContentHandler::Start(TXmlCustomReader* sender, TdomLocator* loca
                                      const std::u16string& version, const std::u16string& encDl,
                                      bool documentMode) {
   if (FInDocument) throw EParserException(kInternalParserException);
+  DropSubset();
+  FEntitiesKnown = true;
   FElementStack.clear();
   FDepth = 0;
   FDocumentMode = documentMode;
   FInDocument = true;
   FDoctypeSeen = false;
   FRootSeen = false;
-  if (!encDl.empty() && !MatchesEncName(encDl)) return ReportError(sender, 52, locator, encDl);
+  if (!encDl.empty() && !MatchesEncName(encDl)) return ReportError(sender, ecInvalidXMLDeclaration, locator, encDl);
   if (!version.empty() && !MatchesVersionNum(version)) {
-    return ReportError(sender, 52, locator, version);
+    return ReportError(sender, ecInvalidXMLDeclaration, locator, version);
   }
   return true;
 }
@@ -134,6 +340,7 @@ bool TXmlWFTestContentHandler::StartDocument(TXmlCustomReader* sender, TdomLocat
                                              std::u16string& version, std::u16string& encDl,
                                              TdomStandalone& sdDl) {
   if (OnStartDocument) OnStartDocument(sender, locator, version, encDl, sdDl);
+  FStandalone = sdDl;
   if (!Start(sender, locator, version, encDl, true)) return false;
   return NextHandler() ? NextHandler()->StartDocument(sender, locator, version, encDl, sdDl) : true;
 }
@@ -142,6 +349,7 @@ bool TXmlWFTestContentHandler::StartDocumentFragment(TXmlCustomReader* sender, T
                                                      std::u16string& version, std::u16string& encDl,
                                                      TdomStandalone& sdDl) {
   if (OnStartDocumentFragment) OnStartDocumentFragment(sender, locator, version, encDl, sdDl);
+  FStandalone = sdDl;
   if (!Start(sender, locator, version, encDl, false)) return false;
   return NextHandler() ? NextHandler()->StartDocumentFragment(sender, locator, version, encDl, sdDl)
                        : true;
@@ -152,8 +360,8 @@ bool TXmlWFTestContentHandler::EndDocument(TXmlCustomReader* sender, TdomLocator
   CheckInDocument();
   FInDocument = false;
   bool go = true;
-  if (FDepth > 0) go = ReportError(sender, 54, locator, FElementStack[FDepth - 1]);
-  if (go && !FRootSeen) go = ReportError(sender, 60, locator, u"");
+  if (FDepth > 0) go = ReportError(sender, ecMissingEndTag, locator, FElementStack[FDepth - 1]);
+  if (go && !FRootSeen) go = ReportError(sender, ecRootElementNotFound, locator, u"");
   FDoctypeSeen = false;
   FRootSeen = false;
   if (!go) return false;
@@ -165,7 +373,7 @@ bool TXmlWFTestContentHandler::EndDocumentFragment(TXmlCustomReader* sender, Tdo
   CheckInDocument();
   FInDocument = false;
   bool go = true;
-  if (FDepth > 0) go = ReportError(sender, 54, locator, FElementStack[FDepth - 1]);
+  if (FDepth > 0) go = ReportError(sender, ecMissingEndTag, locator, FElementStack[FDepth - 1]);
   FDoctypeSeen = false;
   FRootSeen = false;
   if (!go) return false;
@@ -178,9 +386,9 @@ bool TXmlWFTestContentHandler::StartElement(TXmlCustomReader* sender, TdomLocato
   if (OnStartElement) OnStartElement(sender, locator, tagName, attributes);
   CheckInDocument();
   bool go = true;
-  if (!MatchesName(tagName)) go = ReportError(sender, 46, locator, tagName);
+  if (!MatchesName(tagName)) go = ReportError(sender, ecInvalidElementName, locator, tagName);
   if (go && FDepth == 0 && FDocumentMode && FRootSeen) {
-    go = ReportError(sender, 39, locator, tagName);
+    go = ReportError(sender, ecDoubleRootElement, locator, tagName);
   }
   FRootSeen = true;
   // The slots of closed elements are reused, so a name costs no allocation
@@ -207,13 +415,16 @@ bool TXmlWFTestContentHandler::StartElement(TXmlCustomReader* sender, TdomLocato
     } else {
       for (int j = 0; j < i && !duplicate; ++j) duplicate = attributes->Names(j) == name;
     }
-    if (duplicate) go = ReportError(sender, 37, locator, name);
-    if (go && !MatchesName(name)) go = ReportError(sender, 40, locator, name);
+    if (duplicate) go = ReportError(sender, ecDoubleAttributeName, locator, name);
+    if (go && !MatchesName(name)) go = ReportError(sender, ecInvalidAttributeName, locator, name);
     if (go) {
       go = ScanAttributeValue(attributes->Values(i), [&](int code, const std::u16string& text) {
         return ReportError(sender, code, locator, text);
       });
     }
+    if (go && FDocumentMode && FChecksEntities &&
+        attributes->Values(i).find(u'&') != std::u16string::npos)
+      go = CheckAttributeReferences(sender, locator, attributes->Values(i));
   }
   if (!go) return false;
   return NextHandler() ? NextHandler()->StartElement(sender, locator, tagName, attributes) : true;
@@ -226,10 +437,10 @@ bool TXmlWFTestContentHandler::EndElement(TXmlCustomReader* sender, TdomLocator*
   bool go = true;
   // A name equal to the innermost open element's was checked at its start tag.
   const bool matches = FDepth > 0 && FElementStack[FDepth - 1] == tagName;
-  if (!matches && !MatchesName(tagName)) go = ReportError(sender, 46, locator, tagName);
+  if (!matches && !MatchesName(tagName)) go = ReportError(sender, ecInvalidElementName, locator, tagName);
   if (go) {
     if (!matches) {
-      go = ReportError(sender, 57, locator, tagName);
+      go = ReportError(sender, ecEndTagWithoutStartTag, locator, tagName);
     } else {
       --FDepth;
     }
@@ -243,9 +454,9 @@ bool TXmlWFTestContentHandler::PCDATA(TXmlCustomReader* sender, TdomLocator* loc
   if (OnPCDATA) OnPCDATA(sender, locator, data);
   CheckInDocument();
   bool go = true;
-  if (!IsChars(data)) go = ReportError(sender, 43, locator, data);
+  if (!IsChars(data)) go = ReportError(sender, ecInvalidCharacter, locator, data);
   if (go && FDocumentMode && !FRootSeen && !MatchesWhiteSpace(data)) {
-    go = ReportError(sender, 59, locator, data);
+    go = ReportError(sender, ecCharactersOutsideRootElement, locator, data);
   }
   if (!go) return false;
   return NextHandler() ? NextHandler()->PCDATA(sender, locator, data) : true;
@@ -256,8 +467,8 @@ bool TXmlWFTestContentHandler::CDATA(TXmlCustomReader* sender, TdomLocator* loca
   if (OnCDATA) OnCDATA(sender, locator, data);
   CheckInDocument();
   bool go = true;
-  if (!MatchesCDataContent(data)) go = ReportError(sender, 42, locator, data);
-  if (go && FDocumentMode && !FRootSeen) go = ReportError(sender, 59, locator, data);
+  if (!MatchesCDataContent(data)) go = ReportError(sender, ecInvalidCDATASection, locator, data);
+  if (go && FDocumentMode && !FRootSeen) go = ReportError(sender, ecCharactersOutsideRootElement, locator, data);
   if (!go) return false;
   return NextHandler() ? NextHandler()->CDATA(sender, locator, data) : true;
 }
@@ -267,9 +478,9 @@ bool TXmlWFTestContentHandler::Comment(TXmlCustomReader* sender, TdomLocator* lo
   if (OnComment) OnComment(sender, locator, data);
   CheckInDocument();
   bool go = true;
-  if (data.find(u"--") != std::u16string::npos) go = ReportError(sender, 45, locator, u"--");
-  if (go && !data.empty() && data.back() == u'-') go = ReportError(sender, 45, locator, u"-");
-  if (go && !IsChars(data)) go = ReportError(sender, 43, locator, data);
+  if (data.find(u"--") != std::u16string::npos) go = ReportError(sender, ecInvalidComment, locator, u"--");
+  if (go && !data.empty() && data.back() == u'-') go = ReportError(sender, ecInvalidComment, locator, u"-");
+  if (go && !IsChars(data)) go = ReportError(sender, ecInvalidCharacter, locator, data);
   if (!go) return false;
   return NextHandler() ? NextHandler()->Comment(sender, locator, data) : true;
 }
@@ -279,9 +490,9 @@ bool TXmlWFTestContentHandler::ProcessingInstruction(TXmlCustomReader* sender, T
   if (OnProcessingInstruction) OnProcessingInstruction(sender, locator, targ, data);
   CheckInDocument();
   bool go = true;
-  if (!MatchesName(targ) || IsXmlLiteral(targ)) go = ReportError(sender, 48, locator, targ);
-  if (go && data.find(u"?>") != std::u16string::npos) go = ReportError(sender, 48, locator, u"?>");
-  if (go && !IsChars(data)) go = ReportError(sender, 43, locator, data);
+  if (!MatchesName(targ) || IsXmlLiteral(targ)) go = ReportError(sender, ecInvalidProcessingInstruction, locator, targ);
+  if (go && data.find(u"?>") != std::u16string::npos) go = ReportError(sender, ecInvalidProcessingInstruction, locator, u"?>");
+  if (go && !IsChars(data)) go = ReportError(sender, ecInvalidCharacter, locator, data);
   if (!go) return false;
   return NextHandler() ? NextHandler()->ProcessingInstruction(sender, locator, targ, data) : true;
 }
@@ -291,10 +502,12 @@ bool TXmlWFTestContentHandler::EntityRef(TXmlCustomReader* sender, TdomLocator* 
   if (OnEntityRef) OnEntityRef(sender, locator, name);
   CheckInDocument();
   bool go = true;
-  if (!MatchesName(name)) go = ReportError(sender, 47, locator, name);
-  if (go && FDocumentMode && !FRootSeen) {
-    go = ReportError(sender, 59, locator, u"&" + name + u";");
+  if (!MatchesName(name)) go = ReportError(sender, ecInvalidEntityName, locator, name);
+  if (go && FDocumentMode && (!FRootSeen || FDepth == 0)) {
+    go = ReportError(sender, ecCharactersOutsideRootElement, locator, u"&" + name + u";");
   }
+  if (go && FDocumentMode && FChecksEntities)
+    go = CheckEntityReference(sender, locator, name, false);
   if (!go) return false;
   return NextHandler() ? NextHandler()->EntityRef(sender, locator, name) : true;
 }
@@ -305,12 +518,18 @@ bool TXmlWFTestContentHandler::Doctype(TXmlCustomReader* sender, TdomLocator* lo
   if (OnDoctype) OnDoctype(sender, locator, name, pubId, sysId, data);
   CheckInDocument();
   bool go = true;
-  if (FDoctypeSeen) go = ReportError(sender, 65, locator, name);
-  if (go && FRootSeen) go = ReportError(sender, 64, locator, name);
+  if (FDoctypeSeen) go = ReportError(sender, ecDoubleDoctypeDeclaration, locator, name);
+  if (go && FRootSeen) go = ReportError(sender, ecWrongOrder, locator, name);
   if (go && (!MatchesName(name) || !MatchesPubidChars(pubId) || !MatchesSystemLiteralBody(sysId))) {
-    go = ReportError(sender, 68, locator, name);
+    go = ReportError(sender, ecInvalidDoctypeDeclaration, locator, name);
   }
   FDoctypeSeen = true;
+  if (go && FDocumentMode && FChecksEntities) {
+    DropSubset();
+    FEntitiesKnown = FStandalone == STANDALONE_YES ||
+                     (pubId.empty() && sysId.empty() && !HasParameterEntityReference(data));
+    if (!data.empty()) go = ReadInternalSubset(sender, locator, data);
+  }
   if (!go) return false;
   return NextHandler() ? NextHandler()->Doctype(sender, locator, name, pubId, sysId, data) : true;
 }
@@ -333,6 +552,7 @@ bool TXmlWFTestContentHandler::EndPrefixMapping(TXmlCustomReader* sender, TdomLo
 }
 
 void TXmlWFTestContentHandler::Reset() {
+  if (!FReadingSubset) DropSubset();
   FInDocument = false;
   FDoctypeSeen = false;
   FRootSeen = false;

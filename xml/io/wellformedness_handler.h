@@ -4,14 +4,28 @@
 // processing instruction and attribute value syntax), reports failures with
 // their codes and passes every event on.
 
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "xml/dom/document.h"
 #include "xml/io/xml_handler.h"
 
+class TDomImplementation;
+class TdomASEntityDecl;
+class TdomASModel;
+
+// With a document type declaration, its internal subset is read with the
+// DTD reader and its well-formedness test, and the entity constraints are
+// checked against what it declares: every entity referred to is declared
+// (where nothing outside the subset can declare it), parsed, and free of
+// recursion; attribute values and defaults refer to no external entity and
+// to none whose replacement text holds "<".
 class TXmlWFTestContentHandler : public TXmlCustomContentHandler {
  public:
-  TXmlWFTestContentHandler() = default;
+  TXmlWFTestContentHandler();
+  ~TXmlWFTestContentHandler() override;
 
   bool CDATA(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& data) override;
   bool Comment(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& data) override;
@@ -38,10 +52,33 @@ class TXmlWFTestContentHandler : public TXmlCustomContentHandler {
                           std::u16string& uri) override;
   void Reset() override;
 
+  // Whether the internal subset is read and the entity constraints checked
+  // (true when new). Off, the entity constraints are left to validation,
+  // as for a tree built in code.
+  bool ChecksEntities() const { return FChecksEntities; }
+  void SetChecksEntities(bool value) { FChecksEntities = value; }
+
   // The well-formedness of an attribute value literal: 0, or 41, 44 or 47.
   static int CheckAttributeValue(const std::u16string& value);
 
+  // The entity constraints for a reference to name, in content or in an
+  // attribute value or default; reports through sender.
+  bool CheckEntityReference(TXmlCustomReader* sender, TdomLocator* locator,
+                            const std::u16string& name, bool inAttribute);
+  bool CheckAttributeReferences(TXmlCustomReader* sender, TdomLocator* locator,
+                                const std::u16string& value);
+
  private:
+  struct TFinding {
+    int code = 0;
+    std::u16string name;  // the entity concerned
+  };
+  // The first violation reachable from decl, or code 0.
+  TFinding FindingOf(const TdomASEntityDecl* decl, bool inAttribute);
+  bool ReadInternalSubset(TXmlCustomReader* sender, TdomLocator* locator,
+                          const std::u16string& subset);
+  void DropSubset();
+
   // Raises "Internal Parser Exception" outside a document.
   void CheckInDocument() const;
   bool Start(TXmlCustomReader* sender, TdomLocator* locator, const std::u16string& version,
@@ -54,4 +91,16 @@ class TXmlWFTestContentHandler : public TXmlCustomContentHandler {
   // The names of the open elements are the first FDepth entries.
   std::vector<std::u16string> FElementStack;
   std::size_t FDepth = 0;
+
+  bool FChecksEntities = true;
+  TdomStandalone FStandalone = STANDALONE_UNSPECIFIED;
+  // Whether every entity the document may refer to must be declared in
+  // what was read: no external subset and no parameter-entity reference
+  // could declare one unseen (or the document says it is standalone).
+  bool FEntitiesKnown = true;
+  bool FSubsetRead = false;  // the whole subset, not only a part of it
+  bool FReadingSubset = false;
+  std::unique_ptr<TDomImplementation> FSubsetImpl;
+  TdomASModel* FSubset = nullptr;
+  std::unordered_map<const TdomASEntityDecl*, TFinding> FFindings[2];  // content, attribute
 };

@@ -3,7 +3,8 @@
 
 #include "xml/io/xml_handler.h"
 
-#include "xml/dom/dom_exception.h"
+#include "xml/core/dom_exception.h"
+#include "xml/core/error_codes.h"
 #include "xml/io/xml_reader.h"
 
 namespace {
@@ -134,7 +135,7 @@ bool TXmlCustomHandler::StartIntDtd(TXmlCustomReader*, TdomLocator*) { return tr
 bool TXmlCustomHandler::ResolveParameterEntity(const std::u16string&, std::u16string& value,
                                                int& errorCode) {
   value.clear();
-  errorCode = 33;
+  errorCode = ecUnresolvableParameterEntityReference;
   return true;
 }
 

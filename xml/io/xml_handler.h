@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "xml/dom/document.h"  // TdomStandalone
-#include "xml/dom/dom_base_component.h"
+#include "xml/core/dom_base_component.h"
 
 class TXmlCustomReader;
 class TdomLocator;

@@ -4,7 +4,7 @@
 #include "xml/io/xml_reader.h"
 
 #include "xml/dom/dom_implementation.h"
-#include "xml/io/dom_error.h"
+#include "xml/core/dom_error.h"
 
 TXmlCustomReader::~TXmlCustomReader() {
   SetNextHandler(nullptr);

@@ -32,6 +32,15 @@ class TXmlCustomReader : public TdomBaseComponent {
   // (without one: fatal codes stop). A stop resets the chain.
   virtual bool ReportError(int code, TdomLocator* locator, const std::u16string& relatedText);
 
+  // Where the internal subset of the last document type declaration sent
+  // begins: the line and column of its opening "[". False when the reader
+  // does not know (a tree has no positions).
+  virtual bool InternalSubsetStart(std::int32_t& line, std::int32_t& column) const {
+    (void)line;
+    (void)column;
+    return false;
+  }
+
  protected:
   void notification(TdomBaseComponent* component) override;
 

@@ -9,12 +9,12 @@
 #include "unicode/codecs.h"
 #include "unicode/encoding_registry.h"
 #include "xml/dom/document.h"
-#include "xml/dom/dom_exception.h"
+#include "xml/core/dom_exception.h"
 #include "xml/dom/dom_implementation.h"
-#include "xml/dom/wide_string_stream.h"
-#include "xml/io/dom_error.h"
+#include "xml/core/wide_string_stream.h"
+#include "xml/core/dom_error.h"
 #include "xml/io/input_source.h"
-#include "xml/io/locator.h"
+#include "xml/core/locator.h"
 
 namespace {
 
@@ -109,7 +109,7 @@ void TXmlToDomParser::CreateDocumentOnStart(TXmlCustomReader*, TdomLocator* loca
   if (FDocument) throw EParserException("Internal Parser error.");
   TdomDocument* doc = DOMImpl()->createEmptyDocument(locator ? locator->Uri() : std::u16string());
   try {
-    doc->clearChildren();
+    doc->freeAllNodes();
   } catch (...) {
     DOMImpl()->freeDocument(doc);
     throw;
@@ -131,9 +131,9 @@ bool TXmlToDomParser::ParseStreamAs(TStream* stream, const std::u16string& publi
   if (!stream) throw EAccessViolation("Stream not specified.");
   TXmlInputSource source(stream, publicId, systemId, FBufferSize, FTabWidth);
   if (source.HasMalformedDeclaration() || source.DeclarationType() == DT_TEXT_DECLARATION) {
-    return ReportParserError(52);
+    return ReportParserError(ecInvalidXMLDeclaration);
   }
-  if (source.HasEncodingConflict()) return ReportParserError(78);
+  if (source.HasEncodingConflict()) return ReportParserError(ecEncodingNotSupported);
   return fragment ? FDocReader.ParseFragment(&source) : FDocReader.ParseDocument(&source);
 }
 

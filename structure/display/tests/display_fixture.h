@@ -21,8 +21,8 @@
 #include "tests/support/test_app.h"
 #include "tests/support/test_support.h"
 #include "xml/dom/element.h"
-#include "xml/dom/namespaces.h"
-#include "xml/dom/uri.h"
+#include "xml/core/namespaces.h"
+#include "xml/core/uri.h"
 
 namespace vek_test {
 

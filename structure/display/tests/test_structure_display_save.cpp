@@ -8,7 +8,7 @@
 
 #include "structure/display/structure_file_writer.h"
 #include "structure/display/tests/display_fixture.h"
-#include "xml/dom/dom_exception.h"
+#include "xml/core/dom_exception.h"
 
 using namespace vek_test;
 

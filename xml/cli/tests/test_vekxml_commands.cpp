@@ -71,7 +71,7 @@ TEST_F(VekXml, UnreadableFilesAndUsageErrorsExitTwo) {
 
 TEST_F(VekXml, HelpExplainsBothCommands) {
   EXPECT_EQ(Run({"--help"}), 0);
-  EXPECT_THAT(out.str(), testing::HasSubstr("vekxml wf FILE..."));
+  EXPECT_THAT(out.str(), testing::HasSubstr("vekxml wf [--namespaces] FILE..."));
   EXPECT_THAT(out.str(), testing::HasSubstr("vekxml cat [--encoding NAME] [--bom] [--namespaces]"));
 }
 
@@ -131,6 +131,32 @@ TEST_F(VekXml, ValidRejectsInvalidAndMalformedFilesWithTheirRecords) {
 
   EXPECT_EQ(Run({"valid"}), 2);
   EXPECT_EQ(Run({"valid", (dir / "missing.xml").string()}), 2);
+}
+
+}  // namespace
+
+namespace {
+
+std::string Fixture(const std::string& name) {
+  return std::string(VEK_SOURCE_DIR) + "/xml/io/testdata/dtd/" + name;
+}
+
+TEST_F(VekXml, ValidReadsTheWorkbenchFixtures) {
+  EXPECT_EQ(Run({"valid", Fixture("structure_valid.xml")}), 0);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(Run({"valid", Fixture("structure_valid.xml"), Fixture("structure_invalid.xml")}), 1);
+  EXPECT_THAT(out.str(), testing::HasSubstr(" error 21: "));
+}
+
+// wf, cat and valid answer a file they cannot read in the same words.
+TEST_F(VekXml, EveryCommandReportsAnUnreadableFileAlike) {
+  const std::string missing = (dir / "missing.xml").string();
+  for (const char* command : {"wf", "valid", "cat"}) {
+    EXPECT_EQ(Run({command, missing}), 2) << command;
+    EXPECT_EQ(err.str(), "vekxml: cannot read " + missing + "\n") << command;
+    EXPECT_EQ(Run({command, dir.string()}), 2) << command;
+    EXPECT_EQ(err.str(), "vekxml: " + dir.string() + " is a directory\n") << command;
+  }
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "xml/dom/as_model.h"
+#include "xml/schema/as_model.h"
 #include "xml/dom/dom_implementation.h"
-#include "xml/io/dom_error.h"
+#include "xml/core/dom_error.h"
 #include "xml/io/dtd_to_as_parser.h"
 
 namespace {

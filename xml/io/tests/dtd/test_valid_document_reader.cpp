@@ -1,5 +1,5 @@
 // The standard read of a file: parse, prepare the schema, validate, rebuild
-// with namespaces; and the "valid" command built on it.
+// with namespaces.
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/dom/element.h"
-#include "xml/dom/namespaces.h"
-#include "xml/io/dom_error.h"
+#include "xml/core/namespaces.h"
+#include "xml/core/dom_error.h"
 #include "xml/io/valid_document_reader.h"
 
 namespace {
@@ -105,24 +105,6 @@ TEST(ValidDocumentReaderPositions, RecordsGetTheirElementsPosition) {
     EXPECT_EQ(it->Location().StartLine(), c.line) << c.body;
     EXPECT_EQ(it->Location().StartColumn(), c.column) << c.body;
   }
-}
-
-TEST(VekxmlValidTest, ExitStatusAndRecords) {
-  std::vector<std::string> messages;
-  auto print = [&](const std::string&, const TdomError& error) {
-    messages.push_back(std::to_string(error.Code()));
-  };
-  std::ostringstream err;
-  EXPECT_EQ(vekxmlValid({Fixture("structure_valid.xml")}, print, err), 0);
-  EXPECT_TRUE(messages.empty());
-  EXPECT_EQ(
-      vekxmlValid({Fixture("structure_valid.xml"), Fixture("structure_invalid.xml")}, print, err),
-      1);
-  EXPECT_NE(std::find(messages.begin(), messages.end(), "21"), messages.end());
-  EXPECT_EQ(vekxmlValid({Fixture("missing.xml")}, print, err), 2);
-  EXPECT_NE(err.str().find("missing.xml"), std::string::npos);
-  EXPECT_EQ(vekxmlValid({std::string(VEK_SOURCE_DIR) + "/xml/io/testdata/dtd"}, print, err), 2);
-  EXPECT_EQ(vekxmlValid({}, print, err), 2);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "parser_test_support.h"
 
 #include "base/stream.h"
-#include "xml/dom/name_value_list.h"
+#include "xml/core/name_value_list.h"
 #include "xml/io/input_source.h"
 
 namespace parser_test {

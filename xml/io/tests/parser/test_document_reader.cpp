@@ -23,8 +23,8 @@ TEST(DocumentReader, BadCharacterReferencesGiveCode44WithTheDigitsAsWritten) {
     const char* related;
   };
   for (Case c :
-       {Case{"<p>&#X41;</p>", "&xX41;"}, Case{"<p>&#1;</p>", "&x1;"},
-        Case{"<p>&#xFFFE;</p>", "&xFFFE;"}, Case{"<p>&#99999999999;</p>", "&x99999999999;"}}) {
+       {Case{"<p>&#X41;</p>", "&#X41;"}, Case{"<p>&#1;</p>", "&#1;"},
+        Case{"<p>&#xFFFE;</p>", "&#xFFFE;"}, Case{"<p>&#99999999999;</p>", "&#99999999999;"}}) {
     auto run = RunReader(c.text);
     EXPECT_FALSE(run.result) << c.text;
     ASSERT_FALSE(run.errors.empty()) << c.text;

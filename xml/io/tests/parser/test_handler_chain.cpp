@@ -8,7 +8,7 @@
 
 #include "parser_test_support.h"
 #include "xml/dom/document_type.h"
-#include "xml/dom/dom_exception.h"
+#include "xml/core/dom_exception.h"
 #include "xml/dom/element.h"
 #include "xml/io/dom_reader.h"
 

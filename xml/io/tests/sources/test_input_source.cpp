@@ -128,11 +128,6 @@ TEST(InputSourceTest, DetectsEncodingAndDeclaration) {
        DT_XML_DECLARATION, etIso_8859_1, false, false, u"1.0", u"latin1", STANDALONE_YES, u"é"},
       {"standalone no", "<?xml version='1.0' standalone=\"no\" ?>", DT_XML_DECLARATION, etUTF_8,
        false, false, u"1.0", u"", STANDALONE_NO, u""},
-      {"no white space", "<?xmlversion='1.0'?>", DT_XML_DECLARATION, etUTF_8, false, false, u"1.0",
-       u"", STANDALONE_UNSPECIFIED, u""},
-      {"no white space between attributes", "<?xml version='1.0'encoding='UTF-8'?>",
-       DT_XML_OR_TEXT_DECLARATION, etUTF_8, false, false, u"1.0", u"UTF-8", STANDALONE_UNSPECIFIED,
-       u""},
       {"spaces around equals", "<?xml version = \"1.0-a_b:c\"\tencoding =\n'UTF-8' ?>x",
        DT_XML_OR_TEXT_DECLARATION, etUTF_8, false, false, u"1.0-a_b:c", u"UTF-8",
        STANDALONE_UNSPECIFIED, u"x"},
@@ -179,6 +174,11 @@ TEST(InputSourceTest, MalformedDeclarationsRestartAfterTheMark) {
       "<?xml version='1.0'?",
       "<?xml version='1.0' junk='1'?>",
       "<?xml version='1\xFF'?>",  // bytes that do not decode
+      // Pseudo-attributes are apart by white space, also from "<?xml".
+      "<?xmlversion='1.0'?>",
+      "<?xml version='1.0'encoding='UTF-8'?>",
+      "<?xml version='1.0'standalone='yes'?>",
+      "<?xml version='1.0' encoding='UTF-8'standalone='yes'?>",
   };
   for (const std::string& bytes : cases) {
     SCOPED_TRACE(bytes);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/stream.h"
-#include "xml/dom/dom_exception.h"
+#include "xml/core/dom_exception.h"
 #include "xml/io/output_source.h"
 
 namespace {

@@ -1,0 +1,157 @@
+// The displays over the real browser, offscreen: the page a resource tab
+// reaches, the raw view behind the browser, and a note that carries script.
+
+#include <gtest/gtest.h>
+
+#include <QEventLoop>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <filesystem>
+#include <fstream>
+
+#include "display/cross_reference_display.h"
+#include "display/packet/display_packet.h"
+#include "display/resource_display.h"
+#include "tests/support/test_app.h"
+#include "xml/core/uri.h"
+
+namespace {
+
+QWebEngineView* View(TVekBrowser& browser) {
+  return qobject_cast<QWebEngineView*>(browser.Widget());
+}
+
+// Runs the event loop until the view has finished loading a page; the timer
+// only ends a wait that would otherwise hang the test.
+bool WaitForLoad(QWebEngineView* view) {
+  QEventLoop loop;
+  bool ok = false;
+  auto c = QObject::connect(view, &QWebEngineView::loadFinished, &loop, [&](bool success) {
+    ok = success;
+    loop.quit();
+  });
+  QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+  loop.exec();
+  QObject::disconnect(c);
+  return ok;
+}
+
+QString PlainText(QWebEngineView* view) {
+  QString text;
+  QEventLoop loop;
+  view->page()->toPlainText([&](const QString& t) {
+    text = t;
+    loop.quit();
+  });
+  QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+  loop.exec();
+  return text;
+}
+
+class DisplaysBrowserTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vek_test::App();
+    dir = std::filesystem::temp_directory_path() / ("vek_disp_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  std::string Page(const std::string& name, const std::string& body) {
+    const std::string path = (dir / name).string();
+    std::ofstream(path) << "<!DOCTYPE html><html><head><title>" << name << "</title></head><body>"
+                        << body << "</body></html>";
+    return path;
+  }
+  static std::u16string Url(const std::string& path) {
+    const std::string u = FilenameToFileUri(path, fuPlainDriveLetters);
+    return std::u16string(u.begin(), u.end());
+  }
+  std::filesystem::path dir;
+};
+
+TEST_F(DisplaysBrowserTest, ResourceTabReachesItsPage) {
+  const std::string text = Page("text.html", "<p>Gallia est omnis divisa</p>");
+  const std::string translation = Page("translation.html", "<p>Gaul as a whole</p>");
+  auto packet = std::make_unique<TVekDisplayPacket>();
+  packet->AddMappingLabel(u"m", u"Edition", u"");
+  packet->AddDisplay(u"m", u"d");
+  packet->AddDisplayLabel(u"m", u"d", u"BG 1.1", u"");
+  packet->AddResource(u"m", u"d", Url(text), u"text");
+  packet->AddResourceLabel(u"m", u"d", Url(text), u"Latin text", u"");
+  packet->AddResource(u"m", u"d", Url(translation), u"translation");
+  packet->AddResourceLabel(u"m", u"d", Url(translation), u"English translation", u"");
+
+  TVekResourceDisplay display;
+  display.resize(800, 600);
+  display.show();
+  QWebEngineView* view = View(display.Browser());
+  ASSERT_NE(view, nullptr);
+  display.SetPacket(std::move(packet));
+  EXPECT_EQ(display.MappingsTabCtrl()->tabText(0), "Edition");
+  EXPECT_EQ(display.DisplaysTabCtrl()->tabText(0), "BG 1.1");
+  ASSERT_EQ(display.ResourcesTabCtrl()->count(), 2);
+  EXPECT_EQ(display.ResourcesTabCtrl()->tabText(1), "English translation");
+  ASSERT_TRUE(WaitForLoad(view));
+  EXPECT_EQ(view->url().toLocalFile().toStdString(), text);
+  EXPECT_EQ(view->title(), "text.html");
+
+  // The user picks the translation.
+  display.ResourcesTabCtrl()->setCurrentIndex(1);
+  ASSERT_TRUE(WaitForLoad(view));
+  EXPECT_EQ(view->url().toLocalFile().toStdString(), translation);
+  EXPECT_EQ(display.Tabs().RememberedResource(), u"translation");
+
+  // Behind the vail: the packet tree, fully expanded, one line per node.
+  EXPECT_EQ(display.CurtainBtn()->toolTip(), "behind the vail of ignorance");
+  EXPECT_EQ(display.ShowBrowserBtn()->toolTip(), "show page");
+  display.CurtainBtn()->click();
+  EXPECT_FALSE(display.BrowserPanelVisible());
+  QTreeView* raw = display.VailDisplay();
+  const QModelIndex mapping = raw->model()->index(0, 0, raw->model()->index(0, 0, raw->model()->index(0, 0)));
+  EXPECT_EQ(mapping.data().toString(), "<mapping uid=\"m\">");
+  EXPECT_TRUE(raw->isExpanded(mapping));
+  display.ShowBrowserBtn()->click();
+  EXPECT_TRUE(display.BrowserPanelVisible());
+}
+
+TEST_F(DisplaysBrowserTest, NoteShowsItsTextAndRunsNoScript) {
+  TVekCrossReferenceDisplay secondary;
+  secondary.resize(600, 300);
+  secondary.show();
+  QWebEngineView* view = View(secondary.NoteBrowser());
+  ASSERT_NE(view, nullptr);
+  const std::string secret = Page("secret.html", "<p>secret</p>");
+  secondary.SetNote(u"<p>Nota bene<script>document.title = 'ran';</script></p>"
+                    u"<p><img src=\"" + Url(secret) + u"\" onerror=\"document.title='ran'\">"
+                    u"<iframe src=\"" + Url(secret) + u"\"></iframe></p>");
+  ASSERT_TRUE(WaitForLoad(view));
+  EXPECT_NE(view->title(), "ran");
+  const QString text = PlainText(view);
+  EXPECT_TRUE(text.contains("Nota bene")) << text.toStdString();
+  EXPECT_FALSE(text.contains("secret"));
+  EXPECT_NE(secondary.NotePage().find(u"font-family:'MS Sans Serif'"), std::u16string::npos);
+}
+
+TEST_F(DisplaysBrowserTest, HelpPagesShowInTheHelpBrowser) {
+  TVekCrossReferenceDisplay secondary;
+  secondary.show();
+  const std::string first = Page("first.html", "<p>first</p>");
+  const std::string second = Page("second.html", "<p>second</p>");
+  secondary.AddHelpFile(first, "Getting Started");
+  secondary.AddHelpFile(second, "\xce\x95\xcf\x80\xce\xb9\xcf\x83\xce\xba\xcf\x8c\xcf\x80\xce\xb7\xcf\x83\xce\xb7");
+  secondary.RefreshHelp();
+  QWebEngineView* view = View(secondary.HelpBrowser());
+  ASSERT_TRUE(WaitForLoad(view));
+  EXPECT_EQ(view->url().toLocalFile().toStdString(), first);
+  EXPECT_EQ(secondary.HelpTabs()->tabText(1), QString::fromUtf8("Επισκόπηση"));
+  EXPECT_TRUE(secondary.ShowHelpFile(1));
+  EXPECT_EQ(secondary.CurrentPage(), 2);
+  ASSERT_TRUE(WaitForLoad(view));
+  EXPECT_EQ(view->url().toLocalFile().toStdString(), second);
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+#pragma once
+// Small helpers the editors share: typed text is stored without surrounding
+// blanks and control characters, and wide strings meet Qt only here.
+
+#include <QString>
+#include <string>
+#include <string_view>
+
+class QAction;
+class QObject;
+class QWidget;
+class TdomElement;
+
+namespace vek_editors {
+
+// Without leading and trailing code units up to U+0020.
+std::u16string Trimmed(std::u16string_view text);
+
+inline QString ToQString(const std::u16string& text) {
+  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+inline std::u16string FromQString(const QString& text) { return text.toStdU16String(); }
+
+// Replaces the element's whole content by one text node holding text.
+void SetTextContent(TdomElement* element, const std::u16string& text);
+
+// A tool-bar action with its picture from the workbench's icon set; while
+// the icon set lacks the picture, the button shows its text.
+QAction* MakeToolAction(QObject* parent, const char* iconName, const QString& text,
+                        const QString& hint);
+
+// The display font of the profile, applied only when it is installed, so a
+// missing family never replaces the system font by an arbitrary fallback.
+void ApplyDisplayFont(QWidget* widget, const std::string& fontName);
+
+}  // namespace vek_editors

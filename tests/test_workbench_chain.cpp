@@ -1,0 +1,211 @@
+// The whole chain over the bundled demo profile, offscreen with the real
+// browser: the first start installs the demo's mapping files, the scholar
+// clicks an item, and the displays show its resources, note and apparatus.
+
+#include <gtest/gtest.h>
+
+#include <QEventLoop>
+#include <QTabBar>
+#include <QTimer>
+#include <QTreeView>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include "app/user_interface.h"
+#include "base/ini_file.h"
+#include "display/cross_reference_display.h"
+#include "display/resource_display.h"
+#include "platform/message_service.h"
+#include "structure/display/structure_display.h"
+#include "structure/views/structure_page_control.h"
+#include "structure/views/virtual_structure_tree.h"
+#include "tests/support/test_app.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+QWebEngineView* View(TVekBrowser& browser) {
+  return qobject_cast<QWebEngineView*>(browser.Widget());
+}
+
+// Counts the pages a view finished loading from the moment it is made, so
+// that a load which ends while the test waits for another is not missed.
+class LoadWatch {
+ public:
+  explicit LoadWatch(QWebEngineView* view) {
+    FConnection = QObject::connect(view, &QWebEngineView::loadFinished, [this](bool ok) {
+      FFinished.push_back(ok);
+      if (FLoop) FLoop->quit();
+    });
+  }
+  ~LoadWatch() { QObject::disconnect(FConnection); }
+  // Runs the event loop until the next load has finished; the timer only
+  // ends a wait that would otherwise hang.
+  bool Wait() {
+    if (FFinished.empty()) {
+      QEventLoop loop;
+      FLoop = &loop;
+      QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+      loop.exec();
+      FLoop = nullptr;
+    }
+    if (FFinished.empty()) return false;
+    const bool ok = FFinished.front();
+    FFinished.erase(FFinished.begin());
+    return ok;
+  }
+
+ private:
+  QMetaObject::Connection FConnection;
+  std::vector<bool> FFinished;
+  QEventLoop* FLoop = nullptr;
+};
+
+QString PlainText(QWebEngineView* view) {
+  QString text;
+  QEventLoop loop;
+  view->page()->toPlainText([&](const QString& t) {
+    text = t;
+    loop.quit();
+  });
+  QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+  loop.exec();
+  return text;
+}
+
+QStringList Captions(const QTabBar* bar) {
+  QStringList captions;
+  for (int i = 0; i < bar->count(); ++i) captions << bar->tabText(i);
+  return captions;
+}
+
+class WorkbenchChainTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vek_test::App();
+    std::filesystem::copy(std::string(VEK_SOURCE_DIR) + "/program", dir.Path(),
+                          std::filesystem::copy_options::recursive);
+  }
+  std::unique_ptr<TUserInterface> Start() {
+    TVekWorkbenchServices services;
+    services.ProgramDirectory = dir.Path();
+    services.Messages = &messages;
+    services.ProfileDialogs = &dialogs;
+    auto window = std::make_unique<TUserInterface>(services);
+    window->resize(1200, 800);
+    window->show();
+    return window;
+  }
+  // Clicks the item at the path of row numbers below the top.
+  static void Click(TUserInterface& window, std::initializer_list<int> path) {
+    QTreeView* view = window.StructureDisplay().PageControl()->ActiveTree()->TreeView();
+    QModelIndex index;
+    for (int row : path) index = view->model()->index(row, 0, index);
+    view->setCurrentIndex(index);
+  }
+
+  vek_test::TempDir dir;
+  TScriptedMessageService messages;
+  vek_test::ScriptedProfileDialogs dialogs;
+};
+
+const QString kEdition = "Caesar, De bello Gallico: text and translation";
+
+TEST_F(WorkbenchChainTest, ClickedItemShowsItsResourcesNoteAndApparatus) {
+  auto window = Start();
+  ASSERT_FALSE(window->Terminated()) << (messages.Errors.empty() ? "" : messages.Errors[0]);
+  // The first start installed the demo's mapping files, once.
+  EXPECT_EQ(TMemIniFile(dir.Path() + "settings.ini").ReadString("Autorun", "autoinstall", ""), "0");
+  ASSERT_EQ(window->StructureDisplay().PageControl()->PageCount(), 1);
+
+  // Liber I > 2. Orgetorix > 2.3, which also refers to chapter 6.
+  TVekResourceDisplay& primary = window->PrimaryDisplay();
+  QWebEngineView* browser = View(primary.Browser());
+  TVekCrossReferenceDisplay& secondary = window->SecondaryDisplay();
+  LoadWatch page(browser);
+  LoadWatch notePage(View(secondary.NoteBrowser()));
+  Click(*window, {0, 1, 2});
+  EXPECT_EQ(window->StatusText(), "");
+  // The document's priority picks the edition: one mapping tab.
+  EXPECT_EQ(Captions(primary.MappingsTabCtrl()), QStringList{kEdition});
+  EXPECT_EQ(Captions(primary.DisplaysTabCtrl()), (QStringList{"BG 1.2.3", "BG 1.6"}));
+  EXPECT_EQ(Captions(primary.ResourcesTabCtrl()),
+            (QStringList{"Latin text", "English translation", "Commentary"}));
+  ASSERT_TRUE(page.Wait());
+  ASSERT_TRUE(notePage.Wait());
+  EXPECT_EQ(browser->url().toString().toStdString(),
+            "file://" + dir.Path() + "user/demo/pages/text/bg1-2.html#s3");
+  EXPECT_TRUE(PlainText(browser).contains("Id hoc facilius iis persuasit"));
+
+  // The scholar reads the translation; the next item opens on it too.
+  primary.ResourcesTabCtrl()->setCurrentIndex(1);
+  ASSERT_TRUE(page.Wait());
+  Click(*window, {0, 0, 0});
+  EXPECT_EQ(primary.ResourcesTabCtrl()->currentIndex(), 1);
+  ASSERT_TRUE(page.Wait());
+  ASSERT_TRUE(notePage.Wait());
+  EXPECT_EQ(browser->url().fileName().toStdString(), "bg1-1.html");
+  EXPECT_TRUE(PlainText(browser).contains("Gaul as a whole is divided into three parts"));
+
+  // The note, in both languages, and the apparatus with every mapping.
+  EXPECT_EQ(secondary.Note(),
+            u"<p>\u00a7 1: The three parts.</p><p>\u00a7 1: Die drei Teile Galliens.</p>");
+  EXPECT_TRUE(PlainText(View(secondary.NoteBrowser())).contains("Die drei Teile Galliens."));
+  EXPECT_EQ(Captions(secondary.ApparatusDisplay().MappingsTabCtrl()),
+            (QStringList{"Commentary on book 1", kEdition}));
+
+  // The raw view shows both mappings of the packet.
+  int mappings = 0;
+  for (const TVekRawLine& line : primary.Tabs().RawLines()) {
+    if (line.Text.rfind(u"<mapping uid=", 0) == 0) ++mappings;
+  }
+  EXPECT_EQ(mappings, 2);
+  window->close();
+}
+
+TEST_F(WorkbenchChainTest, NoteWithScriptShowsItsTextAndRunsNothing) {
+  auto window = Start();
+  ASSERT_FALSE(window->Terminated());
+  // A document from elsewhere may declare any content for its paragraphs.
+  const std::string document = R"(<?xml version="1.0"?>
+<!DOCTYPE vek:structureTable [
+<!ELEMENT vek:structureTable (vek:body)>
+<!ELEMENT vek:body (vek:list)>
+<!ELEMENT vek:list (vek:item)*>
+<!ELEMENT vek:item (vek:caption, vek:comment)>
+<!ELEMENT vek:caption (#PCDATA)>
+<!ELEMENT vek:comment (vek:p)*>
+<!ELEMENT vek:p (#PCDATA|script)*>
+<!ELEMENT script (#PCDATA)>
+<!ATTLIST vek:structureTable xmlns:vek CDATA #FIXED "http://www.vek-workbench.org/vek/test-001">
+]>
+<vek:structureTable><vek:body><vek:list><vek:item><vek:caption>Crafted</vek:caption>
+<vek:comment><vek:p>Plain words<script>document.title = 'ran';</script></vek:p></vek:comment>
+</vek:item></vek:list></vek:body></vek:structureTable>)";
+  ASSERT_TRUE(window->StructureDisplay().OpenString(document, u"http://www.example.org/crafted.xml"));
+  TVekCrossReferenceDisplay& secondary = window->SecondaryDisplay();
+  QWebEngineView* note = View(secondary.NoteBrowser());
+  LoadWatch notePage(note);
+  Click(*window, {0});
+  ASSERT_NE(secondary.Note().find(u"<script>"), std::u16string::npos);
+  ASSERT_TRUE(notePage.Wait());
+  EXPECT_NE(note->title(), "ran");
+  EXPECT_TRUE(PlainText(note).contains("Plain words"));
+  window->close();
+}
+
+TEST_F(WorkbenchChainTest, ErrorsStayInTheStatusBarUntilTheNextFocusChange) {
+  auto window = Start();
+  ASSERT_FALSE(window->Terminated());
+  EXPECT_FALSE(window->StructureDisplay().OpenUrl("ftp://example.org/a.xml"));
+  EXPECT_FALSE(window->StructureDisplay().OpenUrl("file:///nowhere/missing.xml"));
+  EXPECT_EQ(window->StatusText(), " An error occured while processing the file.");
+  EXPECT_TRUE(window->StatusBold());
+  Click(*window, {0, 1});
+  EXPECT_EQ(window->StatusText(), "");
+  EXPECT_FALSE(window->StatusBold());
+  window->close();
+}
+
+}  // namespace
+

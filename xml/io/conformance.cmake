@@ -1,0 +1,7 @@
+# Conformance to XML 1.0 and Namespaces in XML: tables of small documents
+# per category, each with the record it must give, and the expansion bounds.
+vek_xml_tests(xml_conformance_tests SOURCES
+  tests/conformance/conformance_support.cpp
+  tests/conformance/test_expansion_bounds.cpp
+  tests/conformance/test_namespace_table.cpp
+  tests/conformance/test_wellformedness_table.cpp)

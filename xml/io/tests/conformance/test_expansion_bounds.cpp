@@ -1,0 +1,105 @@
+// One expansion bound for the whole document: content, attribute values and
+// attribute defaults all count against it, so a small document cannot make
+// the standard read expand (and spend time and memory on) far more text than
+// it holds. Each shape is refused with a record naming the entity.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "xml/core/error_codes.h"
+#include "xml/dom/dom_implementation.h"
+#include "xml/io/standard_read.h"
+
+namespace {
+
+// lol0 holds three characters, each further level ten references to the
+// one below: lol5 stands for 300,000 characters.
+std::string Laughs(int levels = 5) {
+  std::string subset = "<!ENTITY lol0 'abc'>\n";
+  for (int i = 1; i <= levels; ++i) {
+    subset += "<!ENTITY lol" + std::to_string(i) + " '";
+    for (int j = 0; j < 10; ++j) subset += "&lol" + std::to_string(i - 1) + ";";
+    subset += "'>\n";
+  }
+  return subset;
+}
+
+std::string Repeat(const std::string& piece, int times) {
+  std::string s;
+  for (int i = 0; i < times; ++i) s += piece;
+  return s;
+}
+
+struct TBombCase {
+  const char* shape;
+  std::string document;
+  std::u16string entity;  // what the record names
+};
+
+std::vector<TBombCase> BombCases() {
+  const std::string head = "<!DOCTYPE doc [\n<!ELEMENT doc ANY>\n<!ELEMENT e EMPTY>\n";
+  // A mid-sized entity: 3,000 characters, each use well inside the bound.
+  const std::string mid = "<!ENTITY mid '" + Repeat("abcdefghij", 300) + "'>\n";
+  return {
+      {"attribute values",
+       head + "<!ATTLIST e a CDATA #IMPLIED>\n" + Laughs() + "]>\n<doc>" +
+           Repeat("<e a='&lol5;'/>", 1000) + "</doc>",
+       u"lol5"},
+      {"attribute defaults",
+       head + Laughs() + "<!ATTLIST e a CDATA '&lol5;'>\n]>\n<doc>" + Repeat("<e/>", 20000) +
+           "</doc>",
+       u"lol5"},
+      {"fixed defaults compared with the values written",
+       head + Laughs(4) + "<!ATTLIST e a CDATA #FIXED '&lol4;'>\n]>\n<doc>" +
+           Repeat("<e a='&lol4;'/>", 2000) + "</doc>",
+       u"lol4"},
+      {"many uses of one entity in content",
+       head + mid + "]>\n<doc>" + Repeat("&mid;", 5000) + "</doc>", u"mid"},
+      {"many uses of one entity in attribute values",
+       head + "<!ATTLIST e a CDATA #IMPLIED>\n" + mid + "]>\n<doc>" +
+           Repeat("<e a='&mid;&mid;'/>", 3000) + "</doc>",
+       u"mid"},
+      {"content and attribute values together",
+       // Each half alone stays inside the bound; together they do not.
+       head + "<!ATTLIST e a CDATA #IMPLIED>\n" + mid + "]>\n<doc>" + Repeat("&mid;", 220) +
+           Repeat("<e a='&mid;'/>", 220) + "</doc>",
+       u"mid"},
+      {"ID references",
+       head + "<!ATTLIST e i ID #IMPLIED r IDREFS #IMPLIED>\n<!ENTITY ids '" +
+           Repeat("x ", 1500) + "'>\n]>\n<doc><e i='x'/>" + Repeat("<e r='&ids;'/>", 3000) +
+           "</doc>",
+       u"ids"},
+  };
+}
+
+TEST(ExpansionBounds, EveryShapeIsRefusedWithARecordNamingTheEntity) {
+  for (const TBombCase& c : BombCases()) {
+    TDomImplementation impl;
+    TdomReadResult read = domStandardReadBytes(impl, c.document, u"bomb.xml");
+    EXPECT_FALSE(read.Ok()) << c.shape;
+    int bounds = 0;
+    for (const TdomError& e : read.Errors) {
+      if (e.Code() != ecUnresolvableEntityReference) continue;
+      ++bounds;
+      EXPECT_EQ(e.RelatedText(), c.entity) << c.shape;
+    }
+    // One record for the spent bound, not one per later reference.
+    EXPECT_EQ(bounds, 1) << c.shape;
+    EXPECT_LT(read.Errors.size(), 5u) << c.shape;
+  }
+}
+
+TEST(ExpansionBounds, ModestExpansionsAreReadWhole) {
+  // Half the content and attribute budget of the case above: accepted.
+  const std::string mid = "<!ENTITY mid '" + Repeat("abcdefghij", 300) + "'>\n";
+  const std::string doc = "<!DOCTYPE doc [\n<!ELEMENT doc ANY>\n<!ELEMENT e EMPTY>\n" + mid +
+                          Laughs(2) + "<!ATTLIST e a CDATA #IMPLIED b CDATA '&mid;'>\n]>\n<doc>" +
+                          Repeat("&mid;", 100) + Repeat("<e a='&mid;&lol2;'/>", 50) + "</doc>";
+  TDomImplementation impl;
+  TdomReadResult read = domStandardReadBytes(impl, doc, u"modest.xml");
+  EXPECT_TRUE(read.Ok());
+  EXPECT_TRUE(read.Errors.empty());
+}
+
+}  // namespace

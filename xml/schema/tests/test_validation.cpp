@@ -1,0 +1,288 @@
+// Validity of documents against their internal subset: every content-model
+// shape, each validity constraint with its code, and the edge cases of
+// defaults, IDs and entities.
+
+#include <gtest/gtest.h>
+
+#include "schema_test_support.h"
+#include "xml/schema/as_model.h"
+#include "xml/dom/attr.h"
+#include "xml/dom/element.h"
+#include "xml/core/dom_error.h"
+
+namespace {
+
+struct ContentCase {
+  const char* model;
+  const char* content;
+  int code;  // 0: valid
+};
+
+class ContentModelTest : public ::testing::TestWithParam<ContentCase> {};
+
+TEST_P(ContentModelTest, MatchesDeclaration) {
+  const ContentCase& c = GetParam();
+  std::string subset = std::string("<!ELEMENT r ") + c.model +
+                       ">\n<!ELEMENT a EMPTY>\n<!ELEMENT b EMPTY>\n<!ELEMENT c EMPTY>\n"
+                       "<!ELEMENT d EMPTY>";
+  auto run = RunValidation(DocumentWith(subset, std::string("<r>") + c.content + "</r>"));
+  ASSERT_TRUE(run->prepared) << c.model;
+  if (c.code == 0) {
+    EXPECT_TRUE(run->valid) << c.model << " with " << c.content;
+    EXPECT_TRUE(run->codes.empty()) << c.model << " with " << c.content;
+  } else {
+    EXPECT_FALSE(run->valid) << c.model << " with " << c.content;
+    EXPECT_TRUE(run->has(c.code)) << c.model << " with " << c.content;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ContentModelTest,
+    ::testing::Values(ContentCase{"ANY", "text<a/><b/>", 0}, ContentCase{"EMPTY", "", 0},
+                      ContentCase{"EMPTY", "<!--x-->", 19}, ContentCase{"EMPTY", "<a/>", 19},
+                      ContentCase{"(a)", "<a/>", 0}, ContentCase{"(a)", "", 21},
+                      ContentCase{"(a)", "<a/><a/>", 21}, ContentCase{"(a, b)", "<a/>\n  <b/>", 0},
+                      ContentCase{"(a, b)", "<b/><a/>", 21}, ContentCase{"(a, b?)", "<a/>", 0},
+                      ContentCase{"(a | b)", "<b/>", 0}, ContentCase{"(a | b)", "<c/>", 21},
+                      ContentCase{"(a*)", "", 0}, ContentCase{"(a+)", "<a/><a/><a/>", 0},
+                      ContentCase{"(a+)", "", 21},
+                      ContentCase{"(a, (b | c)*, d)", "<a/><c/><b/><c/><d/>", 0},
+                      ContentCase{"(a, (b | c)*, d)", "<a/><b/>", 21},
+                      // Alternatives that may match nothing are still deterministic.
+                      ContentCase{"(a? | b)", "<b/>", 0}, ContentCase{"(a | b?)", "<a/>", 0},
+                      ContentCase{"((a, b)+, c?)", "<a/><b/><a/><b/>", 0},
+                      ContentCase{"(c, (a | b)*, d)", "<c/><d/>", 0},
+                      ContentCase{"(c, (a | b)*, d)", "<c/><b/><a/><b/><d/>", 0},
+                      ContentCase{"(a*, b*)*", "<b/><a/><b/>", 0},
+                      ContentCase{"((a | b)+, (c | d)*)", "<a/><b/><c/><a/>", 21},
+                      ContentCase{"(b*)*", "<c/>", 21}, ContentCase{"(a)", "text", 21},
+                      ContentCase{"(a)", "<a/><![CDATA[  ]]>", 21},
+                      ContentCase{"(a)", "<?pi x?><a/><!--c-->", 0},
+                      ContentCase{"(#PCDATA)", "text", 0}, ContentCase{"(#PCDATA)", "<a/>", 21},
+                      ContentCase{"(#PCDATA | a | b)*", "x<a/>y<b/><![CDATA[z]]><a/>", 0},
+                      ContentCase{"(#PCDATA | a)*", "<c/>", 21},
+                      // Nondeterministic models are reported as such.
+                      ContentCase{"(b | b)", "<b/>", 25}, ContentCase{"(b*, b)", "<b/>", 25},
+                      ContentCase{"((a, b) | (a, c))", "<a/><c/>", 25},
+                      // After c both the loop and the final a may take an a.
+                      ContentCase{"(c, (a | b)*, a)", "<c/><a/>", 25}));
+
+TEST(ValidationTest, UndeclaredElementReportedAndChildrenStillChecked) {
+  auto run = RunValidation(DocumentWith("<!ELEMENT r ANY>", "<r><x><r>t</r></x><y/></r>"));
+  ASSERT_TRUE(run->prepared);
+  EXPECT_FALSE(run->valid);
+  EXPECT_EQ(std::count(run->codes.begin(), run->codes.end(), 20), 2);
+}
+
+TEST(ValidationTest, EmptyElementMayHoldAnEmptyTextNode) {
+  auto run = RunValidation(DocumentWith("<!ELEMENT r EMPTY>", "<r/>"));
+  ASSERT_TRUE(run->valid);
+  TdomElement* root = run->document->documentElement();
+  root->appendChild(run->document->createTextNode(u""));
+  EXPECT_TRUE(run->document->validateDocument(rmExpand));
+  root->appendChild(run->document->createTextNode(u" "));
+  EXPECT_FALSE(run->document->validateDocument(rmExpand));
+  EXPECT_TRUE(run->has(19));
+}
+
+TEST(ValidationTest, RootNameMustMatchDoctype) {
+  auto run = RunValidation(DocumentWith("<!ELEMENT r ANY><!ELEMENT s ANY>", "<s/>"));
+  EXPECT_FALSE(run->valid);
+  EXPECT_TRUE(run->has(35));
+}
+
+struct AttributeCase {
+  const char* attlist;
+  const char* body;
+  int code;
+};
+
+class AttributeTest : public ::testing::TestWithParam<AttributeCase> {};
+
+TEST_P(AttributeTest, GivesCode) {
+  const AttributeCase& c = GetParam();
+  std::string subset = std::string(
+                           "<!ELEMENT r ANY><!ELEMENT e EMPTY>"
+                           "<!NOTATION gif SYSTEM 'gif'>"
+                           "<!ENTITY pic SYSTEM 'p.gif' NDATA gif>"
+                           "<!ENTITY txt 'text'><!ENTITY tag '<b/>'>\n") +
+                       c.attlist;
+  // Some cases are not well-formed either; the parser refuses those itself
+  // (see the conformance tables), the validator is tried on the tree.
+  auto run = RunValidationOfTree(DocumentWith(subset, c.body));
+  ASSERT_TRUE(run->parsed) << c.attlist;
+  if (c.code == 0) {
+    EXPECT_TRUE(run->valid) << c.attlist << " " << c.body;
+    EXPECT_TRUE(run->codes.empty()) << c.attlist << " " << c.body;
+  } else {
+    EXPECT_FALSE(run->valid) << c.attlist << " " << c.body;
+    EXPECT_TRUE(run->has(c.code)) << c.attlist << " " << c.body << " code " << c.code;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Constraints, AttributeTest,
+    ::testing::Values(
+        AttributeCase{"<!ATTLIST e x CDATA #IMPLIED>", "<r><e x='a&amp;b'/></r>", 0},
+        AttributeCase{"<!ATTLIST e x CDATA #IMPLIED>", "<r><e y='1'/></r>", 6},
+        AttributeCase{"<!ATTLIST e x NMTOKEN #IMPLIED>", "<r><e x='a b'/></r>", 7},
+        AttributeCase{"<!ATTLIST e x (u|v) #IMPLIED>", "<r><e x='w'/></r>", 7},
+        AttributeCase{"<!ATTLIST e x (u|v) 'u'>", "<r><e/></r>", 0},
+        AttributeCase{"<!ATTLIST e x (u|x|u) #IMPLIED>", "<r/>", 9},
+        AttributeCase{"<!ATTLIST e i ID #IMPLIED j ID #IMPLIED>", "<r/>", 10},
+        AttributeCase{"<!ATTLIST e i ID 'a'>", "<r/>", 18},
+        AttributeCase{"<!ATTLIST e i ID #IMPLIED>", "<r><e i='a'/><e i='a'/></r>", 11},
+        AttributeCase{"<!ATTLIST e i ID #IMPLIED k IDREF #IMPLIED>", "<r><e i='a'/><e k='a'/></r>",
+                      0},
+        AttributeCase{"<!ATTLIST e i ID #IMPLIED k IDREFS #IMPLIED>",
+                      "<r><e i='a'/><e k='a b'/></r>", 29},
+        AttributeCase{"<!ATTLIST e x IDREF 'a b'>", "<r/>", 5},
+        AttributeCase{"<!ATTLIST e x CDATA #FIXED 'v'>", "<r><e x='w'/></r>", 17},
+        AttributeCase{"<!ATTLIST e x CDATA #FIXED 'v'>", "<r><e x='v'/><e/></r>", 0},
+        AttributeCase{"<!ATTLIST e x CDATA #REQUIRED>", "<r><e/></r>", 28},
+        AttributeCase{"<!ATTLIST e x ENTITY #IMPLIED>", "<r><e x='pic'/></r>", 0},
+        AttributeCase{"<!ATTLIST e x ENTITY #IMPLIED>", "<r><e x='txt'/></r>", 30},
+        AttributeCase{"<!ATTLIST e x ENTITY #IMPLIED>", "<r><e x='1x'/></r>", 7},
+        AttributeCase{"<!ATTLIST e x ENTITIES #IMPLIED>", "<r><e x='pic 1x'/></r>", 30},
+        AttributeCase{"<!ATTLIST e x NOTATION (gif) #IMPLIED>", "<r><e x='gif'/></r>", 26},
+        AttributeCase{"<!ATTLIST r x NOTATION (png) #IMPLIED>", "<r/>", 31},
+        AttributeCase{"<!ATTLIST r x NOTATION (gif|gif) #IMPLIED>", "<r/>", 15},
+        AttributeCase{"<!ATTLIST r x NOTATION (gif) #IMPLIED y NOTATION (gif) #IMPLIED>", "<r/>",
+                      14},
+        AttributeCase{"<!ATTLIST e x CDATA #IMPLIED>", "<r><e x='&nope;'/></r>", 23},
+        AttributeCase{"<!ATTLIST e x CDATA #IMPLIED>", "<r><e x='&txt;'/></r>", 0},
+        // An unparsed entity has no text to give the value.
+        AttributeCase{"<!ATTLIST e x CDATA #IMPLIED>", "<r><e x='&pic;'/></r>", 23},
+        AttributeCase{"<!ATTLIST e x CDATA #IMPLIED>", "<r><e x='&tag;'/></r>", 53},
+        AttributeCase{"<!ATTLIST e x CDATA 'a&amp;b'>", "<r><e/></r>", 0},
+        AttributeCase{"<!ATTLIST e x CDATA '&undeclared;'>", "<r><e/></r>", 66}));
+
+TEST(ValidationTest, FixedDefaultIsAddedUnspecified) {
+  auto run = RunValidation(DocumentWith(
+      "<!ELEMENT r EMPTY><!ATTLIST r v CDATA #FIXED '1.0' w CDATA 'a&amp;b'>", "<r/>"));
+  ASSERT_TRUE(run->valid);
+  TdomElement* root = run->document->documentElement();
+  ASSERT_TRUE(root->hasAttribute(u"v"));
+  EXPECT_FALSE(root->getAttributeNode(u"v")->specified());
+  EXPECT_EQ(root->getAttribute(u"v"), u"1.0");
+  EXPECT_EQ(root->getAttribute(u"w"), u"a&b");
+}
+
+TEST(ValidationTest, IdTableFilledOnSuccess) {
+  auto run =
+      RunValidation(DocumentWith("<!ELEMENT r (e*)><!ELEMENT e EMPTY><!ATTLIST e i ID #REQUIRED>",
+                                 "<r><e i='x'/><e i='y'/></r>"));
+  ASSERT_TRUE(run->valid);
+  ASSERT_NE(run->document->getElementById(u"y"), nullptr);
+  EXPECT_EQ(run->document->getElementById(u"z"), nullptr);
+}
+
+TEST(ValidationTest, EntityReferencesExpandIntoContent) {
+  auto run =
+      RunValidation(DocumentWith("<!ELEMENT r (a, b)><!ELEMENT a (#PCDATA)><!ELEMENT b EMPTY>"
+                                 "<!ENTITY inner 'x &amp; y'><!ENTITY both '<a>&inner;</a><b/>'>",
+                                 "<r>&both;</r>"));
+  ASSERT_TRUE(run->valid);
+  TdomElement* a = run->document->documentElement()->firstElementChild();
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->textContent(), u"x & y");
+  EXPECT_EQ(a->childCount(), 1);
+}
+
+TEST(ValidationTest, UnusableAndUndeclaredEntityReferences) {
+  auto undeclared = RunValidationOfTree(DocumentWith("<!ELEMENT r ANY>", "<r>&nope;</r>"));
+  EXPECT_FALSE(undeclared->valid);
+  EXPECT_TRUE(undeclared->has(23));
+
+  auto unparsed = RunValidationOfTree(DocumentWith(
+      "<!ELEMENT r ANY><!NOTATION n SYSTEM 'n'><!ENTITY u SYSTEM 'u' NDATA n>", "<r>&u;</r>"));
+  EXPECT_FALSE(unparsed->valid);
+  EXPECT_TRUE(unparsed->has(63));
+}
+
+TEST(ValidationTest, MixedContentDuplicateNameReported) {
+  const std::string subset =
+      "<!ELEMENT r (#PCDATA | a | a | b)*><!ELEMENT a EMPTY><!ELEMENT b EMPTY>";
+  auto run = RunValidation(DocumentWith(subset, "<r>x<b/></r>"));
+  EXPECT_FALSE(run->valid);
+  EXPECT_TRUE(run->has(12));
+  EXPECT_FALSE(run->has(25));  // no child matches the doubled name
+  auto doubled = RunValidation(DocumentWith(subset, "<r><b/><a/></r>"));
+  EXPECT_TRUE(doubled->has(25));
+}
+
+TEST(ValidationTest, DocumentWithoutSubsetHasNothingToValidateAgainst) {
+  auto run = RunValidation("<r/>");
+  ASSERT_TRUE(run->prepared);
+  EXPECT_FALSE(run->valid);
+  EXPECT_TRUE(run->has(20));
+}
+
+TEST(ValidationTest, DeepNestingValidatesWithoutRecursion) {
+  const int depth = 20000;
+  std::string body;
+  for (int i = 0; i < depth; ++i) body += "<n>";
+  for (int i = 0; i < depth; ++i) body += "</n>";
+  auto run = RunValidation(DocumentWith("<!ELEMENT n (n?)>", body, "n"));
+  EXPECT_TRUE(run->valid);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ValidationTest, EntityReferencesThatCannotBeExpandedKeepTheirCodes) {
+  auto circular = RunValidationOfTree(
+      DocumentWith("<!ELEMENT r ANY><!ENTITY a 'x&b;'><!ENTITY b '&a;y'>", "<r>&a;</r>"));
+  EXPECT_TRUE(circular->has(32));
+  EXPECT_TRUE(circular->has(62));
+  auto broken =
+      RunValidationOfTree(DocumentWith("<!ELEMENT r ANY><!ENTITY a '<x>'>", "<r>&a;</r>"));
+  EXPECT_FALSE(broken->valid);
+  EXPECT_TRUE(broken->has(61));
+}
+
+TEST(ValidationTest, DocumentWithoutElementReportsMissingRoot) {
+  TDomImplementation impl;
+  std::vector<int> codes;
+  impl.OnError = [&](TDomImplementation*, TdomError* error, bool&) {
+    codes.push_back(error->Code());
+  };
+  TdomDocument* document = impl.createEmptyDocument(u"empty.xml");
+  EXPECT_FALSE(document->validateDocument(rmExpand));
+  EXPECT_EQ(codes, std::vector<int>{60});
+}
+
+TEST(ValidationTest, UnusableDeclarationsRaise) {
+  TDomImplementation impl;
+  TdomDocument* document = impl.createDocument(u"r", nullptr);
+  TdomASModel* model = impl.createASModel();
+  document->asModels()->appendASModel(model);
+  TdomASElementDecl* decl = nullptr;
+  model->declareElement(u"r", AS_ELEMENT_CONTENTTYPE, decl);
+  EXPECT_THROW(document->validateDocument(rmExpand), EParserException);  // no root content model
+  model->clear();
+  document->asModels()->appendASModel(model);
+  model->declareElement(u"r", AS_STRICT_MIXED_CONTENTTYPE, decl);
+  EXPECT_THROW(document->validateDocument(rmExpand), EParserException);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PrepareSchemaTest, SecondPreparationIsRefused) {
+  auto run = RunValidation(DocumentWith("<!ELEMENT r EMPTY>", "<r/>"));
+  ASSERT_TRUE(run->valid);
+  EXPECT_THROW(run->document->prepareSchema(), EInvalid_State_Err);
+}
+
+TEST(PrepareSchemaTest, MalformedSubsetFreesItsModel) {
+  auto run = RunValidationOfTree(DocumentWith("<!ELEMENT r EMPTY><!ELEMENT", "<r/>"));
+  ASSERT_TRUE(run->parsed);
+  EXPECT_FALSE(run->prepared);
+  EXPECT_EQ(run->document->asModels()->length(), 0);
+  EXPECT_TRUE(run->impl->asModels().empty());
+}
+
+}  // namespace

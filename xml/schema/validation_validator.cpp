@@ -1,0 +1,451 @@
+#include "xml/schema/validation_validator.h"
+
+#include <algorithm>
+
+#include "xml/core/error_codes.h"
+#include "xml/schema/as_model.h"
+#include "xml/dom/attr.h"
+#include "xml/dom/character_data.h"
+#include "xml/dom/document.h"
+#include "xml/dom/document_type.h"
+#include "xml/dom/dom_implementation.h"
+#include "xml/dom/element.h"
+#include "xml/dom/named_node_map.h"
+#include "xml/schema/validation_entities.h"
+#include "xml/schema/validation_walk.h"
+#include "xml/core/wide_string_list.h"
+#include "xml/core/xml_names.h"
+#include "xml/core/dom_error.h"
+
+namespace {
+
+// Calls visit on each child of parent as a tree walker with expanded entity
+// references shows them: a reference's children stand in its place.
+template <class Visit>
+void forEachExpandedChild(TdomNode& parent, Visit visit) {
+  TdomNode* node = parent.firstChild();
+  while (node) {
+    if (node->nodeType() == ENTITY_REFERENCE_NODE && node->firstChild()) {
+      node = node->firstChild();
+      continue;
+    }
+    if (node->nodeType() != ENTITY_REFERENCE_NODE && !visit(*node)) return;
+    while (node && !node->nextSibling() && node->parentNode() != &parent) node = node->parentNode();
+    node = node ? node->nextSibling() : nullptr;
+  }
+}
+
+std::u16string collapseSpaces(const std::u16string& text) {
+  std::u16string result;
+  result.reserve(text.size());
+  for (char16_t c : text) {
+    if (c == u' ' && (result.empty() || result.back() == u' ')) continue;
+    result.push_back(c);
+  }
+  if (!result.empty() && result.back() == u' ') result.pop_back();
+  return result;
+}
+
+// The blank-separated names of an IDREFS or ENTITIES value.
+template <class Each>
+bool forEachName(std::u16string_view value, Each each) {
+  size_t start = 0;
+  while (start <= value.size()) {
+    size_t end = value.find(u' ', start);
+    if (end == std::u16string_view::npos) end = value.size();
+    if (!each(value.substr(start, end - start))) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
+TdomValidator::TdomValidator(TdomDocument& document, TdomEntityResolver& resolver)
+    : FDocument(document), FModels(*document.asModels()), FResolver(resolver) {
+  TdomWideStringList* table = document.idTable();
+  for (int i = 0; i < table->Count(); ++i) FIds.insert(table->Get(i));
+  for (int m = 0; m < FModels.length() && !FHasIdReferences; ++m)
+    for (const TdomASElementDecl* decl : FModels.item(m)->elementDecls())
+      for (const TdomASAttributeDecl* attr : decl->attributeDecls())
+        if (attr->attrType() == atIDREF || attr->attrType() == atIDREFS) FHasIdReferences = true;
+}
+
+const TdomASElementDecl* TdomValidator::elementDecl(const std::u16string& name) {
+  auto [it, inserted] = FElementDecls.try_emplace(&name, nullptr);
+  if (inserted) it->second = FModels.findElementDecl(name);
+  return it->second;
+}
+
+const TdomASAttributeDecl* TdomValidator::attributeDecl(const std::u16string& elementName,
+                                                        const std::u16string& attrName) {
+  auto [it, inserted] = FAttributeDecls.try_emplace({&elementName, &attrName}, nullptr);
+  if (inserted) it->second = FModels.findAttributeDecl(elementName, attrName);
+  return it->second;
+}
+
+int TdomValidator::symbolOf(const TdomASContentMatcher& matcher, const std::u16string& name) {
+  auto [it, inserted] = FSymbols.try_emplace({&matcher, &name}, -1);
+  if (inserted) it->second = matcher.symbolOf(name);
+  return it->second;
+}
+
+TdomValidator::~TdomValidator() = default;
+
+bool TdomValidator::report(int code, TdomNode* node) {
+  node->reportError(code, node);
+  return false;
+}
+
+bool TdomValidator::report(int code, const std::u16string& text, TdomNode* node) {
+  TdomError error(static_cast<std::uint8_t>(code), text, -1, -1, -1, -1, -1, node,
+                  FDocument.systemId());
+  if (TDomImplementation* impl = FDocument.implementation()) impl->handleError(node, &error);
+  return false;
+}
+
+bool TdomValidator::chargeLiteral(std::u16string_view literal, TdomNode* node) {
+  if (literal.find(u'&') == std::u16string_view::npos) return true;
+  std::u16string refused;
+  switch (FResolver.chargeLiteral(literal, &refused)) {
+    case TdomEntityResolver::lcCharged:
+      return true;
+    case TdomEntityResolver::lcEndless:
+      return report(ecRecursiveReference, refused, node);
+    case TdomEntityResolver::lcTooLarge:
+      break;
+  }
+  if (FBudgetReported) return false;
+  FBudgetReported = true;
+  return report(ecUnresolvableEntityReference, refused, node);
+}
+
+bool TdomValidator::validate(TdomNode& root) {
+  bool ok = true;
+  TdomNode* node = &root;
+  while (node) {
+    switch (node->nodeType()) {
+      case ELEMENT_NODE:
+        if (!validateElement(*static_cast<TdomElement*>(node))) ok = false;
+        break;
+      case ATTRIBUTE_NODE:
+        if (!validateAttribute(*static_cast<TdomAttr*>(node))) ok = false;
+        break;
+      case ENTITY_REFERENCE_NODE:
+        if (!validateEntityReference(*static_cast<TdomEntityReference*>(node))) ok = false;
+        break;
+      default:
+        break;
+    }
+    node = nextInPreorder(node, &root);
+  }
+  storeIds();
+  return ok;
+}
+
+bool TdomValidator::validateElement(TdomElement& element) {
+  bool ok = true;
+  const TdomASElementDecl* decl = elementDecl(element.nodeName());
+  if (!decl) {
+    ok = report(ecElementTypeDeclarationNotFound, &element);
+  } else {
+    if (!checkContent(element, *decl)) ok = false;
+    if (!addDefaults(element)) ok = false;
+  }
+  if (TdomNamedNodeMap* attributes = element.attributes()) {
+    for (TdomNode* attr : attributes->items())
+      if (!validateAttribute(*static_cast<TdomAttr*>(attr))) ok = false;
+  }
+  return ok;
+}
+
+bool TdomValidator::checkContent(TdomElement& element, const TdomASElementDecl& decl) {
+  const TdomASContentMatcher& matcher = decl.matcher();
+  switch (matcher.kind()) {
+    case TdomASContentMatcher::mkAny:
+      return true;
+    case TdomASContentMatcher::mkUnsupported:
+      throw EParserException(
+          "AS_STRICT_MIXED_CONTENTTYPE is currently not supported by TdomElement.validate.");
+    case TdomASContentMatcher::mkEmpty: {
+      bool empty = true;
+      forEachExpandedChild(element, [&](TdomNode& child) {
+        empty = child.nodeType() == TEXT_NODE && child.nodeValue().empty();
+        return empty;
+      });
+      return empty ? true : report(ecEmptyElementNotEmpty, &element);
+    }
+    case TdomASContentMatcher::mkMixed:
+    case TdomASContentMatcher::mkElements:
+      break;
+  }
+
+  const bool mixed = matcher.textAllowed();
+  bool acceptable = true;
+  bool matches = true;
+  bool ambiguous = false;
+  int state = matcher.start();
+  forEachExpandedChild(element, [&](TdomNode& child) {
+    switch (child.nodeType()) {
+      case ELEMENT_NODE:
+        if (matcher.kind() == TdomASContentMatcher::mkMixed) {
+          int symbol = symbolOf(matcher, child.nodeName());
+          if (symbol < 0) matches = false;
+          if (matcher.ambiguousInMixed(symbol)) ambiguous = true;
+        } else if (matches) {
+          state = matcher.move(state, symbolOf(matcher, child.nodeName()));
+          if (state < 0) matches = false;
+        }
+        return true;
+      case TEXT_NODE:
+        if (mixed || child.nodeValue().empty() || MatchesWhiteSpace(child.nodeValue())) return true;
+        break;
+      case CDATA_SECTION_NODE:
+        if (mixed) return true;
+        break;
+      case PROCESSING_INSTRUCTION_NODE:
+      case COMMENT_NODE:
+        return true;
+      default:
+        break;
+    }
+    acceptable = false;
+    return false;
+  });
+  if (!acceptable) return report(ecElementContentMismatch, &element);
+  if (matcher.missingRoot()) throw EParserException("Internal Parser error.");
+  if (!matcher.deterministic() || ambiguous) return report(ecNondeterministicContentModel, &element);
+  if (matcher.kind() == TdomASContentMatcher::mkElements && matches && !matcher.accepts(state))
+    matches = false;
+  return matches ? true : report(ecElementContentMismatch, &element);
+}
+
+bool TdomValidator::addDefaults(TdomElement& element) {
+  bool ok = true;
+  const bool severalModels = FModels.length() > 1;
+  std::unordered_set<std::u16string_view> handled;
+  for (int m = 0; m < FModels.length(); ++m) {
+    const TdomASElementDecl* decl = severalModels
+                                        ? FModels.item(m)->findElementDecl(element.nodeName())
+                                        : elementDecl(element.nodeName());
+    if (!decl) continue;
+    for (const TdomASAttributeDecl* attrDecl : decl->attributeDecls()) {
+      if (severalModels && !handled.insert(attrDecl->name()).second) continue;
+      TdomASDefaultKind kind = attrDecl->defaultKind();
+      if (kind == dkImplied) continue;
+      if (kind == dkRequired) {
+        if (!element.hasAttribute(attrDecl->name())) ok = report(ecRequiredAttributeNotFound, &element);
+        continue;
+      }
+      TdomAttr* present = element.getAttributeNode(attrDecl->name());
+      if (present && kind == dkDefault) continue;
+      auto [known, first] = FDefaultCodes.try_emplace(attrDecl, 0);
+      if (first) FModels.normalizeAttributeDefault(attrDecl, known->second);
+      if (int code = known->second) {
+        ok = report(code, &element);
+        continue;
+      }
+      if (!present) {
+        // The declared literal is stored as is: it is a well-formed attribute
+        // literal, and value() expands it the same way as a written one.
+        TdomAttr* attr = FDocument.createAttribute(attrDecl->name());
+        attr->setNodeValue(attrDecl->defaultValue());
+        attr->setSpecified(false);
+        element.setAttributeNode(attr);
+      } else if (kind == dkFixed) {
+        std::u16string expected;
+        std::u16string actual;
+        if (!chargeLiteral(attrDecl->defaultValue(), present)) {
+          ok = false;
+          continue;
+        }
+        try {
+          expected = present->expandLiteral(attrDecl->defaultValue());
+          actual = present->value();
+        } catch (const EConvertError&) {
+          ok = report(ecFixedAttributeMismatch, present);
+          continue;
+        }
+        // value() collapses spaces for tokenized types; so must the default.
+        if (attrDecl->attrType() != atCDATA) expected = collapseSpaces(expected);
+        if (actual != expected) ok = report(ecFixedAttributeMismatch, present);
+      }
+    }
+  }
+  return ok;
+}
+
+bool TdomValidator::validateAttribute(TdomAttr& attr) {
+  const std::u16string& literal = attr.nodeValue();
+  const bool hasReferences = literal.find(u'&') != std::u16string::npos;
+  TdomElement* owner = attr.ownerElement();
+  const TdomASAttributeDecl* decl =
+      owner ? attributeDecl(owner->nodeName(), attr.nodeName()) : nullptr;
+  std::u16string value;
+  if (!chargeLiteral(literal, &attr)) return false;
+  if (!hasReferences) {
+    // Without references the value is the literal with white space turned
+    // into spaces, collapsed for the tokenized types: what value() computes,
+    // without its lookups.
+    value = literal;
+    for (char16_t& c : value)
+      if (c == u'\t' || c == u'\n' || c == u'\r') c = u' ';
+    if (decl && decl->attrType() != atCDATA) value = collapseSpaces(value);
+  } else {
+    try {
+      value = attr.value();
+    } catch (const Exception&) {
+      return report(ecEntityDeclarationNotFound, &attr);
+    }
+  }
+
+  bool ok = true;
+  if (hasReferences) {
+    size_t i = 0;
+    bool external = false;
+    bool markup = false;
+    while ((i = literal.find(u'&', i)) != std::u16string::npos) {
+      size_t end = literal.find(u';', i);
+      if (end == std::u16string::npos) break;
+      std::u16string_view name(literal.data() + i + 1, end - i - 1);
+      i = end + 1;
+      if (name.empty() || name[0] == u'#') continue;
+      const TdomASEntityDecl* decl = FModels.findEntityDecl(name);
+      if (!decl) continue;
+      try {
+        external = external || FModels.refersToExternalEntity(decl, false);
+      } catch (const EConvertError&) {
+        external = true;
+      }
+      try {
+        markup = markup || FModels.refersToMarkupInEntity(decl, false);
+      } catch (const EConvertError&) {
+        markup = true;
+      }
+    }
+    if (external) ok = report(ecAttributeValueRefersToExternalEntity, &attr);
+    if (markup) ok = report(ecLessThanInAttributeEntity, &attr);
+  }
+
+  if (!decl) return report(ecAttributeDefinitionNotFound, &attr);
+
+  bool syntax = true;
+  switch (decl->attrType()) {
+    case atCDATA:
+      syntax = MatchesChars(value);
+      break;
+    case atNOTATION: {
+      const auto& tokens = decl->enumeration();
+      syntax = std::find(tokens.begin(), tokens.end(), value) != tokens.end();
+      break;
+    }
+    case atIDREF:
+    case atIDREFS:
+      break;
+    case atID:
+      syntax = MatchesName(value);
+      if (FIds.insert(value).second)
+        FNewIds.emplace_back(value, &attr);
+      else
+        ok = report(ecDuplicateIDValue, &attr);
+      break;
+    case atENTITY:
+    case atENTITIES: {
+      // The syntax and the target are separate findings.
+      syntax = decl->attrType() == atENTITY ? MatchesName(value) : MatchesNames(value);
+      bool declared = forEachName(value, [&](std::u16string_view name) {
+        const TdomASEntityDecl* entity = FModels.findEntityDecl(name);
+        return entity && !entity->isParsed();
+      });
+      if (!declared) ok = report(ecEntityTargetNotFound, &attr);
+      break;
+    }
+    case atNMTOKEN: {
+      syntax = MatchesNmtoken(value);
+      const auto& tokens = decl->enumeration();
+      if (syntax && !tokens.empty())
+        syntax = std::find(tokens.begin(), tokens.end(), value) != tokens.end();
+      break;
+    }
+    case atNMTOKENS:
+      syntax = MatchesNmtokens(value);
+      break;
+  }
+  if (!syntax) ok = report(ecAttributeTypeValueMismatch, &attr);
+  return ok;
+}
+
+bool TdomValidator::validateEntityReference(TdomEntityReference& reference) {
+  const std::u16string& name = reference.nodeName();
+  if (IsPredefinedEntityName(name) && !FModels.findEntityDecl(name)) return true;
+  TdomASEntityDecl* decl = FModels.findEntityDecl(name);
+  if (!decl) return report(ecEntityDeclarationNotFound, &reference);
+  if (!decl->isParsed()) return report(ecUnparsedEntityReference, &reference);
+  if (!decl->resolveEntity()) return report(ecUnresolvableEntityReference, &reference);
+  auto found = FEntityFindings.find(decl);
+  if (found == FEntityFindings.end()) {
+    found = FEntityFindings
+                .emplace(decl, TEntityFindings{FModels.refersToUnparsedEntity(decl, true),
+                                               FModels.refersToCircularEntity(decl, true)})
+                .first;
+  }
+  bool ok = true;
+  if (found->second.refersToUnparsed) ok = report(ecUnparsedEntityReference, &reference);
+  if (found->second.refersToCircular) ok = report(ecRecursiveReference, &reference);
+  if (decl->status() == esNotWellFormed) ok = report(ecEntityWithoutProperMarkup, &reference);
+  return ok;
+}
+
+bool TdomValidator::validateIdReferences(TdomNode& root) {
+  if (!FHasIdReferences && (root.nodeType() == ATTRIBUTE_NODE || root.nodeType() == ELEMENT_NODE))
+    return true;
+  if (root.nodeType() == ATTRIBUTE_NODE) return checkIdReferences(static_cast<TdomAttr&>(root));
+  if (root.nodeType() != ELEMENT_NODE) throw ENot_Supported_Err();
+  bool ok = true;
+  for (TdomNode* node = &root; node; node = nextInPreorder(node, &root)) {
+    if (node->nodeType() != ELEMENT_NODE) continue;
+    if (TdomNamedNodeMap* attributes = node->attributes())
+      for (TdomNode* attr : attributes->items())
+        if (!checkIdReferences(*static_cast<TdomAttr*>(attr))) ok = false;
+  }
+  return ok;
+}
+
+bool TdomValidator::checkIdReferences(TdomAttr& attr) {
+  TdomElement* owner = attr.ownerElement();
+  const TdomASAttributeDecl* decl =
+      owner ? attributeDecl(owner->nodeName(), attr.nodeName()) : nullptr;
+  if (!decl || (decl->attrType() != atIDREF && decl->attrType() != atIDREFS)) return true;
+  std::u16string value;
+  const std::u16string& literal = attr.nodeValue();
+  if (!chargeLiteral(literal, &attr)) return false;
+  try {
+    value = attr.value();
+  } catch (const Exception&) {
+    return report(ecEntityDeclarationNotFound, &attr);
+  }
+  const bool single = decl->attrType() == atIDREF;
+  if (!(single ? MatchesName(value) : MatchesNames(value))) return report(ecAttributeTypeValueMismatch, &attr);
+  bool found = forEachName(
+      value, [&](std::u16string_view name) { return FIds.count(std::u16string(name)) != 0; });
+  return found ? true : report(ecIDREFTargetNotFound, &attr);
+}
+
+void TdomValidator::storeIds() {
+  if (FNewIds.empty()) return;
+  TdomWideStringList* table = FDocument.idTable();
+  std::sort(FNewIds.begin(), FNewIds.end(),
+            [](const auto& a, const auto& b) { return CompareOrdinal(a.first, b.first) < 0; });
+  if (table->Count() == 0) {
+    // Appending in order and then marking the list sorted avoids an
+    // insertion per value into a sorted array.
+    table->SetSorted(false);
+    table->BeginUpdate();
+    for (auto& [value, attr] : FNewIds) table->AddObject(value, attr);
+    table->EndUpdate();
+    table->SetSorted(true);
+  } else {
+    for (auto& [value, attr] : FNewIds) table->AddObject(value, attr);
+  }
+  FNewIds.clear();
+}

@@ -1,0 +1,89 @@
+#pragma once
+// The validity checks of a document tree against its schema models.
+//
+// The validator walks a subtree in document order with a loop (no
+// recursion, so any depth works), checks each element's content against
+// the matcher compiled from its declaration, adds declared defaults, checks
+// attributes and entity references, and enters ID values into the
+// document's ID table. Every finding is reported through the node's
+// reportError and makes the answer false; reports never stop the walk.
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+class TdomASAttributeDecl;
+class TdomASContentMatcher;
+class TdomASElementDecl;
+class TdomASEntityDecl;
+class TdomASModelCollection;
+class TdomAttr;
+class TdomDocument;
+class TdomElement;
+class TdomEntityReference;
+class TdomEntityResolver;
+class TdomNode;
+
+class TdomValidator {
+ public:
+  // resolver may be shared with the entity expansion that ran before.
+  TdomValidator(TdomDocument& document, TdomEntityResolver& resolver);
+  ~TdomValidator();
+
+  // validate on node and everything below it.
+  bool validate(TdomNode& node);
+  // The ID-reference check of node's attributes and those of its
+  // descendants (IDREF and IDREFS must name an ID of the table).
+  bool validateIdReferences(TdomNode& node);
+
+ private:
+  bool validateElement(TdomElement& element);
+  bool checkContent(TdomElement& element, const TdomASElementDecl& decl);
+  bool addDefaults(TdomElement& element);
+  bool validateAttribute(TdomAttr& attr);
+  bool validateEntityReference(TdomEntityReference& reference);
+  bool checkIdReferences(TdomAttr& attr);
+  bool report(int code, TdomNode* node);
+  // A report whose record names text (an entity) beside the node.
+  bool report(int code, const std::u16string& text, TdomNode* node);
+  // Charges the expansion of literal, an attribute value or default written
+  // for node, to the document's one expansion budget; false, with a record,
+  // when it cannot be expanded within bounds. The spent budget is reported
+  // once: every later refusal follows from it.
+  bool chargeLiteral(std::u16string_view literal, TdomNode* node);
+  // Lookups cached by the address of the name: a document interns its
+  // names, so equal names share one string.
+  const TdomASElementDecl* elementDecl(const std::u16string& name);
+  const TdomASAttributeDecl* attributeDecl(const std::u16string& elementName,
+                                           const std::u16string& attrName);
+  int symbolOf(const TdomASContentMatcher& matcher, const std::u16string& name);
+  // Moves the ID values found into the document's table.
+  void storeIds();
+
+  TdomDocument& FDocument;
+  TdomASModelCollection& FModels;
+  TdomEntityResolver& FResolver;
+  struct TPairHash {
+    size_t operator()(const std::pair<const void*, const void*>& p) const {
+      return std::hash<const void*>()(p.first) * 31 + std::hash<const void*>()(p.second);
+    }
+  };
+  std::unordered_map<const std::u16string*, const TdomASElementDecl*> FElementDecls;
+  std::unordered_map<std::pair<const void*, const void*>, const TdomASAttributeDecl*, TPairHash>
+      FAttributeDecls;
+  std::unordered_map<std::pair<const void*, const void*>, int, TPairHash> FSymbols;
+  std::unordered_map<const TdomASAttributeDecl*, int> FDefaultCodes;  // of normalizing
+  // What the reference checks found for an entity: they depend only on the
+  // declarations, and a document may hold very many references to it.
+  struct TEntityFindings {
+    bool refersToUnparsed;
+    bool refersToCircular;
+  };
+  std::unordered_map<const TdomASEntityDecl*, TEntityFindings> FEntityFindings;
+  bool FHasIdReferences = false;
+  bool FBudgetReported = false;
+  std::unordered_set<std::u16string> FIds;
+  std::vector<std::pair<std::u16string, TdomAttr*>> FNewIds;
+};
