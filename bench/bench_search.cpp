@@ -29,10 +29,10 @@ constexpr int kSections = 99;
 
 // Words of three syllables out of 32, accented as Greek is: some 32,000
 // words, so that a word stands in a few items of the corpus.
-const char* const kSyllables[] = {"μῆ", "νιν", "ἄ", "ει", "δε", "θε", "ὰ", "πη", "λη", "ϊ", "ά",
-                                  "χι", "λῆ", "ος", "οὐ", "λο", "μέ", "νην", "μυ", "ρί", "ἀ",
-                                  "χαι", "οῖς", "ἄλ", "γε", "ἔ", "θη", "κε", "πολ", "λὰς", "ψυ",
-                                  "χὰς"};
+const char* const kSyllables[] = {"μῆ", "νιν", "ἄ",  "ει", "δε",  "θε",  "ὰ",   "πη",
+                                  "λη", "ϊ",   "ά",  "χι", "λῆ",  "ος",  "οὐ",  "λο",
+                                  "μέ", "νην", "μυ", "ρί", "ἀ",   "χαι", "οῖς", "ἄλ",
+                                  "γε", "ἔ",   "θη", "κε", "πολ", "λὰς", "ψυ",  "χὰς"};
 
 std::uint32_t Mix(std::uint32_t x) {
   x ^= x >> 16;

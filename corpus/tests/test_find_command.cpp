@@ -34,6 +34,11 @@ TEST(FindCommand, PrintsOneLinePerMatchingItem) {
   const TCorpusRun words = RunCorpus({"find", kLatina, "--", "est", "omnis"});
   EXPECT_EQ(words.Status, 0);
   EXPECT_EQ(words.Out, kLatina + ": LIBER I > Gallia eſt omnis diuiſa: caption, note 1\n");
+
+  // Latin letters find Greek in transliteration.
+  const TCorpusRun latin = RunCorpus({"find", kIlias, "--", "menin"});
+  EXPECT_EQ(latin.Status, 0);
+  EXPECT_EQ(latin.Out, kIlias + ": Ἰλιὰς Α > Προοίμιον: note 1\n");
 }
 
 TEST(FindCommand, AnswersOneWhenNothingMatchedOrAFileIsUnusable) {
@@ -67,7 +72,8 @@ TEST(FindCommand, RefusesIncompleteCommandLines) {
 
 TEST(CitesCommand, ListsItemsWhoseRangesCoverThePassage) {
   const std::string urn = "urn:cts:greekLit:tlg0012.tlg001.perseus-grc1:";
-  const TCorpusRun run = RunCorpus({"cites", "urn:cts:greekLit:tlg0012.tlg001:1.5", kLatina, kIlias});
+  const TCorpusRun run =
+      RunCorpus({"cites", "urn:cts:greekLit:tlg0012.tlg001:1.5", kLatina, kIlias});
   EXPECT_EQ(run.Status, 0);
   EXPECT_EQ(run.Out, kIlias + ": Ἰλιὰς Α: resource " + urn + "1\n" + kIlias +
                          ": Ἰλιὰς Α > Προοίμιον: resource " + urn + "1.1-1.7\n");

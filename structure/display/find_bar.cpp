@@ -7,8 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QStackedWidget>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -74,8 +74,8 @@ TVekFindBar::TVekFindBar(TStructDispFrame* display)
 
   FPreviousButton = NewButton(this, "FindPreviousButton", tr("Previous"), "move-up",
                               tr("Previous match (Shift+F3)"));
-  FNextButton = NewButton(this, "FindNextButton", tr("Next"), "move-down",
-                          tr("Next match (Enter, F3)"));
+  FNextButton =
+      NewButton(this, "FindNextButton", tr("Next"), "move-down", tr("Next match (Enter, F3)"));
   FResultsButton = NewButton(this, "FindResultsButton", tr("Results"), nullptr,
                              tr("Show all matches in a list"));
   FResultsButton->setCheckable(true);
@@ -146,6 +146,16 @@ TVekFindBar::TVekFindBar(TStructDispFrame* display)
                                   QKeySequence(Qt::SHIFT | Qt::Key_F3));
   FCitingAction = NewAction(display, "CitingAction", tr("Items Citing This Passage"),
                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+  FFindNextAction->setIcon(VekIcon("move-down"));
+  FFindPreviousAction->setIcon(VekIcon("move-up"));
+  FCitingAction->setIcon(VekIcon("find"));
+  display->FileToolBar()->addSeparator();
+  display->FileToolBar()->addAction(FFindAction);
+  display->FileToolBar()->addAction(FCitingAction);
+  FFindAction->setToolTip(tr("Find in the open documents (Ctrl+F)"));
+  FCitingAction->setToolTip(
+      tr("Items citing this passage: the items of the open documents whose URNs cite the focused "
+         "item's first URN (Ctrl+Shift+F)"));
   connect(FFindAction, &QAction::triggered, this, [this] { OpenBar(); });
   connect(FFindNextAction, &QAction::triggered, this, [this] { FindNext(); });
   connect(FFindPreviousAction, &QAction::triggered, this, [this] { FindPrevious(); });
@@ -156,12 +166,10 @@ TVekFindBar::TVekFindBar(TStructDispFrame* display)
     UpdateCount();
   };
 
-  // Pages come (a new page is always made the current one) and go; a page's
-  // model must leave the finder before the page frees it.
-  QTabWidget* tabs = display->PageControl()->Tabs();
-  connect(tabs, &QTabWidget::currentChanged, this, [this] { SyncModels(); });
-  if (auto* stack = tabs->findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly))
-    connect(stack, &QStackedWidget::widgetRemoved, this, [this] { PageRemoved(); });
+  // A new page is always made the current one; a page that goes takes its
+  // model out of the finder by itself.
+  connect(display->PageControl()->Tabs(), &QTabWidget::currentChanged, this,
+          [this] { SyncModels(); });
 
   display->ContentLayout()->insertWidget(0, this);
   hide();
@@ -209,6 +217,11 @@ void TVekFindBar::FindItemsCitingFocusedItem() {
   FindItemsCiting(urns.front());
 }
 
+TVekStructureItem* TVekFindBar::FocusedItem() const {
+  TVekVirtualStructureTree* tree = FDisplay->PageControl()->ActiveTree();
+  return tree ? tree->Model().FocusedItem() : nullptr;
+}
+
 void TVekFindBar::FillCitesMenu() {
   QMenu* menu = FCitesButton->menu();
   menu->clear();
@@ -239,7 +252,7 @@ void TVekFindBar::FindNext() {
     if (FFinder->Query().Empty()) return;
   }
   SyncModels();
-  FFinder->Next();
+  FFinder->Next(FocusedItem());
   ShowCurrent(FFinder->Wrapped());
 }
 
@@ -249,7 +262,7 @@ void TVekFindBar::FindPrevious() {
     if (FFinder->Query().Empty()) return;
   }
   SyncModels();
-  FFinder->Previous();
+  FFinder->Previous(FocusedItem());
   ShowCurrent(FFinder->Wrapped());
 }
 
@@ -320,27 +333,16 @@ void TVekFindBar::SyncModels() {
   FFinder->SetModels(models);
 }
 
-void TVekFindBar::PageRemoved() {
-  QTabWidget* tabs = FDisplay->PageControl()->Tabs();
-  std::vector<std::pair<TVekVirtualStructureTree*, TVekStructureModel*>> kept;
-  for (const auto& page : FPages) {
-    if (tabs->indexOf(page.first) >= 0) kept.push_back(page);
-  }
-  if (kept.size() == FPages.size()) return;
-  FPages = std::move(kept);
-  std::vector<TVekStructureModel*> models;
-  for (const auto& page : FPages) models.push_back(page.second);
-  FFinder->SetModels(models);
-}
-
 bool TVekFindBar::eventFilter(QObject* watched, QEvent* event) {
   if (watched == FQueryField && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     switch (key->key()) {
       case Qt::Key_Return:
       case Qt::Key_Enter:
-        if (key->modifiers() & Qt::ShiftModifier) FindPrevious();
-        else FindNext();
+        if (key->modifiers() & Qt::ShiftModifier)
+          FindPrevious();
+        else
+          FindNext();
         return true;
       case Qt::Key_Escape:
         CloseBar();

@@ -4,7 +4,8 @@
 // case, or (in cites mode, or after "cites:") the items whose URNs cite a
 // passage. It sits above the pages and stays hidden until Ctrl+F. Enter and
 // F3 go to the next match, Shift+Enter and Shift+F3 to the previous one,
-// going round at the ends; Escape closes the bar. Going to a match makes
+// going round at the ends (after a new query, from the focused item of the
+// active page); Escape closes the bar. Going to a match makes
 // its page active and focuses its item there, which shows its resources.
 // The result list shows all matches; choosing a row goes to it.
 
@@ -22,6 +23,7 @@ class QTreeView;
 class TStructDispFrame;
 class TVekFindResultModel;
 class TVekStructureFinder;
+class TVekStructureItem;
 class TVekStructureModel;
 class TVekVirtualStructureTree;
 
@@ -77,13 +79,14 @@ class TVekFindBar : public QWidget {
   void UpdateCount(bool wrapped = false);
   // Brings the finder's list of models in step with the pages.
   void SyncModels();
-  // A page is leaving: its model must leave the finder while it lives.
-  void PageRemoved();
   void FillCitesMenu();
+  // Where the user stands: the focused item of the active page, or none.
+  TVekStructureItem* FocusedItem() const;
 
   TStructDispFrame* FDisplay;
   std::unique_ptr<TVekStructureFinder> FFinder;
-  // The trees whose models the finder holds, in page order.
+  // The trees whose models the finder holds, in the finder's order (a
+  // closed page's entry stays until the next SyncModels, unused).
   std::vector<std::pair<TVekVirtualStructureTree*, TVekStructureModel*>> FPages;
   QLineEdit* FQueryField;
   QToolButton* FCitesButton;

@@ -21,8 +21,7 @@ QString Context(const std::u16string& text, std::size_t begin, std::size_t end) 
 }  // namespace
 
 TVekFindResultModel::TVekFindResultModel(TVekStructureFinder* finder,
-                                         std::function<QString(int)> documentName,
-                                         QObject* parent)
+                                         std::function<QString(int)> documentName, QObject* parent)
     : QAbstractTableModel(parent), FFinder(finder), FDocumentName(std::move(documentName)) {}
 
 void TVekFindResultModel::Reset() {
@@ -77,8 +76,7 @@ QVariant TVekFindResultModel::data(const QModelIndex& index, int role) const {
   return CellText(index.row(), index.column());
 }
 
-QVariant TVekFindResultModel::headerData(int section, Qt::Orientation orientation,
-                                         int role) const {
+QVariant TVekFindResultModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
   switch (section) {
     case rcDocument:

@@ -81,7 +81,8 @@ bool VekParseCtsUrn(std::u16string_view urn, TVekCtsUrn& out) {
   TVekCtsUrn cts;
   cts.Namespace = parts[0];
   cts.Work = Split(parts[1], u'.');
-  if (std::any_of(cts.Work.begin(), cts.Work.end(), [](const std::u16string& p) { return p.empty(); }))
+  if (std::any_of(cts.Work.begin(), cts.Work.end(),
+                  [](const std::u16string& p) { return p.empty(); }))
     return false;
   if (parts.size() == 3 && !parts[2].empty()) {
     const std::u16string& passage = parts[2];

@@ -27,7 +27,8 @@ TVekDocumentItems::TVekDocumentItems(const TdomDocument& document) {
     if (node->nodeType() == ELEMENT_NODE && node->localName() == u"item" &&
         node->namespaceURI() == VEK_NAMESPACE) {
       const auto* element = static_cast<const TdomElement*>(node);
-      FItems.push_back(TEntry{element, frame.Parent, VekPrepareSearchItem(VekReadSearchItem(*element))});
+      FItems.push_back(
+          TEntry{element, frame.Parent, VekPrepareSearchItem(VekReadSearchItem(*element))});
       frame.Current = static_cast<long>(FItems.size()) - 1;
     }
     const long current = frame.Current;
@@ -45,7 +46,8 @@ std::u16string VekJoinCaptionPath(const std::vector<const std::u16string*>& capt
   return path;
 }
 
-std::u16string TVekDocumentItems::CaptionPath(std::size_t index, std::u16string_view separator) const {
+std::u16string TVekDocumentItems::CaptionPath(std::size_t index,
+                                              std::u16string_view separator) const {
   std::vector<const std::u16string*> captions;
   for (long i = static_cast<long>(index); i >= 0; i = FItems[static_cast<std::size_t>(i)].Parent)
     captions.push_back(&FItems[static_cast<std::size_t>(i)].Prepared.Item.Caption);

@@ -4,8 +4,10 @@
 #include "xml/core/namespaces.h"
 
 TVekSearchQuery::TVekSearchQuery(TVekSearchMode mode, std::u16string_view text) : FMode(mode) {
-  if (mode == smText) FText = TVekTextQuery(text);
-  else FCitation = TVekCitationQuery(text);
+  if (mode == smText)
+    FText = TVekTextQuery(text);
+  else
+    FCitation = TVekCitationQuery(text);
 }
 
 TVekSearchQuery TVekSearchQuery::Parse(std::u16string_view input) {
@@ -60,7 +62,18 @@ TVekPreparedItem VekPrepareSearchItem(TVekSearchItem item) {
     out.CtsUrns.push_back(std::move(cts));
   }
   out.Item = std::move(item);
+  for (std::size_t k = 0; k < 1 + out.FoldedParagraphs.size() + out.FoldedUrns.size(); ++k) {
+    const std::u16string& folded = out.Folded(k);
+    out.Latin.push_back(VekHasGreek(folded) ? VekTransliterateFolded(folded) : std::u16string());
+    out.LatinSignature.Add(out.LatinOrFolded(k));
+  }
   return out;
+}
+
+const std::u16string& TVekPreparedItem::Folded(std::size_t k) const {
+  if (k == 0) return FoldedCaption;
+  if (k <= FoldedParagraphs.size()) return FoldedParagraphs[k - 1];
+  return FoldedUrns[k - 1 - FoldedParagraphs.size()];
 }
 
 namespace {
@@ -81,24 +94,31 @@ void Scan(const TVekPreparedItem& item, const TVekSearchQuery& query, Found foun
     return;
   }
   const TVekTextQuery& text = query.Text();
-  if (!item.Signature.Covers(text.Signature())) return;
+  const bool latin = text.LatinOnly();
+  if (!(latin ? item.LatinSignature : item.Signature).Covers(text.Signature())) return;
   const std::size_t length = text.Folded().size();
-  auto tryText = [&](TVekMatchPart part, int index, const std::u16string& original,
-                     const std::u16string& folded) {
-    const std::size_t at = text.FindIn(folded);
-    if (at == std::u16string::npos) return true;
-    // Map the folded offsets back to the original only for a real match.
+  const std::size_t paragraphs = item.FoldedParagraphs.size();
+  for (std::size_t k = 0; k < item.TextCount(); ++k) {
+    const bool transliterated = latin && !item.Latin[k].empty();
+    const std::size_t at = text.FindIn(transliterated ? item.Latin[k] : item.Folded(k));
+    if (at == std::u16string::npos) continue;
+    const TVekMatchPart part = k == 0 ? mpCaption : k <= paragraphs ? mpNote : mpResource;
+    const int index = k == 0 ? 0 : static_cast<int>(k <= paragraphs ? k - 1 : k - 1 - paragraphs);
+    const std::u16string& original = part == mpCaption ? item.Item.Caption
+                                     : part == mpNote
+                                         ? item.Item.Paragraphs[static_cast<std::size_t>(index)]
+                                         : item.Item.Urns[static_cast<std::size_t>(index)];
+    // The offsets go back to the original only for a real match.
     std::vector<std::uint32_t> origins;
     VekFoldText(original, origins);
-    return found(TVekMatchPlace{part, index, origins[at], origins[at + length]});
-  };
-  if (!tryText(mpCaption, 0, item.Item.Caption, item.FoldedCaption)) return;
-  for (std::size_t i = 0; i < item.FoldedParagraphs.size(); ++i) {
-    if (!tryText(mpNote, static_cast<int>(i), item.Item.Paragraphs[i], item.FoldedParagraphs[i]))
-      return;
-  }
-  for (std::size_t i = 0; i < item.FoldedUrns.size(); ++i) {
-    if (!tryText(mpResource, static_cast<int>(i), item.Item.Urns[i], item.FoldedUrns[i])) return;
+    std::size_t begin = at, end = at + length;
+    if (transliterated) {
+      std::vector<std::uint32_t> latinOrigins;
+      VekTransliterateFolded(item.Folded(k), &latinOrigins);
+      begin = latinOrigins[begin];
+      end = latinOrigins[end];
+    }
+    if (!found(TVekMatchPlace{part, index, origins[begin], origins[end]})) return;
   }
 }
 
@@ -118,12 +138,12 @@ bool VekItemMatches(const TVekPreparedItem& item, const TVekSearchQuery& query) 
   if (query.Empty()) return false;
   if (query.Mode() == smText) {
     const TVekTextQuery& text = query.Text();
-    if (!item.Signature.Covers(text.Signature())) return false;
-    if (text.FindIn(item.FoldedCaption) != std::u16string::npos) return true;
-    for (const std::u16string& p : item.FoldedParagraphs)
-      if (text.FindIn(p) != std::u16string::npos) return true;
-    for (const std::u16string& u : item.FoldedUrns)
-      if (text.FindIn(u) != std::u16string::npos) return true;
+    const bool latin = text.LatinOnly();
+    if (!(latin ? item.LatinSignature : item.Signature).Covers(text.Signature())) return false;
+    for (std::size_t k = 0; k < item.TextCount(); ++k) {
+      if (text.FindIn(latin ? item.LatinOrFolded(k) : item.Folded(k)) != std::u16string::npos)
+        return true;
+    }
     return false;
   }
   bool any = false;

@@ -57,6 +57,18 @@ struct TVekPreparedItem {
   std::vector<TVekCtsUrn> CtsUrns;   // per URN; empty where not CTS
   std::vector<std::uint64_t> Works;  // per URN: VekCtsWorkKey, 0 where not CTS
   TVekTextSignature Signature;       // of all the folded texts
+  // The transliterations (VekTransliterateFolded) of the folded texts, in
+  // the order caption, paragraphs, URNs; empty where a text holds no Greek
+  // (its folded form serves), and with their own signature.
+  std::vector<std::u16string> Latin;
+  TVekTextSignature LatinSignature;
+
+  // Text k (caption, paragraphs, URNs) as a query of that kind looks at it.
+  const std::u16string& Folded(std::size_t k) const;
+  const std::u16string& LatinOrFolded(std::size_t k) const {
+    return Latin[k].empty() ? Folded(k) : Latin[k];
+  }
+  std::size_t TextCount() const { return Latin.size(); }
 };
 
 TVekPreparedItem VekPrepareSearchItem(TVekSearchItem item);
@@ -66,14 +78,15 @@ enum TVekMatchPart { mpCaption, mpNote, mpResource };
 // One place where an item answered a query.
 struct TVekMatchPlace {
   TVekMatchPart Part = mpCaption;
-  int Index = 0;            // the paragraph or URN, from 0; 0 for the caption
-  std::size_t Begin = 0;    // the matched text, as offsets into the original
-  std::size_t End = 0;      // text (a whole URN in cites mode)
+  int Index = 0;          // the paragraph or URN, from 0; 0 for the caption
+  std::size_t Begin = 0;  // the matched text, as offsets into the original
+  std::size_t End = 0;    // text (a whole URN in cites mode)
 };
 
 // The places where a prepared item answers the query, in the order caption,
 // paragraphs, URNs; at most one place per text. Empty when it does not.
-std::vector<TVekMatchPlace> VekMatchItem(const TVekPreparedItem& item, const TVekSearchQuery& query);
+std::vector<TVekMatchPlace> VekMatchItem(const TVekPreparedItem& item,
+                                         const TVekSearchQuery& query);
 // Only whether it does; cheaper.
 bool VekItemMatches(const TVekPreparedItem& item, const TVekSearchQuery& query);
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "structure/model/structure_item.h"
+
 TVekStructureFinder::TVekStructureFinder() = default;
 TVekStructureFinder::~TVekStructureFinder() = default;
 
@@ -12,8 +14,9 @@ void TVekStructureFinder::DoMatchesChanged() {
 void TVekStructureFinder::SetModels(const std::vector<TVekStructureModel*>& models) {
   std::vector<std::unique_ptr<TVekStructureIndex>> indexes;
   for (TVekStructureModel* model : models) {
-    auto it = std::find_if(FIndexes.begin(), FIndexes.end(),
-                           [&](const auto& index) { return index && index->Model() == model; });
+    auto it = std::find_if(FIndexes.begin(), FIndexes.end(), [&](const auto& index) {
+      return index && index->Model() && index->Model() == model;
+    });
     if (it != FIndexes.end()) {
       indexes.push_back(std::move(*it));
     } else {
@@ -21,7 +24,7 @@ void TVekStructureFinder::SetModels(const std::vector<TVekStructureModel*>& mode
       indexes.back()->OnChanged = [this](TVekStructureIndex*) { Refresh(); };
     }
   }
-  FIndexes = std::move(indexes);  // indexes of models no longer listed go here
+  FIndexes = std::move(indexes);  // indexes of models no longer listed (or gone) go here
   Refresh();
 }
 
@@ -40,7 +43,8 @@ void TVekStructureFinder::RemoveModel(TVekStructureModel* model) {
 
 std::vector<TVekStructureModel*> TVekStructureFinder::Models() const {
   std::vector<TVekStructureModel*> models;
-  for (const auto& index : FIndexes) models.push_back(index->Model());
+  for (const auto& index : FIndexes)
+    if (index->Model()) models.push_back(index->Model());
   return models;
 }
 
@@ -93,7 +97,26 @@ bool TVekStructureFinder::SetCurrent(int i) {
   return true;
 }
 
-const TVekFinderMatch* TVekStructureFinder::Step(int delta) {
+int TVekStructureFinder::FirstAtOrAfter(const TVekStructureItem* from) {
+  long document = -1;
+  for (std::size_t d = 0; d < FIndexes.size(); ++d) {
+    if (FIndexes[d]->Model() && FIndexes[d]->Model() == from->Model())
+      document = static_cast<long>(d);
+  }
+  TVekStructureIndex* index =
+      document >= 0 ? FIndexes[static_cast<std::size_t>(document)].get() : nullptr;
+  const long position = index ? index->PositionOf(from) : -1;
+  if (position < 0) return -1;
+  // Matches run in document order, and within a document in tree order.
+  const auto it =
+      std::partition_point(FMatches.begin(), FMatches.end(), [&](const TVekFinderMatch& m) {
+        if (m.Document != document) return m.Document < document;
+        return index->PositionOf(m.Item) < position;
+      });
+  return static_cast<int>(it - FMatches.begin());
+}
+
+const TVekFinderMatch* TVekStructureFinder::Step(int delta, const TVekStructureItem* from) {
   FWrapped = false;
   if (FMatches.empty()) {
     FCurrent = -1;
@@ -101,7 +124,19 @@ const TVekFinderMatch* TVekStructureFinder::Step(int delta) {
   }
   const int count = Count();
   if (FCurrent < 0) {
-    FCurrent = delta > 0 ? 0 : count - 1;
+    const int at = from ? FirstAtOrAfter(from) : -1;
+    if (at < 0) {
+      FCurrent = delta > 0 ? 0 : count - 1;
+    } else if (delta > 0) {
+      FWrapped = at == count;
+      FCurrent = at % count;
+    } else {
+      // The last match at or before from: the one at from, else the one before.
+      const bool onIt = at < count && FMatches[static_cast<std::size_t>(at)].Item == from;
+      const int before = onIt ? at : at - 1;
+      FWrapped = before < 0;
+      FCurrent = before < 0 ? count - 1 : before;
+    }
   } else {
     const int next = FCurrent + delta;
     FWrapped = next < 0 || next >= count;
@@ -110,5 +145,9 @@ const TVekFinderMatch* TVekStructureFinder::Step(int delta) {
   return CurrentMatch();
 }
 
-const TVekFinderMatch* TVekStructureFinder::Next() { return Step(1); }
-const TVekFinderMatch* TVekStructureFinder::Previous() { return Step(-1); }
+const TVekFinderMatch* TVekStructureFinder::Next(const TVekStructureItem* from) {
+  return Step(1, from);
+}
+const TVekFinderMatch* TVekStructureFinder::Previous(const TVekStructureItem* from) {
+  return Step(-1, from);
+}

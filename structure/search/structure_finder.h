@@ -26,8 +26,8 @@ class TVekStructureFinder {
   TVekStructureFinder& operator=(const TVekStructureFinder&) = delete;
 
   // The models to search, in page order. Models already known keep their
-  // index; a model must be taken out (here or by RemoveModel) before it is
-  // destroyed.
+  // index. A model that is destroyed drops out of the matches at once and
+  // out of Models() at the next change of the list.
   void SetModels(const std::vector<TVekStructureModel*>& models);
   void AddModel(TVekStructureModel* model);
   void RemoveModel(TVekStructureModel* model);
@@ -51,10 +51,12 @@ class TVekStructureFinder {
   // Makes match i current (-1 for none); false when i is out of range.
   bool SetCurrent(int i);
   // Moves to the next / previous match, going round at the ends, and
-  // answers it: from none, Next takes the first and Previous the last.
+  // answers it. From none, Next takes the first match at or after from (an
+  // item of one of the models: where the user stands) and Previous the last
+  // one at or before it; without from, the first and the last match.
   // Wrapped() tells whether the move went round. None without matches.
-  const TVekFinderMatch* Next();
-  const TVekFinderMatch* Previous();
+  const TVekFinderMatch* Next(const TVekStructureItem* from = nullptr);
+  const TVekFinderMatch* Previous(const TVekStructureItem* from = nullptr);
   bool Wrapped() const { return FWrapped; }
 
   // Fired when the matches changed (a new query, an edit, a model taken in
@@ -63,7 +65,9 @@ class TVekStructureFinder {
   void DoMatchesChanged();
 
  private:
-  const TVekFinderMatch* Step(int delta);
+  const TVekFinderMatch* Step(int delta, const TVekStructureItem* from);
+  // The first match at or after from, or Count() when none is.
+  int FirstAtOrAfter(const TVekStructureItem* from);
 
   std::vector<std::unique_ptr<TVekStructureIndex>> FIndexes;
   TVekSearchQuery FQuery;

@@ -1,5 +1,8 @@
 #include "structure/search/structure_index.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "structure/model/structure_item.h"
 #include "structure/model/structure_model.h"
 #include "structure/search/document_items.h"
@@ -8,6 +11,35 @@
 namespace {
 
 constexpr char16_t kEndOfText = 0x0001;
+
+// UTF-16 to UTF-8; a lone surrogate becomes U+FFFD (in texts and queries
+// alike, so they still compare).
+void AppendUtf8(std::string& out, std::u16string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+      continue;
+    }
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+        text[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = 0xFFFD;
+    }
+    if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    }
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
 
 // Horspool's search with the shift table keyed by the low byte of a unit,
 // which tells the letters of one script apart.
@@ -41,7 +73,9 @@ TVekStructureIndex::TVekStructureIndex(TVekStructureModel* model) : FModel(model
   FModel->AddObserver(this);
 }
 
-TVekStructureIndex::~TVekStructureIndex() { FModel->RemoveObserver(this); }
+TVekStructureIndex::~TVekStructureIndex() {
+  if (FModel) FModel->RemoveObserver(this);
+}
 
 void TVekStructureIndex::DoChanged() {
   if (OnChanged) OnChanged(this);
@@ -65,13 +99,17 @@ const TVekPreparedItem& TVekStructureIndex::Prepared(const TVekStructureItem* it
 }
 
 void TVekStructureIndex::LayOut() {
-  if (FLaidOut) return;
+  if (FLaidOut || !FModel) return;
   FOrder.clear();
   FEntries.clear();
   FSignatures.clear();
   FText.clear();
   FStarts.clear();
+  FLatinSignatures.clear();
+  FLatinText.clear();
+  FLatinStarts.clear();
   FWorks.clear();
+  FPositions.clear();
   for (TVekStructureItem* item = FModel->FirstItem(); item;
        item = TVekStructureModel::NextItem(item)) {
     const TEntry& entry = EntryOf(item);
@@ -81,23 +119,39 @@ void TVekStructureIndex::LayOut() {
     FEntries.push_back(&entry);
     FSignatures.push_back(p.Signature);
     FStarts.push_back(FText.size());
-    (FText += p.FoldedCaption) += kEndOfText;
-    for (const std::u16string& t : p.FoldedParagraphs) (FText += t) += kEndOfText;
-    for (const std::u16string& t : p.FoldedUrns) (FText += t) += kEndOfText;
+    FLatinSignatures.push_back(p.LatinSignature);
+    FLatinStarts.push_back(FLatinText.size());
+    for (std::size_t k = 0; k < p.TextCount(); ++k) {
+      (FText += p.Folded(k)) += kEndOfText;
+      AppendUtf8(FLatinText, p.LatinOrFolded(k));
+      FLatinText += static_cast<char>(kEndOfText);
+    }
     for (std::size_t u = 0; u < p.Works.size(); ++u) {
       if (p.Works[u] && (FWorks.empty() || FWorks.back() != std::make_pair(p.Works[u], index)))
         FWorks.emplace_back(p.Works[u], index);
     }
   }
   FStarts.push_back(FText.size());
+  FLatinStarts.push_back(FLatinText.size());
   FLaidOut = true;
 }
 
 void TVekStructureIndex::PrepareAll() { LayOut(); }
 
+long TVekStructureIndex::PositionOf(const TVekStructureItem* item) {
+  if (!FModel || !item) return -1;
+  LayOut();
+  if (FPositions.empty()) {
+    FPositions.reserve(FOrder.size());
+    for (std::size_t i = 0; i < FOrder.size(); ++i) FPositions.emplace(FOrder[i], i);
+  }
+  const auto it = FPositions.find(item);
+  return it == FPositions.end() ? -1 : static_cast<long>(it->second);
+}
+
 std::vector<TVekStructureItem*> TVekStructureIndex::Find(const TVekSearchQuery& query) {
   std::vector<TVekStructureItem*> matches;
-  if (query.Empty()) return matches;
+  if (query.Empty() || !FModel) return matches;
   LayOut();
   if (query.Mode() == smCites) {
     const TVekCitationQuery& citation = query.Citation();
@@ -119,6 +173,18 @@ std::vector<TVekStructureItem*> TVekStructureIndex::Find(const TVekSearchQuery& 
   const std::u16string& needle = query.Text().Folded();
   if (needle.find(kEndOfText) != std::u16string::npos) return matches;
   const TVekTextSignature& wanted = query.Text().Signature();
+  if (query.Text().LatinOnly()) {
+    // UTF-8 matches only on character boundaries, so bytes can be compared.
+    std::string bytes;
+    AppendUtf8(bytes, needle);
+    for (std::size_t i = 0; i < FOrder.size(); ++i) {
+      if (!FLatinSignatures[i].Covers(wanted)) continue;
+      if (memmem(FLatinText.data() + FLatinStarts[i], FLatinStarts[i + 1] - FLatinStarts[i],
+                 bytes.data(), bytes.size()))
+        matches.push_back(FOrder[i]);
+    }
+    return matches;
+  }
   const TVekTextSearcher searcher(needle);
   for (std::size_t i = 0; i < FOrder.size(); ++i) {
     if (!FSignatures[i].Covers(wanted)) continue;
@@ -171,8 +237,73 @@ void TVekStructureIndex::ItemMoved(TVekStructureModel&, TVekStructureItem*) {
   DoChanged();
 }
 void TVekStructureIndex::ItemReplaced(TVekStructureModel&, TVekStructureItem* item, TdomElement*) {
+  // The tree is as it was: only the item's run of text changes.
+  const long position = FLaidOut ? PositionOf(item) : -1;
+  if (position >= 0) {
+    Patch(static_cast<std::size_t>(position));
+  } else {
+    FLaidOut = false;
+    FItems.erase(item);
+  }
+  DoChanged();
+}
+
+namespace {
+
+// Replaces run i of a buffer of runs and moves the starts of the runs after it.
+template <typename TString>
+void Splice(TString& buffer, std::vector<std::size_t>& starts, std::size_t i, const TString& run) {
+  const std::size_t begin = starts[i], end = starts[i + 1];
+  buffer.replace(begin, end - begin, run);
+  if (run.size() == end - begin) return;
+  for (std::size_t q = i + 1; q < starts.size(); ++q)
+    starts[q] = starts[q] + run.size() - (end - begin);
+}
+
+}  // namespace
+
+void TVekStructureIndex::Patch(std::size_t i) {
+  const TEntry& entry = EntryOf(FOrder[i]);  // prepared again, in place
+  FEntries[i] = &entry;
+  const TVekPreparedItem& p = entry.Prepared;
+  std::u16string text;
+  std::string latin;
+  for (std::size_t k = 0; k < p.TextCount(); ++k) {
+    (text += p.Folded(k)) += kEndOfText;
+    AppendUtf8(latin, p.LatinOrFolded(k));
+    latin += static_cast<char>(kEndOfText);
+  }
+  Splice(FText, FStarts, i, text);
+  Splice(FLatinText, FLatinStarts, i, latin);
+  FSignatures[i] = p.Signature;
+  FLatinSignatures[i] = p.LatinSignature;
+  // The works list runs in item order: the item's entries are replaced.
+  auto first = std::partition_point(FWorks.begin(), FWorks.end(),
+                                    [&](const auto& work) { return work.second < i; });
+  auto last =
+      std::partition_point(first, FWorks.end(), [&](const auto& work) { return work.second == i; });
+  std::vector<std::pair<std::uint64_t, std::size_t>> works;
+  for (std::uint64_t work : p.Works) {
+    if (work && (works.empty() || works.back().first != work)) works.emplace_back(work, i);
+  }
+  first = FWorks.erase(first, last);
+  FWorks.insert(first, works.begin(), works.end());
+}
+
+void TVekStructureIndex::ModelDestroyed(TVekStructureModel&) {
+  FModel = nullptr;
+  FItems.clear();
+  FOrder.clear();
+  FEntries.clear();
+  FSignatures.clear();
+  FText.clear();
+  FStarts.clear();
+  FLatinSignatures.clear();
+  FLatinText.clear();
+  FLatinStarts.clear();
+  FWorks.clear();
+  FPositions.clear();
   FLaidOut = false;
-  FItems.erase(item);
   DoChanged();
 }
 

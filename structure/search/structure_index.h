@@ -19,7 +19,8 @@ class TVekStructureModel;
 
 class TVekStructureIndex : public TVekStructureObserver {
  public:
-  // Watches model until the index goes; the model must outlive the index.
+  // Watches model until the index or the model goes; an index whose model
+  // went finds nothing and answers no Model().
   explicit TVekStructureIndex(TVekStructureModel* model);
   ~TVekStructureIndex() override;
   TVekStructureIndex(const TVekStructureIndex&) = delete;
@@ -33,12 +34,16 @@ class TVekStructureIndex : public TVekStructureObserver {
   std::vector<TVekMatchPlace> Places(const TVekStructureItem* item, const TVekSearchQuery& query);
   // The prepared content of an attached item of the model.
   const TVekPreparedItem& Prepared(const TVekStructureItem* item);
+  // An attached item's place in tree order (pre-order, from 0); -1 for
+  // an item the model does not show.
+  long PositionOf(const TVekStructureItem* item);
   // Prepares every item now (what the first search does).
   void PrepareAll();
   // How many items are prepared at present.
   std::size_t PreparedCount() const { return FItems.size(); }
 
-  // Fired after every change of the model's items (not for focus changes).
+  // Fired after every change of the model's items (not for focus changes)
+  // and when the model goes.
   std::function<void(TVekStructureIndex* Sender)> OnChanged;
   void DoChanged();
 
@@ -50,6 +55,7 @@ class TVekStructureIndex : public TVekStructureObserver {
   void ItemRemoved(TVekStructureModel&, TVekStructureItem* parent, int row) override;
   void ItemMoved(TVekStructureModel&, TVekStructureItem* item) override;
   void ItemReplaced(TVekStructureModel&, TVekStructureItem* item, TdomElement* oldElement) override;
+  void ModelDestroyed(TVekStructureModel&) override;
 
  private:
   struct TEntry {
@@ -59,6 +65,9 @@ class TVekStructureIndex : public TVekStructureObserver {
   TEntry& EntryOf(const TVekStructureItem* item);
   void ForgetSubtree(const TVekStructureItem* item);
   void LayOut();
+  // Item i of the laid-out list was edited: prepares it again and puts its
+  // new texts in place of the old.
+  void Patch(std::size_t i);
 
   TVekStructureModel* FModel;
   // Entries stay where they are in the map until erased, so the flat list
@@ -73,9 +82,16 @@ class TVekStructureIndex : public TVekStructureObserver {
   // FStarts[i], and FStarts has one more entry for the end.
   std::u16string FText;
   std::vector<std::size_t> FStarts;
+  // The same for the transliterated texts, which queries in Latin letters
+  // search; in UTF-8, as they are mostly ASCII (half the bytes to scan).
+  std::vector<TVekTextSignature> FLatinSignatures;
+  std::string FLatinText;
+  std::vector<std::size_t> FLatinStarts;
   // Every CTS URN as (work key, item): cites queries look only at the items
   // of the asked work.
   std::vector<std::pair<std::uint64_t, std::size_t>> FWorks;
+  // Item to place in FOrder, built when first asked after a layout.
+  std::unordered_map<const TVekStructureItem*, std::size_t> FPositions;
 };
 
 // The captions from the top-level item down to item, joined by separator.

@@ -6,7 +6,9 @@
 // twin all become "μηνιν", final sigma becomes sigma, "ﬁ" becomes "fi" and
 // the long s an s), drops format characters and spacing accents, and
 // collapses every run of white space to one space. A query matches a text
-// when the folded query occurs in the folded text.
+// when the folded query occurs in the folded text. A query typed in Latin
+// letters alone is also looked for in Greek written in Latin letters, so
+// that "menin" finds "μῆνιν" as "μηνιν" does.
 
 #include <cstdint>
 #include <string>
@@ -19,6 +21,16 @@ std::u16string VekFoldText(std::u16string_view text);
 // character it came from, and one more entry holding text's length, so that
 // a match [b, e) of the folded text is [origins[b], origins[e]) of text.
 std::u16string VekFoldText(std::u16string_view text, std::vector<std::uint32_t>& origins);
+
+// Folded Greek in Latin letters, as scholars transliterate it: θ th, φ ph,
+// χ ch, ψ ps, ξ x, η e, ω o, υ y (u after a vowel, as in ευ and ου), γ n
+// before γ, κ, ξ and χ; everything else stays. The breathings are gone with
+// the other marks, so a rough breathing gives no h. With origins, records
+// for every unit of the result its offset in folded, and folded's length.
+std::u16string VekTransliterateFolded(std::u16string_view folded,
+                                      std::vector<std::uint32_t>* origins = nullptr);
+// Whether a folded text holds a Greek letter.
+bool VekHasGreek(std::u16string_view folded);
 
 // A filter over folded texts: which characters and which pairs of adjacent
 // characters occur in them, hashed into a few bits. A text can contain a
@@ -46,15 +58,20 @@ class TVekTextQuery {
   bool Empty() const { return FFolded.empty(); }
   const std::u16string& Folded() const { return FFolded; }
   const TVekTextSignature& Signature() const { return FSignature; }
+  // Latin letters and no Greek ones: the query is also looked for in the
+  // transliteration of Greek texts.
+  bool LatinOnly() const { return FLatinOnly; }
   // The first match in folded at or after from, or npos.
   std::size_t FindIn(std::u16string_view folded, std::size_t from = 0) const;
   bool MatchesFolded(std::u16string_view folded) const {
     return !Empty() && FindIn(folded) != std::u16string_view::npos;
   }
-  // Folds text first; for one-off checks.
-  bool Matches(std::u16string_view text) const { return MatchesFolded(VekFoldText(text)); }
+  // Folds (and for a query in Latin letters, transliterates) text first;
+  // for one-off checks.
+  bool Matches(std::u16string_view text) const;
 
  private:
   std::u16string FFolded;
   TVekTextSignature FSignature;
+  bool FLatinOnly = false;
 };

@@ -38,7 +38,8 @@ class FindBar : public ::testing::Test {
     FDisplay->show();
     for (const char* name : {"ilias.xml", "latina.xml"}) {
       const std::string file = kData + name;
-      ASSERT_TRUE(FDisplay->OpenFile(file, u"file://" + QString::fromStdString(file).toStdU16String()));
+      ASSERT_TRUE(
+          FDisplay->OpenFile(file, u"file://" + QString::fromStdString(file).toStdU16String()));
     }
     ASSERT_EQ(FDisplay->PageControl()->PageCount(), 2);
     FBar = FDisplay->FindBar();
@@ -59,6 +60,9 @@ class FindBar : public ::testing::Test {
 };
 
 TEST_F(FindBar, FindsOverBothDocumentsAndGoesRoundBothWays) {
+  TVekStructurePageControl* pages = FDisplay->PageControl();
+  pages->SetActivePageIndex(0);
+  pages->Tree(0)->FocusItem(pages->Tree(0)->Model().FirstItem());
   EXPECT_TRUE(FBar->isHidden());
   FBar->FindAction()->trigger();  // Ctrl+F
   EXPECT_TRUE(FBar->isVisible());
@@ -103,6 +107,16 @@ TEST_F(FindBar, FindsOverBothDocumentsAndGoesRoundBothWays) {
   EXPECT_EQ(Count(), "No matches");
   Press(FBar->QueryField(), Qt::Key_Return);
   EXPECT_EQ(Focused(), QStringLiteral("ΕΚΔΟΣΙΣ"));  // nothing moved
+
+  // A new query starts where the user stands: here past the last match.
+  pages->SetActivePageIndex(1);
+  TVekVirtualStructureTree* latina = pages->Tree(1);
+  latina->FocusItem(latina->Model().TopLevelItem(latina->Model().TopLevelCount() - 1));
+  FBar->QueryField()->setText(QStringLiteral("ις"));
+  Press(FBar->QueryField(), Qt::Key_Return);
+  EXPECT_EQ(ActivePage(), 0);
+  EXPECT_EQ(Focused(), QStringLiteral("Ἔρις Ἀγαμέμνονος καὶ Ἀχιλλέως"));
+  EXPECT_EQ(Count(), "1 of 4 (wrapped)");
 }
 
 TEST_F(FindBar, ListsTheItemsCitingThePassageOfTheFocusedItem) {
@@ -115,8 +129,7 @@ TEST_F(FindBar, ListsTheItemsCitingThePassageOfTheFocusedItem) {
   FBar->CitingAction()->trigger();
   EXPECT_TRUE(FBar->isVisible());
   EXPECT_TRUE(FBar->ResultsVisible());
-  EXPECT_EQ(FBar->QueryField()->text(),
-            "urn:cts:greekLit:tlg0012.tlg001.perseus-grc1:1.1-1.7");
+  EXPECT_EQ(FBar->QueryField()->text(), "urn:cts:greekLit:tlg0012.tlg001.perseus-grc1:1.1-1.7");
   const TVekFindResultModel* results = FBar->ResultModel();
   ASSERT_EQ(results->rowCount(), 2);
   // A document without a short title is named by its file.

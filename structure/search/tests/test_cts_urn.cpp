@@ -12,10 +12,10 @@ TEST(CtsUrn, LevelsCompareAsNumbersWhereTheyAreNumbers) {
     int Sign;
   };
   const Case cases[] = {
-      {u"2", u"10", -1},  {u"10", u"10", 0},  {u"010", u"10", 0}, {u"1", u"1a", -1},
-      {u"1a", u"1b", -1}, {u"1b", u"2", -1},  {u"9a", u"17a", -1}, {u"327a", u"327a", 0},
-      {u"pr", u"pr", 0},  {u"1", u"pr", -1},  {u"a", u"b", -1},
-      {u"123456789012345678901234567890", u"99", 1},
+      {u"2", u"10", -1},   {u"10", u"10", 0},     {u"010", u"10", 0},
+      {u"1", u"1a", -1},   {u"1a", u"1b", -1},    {u"1b", u"2", -1},
+      {u"9a", u"17a", -1}, {u"327a", u"327a", 0}, {u"pr", u"pr", 0},
+      {u"1", u"pr", -1},   {u"a", u"b", -1},      {u"123456789012345678901234567890", u"99", 1},
   };
   for (const Case& c : cases) {
     const int r = VekCompareCtsLevel(c.A, c.B);
@@ -108,9 +108,12 @@ TEST(CitationQuery, CitesOverlappingPassagesOfTheSameWork) {
 TEST(CitationQuery, ComparesWorksAndOtherUrns) {
   const CitesCase cases[] = {
       // A work covers its versions and exemplars, and the whole work every passage.
-      {u"urn:cts:greekLit:tlg0012.tlg001:1.5", u"urn:cts:greekLit:tlg0012.tlg001.perseus-grc1:1.5", true},
-      {u"urn:cts:greekLit:tlg0012.tlg001.perseus-grc1:1.5", u"urn:cts:greekLit:tlg0012.tlg001:1", true},
-      {u"urn:cts:greekLit:tlg0012.tlg001.perseus-grc1:1.5", u"urn:cts:greekLit:tlg0012.tlg001.perseus-eng1:1.5", false},
+      {u"urn:cts:greekLit:tlg0012.tlg001:1.5", u"urn:cts:greekLit:tlg0012.tlg001.perseus-grc1:1.5",
+       true},
+      {u"urn:cts:greekLit:tlg0012.tlg001.perseus-grc1:1.5", u"urn:cts:greekLit:tlg0012.tlg001:1",
+       true},
+      {u"urn:cts:greekLit:tlg0012.tlg001.perseus-grc1:1.5",
+       u"urn:cts:greekLit:tlg0012.tlg001.perseus-eng1:1.5", false},
       {u"urn:cts:greekLit:tlg0012.tlg001:1.5", u"urn:cts:greekLit:tlg0012.tlg002:1.5", false},
       {u"urn:cts:greekLit:tlg0012:1.5", u"urn:cts:greekLit:tlg0012.tlg001:1.5", false},
       {u"urn:cts:greekLit:tlg0012.tlg001:1.5", u"urn:cts:latinLit:tlg0012.tlg001:1.5", false},

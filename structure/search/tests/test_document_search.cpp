@@ -17,7 +17,8 @@ class DocumentSearch : public ::testing::Test {
   void SetUp() override {
     for (const char* name : {"ilias.xml", "latina.xml"}) {
       TdomReadResult read = domStandardReadFile(FImpl, kTestData + name);
-      ASSERT_TRUE(read.Ok()) << name << ": " << read.Errors.size() << " errors " << read.ReadFailure;
+      ASSERT_TRUE(read.Ok()) << name << ": " << read.Errors.size() << " errors "
+                             << read.ReadFailure;
       FItems.emplace_back(*read.Document);
       FDocuments.push_back(std::move(read.Document));
     }
@@ -30,7 +31,8 @@ class DocumentSearch : public ::testing::Test {
       for (const TVekItemMatch& match : items.Find(query)) {
         std::u16string line = items.CaptionPath(match.Item) + u":";
         for (std::size_t i = 0; i < match.Places.size(); ++i)
-          line += (i ? u", " : u" ") + VekMatchPlaceName(items.Item(match.Item).Item, match.Places[i]);
+          line +=
+              (i ? u", " : u" ") + VekMatchPlaceName(items.Item(match.Item).Item, match.Places[i]);
         lines.push_back(WideToUTF8(line));
       }
     }
@@ -61,11 +63,14 @@ TEST_F(DocumentSearch, FindsTextInCaptionsNotesAndUrns) {
   };
   const Case cases[] = {
       {u"μηνιν", {"Ἰλιὰς Α > Προοίμιον: note 1"}},
-      {u"ΑΧΙΛ", {"Ἰλιὰς Α > Προοίμιον: note 1", "Ἰλιὰς Α > Ἔρις Ἀγαμέμνονος καὶ Ἀχιλλέως: caption"}},
+      {u"ΑΧΙΛ",
+       {"Ἰλιὰς Α > Προοίμιον: note 1", "Ἰλιὰς Α > Ἔρις Ἀγαμέμνονος καὶ Ἀχιλλέως: caption"}},
       {u"achilles", {"Ἰλιὰς Α > Προοίμιον: note 2"}},
       {u"χρυσ", {"Ἰλιὰς Α > Χρύσης: caption", "Ἰλιὰς Α > Χρύσης > Ἱκεσία τοῦ Χρύσου: caption"}},
       {u"εκδοσις", {"ΕΚΔΟΣΙΣ: caption"}},
-      {u"Ilias", {"Iliás Latina: caption"}},
+      {u"Ilias", {"Ἰλιὰς Α: caption", "Ἰλιὰς Β: caption", "Iliás Latina: caption"}},
+      {u"menin", {"Ἰλιὰς Α > Προοίμιον: note 1"}},
+      {u"politeia 327a", {"Πολιτεία 327a: caption"}},
       {u"divisa", {"LIBER I > Gallia eſt omnis diuiſa: note 1"}},
       {u"est omnis", {"LIBER I > Gallia eſt omnis diuiſa: caption, note 1"}},
       {u"fortissimi", {"LIBER I > Belgæ: note 1"}},
@@ -92,10 +97,12 @@ TEST_F(DocumentSearch, FindsItemsCitingAPassage) {
       {il + u"1.10-1.12",
        {"Ἰλιὰς Α: " + ilr + "1", "Ἰλιὰς Α > Χρύσης: " + ilr + "1.8-1.52",
         "Ἰλιὰς Α > Χρύσης > Ἱκεσία τοῦ Χρύσου: " + ilr + "1.12"}},
-      {il + u"2.5", {"Ἰλιὰς Β: " + ilr + "2", "Ἰλιὰς Β > Ὄνειρος: " + ilr + "2.1-2.40",
-                     "Ἀπὸ τῆς Α εἰς τὴν Β: " + ilr + "1.600-2.10"}},
-      {bg + u"1.1.3", {"LIBER I: resource " + WideToUTF8(bg) + "1",
-                       "LIBER I > Belgæ: resource " + WideToUTF8(bg) + "1.1.2-1.1.4"}},
+      {il + u"2.5",
+       {"Ἰλιὰς Β: " + ilr + "2", "Ἰλιὰς Β > Ὄνειρος: " + ilr + "2.1-2.40",
+        "Ἀπὸ τῆς Α εἰς τὴν Β: " + ilr + "1.600-2.10"}},
+      {bg + u"1.1.3",
+       {"LIBER I: resource " + WideToUTF8(bg) + "1",
+        "LIBER I > Belgæ: resource " + WideToUTF8(bg) + "1.1.2-1.1.4"}},
       {bg + u"pr", {"Praefatio: resource " + WideToUTF8(bg) + "pr"}},
       {u"urn:cts:greekLit:tlg0059.tlg030:328a",
        {"Πολιτεία 327b-328b: resource urn:cts:greekLit:tlg0059.tlg030:327b-328b"}},
@@ -113,11 +120,18 @@ TEST(SearchQuery, ReadsTheCitesPrefixAndMarksTheMatchedText) {
   EXPECT_EQ(TVekSearchQuery::Parse(u"citesx").Mode(), smText);
 
   TVekSearchItem item;
-  item.Caption = u"Μῆνιν ἄειδε";
+  item.Caption = u"Μῆνιν ἄειδε θεὰ";
+  const TVekPreparedItem prepared = VekPrepareSearchItem(item);
+  for (const char16_t* query : {u"αειδε", u"aeide"}) {
+    const std::vector<TVekMatchPlace> places =
+        VekMatchItem(prepared, TVekSearchQuery(smText, query));
+    ASSERT_EQ(places.size(), 1u);
+    EXPECT_EQ(item.Caption.substr(places[0].Begin, places[0].End - places[0].Begin), u"ἄειδε");
+  }
   const std::vector<TVekMatchPlace> places =
-      VekMatchItem(VekPrepareSearchItem(item), TVekSearchQuery(smText, u"αειδε"));
+      VekMatchItem(prepared, TVekSearchQuery(smText, u"de thea"));
   ASSERT_EQ(places.size(), 1u);
-  EXPECT_EQ(item.Caption.substr(places[0].Begin, places[0].End - places[0].Begin), u"ἄειδε");
+  EXPECT_EQ(item.Caption.substr(places[0].Begin), u"δε θεὰ");
 }
 
 }  // namespace

@@ -30,7 +30,10 @@ class StructureFinder : public ::testing::Test {
     FFinder.SetModels({FModels[0].get(), FModels[1].get()});
     FFinder.OnMatchesChanged = [this](TVekStructureFinder*) { ++FChanges; };
   }
-  void TearDown() override { FFinder.SetModels({}); }
+  void TearDown() override {
+    FFinder.SetModels({});
+    FModels.clear();
+  }
 
   static std::string Caption(const TVekFinderMatch* match) {
     return match ? WideToUTF8(match->Item->Caption()) : "(none)";
@@ -66,9 +69,9 @@ class StructureFinder : public ::testing::Test {
 TEST_F(StructureFinder, FindsOverAllDocumentsAndStepsWithWrapAround) {
   // A final sigma in the query finds the medial and the capital one too.
   FFinder.SetQuery(TVekSearchQuery::Parse(u"ις"));
-  EXPECT_EQ(Captions(), (std::vector<std::string>{"0 Ἔρις Ἀγαμέμνονος καὶ Ἀχιλλέως",
-                                                    "0 Ἀπὸ τῆς Α εἰς τὴν Β", "0 ΕΚΔΟΣΙΣ",
-                                                    "1 Πολιτεία 327a"}));
+  EXPECT_EQ(Captions(),
+            (std::vector<std::string>{"0 Ἔρις Ἀγαμέμνονος καὶ Ἀχιλλέως", "0 Ἀπὸ τῆς Α εἰς τὴν Β",
+                                      "0 ΕΚΔΟΣΙΣ", "1 Πολιτεία 327a"}));
   EXPECT_EQ(FFinder.Current(), -1);
 
   EXPECT_EQ(Caption(FFinder.Next()), "Ἔρις Ἀγαμέμνονος καὶ Ἀχιλλέως");
@@ -84,6 +87,25 @@ TEST_F(StructureFinder, FindsOverAllDocumentsAndStepsWithWrapAround) {
   EXPECT_EQ(Caption(FFinder.Previous()), "ΕΚΔΟΣΙΣ");
   EXPECT_FALSE(FFinder.Wrapped());
   EXPECT_EQ(FFinder.CurrentMatch()->Model, FModels[0].get());
+
+  // After a new query the moves start from where the user stands.
+  FFinder.SetQuery(TVekSearchQuery::Parse(u"ις"));
+  TVekStructureModel& ilias = *FModels[0];
+  EXPECT_EQ(Caption(FFinder.Next(ItemCaptioned(ilias, u"Ἰλιὰς Β"))), "Ἀπὸ τῆς Α εἰς τὴν Β");
+  EXPECT_FALSE(FFinder.Wrapped());
+  FFinder.SetQuery(TVekSearchQuery::Parse(u"ις"));
+  EXPECT_EQ(Caption(FFinder.Previous(ItemCaptioned(ilias, u"ΕΚΔΟΣΙΣ"))), "ΕΚΔΟΣΙΣ");
+  FFinder.SetQuery(TVekSearchQuery::Parse(u"ις"));
+  EXPECT_EQ(Caption(FFinder.Previous(ItemCaptioned(ilias, u"Ἰλιὰς Β"))),
+            "Ἔρις Ἀγαμέμνονος καὶ Ἀχιλλέως");
+  FFinder.SetQuery(TVekSearchQuery::Parse(u"ις"));
+  EXPECT_EQ(Caption(FFinder.Previous(ItemCaptioned(ilias, u"Ἰλιὰς Α"))), "Πολιτεία 327a");
+  EXPECT_TRUE(FFinder.Wrapped());
+  TVekStructureModel& latina = *FModels[1];
+  FFinder.SetQuery(TVekSearchQuery::Parse(u"ις"));
+  EXPECT_EQ(Caption(FFinder.Next(ItemCaptioned(latina, u"Πολιτεία 1000"))),
+            "Ἔρις Ἀγαμέμνονος καὶ Ἀχιλλέως");
+  EXPECT_TRUE(FFinder.Wrapped());
 
   // From no current match, Previous starts at the end.
   FFinder.SetQuery(TVekSearchQuery::Parse(u"cites: urn:cts:greekLit:tlg0012.tlg001:1.5"));
@@ -109,8 +131,8 @@ TEST_F(StructureFinder, FollowsEditsWithoutPreparingEveryItemAgain) {
   const int changesBefore = FChanges;
   Recaption(ilias, onar, u"Ὄνειρος Χρυσοῦς");
   EXPECT_GT(FChanges, changesBefore);
-  EXPECT_EQ(Captions(), (std::vector<std::string>{"0 Χρύσης", "0 Ἱκεσία τοῦ Χρύσου",
-                                                    "0 Ὄνειρος Χρυσοῦς"}));
+  EXPECT_EQ(Captions(),
+            (std::vector<std::string>{"0 Χρύσης", "0 Ἱκεσία τοῦ Χρύσου", "0 Ὄνειρος Χρυσοῦς"}));
   EXPECT_EQ(Caption(FFinder.CurrentMatch()), "Χρύσης");
 
   // Deleting an item with its sub-item drops both; undo brings them back.
@@ -119,19 +141,27 @@ TEST_F(StructureFinder, FollowsEditsWithoutPreparingEveryItemAgain) {
   EXPECT_EQ(Captions(), (std::vector<std::string>{"0 Ὄνειρος Χρυσοῦς"}));
   EXPECT_EQ(FFinder.Current(), -1);
   ilias.Undo();
-  EXPECT_EQ(Captions(), (std::vector<std::string>{"0 Χρύσης", "0 Ἱκεσία τοῦ Χρύσου",
-                                                    "0 Ὄνειρος Χρυσοῦς"}));
+  EXPECT_EQ(Captions(),
+            (std::vector<std::string>{"0 Χρύσης", "0 Ἱκεσία τοῦ Χρύσου", "0 Ὄνειρος Χρυσοῦς"}));
   ilias.Undo();  // the new caption goes again
   EXPECT_EQ(FFinder.Count(), 2);
   EXPECT_EQ(ilias.ItemCount(), items);
 
   // A document taken out is no longer searched.
   FFinder.SetQuery(TVekSearchQuery::Parse(u"ilias"));
-  EXPECT_EQ(Captions(), (std::vector<std::string>{"1 Iliás Latina"}));
+  EXPECT_EQ(Captions(), (std::vector<std::string>{"0 Ἰλιὰς Α", "0 Ἰλιὰς Β", "1 Iliás Latina"}));
   FFinder.SetQuery(TVekSearchQuery::Parse(u"πολιτεια 327"));
   ASSERT_EQ(FFinder.Count(), 2);
   FFinder.RemoveModel(FModels[0].get());
   EXPECT_EQ(Captions(), (std::vector<std::string>{"0 Πολιτεία 327a", "0 Πολιτεία 327b-328b"}));
+
+  // A model destroyed while the finder holds it leaves the matches at once.
+  FFinder.AddModel(FModels[0].get());
+  FFinder.SetQuery(TVekSearchQuery::Parse(u"ις"));
+  ASSERT_EQ(FFinder.Count(), 4);
+  FModels[1].reset();
+  EXPECT_EQ(FFinder.Count(), 3);
+  EXPECT_EQ(FFinder.Models(), (std::vector<TVekStructureModel*>{FModels[0].get()}));
 }
 
 TEST(StructureIndex, AnEditPreparesOnlyTheItemsItTouched) {
@@ -144,6 +174,24 @@ TEST(StructureIndex, AnEditPreparesOnlyTheItemsItTouched) {
   index.PrepareAll();
   const std::size_t all = static_cast<std::size_t>(model.ItemCount());
   EXPECT_EQ(index.PreparedCount(), all);
+
+  // An edited item is prepared again in its place; nothing else is.
+  TVekStructureItem* proem = model.TopLevelItem(0)->Child(0);
+  TdomDocument* doc = model.InternalDocument();
+  auto* copy = static_cast<TdomElement*>(proem->Element()->cloneNode(true));
+  TdomElement* caption = copy->firstElementChildNS(VEK_NAMESPACE, u"caption");
+  caption->clearChildren();
+  caption->appendChild(doc->createTextNode(u"Ἀρχή, πάνυ μακρά"));
+  model.ReplaceItemElement(proem, copy);
+  doc->freeTreeNode(copy);
+  EXPECT_EQ(index.PreparedCount(), all);
+  EXPECT_EQ(index.Find(TVekSearchQuery(smText, u"προοιμιον")).size(), 0u);
+  EXPECT_EQ(index.Find(TVekSearchQuery(smText, u"pany makra")).size(), 1u);
+  EXPECT_EQ(index.Find(TVekSearchQuery(smText, u"χρυσησ")).size(), 1u);  // the runs after it
+  EXPECT_EQ(index.Find(TVekSearchQuery(smCites, u"urn:cts:greekLit:tlg0012.tlg001:1.5")).size(),
+            2u);
+  model.Undo();
+  EXPECT_EQ(index.Find(TVekSearchQuery(smText, u"προοιμιον")).size(), 1u);
 
   // Moving an item keeps every prepared item; deleting forgets the subtree.
   TVekStructureItem* second = model.TopLevelItem(1);
@@ -161,8 +209,7 @@ TEST(StructureIndex, AnEditPreparesOnlyTheItemsItTouched) {
   const std::vector<TVekStructureItem*> found = index.Find(query);
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(index.Places(found[0], query).size(), 1u);
-  EXPECT_EQ(WideToUTF8(VekStructureCaptionPath(found[0])),
-            "Ἰλιὰς Α > Χρύσης > Ἱκεσία τοῦ Χρύσου");
+  EXPECT_EQ(WideToUTF8(VekStructureCaptionPath(found[0])), "Ἰλιὰς Α > Χρύσης > Ἱκεσία τοῦ Χρύσου");
   EXPECT_EQ(index.PreparedCount(), all);
 }
 

@@ -57,6 +57,24 @@ TEST(TextFold, OriginsMapTheFoldedTextBackToTheSource) {
   EXPECT_EQ(origins.back(), text.size());
 }
 
+TEST(TextFold, TransliteratesFoldedGreekForQueriesInLatinLetters) {
+  const FoldCase cases[] = {
+      {u"μηνιν αειδε θεα", u"menin aeide thea"},
+      {u"αχιλλευσ", u"achilleus"},
+      {u"οδυσσευσ", u"odysseus"},
+      {u"ψυχη φιλοσοφια ξενοσ", u"psyche philosophia xenos"},
+      {u"αγγελοσ ανανκη", u"angelos ananke"},
+      {u"ουρανοσ", u"ouranos"},
+      {u"ϲοφια and latin 12", u"sophia and latin 12"},
+  };
+  for (const FoldCase& c : cases)
+    EXPECT_EQ(VekTransliterateFolded(c.Text), c.Folded) << WideToUTF8(c.Text);
+
+  std::vector<std::uint32_t> origins;
+  EXPECT_EQ(VekTransliterateFolded(u"θεα", &origins), u"thea");
+  EXPECT_EQ(origins, (std::vector<std::uint32_t>{0, 0, 1, 2, 3}));
+}
+
 struct MatchCase {
   const char16_t* Query;
   const char16_t* Text;
@@ -70,12 +88,18 @@ TEST(TextQuery, MatchesAsAScholarTypes) {
       {u"ΜΗΝΙΝ", u"μῆνιν", true},
       {u"μῆνιν", u"μηνιν", true},
       {u"Ilias", u"Iliás Latina", true},
-      {u"οδυσσευς", u"Ὀδυσσεύς", true},      // final sigma in the query
+      {u"οδυσσευς", u"Ὀδυσσεύς", true},  // final sigma in the query
       {u"οδυσσευσ", u"ὈΔΥΣΣΕΥΣ", true},
       {u"  achilles  ", u"The wrath of Achilles", true},
       {u"diuisa est", u"diuiſa   eſt", true},
       {u"fines", u"ﬁnes Galliae", true},
       {u"praefatio", u"Præfatio", false},  // æ is a letter of its own in Unicode
+      // Latin letters also find transliterated Greek; Greek does not find Latin.
+      {u"menin", u"Μῆνιν ἄειδε", true},
+      {u"Odysseus", u"Ὀδυσσεύς", true},
+      {u"psyche", u"ψυχή", true},
+      {u"μηνιν", u"menin", false},
+      {u"menin μ", u"Μῆνιν μ", false},  // a query with Greek in it is matched as typed
       {u"μηνις", u"μῆνιν", false},
       {u"", u"anything", false},
       {u"   ", u"anything", false},
