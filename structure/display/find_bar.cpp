@@ -146,6 +146,10 @@ TVekFindBar::TVekFindBar(TStructDispFrame* display)
                                   QKeySequence(Qt::SHIFT | Qt::Key_F3));
   FCitingAction = NewAction(display, "CitingAction", tr("Items Citing This Passage"),
                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+  // The display's commands all carry a picture; these match the bar's buttons.
+  FFindNextAction->setIcon(VekIcon("move-down"));
+  FFindPreviousAction->setIcon(VekIcon("move-up"));
+  FCitingAction->setIcon(VekIcon("find"));
   connect(FFindAction, &QAction::triggered, this, [this] { OpenBar(); });
   connect(FFindNextAction, &QAction::triggered, this, [this] { FindNext(); });
   connect(FFindPreviousAction, &QAction::triggered, this, [this] { FindPrevious(); });
