@@ -27,6 +27,13 @@ QPlainTextEdit* ReadOnlyMemo(QWidget* parent) {
 
 QString Text(const std::u16string& s) { return QString::fromStdU16String(s); }
 
+// A long title shows its beginning: setText leaves the cursor, and with it
+// the visible part, at the end.
+void ShowFromStart(QLineEdit* edit, const std::u16string& s) {
+  edit->setText(Text(s));
+  edit->setCursorPosition(0);
+}
+
 }  // namespace
 
 TFileDescDispFrame::TFileDescDispFrame(QWidget* parent)
@@ -81,13 +88,14 @@ TFileDescDispFrame::~TFileDescDispFrame() = default;
 
 void TFileDescDispFrame::ShowFileDesc(const TdomElement* fileDesc) {
   const TVekFileDescSummary summary = vekSummarizeFileDesc(fileDesc, FLanguage);
-  FFullTitle->setText(Text(summary.FullTitle));
-  FLabel->setText(Text(summary.Label));
-  FAuthor->setText(Text(summary.Author));
+  ShowFromStart(FFullTitle, summary.FullTitle);
+  ShowFromStart(FLabel, summary.Label);
+  ShowFromStart(FAuthor, summary.Author);
   FStatus->setEditText(Text(summary.Status));
+  FStatus->lineEdit()->setCursorPosition(0);
   FAvailability->setPlainText(Text(summary.Availability));
   FSourceDesc->setPlainText(Text(summary.SourceDesc));
-  FAboutUrn->setText(Text(summary.AboutUrn));
+  ShowFromStart(FAboutUrn, summary.AboutUrn);
   QStringList roles;
   for (const std::u16string& uid : summary.DisplayRoles) roles << Text(uid);
   FDisplayPriority->setPlainText(roles.join('\n'));

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QLineEdit>
+#include <QTest>
 #include <QAction>
 #include <QTabBar>
 #include <QTabWidget>
@@ -141,6 +143,10 @@ TEST_F(StructureViews, InfoViewSettingsAndClosingPages) {
   EXPECT_EQ(info->StatusText(), "free");
   EXPECT_EQ(info->AboutUrnText(), "urn:vek:demo:caesar:bg:1");
   EXPECT_EQ(info->DisplayPriorityText(), "text\ntranslation");
+  // A title longer than its field shows its beginning.
+  for (const QLineEdit* edit : info->findChildren<QLineEdit*>()) {
+    EXPECT_EQ(edit->cursorPosition(), 0) << edit->text().toStdString();
+  }
   pages.SetDisplayFontName("Serif");
   EXPECT_EQ(pages.Tree(0)->DisplayFontName(), "Serif");
   EXPECT_EQ(pages.Tree(0)->TreeView()->font().family(), "Serif");
