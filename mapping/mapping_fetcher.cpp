@@ -6,8 +6,6 @@
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/dom/named_node_map.h"
-#include "xml/dom/namespaces.h"
-#include "xml/dom/uri.h"
 #include "xml/core/namespaces.h"
 #include "xml/core/uri.h"
 #include "xml/io/standard_read.h"

@@ -63,7 +63,7 @@ const TVekShape kResourceMap =
 const TVekShape kTitle = Shape(u"title", TVekShape::Text, {kLang, kType});
 const TVekShape kAuthor = Shape(u"author", TVekShape::Text);
 const TVekShape kTitleStmt =
-    Shape(u"titleStmt", TVekShape::Elements, {}, {{&kTitle, true, false}, {&kAuthor, true, false}});
+    Shape(u"titleStmt", TVekShape::Elements, {}, {{&kTitle, true, false}, {&kAuthor, false, false}});
 const TVekShape kAvailability =
     Shape(u"availability", TVekShape::Elements, {{VEK_NAMESPACE, u"status", u"vek:status", false}},
           {{&kP, true, false}});
@@ -109,7 +109,7 @@ bool Admissible(const TdomElement* element, const TVekShape& shape) {
 // is fixed and shallow, so this recursion is bounded by the document type,
 // not by the document.
 bool TVekStructureReader::SendShaped(const TdomElement* element, const TVekShape& shape,
-                                     std::size_t depth) {
+                                     std::size_t depth, const std::u16string* joinedText) {
   // One attribute list per nesting level, emptied and refilled, so writing
   // an element allocates nothing for its attributes.
   if (FLists.size() <= depth) FLists.push_back(std::make_unique<TdomNameValueList>());
@@ -125,7 +125,9 @@ bool TVekStructureReader::SendShaped(const TdomElement* element, const TVekShape
       return SendEmptyElement(nullptr, shape.QualifiedName, &attributes);
     case TVekShape::Text: {
       if (!SendStartElement(nullptr, shape.QualifiedName, &attributes)) return false;
-      if (const TdomNode* only = element ? element->firstChild() : nullptr;
+      if (joinedText) {
+        if (!joinedText->empty() && !SendPCDATA(nullptr, *joinedText)) return false;
+      } else if (const TdomNode* only = element ? element->firstChild() : nullptr;
           only && !only->nextSibling() && only->nodeType() == TEXT_NODE) {
         if (!only->nodeValue().empty() && !SendPCDATA(nullptr, only->nodeValue())) return false;
       } else if (element) {
@@ -139,6 +141,28 @@ bool TVekStructureReader::SendShaped(const TdomElement* element, const TVekShape
   }
   if (!SendStartElement(nullptr, shape.QualifiedName, &attributes)) return false;
   for (const TVekChildRule& rule : shape.Children) {
+    // A document of another type may repeat an element the written type
+    // allows once (several authors): one element carries all their texts,
+    // so that nothing is lost and the file stays valid.
+    if (!rule.Many && rule.Shape->Content == TVekShape::Text) {
+      const TdomElement* first = nullptr;
+      std::u16string joined;
+      int count = 0;
+      for (TdomElement* child = vekChild(element, rule.Shape->LocalName); child;
+           child = vekNextSibling(child, rule.Shape->LocalName)) {
+        if (!Admissible(child, *rule.Shape)) continue;
+        if (count++ == 0) {
+          first = child;
+        } else {
+          joined += u"; ";
+        }
+        joined += child->textContent();
+      }
+      if (count > 1) {
+        if (!SendShaped(first, *rule.Shape, depth + 1, &joined)) return false;
+        continue;
+      }
+    }
     bool sent = false;
     for (TdomElement* child = vekChild(element, rule.Shape->LocalName); child;
          child = vekNextSibling(child, rule.Shape->LocalName)) {

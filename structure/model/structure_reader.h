@@ -25,8 +25,10 @@ class TVekStructureReader : public TXmlStandardDomReader {
 
  private:
   // Writes a copy of the model in the form the written document type gives
-  // it (see the .cpp); element may be none.
-  bool SendShaped(const TdomElement* element, const TVekShape& shape, std::size_t depth = 0);
+  // it (see the .cpp); element may be none. joinedText, when given, is the
+  // text of a Text-shaped element.
+  bool SendShaped(const TdomElement* element, const TVekShape& shape, std::size_t depth = 0,
+                  const std::u16string* joinedText = nullptr);
 
   std::vector<std::unique_ptr<TdomNameValueList>> FLists;
 };

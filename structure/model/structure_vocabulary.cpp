@@ -10,7 +10,7 @@ const std::u16string_view VEK_STRUCTURE_DOCTYPE =
     u"<!ELEMENT vek:head (vek:fileDesc)>\n"
     u"<!ELEMENT vek:fileDesc (vek:titleStmt, vek:publicationStmt, vek:sourceDesc, vek:notesStmt, "
     u"vek:renderingStmt)>\n"
-    u"<!ELEMENT vek:titleStmt (vek:title*, vek:author*)>\n"
+    u"<!ELEMENT vek:titleStmt (vek:title*, vek:author?)>\n"
     u"<!ELEMENT vek:publicationStmt (vek:availability)>\n"
     u"<!ELEMENT vek:sourceDesc (vek:p)*>\n"
     u"<!ELEMENT vek:notesStmt (vek:note)*>\n"

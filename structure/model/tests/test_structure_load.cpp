@@ -139,7 +139,7 @@ TEST(StructureLoad, WhatTheWrittenDocumentTypeForbidsIsWrittenInItsShape) {
   EXPECT_EQ(model.TopLevelItem(0)->Caption(), u"A bold");
   std::string xml = model.GetXml();
   EXPECT_NE(xml.find("<vek:head><vek:fileDesc><vek:titleStmt><vek:title vek:type=\"label\">L"
-                     "</vek:title><vek:author>B</vek:author><vek:author>C</vek:author>"
+                     "</vek:title><vek:author>B; C</vek:author>"
                      "</vek:titleStmt><vek:publicationStmt><vek:availability></vek:availability>"
                      "</vek:publicationStmt><vek:sourceDesc></vek:sourceDesc><vek:notesStmt>"
                      "<vek:note vek:type=\"about\">urn:x</vek:note></vek:notesStmt>"

@@ -8,7 +8,6 @@
 #include <QAction>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTest>
 #include <QTreeView>
 #include <memory>
 #include <string>
