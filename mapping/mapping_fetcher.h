@@ -23,14 +23,12 @@
 // entries are handed on.
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "mapping/mapping_cache.h"
 
-class TDomImplementation;
 class TVekMappingCatalog;
 class TdomDocument;
 

@@ -1,5 +1,7 @@
 #include "mapping/mapping_repository.h"
 
+#include <filesystem>
+
 #include "base/exception.h"
 #include "base/file_utils.h"
 #include "display/packet/display_packet.h"
@@ -121,6 +123,7 @@ void TVekMappingRepository::ClearCaches() {
 bool TVekMappingRepository::ReloadCatalogs() {
   ++FReloadCount;
   if (!FUserPreferences || !FUserPreferences->ActiveUser()) {
+    for (bool& unloadable : FUnloadable) unloadable = false;
     FDisplayCatalog.Clear();
     FInfoCatalog.Clear();
     FResolveCatalog.Clear();
@@ -134,11 +137,15 @@ bool TVekMappingRepository::LoadCatalogs(const std::string& displayFile,
                                          const std::string& infoFile,
                                          const std::string& resolveFile) {
   bool all = true;
+  int which = 0;
   for (const auto& [catalog, file] :
        {std::pair{&FDisplayCatalog, &displayFile}, std::pair{&FInfoCatalog, &infoFile},
         std::pair{&FResolveCatalog, &resolveFile}}) {
-    if (!LoadCatalogFile(Widen(FilenameToFileUri(*file, fuPlainDriveLetters)), *catalog))
-      all = false;
+    const bool loaded =
+        LoadCatalogFile(Widen(FilenameToFileUri(*file, fuPlainDriveLetters)), *catalog);
+    std::error_code ec;
+    FUnloadable[which++] = !loaded && std::filesystem::exists(*file, ec);
+    if (!loaded) all = false;
   }
   return all;
 }
@@ -174,18 +181,33 @@ void TVekMappingRepository::CheckProfile() const {
   if (!FUserPreferences->ActiveUser()) throw EInvalidOperation("No active profile.");
 }
 
+void TVekMappingRepository::SaveProfileCatalog(int which, const std::string& fileName) {
+  const TVekMappingCatalog* catalogs[3] = {&FDisplayCatalog, &FInfoCatalog, &FResolveCatalog};
+  std::error_code ec;
+  if (FUnloadable[which] && std::filesystem::exists(fileName, ec)) {
+    // Keep what could not be read; the new catalog takes its place.
+    std::string kept = fileName + ".invalid";
+    for (int n = 1; std::filesystem::exists(kept, ec); ++n)
+      kept = fileName + ".invalid." + std::to_string(n);
+    if (!RenameFile(fileName, kept))
+      throw EFCreateError("Cannot keep the unreadable catalog " + fileName + " as " + kept);
+  }
+  SaveCatalog(fileName, *catalogs[which]);
+  FUnloadable[which] = false;
+}
+
 void TVekMappingRepository::TakeModified(const TCatalogDialogLogic& dialog) {
   if (dialog.DisplayModified()) {
     ReplaceDisplayCatalog(dialog.DisplayCatalog());
-    SaveCatalog(FUserPreferences->DisplayMapsFile(), FDisplayCatalog);
+    SaveProfileCatalog(0, FUserPreferences->DisplayMapsFile());
   }
   if (dialog.InfoModified()) {
     ReplaceInfoCatalog(dialog.InfoCatalog());
-    SaveCatalog(FUserPreferences->InfoFilesFile(), FInfoCatalog);
+    SaveProfileCatalog(1, FUserPreferences->InfoFilesFile());
   }
   if (dialog.ResolveModified()) {
     ReplaceResolveCatalog(dialog.ResolveCatalog());
-    SaveCatalog(FUserPreferences->ResolveMapsFile(), FResolveCatalog);
+    SaveProfileCatalog(2, FUserPreferences->ResolveMapsFile());
   }
 }
 

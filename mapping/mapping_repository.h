@@ -82,7 +82,10 @@ class TVekMappingRepository {
   // EFCreateError "Cannot create DIR" when the directory cannot be made,
   // and the write errors of the file layer.
   static void SaveCatalog(const std::string& fileName, const TVekMappingCatalog& catalog);
-  // Shows the catalog dialog and saves the catalogs changed under OK.
+  // Shows the catalog dialog and saves the catalogs changed under OK. A
+  // catalog file that is there but could not be loaded is not written over:
+  // it is first renamed to "<file>.invalid" (numbered when that is taken),
+  // so that nothing a scholar wrote by hand is lost to the new catalog.
   void EditCatalogs();
   // Catalogs one mapping or info file without showing the dialog, and saves
   // what changed. False when the file cannot be cataloged.
@@ -121,6 +124,7 @@ class TVekMappingRepository {
   void CheckProfile() const;
   // Replaces and saves each catalog the dialog changed: display, info, resolve.
   void TakeModified(const TCatalogDialogLogic& dialog);
+  void SaveProfileCatalog(int which, const std::string& fileName);
 
   TVekMappingCatalog FDisplayCatalog;
   TVekMappingCatalog FInfoCatalog;
@@ -130,6 +134,9 @@ class TVekMappingRepository {
   TVekMappingCacheManager FResolveManager;
   TVekPreferences* FUserPreferences = nullptr;
   TVekCatalogDialogs* FCatalogDialogs = nullptr;
+  // Per catalog (display, info, resolve): its file was there but could not
+  // be loaded, so the catalog in memory does not stand for it.
+  bool FUnloadable[3] = {false, false, false};
   int FReloadCount = 0;
   int FClearCount = 0;
   std::vector<std::pair<const void*, std::function<void()>>> FFreeNotifications;

@@ -13,7 +13,9 @@
 // The Add operations find an existing mapping, display or resource by its
 // identifier (a resource by its href) before they create one, so whatever
 // is reached along several paths is listed once. Empty identifiers, hrefs
-// and label texts add nothing and answer false.
+// and label texts add nothing and answer false. The packet keeps an index
+// of its document: readers take the document as it is and change it only
+// through these operations (or Assign).
 
 #include <memory>
 #include <string>

@@ -171,6 +171,30 @@ TEST_F(RepositoryTest, AddMappingFileRefusesAFileAlreadyCataloged) {
   EXPECT_NE(Catalog("display_maps.xml").find("http://u/"), std::string::npos);
 }
 
+TEST_F(RepositoryTest, ACatalogThatCouldNotBeLoadedIsKeptBesideTheNewOne) {
+  const std::string file = dir.Path() + "user/alpha/catalogs/display_maps.xml";
+  const std::string handWritten = Catalog("display_maps.xml") + "<oops/>";  // no longer well-formed
+  dir.Write("user/alpha/catalogs/display_maps.xml", handWritten);
+  dir.Write("user/alpha/catalogs/display_maps.xml.invalid", "an older one");
+  EXPECT_FALSE(repository.ReloadCatalogs());
+  EXPECT_EQ(repository.DisplayCatalog().SourceCount(), 0);
+  const std::string url = A(
+      FileUrl(dir.Write("maps/d2.xml", MapFile("displayMap", "http://u/", "thumb", "Thumbs", {}))));
+  ASSERT_TRUE(repository.AddMappingFile(url));
+  EXPECT_EQ(ReadFileToString(file + ".invalid.1"), handWritten);
+  EXPECT_EQ(ReadFileToString(file + ".invalid"), "an older one");
+  TVekMappingCatalog saved;
+  ASSERT_TRUE(TVekMappingRepository::LoadCatalogFile(FileUrl(file), saved));
+  EXPECT_EQ(saved.SourceCount(), 1);
+  // Loaded now: the next save writes over it as usual.
+  ASSERT_TRUE(repository.AddMappingFile(A(
+      FileUrl(dir.Write("maps/d3.xml", MapFile("displayMap", "http://v/", "thumb", "More", {}))))));
+  EXPECT_FALSE(std::filesystem::exists(file + ".invalid.2"));
+  // The resolve catalog loaded fine and is written over without a copy.
+  EXPECT_FALSE(
+      std::filesystem::exists(dir.Path() + "user/alpha/catalogs/resolve_maps.xml.invalid"));
+}
+
 TEST_F(RepositoryTest, CacheSizeReachesEveryCache) {
   EXPECT_EQ(repository.CacheSize(), -1);
   repository.SetCacheSize(5000);
