@@ -8,18 +8,16 @@
 
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "structure/model/structure_model.h"
 #include "structure/search/structure_finder.h"
 #include "structure/search/text_fold.h"
-#include "xml/dom/document.h"
-#include "xml/dom/dom_implementation.h"
-#include "xml/dom/element.h"
 #include "xml/core/namespaces.h"
-#include "xml/io/standard_read.h"
+#include "xml/dom/document.h"
+#include "xml/dom/element.h"
 
 namespace {
 
@@ -103,16 +101,13 @@ std::string DocumentText(int d) {
 
 // The corpus, built once for all benchmarks.
 struct TCorpus {
-  TDomImplementation Impl;
   std::vector<std::unique_ptr<TVekStructureModel>> Models;
   TVekStructureFinder Finder;
 
   TCorpus() {
     for (int d = 0; d < kDocuments; ++d) {
-      TdomReadResult read = domStandardReadBytes(Impl, DocumentText(d), u"bench.xml");
-      if (!read.Ok()) throw std::runtime_error("generated document is not valid");
       Models.push_back(std::make_unique<TVekStructureModel>());
-      Models.back()->LoadFromDocument(read.Document.get());
+      LoadStructure(*Models.back(), DocumentText(d));
     }
     std::vector<TVekStructureModel*> models;
     for (auto& m : Models) models.push_back(m.get());

@@ -4,13 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QEventLoop>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTimer>
 #include <QTreeView>
-#include <QWebEnginePage>
 #include <QWebEngineView>
 #include <algorithm>
 #include <sstream>
@@ -24,59 +21,16 @@
 #include "structure/display/structure_display.h"
 #include "structure/views/structure_page_control.h"
 #include "structure/views/virtual_structure_tree.h"
+#include "tests/support/browser_wait.h"
 #include "tests/support/test_app.h"
 #include "tests/support/test_support.h"
+#include "tests/workbench_fixture.h"
 
 namespace {
 
-QWebEngineView* View(TVekBrowser& browser) {
-  return qobject_cast<QWebEngineView*>(browser.Widget());
-}
-
-// Counts the pages a view finished loading from the moment it is made, so
-// that a load which ends while the test waits for another is not missed.
-class LoadWatch {
- public:
-  explicit LoadWatch(QWebEngineView* view) {
-    FConnection = QObject::connect(view, &QWebEngineView::loadFinished, [this](bool ok) {
-      FFinished.push_back(ok);
-      if (FLoop) FLoop->quit();
-    });
-  }
-  ~LoadWatch() { QObject::disconnect(FConnection); }
-  // Runs the event loop until the next load has finished; the timer only
-  // ends a wait that would otherwise hang.
-  bool Wait() {
-    if (FFinished.empty()) {
-      QEventLoop loop;
-      FLoop = &loop;
-      QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-      loop.exec();
-      FLoop = nullptr;
-    }
-    if (FFinished.empty()) return false;
-    const bool ok = FFinished.front();
-    FFinished.erase(FFinished.begin());
-    return ok;
-  }
-
- private:
-  QMetaObject::Connection FConnection;
-  std::vector<bool> FFinished;
-  QEventLoop* FLoop = nullptr;
-};
-
-QString PlainText(QWebEngineView* view) {
-  QString text;
-  QEventLoop loop;
-  view->page()->toPlainText([&](const QString& t) {
-    text = t;
-    loop.quit();
-  });
-  QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-  loop.exec();
-  return text;
-}
+using vek_test::LoadWatch;
+using vek_test::PlainText;
+using vek_test::View;
 
 QStringList Captions(const QTabBar* bar) {
   QStringList captions;
@@ -84,19 +38,11 @@ QStringList Captions(const QTabBar* bar) {
   return captions;
 }
 
-class WorkbenchChainTest : public ::testing::Test {
+class WorkbenchChainTest : public vek_test::WorkbenchTest {
  protected:
-  void SetUp() override {
-    vek_test::App();
-    std::filesystem::copy(std::string(VEK_SOURCE_DIR) + "/program", dir.Path(),
-                          std::filesystem::copy_options::recursive);
-  }
+  // The main window, shown at a size that fits its displays.
   std::unique_ptr<TUserInterface> Start() {
-    TVekWorkbenchServices services;
-    services.ProgramDirectory = dir.Path();
-    services.Messages = &messages;
-    services.ProfileDialogs = &dialogs;
-    auto window = std::make_unique<TUserInterface>(services);
+    auto window = WorkbenchTest::Start();
     window->resize(1200, 800);
     window->show();
     return window;
@@ -108,10 +54,6 @@ class WorkbenchChainTest : public ::testing::Test {
     for (int row : path) index = view->model()->index(row, 0, index);
     view->setCurrentIndex(index);
   }
-
-  vek_test::TempDir dir;
-  TScriptedMessageService messages;
-  vek_test::ScriptedProfileDialogs dialogs;
 };
 
 const QString kEdition = "Caesar, De bello Gallico: text and translation";

@@ -12,6 +12,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -153,6 +154,8 @@ class TStructDispFrame : public QWidget {
                      const char* hint, int picture);
   void CreateActions();
   void CreateToolBars();
+  // Adds the named actions to the tool bar in order; "-" adds a separator.
+  void AddActions(QToolBar* toolBar, std::initializer_list<const char*> names);
   void ConnectPageControl();
   void RefreshResourceUrns();
   void ScheduleUpdate();
