@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QMenu>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTreeView>
 #include <QWebEngineView>
 #include <algorithm>
@@ -18,6 +20,8 @@
 #include "display/cross_reference_display.h"
 #include "display/resource_display.h"
 #include "platform/message_service.h"
+#include "structure/display/find_bar.h"
+#include "structure/display/find_result_model.h"
 #include "structure/display/structure_display.h"
 #include "structure/views/structure_page_control.h"
 #include "structure/views/virtual_structure_tree.h"
@@ -108,6 +112,38 @@ TEST_F(WorkbenchChainTest, ClickedItemShowsItsResourcesNoteAndApparatus) {
   }
   EXPECT_EQ(mappings, 2);
   window->close();
+}
+
+// From the passage on the screen to the items that cite it: the primary
+// display asks, the hub opens the structure display's find bar in cites mode.
+TEST_F(WorkbenchChainTest, PrimaryDisplayFindsTheItemsCitingItsPassage) {
+  auto window = Start();
+  ASSERT_FALSE(window->Terminated()) << (messages.Errors.empty() ? "" : messages.Errors[0]);
+  TVekResourceDisplay& primary = window->PrimaryDisplay();
+  TVekFindBar* bar = window->StructureDisplay().FindBar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_FALSE(bar->ResultsVisible());
+  EXPECT_FALSE(primary.CitingBtn()->isEnabled());
+
+  Click(*window, {0, 0, 0});  // Liber I > 1. > 1.1, one passage
+  ASSERT_EQ(primary.PassageUrns().size(), 1u);
+  EXPECT_TRUE(primary.CitingBtn()->isEnabled());
+  primary.CitingBtn()->click();
+  EXPECT_TRUE(bar->isVisible());
+  EXPECT_TRUE(bar->CitesButton()->isChecked());
+  EXPECT_EQ(bar->QueryField()->text().toStdU16String(), primary.PassageUrns().front());
+  EXPECT_TRUE(bar->ResultsVisible());
+  // The item itself cites its passage, so the list holds it at least.
+  EXPECT_GE(bar->ResultModel()->rowCount(), 1);
+
+  // An item of several passages offers each in the tab rows' menu.
+  Click(*window, {0, 1, 2});
+  ASSERT_GE(primary.PassageUrns().size(), 2u);
+  ASSERT_EQ(primary.CitingMenu()->actions().size(),
+            static_cast<qsizetype>(primary.PassageUrns().size()));
+  primary.CitingMenu()->actions().back()->trigger();
+  EXPECT_EQ(bar->QueryField()->text().toStdU16String(), primary.PassageUrns().back());
+  EXPECT_GE(bar->ResultModel()->rowCount(), 1);
 }
 
 TEST_F(WorkbenchChainTest, NoteWithScriptShowsItsTextAndRunsNothing) {
