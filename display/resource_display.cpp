@@ -32,10 +32,11 @@ QTabBar* NewTabBar(QTabBar::Shape shape, const char* name) {
   return bar;
 }
 
-QToolButton* NewToggle(const QString& text, const QString& hint, const char* name) {
+QToolButton* NewToggle(const char* icon, const QString& hint, const char* name) {
   auto* button = new QToolButton;
   button->setObjectName(name);
-  button->setText(text);
+  button->setIcon(VekIcon(icon));
+  button->setIconSize(QSize(14, 14));
   button->setToolTip(hint);
   button->setCheckable(true);
   button->setAutoExclusive(true);
@@ -53,8 +54,8 @@ TResDispFrame::TResDispFrame(QWidget* parent, std::unique_ptr<TVekBrowser> brows
       FMappingsTabCtrl(NewTabBar(QTabBar::RoundedNorth, "MappingsTabCtrl")),
       FDisplaysTabCtrl(NewTabBar(QTabBar::RoundedNorth, "DisplaysTabCtrl")),
       FResourcesTabCtrl(NewTabBar(QTabBar::RoundedSouth, "ResourcesTabCtrl")),
-      FShowBrowserBtn(NewToggle(QString(QChar(0x25A3)), "show page", "ShowBrowserBtn")),
-      FCurtainBtn(NewToggle(QString(QChar(0x2261)), "behind the vail of ignorance", "CurtainBtn")),
+      FShowBrowserBtn(NewToggle("show-page", "show page", "ShowBrowserBtn")),
+      FCurtainBtn(NewToggle("raw-view", "behind the vail of ignorance", "CurtainBtn")),
       FVailDisplay(new QTreeView),
       FRawModel(new QStandardItemModel(this)),
       FCitingBtn(new QToolButton),

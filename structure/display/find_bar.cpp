@@ -148,7 +148,7 @@ TVekFindBar::TVekFindBar(TStructDispFrame* display)
                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
   FFindNextAction->setIcon(VekIcon("move-down"));
   FFindPreviousAction->setIcon(VekIcon("move-up"));
-  FCitingAction->setIcon(VekIcon("find"));
+  FCitingAction->setIcon(VekIcon("citing"));
   display->FileToolBar()->addSeparator();
   display->FileToolBar()->addAction(FFindAction);
   display->FileToolBar()->addAction(FCitingAction);
