@@ -451,29 +451,24 @@ void SetUri(TdomDocument* document, const std::u16string& uri) {
 
 bool TStructDispFrame::OpenFile(const std::string& fileName, const std::u16string& uri) {
   if (!FileExists(fileName)) return false;
-  TBusyCursor busy;
-  try {
-    // The standard read parses, validates and gives the namespace-aware
-    // document in one step.
-    TdomReadResult read = domStandardReadFile(*FImpl, fileName);
-    if (!read.Ok()) return false;
-    SetUri(read.Document.get(), uri);
-    const bool ok = FPageControl->AddDocument(read.Document.get());
-    ScheduleUpdate();
-    return ok;
-  } catch (const std::exception&) {
-    return false;
-  }
+  return OpenRead([&] { return domStandardReadFile(*FImpl, fileName); }, uri);
 }
 
 bool TStructDispFrame::OpenString(const std::string& text, const std::u16string& uri) {
   if (text.empty()) return false;
+  return OpenRead([&] { return domStandardReadBytes(*FImpl, text, uri); }, uri);
+}
+
+bool TStructDispFrame::OpenRead(const std::function<TdomReadResult()>& read,
+                                const std::u16string& uri) {
   TBusyCursor busy;
   try {
-    TdomReadResult read = domStandardReadBytes(*FImpl, text, uri);
-    if (!read.Ok()) return false;
-    SetUri(read.Document.get(), uri);
-    const bool ok = FPageControl->AddDocument(read.Document.get());
+    // The standard read parses, validates and gives the namespace-aware
+    // document in one step.
+    TdomReadResult result = read();
+    if (!result.Ok()) return false;
+    SetUri(result.Document.get(), uri);
+    const bool ok = FPageControl->AddDocument(result.Document.get());
     ScheduleUpdate();
     return ok;
   } catch (const std::exception&) {
