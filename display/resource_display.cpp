@@ -246,7 +246,12 @@ void TResDispFrame::DoItemsCiting(const std::u16string& urn) {
 }
 
 void TResDispFrame::FillCitingMenu() {
-  FCitingMenu->clear();
+  // The chosen entry may bring a new item (and so a new menu) while its own
+  // signal runs: the old entries go once control is back in the event loop.
+  for (QAction* action : FCitingMenu->actions()) {
+    FCitingMenu->removeAction(action);
+    action->deleteLater();
+  }
   FCitingBtn->setEnabled(FOnItemsCiting && !FPassageUrns.empty());
   if (!FOnItemsCiting) return;
   for (const std::u16string& urn : FPassageUrns) {
