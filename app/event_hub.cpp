@@ -15,6 +15,7 @@ void TVekEventHub::StructureDisplayFocusChanged() {
     copy = std::make_unique<TVekDisplayPacket>();
     copy->Assign(*packet);
   }
+  if (SetPassageUrns) SetPassageUrns(urns);
   if (SetPacket) SetPacket(std::move(packet));
   if (SetNote) SetNote(note);
   if (SetApparatusPacket) SetApparatusPacket(std::move(copy));
@@ -52,6 +53,10 @@ std::string TVekEventHub::ErrorText(int error) {
 }
 
 void TVekEventHub::StructureDisplayError(int error) { Status(ErrorText(error), true); }
+
+void TVekEventHub::PrimaryDisplayItemsCiting(const std::u16string& urn) {
+  if (FindItemsCiting) FindItemsCiting(urn);
+}
 
 void TVekEventHub::MappingRepositoryBeginEvaluate(const std::u16string& fileUrl) {
   // The URL of a file the repository reads; the status bar takes 8-bit text.

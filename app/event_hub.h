@@ -3,7 +3,9 @@
 // has the item's URNs evaluated and hands the packet to the primary display
 // and a copy with the note to the secondary one; it refreshes the primary
 // display's priority list when a document's description changes or another
-// document becomes active; and it keeps the status bar's texts. The window
+// document becomes active; it passes the primary display's "Items citing
+// this passage" on to the structure display's find bar; and it keeps the
+// status bar's texts. The window
 // connects the hub to its components through the members below, so the hub
 // itself is tested without any of them.
 
@@ -28,6 +30,10 @@ class TVekEventHub {
   // The primary display.
   std::function<TdomWideStringList&()> PriorityList;
   std::function<void(std::unique_ptr<TVekDisplayPacket>)> SetPacket;
+  // The URNs behind the packet, the passages the display can ask about.
+  std::function<void(const std::vector<std::u16string>& urns)> SetPassageUrns;
+  // The structure display's find bar: the open items that cite urn.
+  std::function<void(const std::u16string& urn)> FindItemsCiting;
   // The secondary display.
   std::function<void(const std::u16string& markup)> SetNote;
   std::function<void(std::unique_ptr<TVekDisplayPacket>)> SetApparatusPacket;
@@ -40,6 +46,8 @@ class TVekEventHub {
   // error is a TStructureDisplayError value; its text stays bold until the
   // next ClearStatus.
   void StructureDisplayError(int error);
+  // "Items citing this passage" chosen in the primary display.
+  void PrimaryDisplayItemsCiting(const std::u16string& urn);
   void MappingRepositoryBeginEvaluate(const std::u16string& fileUrl);
   void MappingRepositoryEndEvaluate();
   void ClearStatus();

@@ -20,6 +20,7 @@
 #include "platform/message_service.h"
 #include "profiles/qt_profile_dialogs.h"
 #include "profiles/vek_preferences.h"
+#include "structure/display/find_bar.h"
 #include "structure/display/structure_display.h"
 #include "structure/editors/structure_editor_dialogs.h"
 
@@ -173,6 +174,15 @@ void TUserInterface::ConnectHub() {
   FHub.SetPacket = [this](std::unique_ptr<TVekDisplayPacket> packet) {
     FPrimaryDisplay->SetPacket(std::move(packet));
   };
+  FHub.SetPassageUrns = [this](const std::vector<std::u16string>& urns) {
+    FPrimaryDisplay->SetPassageUrns(urns);
+  };
+  FHub.FindItemsCiting = [this](const std::u16string& urn) {
+    FStructureDisplay->FindBar()->FindItemsCiting(urn);
+  };
+  FPrimaryDisplay->SetOnItemsCiting([this](TResDispFrame&, const std::u16string& urn) {
+    Guarded([this, &urn] { FHub.PrimaryDisplayItemsCiting(urn); });
+  });
   FHub.SetNote = [this](const std::u16string& note) { FSecondaryDisplay->SetNote(note); };
   FHub.SetApparatusPacket = [this](std::unique_ptr<TVekDisplayPacket> packet) {
     FSecondaryDisplay->SetApparatusPacket(std::move(packet));

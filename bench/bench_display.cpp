@@ -23,6 +23,7 @@
 #include <string>
 
 #include "app/user_interface.h"
+#include "bench/bench_app.h"
 #include "display/cross_reference_display.h"
 #include "display/packet/display_packet.h"
 #include "display/resource_display.h"
@@ -193,17 +194,9 @@ double Ms(const QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed())
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) {
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-  }
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QElapsedTimer total;
   total.start();
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  static int qtArgc = 1;
-  static char name[] = "bench_display";
-  static char* qtArgv[] = {name, nullptr};
-  QApplication app(qtArgc, qtArgv);
+  BenchApp("bench_display");
   const double application = Ms(total);
 
   // The first start in this process, as the scholar meets it: the browser

@@ -1,47 +1,15 @@
 // Building, walking and freeing large object-model trees. Items processed
 // are element nodes; memory per element counts every heap byte the document
 // holds after building (arena pages and interned names included), measured
-// through the global allocation hook below.
+// through the global allocation hook of heap_counter.cpp.
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "bench/heap_counter.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/dom/element.h"
 #include "xml/dom/node_list.h"
-
-namespace {
-std::atomic<long long> gLiveBytes{0};
-
-// Each block carries its size in front so that delete can subtract it.
-constexpr std::size_t kHeader = alignof(std::max_align_t);
-
-void* countedAlloc(std::size_t size) {
-  void* p = std::malloc(size + kHeader);
-  if (!p) throw std::bad_alloc();
-  *static_cast<std::size_t*>(p) = size;
-  gLiveBytes += static_cast<long long>(size);
-  return static_cast<char*>(p) + kHeader;
-}
-
-void countedFree(void* p) noexcept {
-  if (!p) return;
-  void* block = static_cast<char*>(p) - kHeader;
-  gLiveBytes -= static_cast<long long>(*static_cast<std::size_t*>(block));
-  std::free(block);
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return countedAlloc(size); }
-void* operator new[](std::size_t size) { return countedAlloc(size); }
-void operator delete(void* p) noexcept { countedFree(p); }
-void operator delete[](void* p) noexcept { countedFree(p); }
-void operator delete(void* p, std::size_t) noexcept { countedFree(p); }
-void operator delete[](void* p, std::size_t) noexcept { countedFree(p); }
 
 namespace {
 
@@ -99,9 +67,9 @@ void BM_BuildAndFree(benchmark::State& state, bool deep) {
   double bytesPerElement = 0;
   for (auto _ : state) {
     TDomImplementation impl;
-    const long long before = gLiveBytes;
+    const long long before = LiveHeapBytes();
     TdomDocument* doc = deep ? buildDeep(impl, kElements, 1000) : buildWide(impl, kElements);
-    bytesPerElement = static_cast<double>(gLiveBytes - before) / kElements;
+    bytesPerElement = static_cast<double>(LiveHeapBytes() - before) / kElements;
     impl.freeDocument(doc);
     benchmark::DoNotOptimize(doc);
   }

@@ -8,18 +8,17 @@
 
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
+#include "bench/structure_document_generator.h"
 #include "structure/model/structure_model.h"
 #include "structure/search/structure_finder.h"
 #include "structure/search/text_fold.h"
-#include "xml/dom/document.h"
-#include "xml/dom/dom_implementation.h"
-#include "xml/dom/element.h"
 #include "xml/core/namespaces.h"
-#include "xml/io/standard_read.h"
+#include "xml/dom/document.h"
+#include "xml/dom/element.h"
 
 namespace {
 
@@ -57,29 +56,7 @@ std::string Words(std::uint32_t seed, int count) {
 }
 
 std::string DocumentText(int d) {
-  std::string text = R"(<?xml version="1.0" encoding="UTF-8"?>
-<!DOCTYPE vek:structureTable [
-<!ELEMENT vek:structureTable (vek:head, vek:body)>
-<!ELEMENT vek:head (vek:fileDesc)>
-<!ELEMENT vek:fileDesc ANY>
-<!ELEMENT vek:body (vek:list)*>
-<!ELEMENT vek:list (vek:item)*>
-<!ELEMENT vek:item (vek:caption, vek:comment, vek:resourceMap?, vek:list?)>
-<!ELEMENT vek:caption (#PCDATA)>
-<!ELEMENT vek:comment (vek:p)*>
-<!ELEMENT vek:p (#PCDATA)>
-<!ELEMENT vek:resourceMap (vek:resource)*>
-<!ELEMENT vek:resource EMPTY>
-<!ATTLIST vek:structureTable
-  xmlns:vek CDATA #FIXED "http://www.vek-workbench.org/vek/test-001"
-  xmlns:xlink CDATA #FIXED "http://www.w3.org/1999/xlink">
-<!ATTLIST vek:p xml:lang CDATA #IMPLIED>
-<!ATTLIST vek:list vek:type (seq) #FIXED "seq">
-<!ATTLIST vek:resource xlink:href CDATA #REQUIRED>
-]>
-<vek:structureTable xmlns:vek="http://www.vek-workbench.org/vek/test-001" xmlns:xlink="http://www.w3.org/1999/xlink">
-<vek:head><vek:fileDesc/></vek:head><vek:body><vek:list>
-)";
+  std::string text = StructureDocumentOpening();
   const std::string work = "urn:cts:greekLit:tlg" + std::to_string(1000 + d) + ".tlg001:";
   for (int b = 1; b <= kBooks; ++b) {
     text += "<vek:item><vek:caption>Βιβλίον " + std::to_string(b) + "</vek:caption><vek:comment/>";
@@ -98,21 +75,18 @@ std::string DocumentText(int d) {
     }
     text += "</vek:list></vek:item>\n";
   }
-  return text + "</vek:list></vek:body></vek:structureTable>\n";
+  return text + kStructureDocumentClosing;
 }
 
 // The corpus, built once for all benchmarks.
 struct TCorpus {
-  TDomImplementation Impl;
   std::vector<std::unique_ptr<TVekStructureModel>> Models;
   TVekStructureFinder Finder;
 
   TCorpus() {
     for (int d = 0; d < kDocuments; ++d) {
-      TdomReadResult read = domStandardReadBytes(Impl, DocumentText(d), u"bench.xml");
-      if (!read.Ok()) throw std::runtime_error("generated document is not valid");
       Models.push_back(std::make_unique<TVekStructureModel>());
-      Models.back()->LoadFromDocument(read.Document.get());
+      LoadStructure(*Models.back(), DocumentText(d));
     }
     std::vector<TVekStructureModel*> models;
     for (auto& m : Models) models.push_back(m.get());

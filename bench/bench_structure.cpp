@@ -7,15 +7,13 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <memory>
-#include <new>
 #include <string>
 
+#include "bench/bench_support.h"
+#include "bench/heap_counter.h"
 #include "bench/structure_document_generator.h"
 #include "structure/model/structure_model.h"
 #include "xml/dom/document.h"
@@ -27,35 +25,9 @@
 #include <QApplication>
 #include <QTreeView>
 
+#include "bench/bench_app.h"
 #include "structure/views/virtual_structure_tree.h"
 #endif
-
-namespace {
-std::atomic<long long> gLiveBytes{0};
-constexpr std::size_t kHeader = alignof(std::max_align_t);
-
-void* countedAlloc(std::size_t size) {
-  void* p = std::malloc(size + kHeader);
-  if (!p) throw std::bad_alloc();
-  *static_cast<std::size_t*>(p) = size;
-  gLiveBytes += static_cast<long long>(size);
-  return static_cast<char*>(p) + kHeader;
-}
-
-void countedFree(void* p) noexcept {
-  if (!p) return;
-  void* block = static_cast<char*>(p) - kHeader;
-  gLiveBytes -= static_cast<long long>(*static_cast<std::size_t*>(block));
-  std::free(block);
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return countedAlloc(size); }
-void* operator new[](std::size_t size) { return countedAlloc(size); }
-void operator delete(void* p) noexcept { countedFree(p); }
-void operator delete[](void* p) noexcept { countedFree(p); }
-void operator delete(void* p, std::size_t) noexcept { countedFree(p); }
-void operator delete[](void* p, std::size_t) noexcept { countedFree(p); }
 
 namespace {
 
@@ -103,12 +75,12 @@ void BM_StandardRead(benchmark::State& state) {
   const std::string& text = Text(static_cast<int>(state.range(0)));
   TBest best;
   for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
+    const TStopwatch watch;
     TDomImplementation impl;
     TdomReadResult read = domStandardReadBytes(impl, text, u"file:///bench.xml");
     if (!read.Ok()) state.SkipWithError("document not valid");
     read.Document.reset();
-    best.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    best.Add(watch.Seconds());
   }
   KeepBest("read", state, best);
   Label(state);
@@ -119,15 +91,11 @@ void BM_ReadAndLoadModel(benchmark::State& state) {
   const std::string& text = Text(static_cast<int>(state.range(0)));
   TBest best;
   for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
+    const TStopwatch watch;
     TVekStructureModel model;
-    {
-      TDomImplementation impl;
-      TdomReadResult read = domStandardReadBytes(impl, text, u"file:///bench.xml");
-      model.LoadFromDocument(read.Document.get());
-    }
+    LoadStructure(model, text);
     benchmark::DoNotOptimize(model.FirstItem());
-    best.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    best.Add(watch.Seconds());
   }
   KeepBest("load", state, best);
   Label(state);
@@ -137,8 +105,7 @@ BENCHMARK(BM_ReadAndLoadModel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->I
 // The model's own share of opening: the copy of an already read document.
 void BM_LoadModelOnly(benchmark::State& state) {
   TDomImplementation impl;
-  TdomReadResult read =
-      domStandardReadBytes(impl, Text(static_cast<int>(state.range(0))), u"file:///bench.xml");
+  TdomReadResult read = ReadStructure(impl, Text(static_cast<int>(state.range(0))));
   TVekStructureModel model;
   for (auto _ : state) {
     model.LoadFromDocument(read.Document.get());
@@ -156,18 +123,14 @@ void BM_ReadLoadAndShowTree(benchmark::State& state) {
   TBest best;
   int widgets = 0;
   for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
+    const TStopwatch watch;
     TVekVirtualStructureTree tree;
     tree.resize(400, 700);
-    {
-      TDomImplementation impl;
-      TdomReadResult read = domStandardReadBytes(impl, text, u"file:///bench.xml");
-      tree.LoadFromDocument(read.Document.get());
-    }
+    LoadStructure(tree, text);
     tree.show();
     tree.grab();
     QApplication::processEvents();
-    best.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    best.Add(watch.Seconds());
     widgets = static_cast<int>(tree.findChildren<QWidget*>().size());
   }
   KeepBest("show", state, best);
@@ -180,18 +143,17 @@ BENCHMARK(BM_ReadLoadAndShowTree)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
 
 void BM_SerializeDom(benchmark::State& state) {
   TDomImplementation impl;
-  TdomReadResult read =
-      domStandardReadBytes(impl, Text(static_cast<int>(state.range(0))), u"file:///bench.xml");
+  TdomReadResult read = ReadStructure(impl, Text(static_cast<int>(state.range(0))));
   TDomToXmlParser writer;
   writer.SetDOMImpl(&impl);
   writer.SetBufferSize(65536);
   std::string out;
   TBest best;
   for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
+    const TStopwatch watch;
     writer.DomToString(read.Document.get(), u"UTF-8", out);
     benchmark::DoNotOptimize(out.data());
-    best.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    best.Add(watch.Seconds());
   }
   KeepBest("serialize", state, best);
   Label(state);
@@ -200,18 +162,13 @@ BENCHMARK(BM_SerializeDom)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Itera
 
 void BM_GetXml(benchmark::State& state) {
   TVekStructureModel model;
-  {
-    TDomImplementation impl;
-    TdomReadResult read =
-        domStandardReadBytes(impl, Text(static_cast<int>(state.range(0))), u"file:///bench.xml");
-    model.LoadFromDocument(read.Document.get());
-  }
+  LoadStructure(model, Text(static_cast<int>(state.range(0))));
   TBest best;
   for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
+    const TStopwatch watch;
     std::string xml = model.GetXml();
     benchmark::DoNotOptimize(xml.data());
-    best.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    best.Add(watch.Seconds());
   }
   KeepBest("getxml", state, best);
   Label(state);
@@ -226,19 +183,19 @@ void BM_Memory(benchmark::State& state) {
   suffix.insert(suffix.begin(), '/');
   for (auto _ : state) {
     TDomImplementation impl;
-    long long before = gLiveBytes;
-    TdomReadResult read = domStandardReadBytes(impl, text, u"file:///bench.xml");
-    const double dom = static_cast<double>(gLiveBytes - before);
-    before = gLiveBytes;
+    long long before = LiveHeapBytes();
+    TdomReadResult read = ReadStructure(impl, text);
+    const double dom = static_cast<double>(LiveHeapBytes() - before);
+    before = LiveHeapBytes();
     auto model = std::make_unique<TVekStructureModel>();
     model->LoadFromDocument(read.Document.get());
-    const double modelBytes = static_cast<double>(gLiveBytes - before);
+    const double modelBytes = static_cast<double>(LiveHeapBytes() - before);
     model.reset();
 #ifdef VEK_BENCH_GUI
-    before = gLiveBytes;
+    before = LiveHeapBytes();
     auto tree = std::make_unique<TVekVirtualStructureTree>();
     tree->LoadFromDocument(read.Document.get());
-    const double treeBytes = static_cast<double>(gLiveBytes - before);
+    const double treeBytes = static_cast<double>(LiveHeapBytes() - before);
     tree.reset();
     state.counters["tree_MB"] = treeBytes / 1e6;
     gValues["tree_bytes" + suffix] = treeBytes;
@@ -255,11 +212,7 @@ BENCHMARK(BM_Memory)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 // A loaded model with the first top-level item (10% of the document, a
 // subtree of 10,000 items in the large one) focused.
 struct TOpenModel {
-  explicit TOpenModel(int which) {
-    TDomImplementation impl;
-    TdomReadResult read = domStandardReadBytes(impl, Text(which), u"file:///bench.xml");
-    Model.LoadFromDocument(read.Document.get());
-  }
+  explicit TOpenModel(int which) { LoadStructure(Model, Text(which)); }
   TVekStructureModel Model;
 };
 
@@ -277,10 +230,10 @@ void RunOperation(benchmark::State& state, const char* name, Setup setup, Operat
   setup(model);
   double total = 0;
   for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
+    const TStopwatch watch;
     operation(model);
     model.Undo();
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    total += watch.Seconds();
   }
   Keep(name, state, total);
   Label(state);
@@ -333,10 +286,10 @@ void BM_FocusChange(benchmark::State& state) {
   TVekStructureItem* b = model.TopLevelItem(7)->Child(1)->Child(9)->Child(3);
   double total = 0;
   for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
+    const TStopwatch watch;
     model.SetFocusedItem(a);
     model.SetFocusedItem(b);
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    total += watch.Seconds();
   }
   Keep("focus", state, total);
   Label(state);
@@ -349,21 +302,17 @@ void BM_TreeMoveDownBigSubtree(benchmark::State& state) {
   const int which = static_cast<int>(state.range(0));
   TVekVirtualStructureTree tree;
   tree.resize(400, 700);
-  {
-    TDomImplementation impl;
-    TdomReadResult read = domStandardReadBytes(impl, Text(which), u"file:///bench.xml");
-    tree.LoadFromDocument(read.Document.get());
-  }
+  LoadStructure(tree, Text(which));
   tree.show();
   if (state.range(1)) tree.TreeView()->collapseAll();
   QApplication::processEvents();
   tree.FocusItem(BigTopLevel(tree.Model()));
   double total = 0;
   for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
+    const TStopwatch watch;
     tree.MoveItemDown();
     tree.Undo();
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    total += watch.Seconds();
   }
   Keep(state.range(1) ? "treemove_collapsed" : "treemove", state, total);
   Label(state);
@@ -377,11 +326,7 @@ void BM_TreeFocusChange(benchmark::State& state) {
   const int which = static_cast<int>(state.range(0));
   TVekVirtualStructureTree tree;
   tree.resize(400, 700);
-  {
-    TDomImplementation impl;
-    TdomReadResult read = domStandardReadBytes(impl, Text(which), u"file:///bench.xml");
-    tree.LoadFromDocument(read.Document.get());
-  }
+  LoadStructure(tree, Text(which));
   tree.show();
   QApplication::processEvents();
   TVekStructureModel& model = tree.Model();
@@ -389,10 +334,10 @@ void BM_TreeFocusChange(benchmark::State& state) {
   TVekStructureItem* b = model.TopLevelItem(7)->Child(1)->Child(9)->Child(3);
   double total = 0;
   for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
+    const TStopwatch watch;
     tree.FocusItem(a);
     tree.FocusItem(b);
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    total += watch.Seconds();
   }
   Keep("treefocus", state, total);
   Label(state);
@@ -461,8 +406,7 @@ void PrintRatios() {
 
 int main(int argc, char** argv) {
 #ifdef VEK_BENCH_GUI
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
+  BenchApp("bench_structure");
 #endif
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -2,7 +2,7 @@
 # the memory of an open document and the item operations, over generated
 # documents of 100,000 and 10,000 items. Prints the ratios at the end.
 if(TARGET vek_structure_model)
-  vek_add_bench(bench_structure SOURCES bench_structure.cpp structure_document_generator.cpp
+  vek_add_bench(bench_structure SOURCES bench_structure.cpp structure_document_generator.cpp heap_counter.cpp
     LIBS vek_structure_model vek_xml)
   target_include_directories(bench_structure PRIVATE ${PROJECT_SOURCE_DIR})
   if(TARGET vek_structure_views)

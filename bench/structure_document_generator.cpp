@@ -12,10 +12,8 @@ long StructureDocumentItems(const std::vector<int>& fanouts) {
   return total;
 }
 
-std::string GenerateStructureDocument(const std::vector<int>& fanouts) {
-  std::string out;
-  out.reserve(static_cast<std::size_t>(StructureDocumentItems(fanouts)) * 420);
-  out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE vek:structureTable [";
+std::string StructureDocumentOpening() {
+  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE vek:structureTable [";
   out += WideToUTF8(VEK_STRUCTURE_DOCTYPE);
   out +=
       "]>\n<vek:structureTable xmlns:vek=\"http://www.vek-workbench.org/vek/test-001\" "
@@ -27,6 +25,13 @@ std::string GenerateStructureDocument(const std::vector<int>& fanouts) {
       "<vek:notesStmt/><vek:renderingStmt><vek:displayPriority><vek:displayRole vek:uid=\"text\"/>"
       "</vek:displayPriority></vek:renderingStmt></vek:fileDesc></vek:head>\n<vek:body>"
       "<vek:list vek:type=\"seq\">\n";
+  return out;
+}
+
+std::string GenerateStructureDocument(const std::vector<int>& fanouts) {
+  std::string out;
+  out.reserve(static_cast<std::size_t>(StructureDocumentItems(fanouts)) * 420);
+  out += StructureDocumentOpening();
   // Depth-first, with a counter per level instead of recursion.
   const int depth = static_cast<int>(fanouts.size());
   std::vector<int> index(fanouts.size(), 0);
@@ -69,6 +74,6 @@ std::string GenerateStructureDocument(const std::vector<int>& fanouts) {
       --level;
     }
   }
-  out += "</vek:list></vek:body></vek:structureTable>\n";
+  out += kStructureDocumentClosing;
   return out;
 }

@@ -2,17 +2,15 @@
 // read as the workbench reads it, shown as an outline of its items or
 // written back as saving it would write it.
 
-#include <algorithm>
 #include <ostream>
 #include <string>
 
 #include "corpus/corpus_commands.h"
+#include "corpus/corpus_output.h"
 #include "structure/model/structure_model.h"
 #include "structure/model/structure_vocabulary.h"
-#include "unicode/codecs.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
-#include "xml/core/dom_error.h"
 #include "xml/io/standard_read.h"
 
 namespace {
@@ -20,53 +18,6 @@ namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitUnusable = 1;
 constexpr int kExitUsage = 2;
-
-const char* SeverityWord(TdomSeverity severity) {
-  switch (severity) {
-    case SEVERITY_WARNING:
-      return "warning";
-    case SEVERITY_ERROR:
-      return "error";
-    default:
-      return "fatal";
-  }
-}
-
-// One line of text: line breaks and tabs become blanks, lone surrogates
-// question marks.
-std::string OneLine(const std::u16string& text) {
-  std::u16string s;
-  s.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char16_t c = text[i];
-    if (c == u'\n' || c == u'\r' || c == u'\t') {
-      s.push_back(u' ');
-    } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-               text[i + 1] <= 0xDFFF) {
-      s.push_back(c);
-      s.push_back(text[++i]);
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      s.push_back(u'?');
-    } else {
-      s.push_back(c);
-    }
-  }
-  return WideToUTF8(s);
-}
-
-// A record as vekxml prints it: FILE:LINE:COLUMN: SEVERITY CODE: MESSAGE.
-void PrintRecord(std::ostream& err, const std::string& fileName, const TdomError& error) {
-  const TdomLocator& at = error.Location();
-  err << fileName << ':' << std::max(at.StartLine(), 0) << ':' << std::max(at.StartColumn(), 0)
-      << ": " << SeverityWord(error.Severity()) << ' ' << static_cast<int>(error.Code()) << ": "
-      << WideToUTF8(ErrorCodeText(error.Code(), iso639_en));
-  if (!error.RelatedText().empty()) {
-    std::u16string related = error.RelatedText();
-    if (related.size() > 80) related = related.substr(0, 80) + u"...";
-    err << ": " << OneLine(related);
-  }
-  err << '\n';
-}
 
 // Reads FILE, the one argument, into model. Answers the exit status to
 // give up with, or -1 when the model holds the document.
@@ -81,13 +32,7 @@ int LoadStructure(const char* command, const TCorpusArgs& args, TVekStructureMod
   TDomImplementation impl;
   TdomReadResult read = domStandardReadFile(impl, fileName);
   if (!read.Ok()) {
-    if (!read.ReadFailure.empty()) {
-      err << "vekcorpus " << command << ": " << fileName << ": " << read.ReadFailure << '\n';
-    }
-    for (const TdomError& error : read.Errors) PrintRecord(err, fileName, error);
-    if (read.ReadFailure.empty() && read.Errors.empty()) {
-      err << "vekcorpus " << command << ": " << fileName << ": cannot be read\n";
-    }
+    PrintUnusableFile(err, command, fileName, read);
     return kExitUnusable;
   }
   TdomElement* root = read.Document->documentElement();
@@ -109,8 +54,9 @@ int OutlineCommand(const TCorpusArgs& args, std::ostream& out, std::ostream& err
   for (TVekStructureItem* item = model.FirstItem(); item;
        item = TVekStructureModel::NextItem(item)) {
     const std::string indent(static_cast<std::size_t>(item->Level()) * 2, ' ');
-    out << indent << OneLine(item->Caption()) << '\n';
-    for (const std::u16string& urn : item->Urns()) out << indent << "  - " << OneLine(urn) << '\n';
+    out << indent << CorpusOneLine(item->Caption()) << '\n';
+    for (const std::u16string& urn : item->Urns())
+      out << indent << "  - " << CorpusOneLine(urn) << '\n';
   }
   return kExitOk;
 }

@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QMenu>
 #include <QStackedLayout>
 #include <QStandardItemModel>
 #include <QTabBar>
@@ -11,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "platform/browser.h"
+#include "platform/icons.h"
 #include "xml/dom/element.h"
 
 namespace {
@@ -30,10 +32,11 @@ QTabBar* NewTabBar(QTabBar::Shape shape, const char* name) {
   return bar;
 }
 
-QToolButton* NewToggle(const QString& text, const QString& hint, const char* name) {
+QToolButton* NewToggle(const char* icon, const QString& hint, const char* name) {
   auto* button = new QToolButton;
   button->setObjectName(name);
-  button->setText(text);
+  button->setIcon(VekIcon(icon));
+  button->setIconSize(QSize(14, 14));
   button->setToolTip(hint);
   button->setCheckable(true);
   button->setAutoExclusive(true);
@@ -51,10 +54,12 @@ TResDispFrame::TResDispFrame(QWidget* parent, std::unique_ptr<TVekBrowser> brows
       FMappingsTabCtrl(NewTabBar(QTabBar::RoundedNorth, "MappingsTabCtrl")),
       FDisplaysTabCtrl(NewTabBar(QTabBar::RoundedNorth, "DisplaysTabCtrl")),
       FResourcesTabCtrl(NewTabBar(QTabBar::RoundedSouth, "ResourcesTabCtrl")),
-      FShowBrowserBtn(NewToggle(QString(QChar(0x25A3)), "show page", "ShowBrowserBtn")),
-      FCurtainBtn(NewToggle(QString(QChar(0x2261)), "behind the vail of ignorance", "CurtainBtn")),
+      FShowBrowserBtn(NewToggle("show-page", "show page", "ShowBrowserBtn")),
+      FCurtainBtn(NewToggle("raw-view", "behind the vail of ignorance", "CurtainBtn")),
       FVailDisplay(new QTreeView),
-      FRawModel(new QStandardItemModel(this)) {
+      FRawModel(new QStandardItemModel(this)),
+      FCitingBtn(new QToolButton),
+      FCitingMenu(new QMenu(this)) {
   if (!FBrowser) FBrowser = CreateBrowser(TVekBrowserContent::Pages, this);
   FTabs.SetBrowser(FBrowser.get());
 
@@ -104,6 +109,8 @@ TResDispFrame::TResDispFrame(QWidget* parent, std::unique_ptr<TVekBrowser> brows
   column->setSpacing(0);
   column->addWidget(FShowBrowserBtn);
   column->addWidget(FCurtainBtn);
+  column->addSpacing(4);
+  column->addWidget(FCitingBtn);
   column->addStretch(1);
   FShowBrowserBtn->setChecked(true);
 
@@ -129,6 +136,22 @@ TResDispFrame::TResDispFrame(QWidget* parent, std::unique_ptr<TVekBrowser> brows
     FTabs.ResourcesTabCtrlChange(index);
     SyncTabs();
   });
+
+  FCitingBtn->setObjectName("CitingBtn");
+  FCitingBtn->setIcon(VekIcon("citing"));
+  FCitingBtn->setIconSize(QSize(14, 14));
+  FCitingBtn->setToolTip("Items citing this passage");
+  FCitingBtn->setAutoRaise(true);
+  FCitingBtn->setFixedSize(16, 16);
+  FCitingBtn->setVisible(false);
+  FCitingBtn->setEnabled(false);
+  connect(FCitingBtn, &QToolButton::clicked, this, [this] { CitingBtnClick(); });
+  FCitingMenu->setTitle("Items citing this passage");
+  for (QTabBar* bar : {FMappingsTabCtrl, FDisplaysTabCtrl, FResourcesTabCtrl}) {
+    bar->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(bar, &QWidget::customContextMenuRequested, this,
+            [this, bar](const QPoint& pos) { ShowCitingMenu(bar->mapToGlobal(pos)); });
+  }
   setMinimumSize(120, 80);
 }
 
@@ -205,4 +228,49 @@ void TResDispFrame::FillRawView() {
     parents.push_back(item);
   }
   FVailDisplay->expandAll();
+}
+
+void TResDispFrame::SetPassageUrns(std::vector<std::u16string> urns) {
+  FPassageUrns = std::move(urns);
+  FillCitingMenu();
+}
+
+void TResDispFrame::SetOnItemsCiting(TItemsCitingEvent handler) {
+  FOnItemsCiting = std::move(handler);
+  FCitingBtn->setVisible(static_cast<bool>(FOnItemsCiting));
+  FillCitingMenu();
+}
+
+void TResDispFrame::DoItemsCiting(const std::u16string& urn) {
+  if (FOnItemsCiting) FOnItemsCiting(*this, urn);
+}
+
+void TResDispFrame::FillCitingMenu() {
+  // The chosen entry may bring a new item (and so a new menu) while its own
+  // signal runs: the old entries go once control is back in the event loop.
+  for (QAction* action : FCitingMenu->actions()) {
+    FCitingMenu->removeAction(action);
+    action->deleteLater();
+  }
+  FCitingBtn->setEnabled(FOnItemsCiting && !FPassageUrns.empty());
+  if (!FOnItemsCiting) return;
+  for (const std::u16string& urn : FPassageUrns) {
+    const QString text = FPassageUrns.size() == 1 ? QString("Items citing this passage")
+                                                  : QString("Items citing %1").arg(ToQ(urn));
+    connect(FCitingMenu->addAction(text), &QAction::triggered, this,
+            [this, urn] { DoItemsCiting(urn); });
+  }
+}
+
+void TResDispFrame::CitingBtnClick() {
+  if (FPassageUrns.size() == 1) {
+    DoItemsCiting(FPassageUrns.front());
+  } else if (!FPassageUrns.empty()) {
+    FCitingMenu->popup(FCitingBtn->mapToGlobal(QPoint(0, FCitingBtn->height())));
+  }
+}
+
+void TResDispFrame::ShowCitingMenu(const QPoint& globalPos) {
+  if (FCitingMenu->isEmpty()) return;
+  FCitingMenu->popup(globalPos);
 }

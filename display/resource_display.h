@@ -5,12 +5,16 @@
 // The choice of tabs is made by TVekResourceTabs; this widget shows it.
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "display/resource/resource_tabs.h"
 #include "platform/browser.h"
 
+class QMenu;
+class QPoint;
 class QStackedLayout;
 class QStandardItemModel;
 class QTabBar;
@@ -48,9 +52,27 @@ class TResDispFrame : public QWidget {
   // Whether the tabs and the browser are shown (not the raw view).
   bool BrowserPanelVisible() const;
 
+  // The URNs of the item whose packet is shown: the passages "Items citing
+  // this passage" asks for. The display knows nothing of the structure
+  // documents that may cite them; it hands the chosen URN to OnItemsCiting.
+  void SetPassageUrns(std::vector<std::u16string> urns);
+  const std::vector<std::u16string>& PassageUrns() const { return FPassageUrns; }
+  // The handler of "Items citing this passage" (button and tab-row context
+  // menu); without one the command is not offered.
+  using TItemsCitingEvent = std::function<void(TResDispFrame& sender, const std::u16string& urn)>;
+  void SetOnItemsCiting(TItemsCitingEvent handler);
+  QToolButton* CitingBtn() const { return FCitingBtn; }
+  // The command's entries: one for a single URN, one per URN otherwise.
+  QMenu* CitingMenu() const { return FCitingMenu; }
+  // The button: the single URN at once, else the menu to choose from.
+  void CitingBtnClick();
+
  private:
   void SyncTabs();
   void FillRawView();
+  void DoItemsCiting(const std::u16string& urn);
+  void FillCitingMenu();
+  void ShowCitingMenu(const QPoint& globalPos);
 
   TVekResourceTabs FTabs;
   std::unique_ptr<TVekBrowser> FBrowser;
@@ -64,6 +86,10 @@ class TResDispFrame : public QWidget {
   QToolButton* FCurtainBtn;
   QTreeView* FVailDisplay;
   QStandardItemModel* FRawModel;
+  QToolButton* FCitingBtn;
+  QMenu* FCitingMenu;
+  std::vector<std::u16string> FPassageUrns;
+  TItemsCitingEvent FOnItemsCiting;
 };
 
 // The class the main window uses twice: as the primary display and as the

@@ -19,6 +19,7 @@
 #include "structure/views/structure_page_control.h"
 #include "tests/support/test_app.h"
 #include "tests/support/test_support.h"
+#include "tests/workbench_fixture.h"
 #include "xml/core/uri.h"
 
 using vek_test::TempDir;
@@ -42,20 +43,8 @@ QStringList Texts(const QList<QAction*>& actions) {
   return texts;
 }
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public vek_test::WorkbenchTest {
  protected:
-  void SetUp() override {
-    vek_test::App();
-    std::filesystem::copy(std::string(VEK_SOURCE_DIR) + "/program", dir.Path(),
-                          std::filesystem::copy_options::recursive);
-  }
-  std::unique_ptr<TUserInterface> Start() {
-    TVekWorkbenchServices services;
-    services.ProgramDirectory = dir.Path();
-    services.Messages = &messages;
-    services.ProfileDialogs = &dialogs;
-    return std::make_unique<TUserInterface>(services);
-  }
   // Replaces the bundled demo profile by a working profile "alpha"; the
   // global settings, which start the demo, go with it.
   void WorkingProfile(const std::string& settings = "") {
@@ -66,10 +55,6 @@ class MainWindowTest : public ::testing::Test {
   std::string ProfileSettings(const std::string& name) {
     return vek_test::ReadFile(dir.Path() + "user/" + name + "/settings.ini");
   }
-
-  TempDir dir;
-  TScriptedMessageService messages;
-  vek_test::ScriptedProfileDialogs dialogs;
 };
 
 }  // namespace

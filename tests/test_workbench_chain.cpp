@@ -4,13 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QEventLoop>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
-#include <QWebEnginePage>
 #include <QWebEngineView>
 #include <algorithm>
 #include <sstream>
@@ -21,62 +20,21 @@
 #include "display/cross_reference_display.h"
 #include "display/resource_display.h"
 #include "platform/message_service.h"
+#include "structure/display/find_bar.h"
+#include "structure/display/find_result_model.h"
 #include "structure/display/structure_display.h"
 #include "structure/views/structure_page_control.h"
 #include "structure/views/virtual_structure_tree.h"
+#include "tests/support/browser_wait.h"
 #include "tests/support/test_app.h"
 #include "tests/support/test_support.h"
+#include "tests/workbench_fixture.h"
 
 namespace {
 
-QWebEngineView* View(TVekBrowser& browser) {
-  return qobject_cast<QWebEngineView*>(browser.Widget());
-}
-
-// Counts the pages a view finished loading from the moment it is made, so
-// that a load which ends while the test waits for another is not missed.
-class LoadWatch {
- public:
-  explicit LoadWatch(QWebEngineView* view) {
-    FConnection = QObject::connect(view, &QWebEngineView::loadFinished, [this](bool ok) {
-      FFinished.push_back(ok);
-      if (FLoop) FLoop->quit();
-    });
-  }
-  ~LoadWatch() { QObject::disconnect(FConnection); }
-  // Runs the event loop until the next load has finished; the timer only
-  // ends a wait that would otherwise hang.
-  bool Wait() {
-    if (FFinished.empty()) {
-      QEventLoop loop;
-      FLoop = &loop;
-      QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-      loop.exec();
-      FLoop = nullptr;
-    }
-    if (FFinished.empty()) return false;
-    const bool ok = FFinished.front();
-    FFinished.erase(FFinished.begin());
-    return ok;
-  }
-
- private:
-  QMetaObject::Connection FConnection;
-  std::vector<bool> FFinished;
-  QEventLoop* FLoop = nullptr;
-};
-
-QString PlainText(QWebEngineView* view) {
-  QString text;
-  QEventLoop loop;
-  view->page()->toPlainText([&](const QString& t) {
-    text = t;
-    loop.quit();
-  });
-  QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-  loop.exec();
-  return text;
-}
+using vek_test::LoadWatch;
+using vek_test::PlainText;
+using vek_test::View;
 
 QStringList Captions(const QTabBar* bar) {
   QStringList captions;
@@ -84,19 +42,11 @@ QStringList Captions(const QTabBar* bar) {
   return captions;
 }
 
-class WorkbenchChainTest : public ::testing::Test {
+class WorkbenchChainTest : public vek_test::WorkbenchTest {
  protected:
-  void SetUp() override {
-    vek_test::App();
-    std::filesystem::copy(std::string(VEK_SOURCE_DIR) + "/program", dir.Path(),
-                          std::filesystem::copy_options::recursive);
-  }
+  // The main window, shown at a size that fits its displays.
   std::unique_ptr<TUserInterface> Start() {
-    TVekWorkbenchServices services;
-    services.ProgramDirectory = dir.Path();
-    services.Messages = &messages;
-    services.ProfileDialogs = &dialogs;
-    auto window = std::make_unique<TUserInterface>(services);
+    auto window = WorkbenchTest::Start();
     window->resize(1200, 800);
     window->show();
     return window;
@@ -108,10 +58,6 @@ class WorkbenchChainTest : public ::testing::Test {
     for (int row : path) index = view->model()->index(row, 0, index);
     view->setCurrentIndex(index);
   }
-
-  vek_test::TempDir dir;
-  TScriptedMessageService messages;
-  vek_test::ScriptedProfileDialogs dialogs;
 };
 
 const QString kEdition = "Caesar, De bello Gallico: text and translation";
@@ -166,6 +112,38 @@ TEST_F(WorkbenchChainTest, ClickedItemShowsItsResourcesNoteAndApparatus) {
   }
   EXPECT_EQ(mappings, 2);
   window->close();
+}
+
+// From the passage on the screen to the items that cite it: the primary
+// display asks, the hub opens the structure display's find bar in cites mode.
+TEST_F(WorkbenchChainTest, PrimaryDisplayFindsTheItemsCitingItsPassage) {
+  auto window = Start();
+  ASSERT_FALSE(window->Terminated()) << (messages.Errors.empty() ? "" : messages.Errors[0]);
+  TVekResourceDisplay& primary = window->PrimaryDisplay();
+  TVekFindBar* bar = window->StructureDisplay().FindBar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_FALSE(bar->ResultsVisible());
+  EXPECT_FALSE(primary.CitingBtn()->isEnabled());
+
+  Click(*window, {0, 0, 0});  // Liber I > 1. > 1.1, one passage
+  ASSERT_EQ(primary.PassageUrns().size(), 1u);
+  EXPECT_TRUE(primary.CitingBtn()->isEnabled());
+  primary.CitingBtn()->click();
+  EXPECT_TRUE(bar->isVisible());
+  EXPECT_TRUE(bar->CitesButton()->isChecked());
+  EXPECT_EQ(bar->QueryField()->text().toStdU16String(), primary.PassageUrns().front());
+  EXPECT_TRUE(bar->ResultsVisible());
+  // The item itself cites its passage, so the list holds it at least.
+  EXPECT_GE(bar->ResultModel()->rowCount(), 1);
+
+  // An item of several passages offers each in the tab rows' menu.
+  Click(*window, {0, 1, 2});
+  ASSERT_GE(primary.PassageUrns().size(), 2u);
+  ASSERT_EQ(primary.CitingMenu()->actions().size(),
+            static_cast<qsizetype>(primary.PassageUrns().size()));
+  primary.CitingMenu()->actions().back()->trigger();
+  EXPECT_EQ(bar->QueryField()->text().toStdU16String(), primary.PassageUrns().back());
+  EXPECT_GE(bar->ResultModel()->rowCount(), 1);
 }
 
 TEST_F(WorkbenchChainTest, NoteWithScriptShowsItsTextAndRunsNothing) {

@@ -65,6 +65,29 @@ TEST_F(EventHubTest, FocusChangeSendsThePacketAndACopy) {
   ASSERT_TRUE(primary && apparatus);
 }
 
+// The primary display offers "Items citing this passage" for the URNs of the
+// packet it shows; the hub hands the chosen one to the find bar.
+TEST_F(EventHubTest, PassagesOfThePacketReachTheFindBar) {
+  std::vector<std::vector<std::u16string>> passages;
+  std::vector<std::u16string> found;
+  hub.SetPassageUrns = [&](const std::vector<std::u16string>& u) {
+    // The URNs arrive before the packet they belong to.
+    EXPECT_EQ(primary, nullptr);
+    passages.push_back(u);
+  };
+  hub.FindItemsCiting = [&](const std::u16string& urn) { found.push_back(urn); };
+  urns = {u"urn:a", u"urn:b"};
+  hub.StructureDisplayFocusChanged();
+  EXPECT_EQ(passages, (std::vector<std::vector<std::u16string>>{{u"urn:a", u"urn:b"}}));
+  hub.PrimaryDisplayItemsCiting(u"urn:b");
+  EXPECT_EQ(found, std::vector<std::u16string>{u"urn:b"});
+
+  // Without a find bar connected the command does nothing.
+  hub.FindItemsCiting = nullptr;
+  hub.PrimaryDisplayItemsCiting(u"urn:a");
+  EXPECT_EQ(found.size(), 1u);
+}
+
 TEST_F(EventHubTest, NoPacketReachesBothDisplaysAsNone) {
   hub.Evaluate = [](const std::vector<std::u16string>&) {
     return std::unique_ptr<TVekDisplayPacket>();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "corpus/corpus_commands.h"
+#include "corpus/tests/corpus_run.h"
 
 class TTestProfile {
  public:
@@ -45,14 +46,3 @@ class TTestProfile {
  private:
   std::string FRoot, FDir;
 };
-
-struct TCorpusRun {
-  int Status;
-  std::string Out, Err;
-};
-
-inline TCorpusRun RunCorpus(const TCorpusArgs& args) {
-  std::ostringstream out, err;
-  const int status = vekcorpusMain(args, out, err);
-  return {status, out.str(), err.str()};
-}

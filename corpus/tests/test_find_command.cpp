@@ -1,27 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
 #include "corpus/corpus_commands.h"
+#include "corpus/tests/corpus_run.h"
 
 namespace {
 
 const std::string kData = std::string(VEK_SOURCE_DIR) + "/structure/search/testdata/";
 const std::string kIlias = kData + "ilias.xml";
 const std::string kLatina = kData + "latina.xml";
-
-struct TCorpusRun {
-  int Status;
-  std::string Out;
-  std::string Err;
-};
-
-TCorpusRun RunCorpus(const TCorpusArgs& args) {
-  std::ostringstream out, err;
-  const int status = vekcorpusMain(args, out, err);
-  return TCorpusRun{status, out.str(), err.str()};
-}
 
 TEST(FindCommand, PrintsOneLinePerMatchingItem) {
   const TCorpusRun run = RunCorpus({"find", kIlias, kLatina, "--", "ΑΧΙΛ"});

@@ -5,27 +5,15 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "corpus/corpus_commands.h"
+#include "corpus/tests/corpus_run.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/io/standard_read.h"
 
 namespace {
 
 const std::string kCases = VEK_SOURCE_DIR "/structure/testdata/roundtrip/";
-
-struct TRun {
-  int Status;
-  std::string Out;
-  std::string Err;
-};
-
-TRun Vekcorpus(const TCorpusArgs& args) {
-  std::ostringstream out, err;
-  int status = vekcorpusMain(args, out, err);
-  return {status, out.str(), err.str()};
-}
 
 class OutlineCommandTest : public ::testing::Test {
  protected:
@@ -41,7 +29,7 @@ class OutlineCommandTest : public ::testing::Test {
 };
 
 TEST_F(OutlineCommandTest, OutlineIndentsItemsAndListsTheirUrns) {
-  TRun run = Vekcorpus({"outline", kCases + "caesar.xml"});
+  TCorpusRun run = RunCorpus({"outline", kCases + "caesar.xml"});
   EXPECT_EQ(run.Status, 0) << run.Err;
   EXPECT_EQ(run.Err, "");
   EXPECT_EQ(run.Out.substr(0, run.Out.find("  2.")),
@@ -49,28 +37,28 @@ TEST_F(OutlineCommandTest, OutlineIndentsItemsAndListsTheirUrns) {
             "  - urn:vek:demo:caesar:bg:1\n"
             "  1. Gallia est omnis divisa in partes tres\n"
             "    - urn:vek:demo:caesar:bg:1.1\n");
-  TRun other = Vekcorpus({"outline", kCases + "other_prefix.xml"});
+  TCorpusRun other = RunCorpus({"outline", kCases + "other_prefix.xml"});
   EXPECT_EQ(other.Out, run.Out);
 }
 
 TEST_F(OutlineCommandTest, RewritePrintsWhatSavingWritesAndItReadsBack) {
-  TRun run = Vekcorpus({"rewrite", kCases + "no_file_desc_foreign.xml"});
+  TCorpusRun run = RunCorpus({"rewrite", kCases + "no_file_desc_foreign.xml"});
   ASSERT_EQ(run.Status, 0) << run.Err;
   TDomImplementation impl;
   EXPECT_TRUE(domStandardReadBytes(impl, run.Out, u"file:///out.xml").Ok()) << run.Out;
   std::string saved = Write("saved.xml", run.Out);
-  EXPECT_EQ(Vekcorpus({"rewrite", saved}).Out, run.Out);
-  EXPECT_EQ(Vekcorpus({"outline", saved}).Out,
-            Vekcorpus({"outline", kCases + "no_file_desc_foreign.xml"}).Out);
+  EXPECT_EQ(RunCorpus({"rewrite", saved}).Out, run.Out);
+  EXPECT_EQ(RunCorpus({"outline", saved}).Out,
+            RunCorpus({"outline", kCases + "no_file_desc_foreign.xml"}).Out);
 }
 
 TEST_F(OutlineCommandTest, UnusableFilesAnswerOneWithTheirRecords) {
-  TRun missing = Vekcorpus({"outline", (FDir / "missing.xml").string()});
+  TCorpusRun missing = RunCorpus({"outline", (FDir / "missing.xml").string()});
   EXPECT_EQ(missing.Status, 1);
   EXPECT_NE(missing.Err.find("missing.xml"), std::string::npos);
 
   std::string broken = Write("broken.xml", "<?xml version=\"1.0\"?>\n<a><b></a>\n");
-  TRun bad = Vekcorpus({"rewrite", broken});
+  TCorpusRun bad = RunCorpus({"rewrite", broken});
   EXPECT_EQ(bad.Status, 1);
   EXPECT_EQ(bad.Out, "");
   EXPECT_NE(bad.Err.find(broken + ":2:"), std::string::npos) << bad.Err;
@@ -78,7 +66,7 @@ TEST_F(OutlineCommandTest, UnusableFilesAnswerOneWithTheirRecords) {
 
   std::string other =
       Write("other.xml", "<?xml version=\"1.0\"?>\n<!DOCTYPE a [<!ELEMENT a EMPTY>]>\n<a/>\n");
-  TRun foreign = Vekcorpus({"outline", other});
+  TCorpusRun foreign = RunCorpus({"outline", other});
   EXPECT_EQ(foreign.Status, 1);
   EXPECT_NE(foreign.Err.find("not a structure document"), std::string::npos);
 
@@ -88,8 +76,8 @@ TEST_F(OutlineCommandTest, UnusableFilesAnswerOneWithTheirRecords) {
                             "vek:structureTable xmlns:vek CDATA #IMPLIED>]>\n"
                             "<vek:structureTable xmlns:vek=\"http://www.vek-workbench."
                             "org/vek/test-001\"/>\n");
-  EXPECT_EQ(Vekcorpus({"outline", empty}).Status, 0);
-  TRun unwritable = Vekcorpus({"rewrite", empty});
+  EXPECT_EQ(RunCorpus({"outline", empty}).Status, 0);
+  TCorpusRun unwritable = RunCorpus({"rewrite", empty});
   EXPECT_EQ(unwritable.Status, 1);
   EXPECT_EQ(unwritable.Out, "");
 }
@@ -97,7 +85,7 @@ TEST_F(OutlineCommandTest, UnusableFilesAnswerOneWithTheirRecords) {
 TEST_F(OutlineCommandTest, UsageErrorsAnswerTwo) {
   for (const TCorpusArgs& args : std::vector<TCorpusArgs>{
            {"outline"}, {"rewrite"}, {"outline", "a.xml", "b.xml"}, {"outline", "--x"}}) {
-    TRun run = Vekcorpus(args);
+    TCorpusRun run = RunCorpus(args);
     EXPECT_EQ(run.Status, 2) << args.size();
     EXPECT_NE(run.Err.find("usage: vekcorpus"), std::string::npos);
   }

@@ -3,12 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QEventLoop>
 #include <QTabBar>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
-#include <QWebEnginePage>
 #include <QWebEngineView>
 #include <filesystem>
 #include <fstream>
@@ -16,41 +13,15 @@
 #include "display/cross_reference_display.h"
 #include "display/packet/display_packet.h"
 #include "display/resource_display.h"
+#include "tests/support/browser_wait.h"
 #include "tests/support/test_app.h"
 #include "xml/core/uri.h"
 
 namespace {
 
-QWebEngineView* View(TVekBrowser& browser) {
-  return qobject_cast<QWebEngineView*>(browser.Widget());
-}
-
-// Runs the event loop until the view has finished loading a page; the timer
-// only ends a wait that would otherwise hang the test.
-bool WaitForLoad(QWebEngineView* view) {
-  QEventLoop loop;
-  bool ok = false;
-  auto c = QObject::connect(view, &QWebEngineView::loadFinished, &loop, [&](bool success) {
-    ok = success;
-    loop.quit();
-  });
-  QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-  loop.exec();
-  QObject::disconnect(c);
-  return ok;
-}
-
-QString PlainText(QWebEngineView* view) {
-  QString text;
-  QEventLoop loop;
-  view->page()->toPlainText([&](const QString& t) {
-    text = t;
-    loop.quit();
-  });
-  QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-  loop.exec();
-  return text;
-}
+using vek_test::LoadWatch;
+using vek_test::PlainText;
+using vek_test::View;
 
 class DisplaysBrowserTest : public ::testing::Test {
  protected:
@@ -90,18 +61,19 @@ TEST_F(DisplaysBrowserTest, ResourceTabReachesItsPage) {
   display.show();
   QWebEngineView* view = View(display.Browser());
   ASSERT_NE(view, nullptr);
+  LoadWatch load(view);
   display.SetPacket(std::move(packet));
   EXPECT_EQ(display.MappingsTabCtrl()->tabText(0), "Edition");
   EXPECT_EQ(display.DisplaysTabCtrl()->tabText(0), "BG 1.1");
   ASSERT_EQ(display.ResourcesTabCtrl()->count(), 2);
   EXPECT_EQ(display.ResourcesTabCtrl()->tabText(1), "English translation");
-  ASSERT_TRUE(WaitForLoad(view));
+  ASSERT_TRUE(load.Wait());
   EXPECT_EQ(view->url().toLocalFile().toStdString(), text);
   EXPECT_EQ(view->title(), "text.html");
 
   // The user picks the translation.
   display.ResourcesTabCtrl()->setCurrentIndex(1);
-  ASSERT_TRUE(WaitForLoad(view));
+  ASSERT_TRUE(load.Wait());
   EXPECT_EQ(view->url().toLocalFile().toStdString(), translation);
   EXPECT_EQ(display.Tabs().RememberedResource(), u"translation");
 
@@ -125,6 +97,7 @@ TEST_F(DisplaysBrowserTest, NoteShowsItsTextAndRunsNoScript) {
   secondary.show();
   QWebEngineView* view = View(secondary.NoteBrowser());
   ASSERT_NE(view, nullptr);
+  LoadWatch load(view);
   const std::string secret = Page("secret.html", "<p>secret</p>");
   secondary.SetNote(
       u"<p>Nota bene<script>document.title = 'ran';</script></p>"
@@ -133,7 +106,7 @@ TEST_F(DisplaysBrowserTest, NoteShowsItsTextAndRunsNoScript) {
       u"\" onerror=\"document.title='ran'\">"
       u"<iframe src=\"" +
       Url(secret) + u"\"></iframe></p>");
-  ASSERT_TRUE(WaitForLoad(view));
+  ASSERT_TRUE(load.Wait());
   EXPECT_NE(view->title(), "ran");
   const QString text = PlainText(view);
   EXPECT_TRUE(text.contains("Nota bene")) << text.toStdString();
@@ -149,14 +122,15 @@ TEST_F(DisplaysBrowserTest, HelpPagesShowInTheHelpBrowser) {
   secondary.AddHelpFile(first, "Getting Started");
   secondary.AddHelpFile(
       second, "\xce\x95\xcf\x80\xce\xb9\xcf\x83\xce\xba\xcf\x8c\xcf\x80\xce\xb7\xcf\x83\xce\xb7");
-  secondary.RefreshHelp();
   QWebEngineView* view = View(secondary.HelpBrowser());
-  ASSERT_TRUE(WaitForLoad(view));
+  LoadWatch load(view);
+  secondary.RefreshHelp();
+  ASSERT_TRUE(load.Wait());
   EXPECT_EQ(view->url().toLocalFile().toStdString(), first);
   EXPECT_EQ(secondary.HelpTabs()->tabText(1), QString::fromUtf8("Επισκόπηση"));
   EXPECT_TRUE(secondary.ShowHelpFile(1));
   EXPECT_EQ(secondary.CurrentPage(), 2);
-  ASSERT_TRUE(WaitForLoad(view));
+  ASSERT_TRUE(load.Wait());
   EXPECT_EQ(view->url().toLocalFile().toStdString(), second);
 }
 

@@ -10,11 +10,11 @@
 
 TEST(IconsTest, EveryPictureRenders) {
   vek_test::App();
-  for (const char* name :
-       {"open",     "close",    "stop",    "show-structure", "show-info", "edit-info", "new",
-        "save",     "save-all", "save-as", "edit",           "edit-note", "move-up",   "move-down",
-        "pull-out", "indent",   "add",     "delete",         "close-all", "undo",      "redo",
-        "find"}) {
+  for (const char* name : {"open",      "close",     "stop",    "show-structure", "show-info",
+                           "edit-info", "new",       "save",    "save-all",       "save-as",
+                           "edit",      "edit-note", "move-up", "move-down",      "pull-out",
+                           "indent",    "add",       "delete",  "close-all",      "undo",
+                           "redo",      "find",      "citing",  "show-page",      "raw-view"}) {
     const QIcon icon = VekIcon(name);
     ASSERT_FALSE(icon.isNull()) << name;
     const QImage image = icon.pixmap(16, 16).toImage();

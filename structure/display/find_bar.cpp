@@ -148,7 +148,7 @@ TVekFindBar::TVekFindBar(TStructDispFrame* display)
                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
   FFindNextAction->setIcon(VekIcon("move-down"));
   FFindPreviousAction->setIcon(VekIcon("move-up"));
-  FCitingAction->setIcon(VekIcon("find"));
+  FCitingAction->setIcon(VekIcon("citing"));
   display->FileToolBar()->addSeparator();
   display->FileToolBar()->addAction(FFindAction);
   display->FileToolBar()->addAction(FCitingAction);
@@ -206,8 +206,7 @@ void TVekFindBar::FindItemsCiting(const std::u16string& urn) {
 }
 
 void TVekFindBar::FindItemsCitingFocusedItem() {
-  TVekVirtualStructureTree* tree = FDisplay->PageControl()->ActiveTree();
-  const TVekStructureItem* item = tree ? tree->Model().FocusedItem() : nullptr;
+  const TVekStructureItem* item = FocusedItem();
   const std::vector<std::u16string> urns = item ? item->Urns() : std::vector<std::u16string>();
   if (urns.empty()) {
     OpenBar();
@@ -225,8 +224,7 @@ TVekStructureItem* TVekFindBar::FocusedItem() const {
 void TVekFindBar::FillCitesMenu() {
   QMenu* menu = FCitesButton->menu();
   menu->clear();
-  TVekVirtualStructureTree* tree = FDisplay->PageControl()->ActiveTree();
-  const TVekStructureItem* item = tree ? tree->Model().FocusedItem() : nullptr;
+  const TVekStructureItem* item = FocusedItem();
   const std::vector<std::u16string> urns = item ? item->Urns() : std::vector<std::u16string>();
   if (urns.empty()) {
     menu->addAction(tr("The focused item has no URNs"))->setEnabled(false);
@@ -246,23 +244,21 @@ void TVekFindBar::RunQuery() {
                                               : TVekSearchQuery::Parse(text));
 }
 
-void TVekFindBar::FindNext() {
-  if (isHidden() || FFinder->Query().Empty()) {
-    OpenBar();
-    if (FFinder->Query().Empty()) return;
-  }
-  SyncModels();
-  FFinder->Next(FocusedItem());
-  ShowCurrent(FFinder->Wrapped());
-}
+void TVekFindBar::FindNext() { Step(true); }
 
-void TVekFindBar::FindPrevious() {
+void TVekFindBar::FindPrevious() { Step(false); }
+
+void TVekFindBar::Step(bool forward) {
+  // A closed bar or an empty query first opens the bar to type into.
   if (isHidden() || FFinder->Query().Empty()) {
     OpenBar();
     if (FFinder->Query().Empty()) return;
   }
   SyncModels();
-  FFinder->Previous(FocusedItem());
+  if (forward)
+    FFinder->Next(FocusedItem());
+  else
+    FFinder->Previous(FocusedItem());
   ShowCurrent(FFinder->Wrapped());
 }
 

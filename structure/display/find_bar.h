@@ -73,6 +73,8 @@ class TVekFindBar : public QWidget {
 
  private:
   void RunQuery();
+  // F3 (forward) or Shift+F3 from the focused item of the active page.
+  void Step(bool forward);
   // Focuses the current match's item in its page; wrapped tells the label
   // that the move went round an end.
   void ShowCurrent(bool wrapped);

@@ -8,6 +8,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <string_view>
 
 #include "base/file_utils.h"
 #include "platform/file_dialogs.h"
@@ -20,12 +21,12 @@
 #include "structure/display/structure_file_writer.h"
 #include "structure/model/structure_vocabulary.h"
 #include "structure/views/structure_page_control.h"
-#include "xml/dom/document.h"
 #include "xml/core/dom_exception.h"
-#include "xml/dom/dom_implementation.h"
-#include "xml/dom/element.h"
 #include "xml/core/namespaces.h"
 #include "xml/core/uri.h"
+#include "xml/dom/document.h"
+#include "xml/dom/dom_implementation.h"
+#include "xml/dom/element.h"
 #include "xml/io/dom_to_xml_parser.h"
 #include "xml/io/standard_read.h"
 #include "xml/io/valid_document_reader.h"
@@ -233,34 +234,28 @@ void TStructDispFrame::CreateToolBars() {
   FStopButton->setEnabled(false);
   connect(FStopButton, &QToolButton::clicked, this, [this] { StopButtonClick(); });
   FNavigationToolBar->addWidget(FStopButton);
-  FNavigationToolBar->addSeparator();
-  FNavigationToolBar->addAction(Action("StructureDisplay"));
-  FNavigationToolBar->addAction(Action("InfoDisplay"));
+  AddActions(FNavigationToolBar, {"-", "StructureDisplay", "InfoDisplay"});
 
   FFileToolBar->setObjectName("FileToolBar");
   FFileToolBar->setWindowTitle("File Toolbar");
-  FFileToolBar->addAction(Action("StructureSave"));
-  FFileToolBar->addAction(Action("StructureSaveAll"));
-  FFileToolBar->addSeparator();
-  FFileToolBar->addAction(Action("StructureSaveAs"));
-  FFileToolBar->addAction(Action("StructureClose"));
-  FFileToolBar->addAction(Action("StructureCloseAll"));
-  FFileToolBar->addSeparator();
-  FFileToolBar->addAction(Action("ToggleEdit"));
+  AddActions(FFileToolBar, {"StructureSave", "StructureSaveAll", "-", "StructureSaveAs",
+                            "StructureClose", "StructureCloseAll", "-", "ToggleEdit"});
 
   FEditToolBar->setObjectName("EditToolBar");
   FEditToolBar->setWindowTitle("EditToolBar");
-  FEditToolBar->addAction(Action("ItemEdit"));
-  FEditToolBar->addAction(Action("InfoEdit"));
-  FEditToolBar->addSeparator();
-  for (const char* name :
-       {"UpAction", "DownAction", "PullOutAction", "IndentAction", "AddAction", "DeleteAction"}) {
-    FEditToolBar->addAction(Action(name));
-  }
-  FEditToolBar->addSeparator();
-  FEditToolBar->addAction(Action("UndoAction"));
-  FEditToolBar->addAction(Action("RedoAction"));
+  AddActions(FEditToolBar,
+             {"ItemEdit", "InfoEdit", "-", "UpAction", "DownAction", "PullOutAction",
+              "IndentAction", "AddAction", "DeleteAction", "-", "UndoAction", "RedoAction"});
   FEditToolBar->hide();
+}
+
+void TStructDispFrame::AddActions(QToolBar* toolBar, std::initializer_list<const char*> names) {
+  for (const char* name : names) {
+    if (std::string_view(name) == "-")
+      toolBar->addSeparator();
+    else
+      toolBar->addAction(Action(name));
+  }
 }
 
 QAction* TStructDispFrame::Action(const char* name) const {
@@ -456,29 +451,24 @@ void SetUri(TdomDocument* document, const std::u16string& uri) {
 
 bool TStructDispFrame::OpenFile(const std::string& fileName, const std::u16string& uri) {
   if (!FileExists(fileName)) return false;
-  TBusyCursor busy;
-  try {
-    // The standard read parses, validates and gives the namespace-aware
-    // document in one step.
-    TdomReadResult read = domStandardReadFile(*FImpl, fileName);
-    if (!read.Ok()) return false;
-    SetUri(read.Document.get(), uri);
-    const bool ok = FPageControl->AddDocument(read.Document.get());
-    ScheduleUpdate();
-    return ok;
-  } catch (const std::exception&) {
-    return false;
-  }
+  return OpenRead([&] { return domStandardReadFile(*FImpl, fileName); }, uri);
 }
 
 bool TStructDispFrame::OpenString(const std::string& text, const std::u16string& uri) {
   if (text.empty()) return false;
+  return OpenRead([&] { return domStandardReadBytes(*FImpl, text, uri); }, uri);
+}
+
+bool TStructDispFrame::OpenRead(const std::function<TdomReadResult()>& read,
+                                const std::u16string& uri) {
   TBusyCursor busy;
   try {
-    TdomReadResult read = domStandardReadBytes(*FImpl, text, uri);
-    if (!read.Ok()) return false;
-    SetUri(read.Document.get(), uri);
-    const bool ok = FPageControl->AddDocument(read.Document.get());
+    // The standard read parses, validates and gives the namespace-aware
+    // document in one step.
+    TdomReadResult result = read();
+    if (!result.Ok()) return false;
+    SetUri(result.Document.get(), uri);
+    const bool ok = FPageControl->AddDocument(result.Document.get());
     ScheduleUpdate();
     return ok;
   } catch (const std::exception&) {

@@ -12,6 +12,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -39,6 +40,7 @@ class TVekStructureEditors;
 class TVekStructurePageControl;
 class TdomDocument;
 class TdomElement;
+struct TdomReadResult;
 
 enum TStructureDisplayError {
   sdInvalidURISchemeError,
@@ -153,6 +155,11 @@ class TStructDispFrame : public QWidget {
                      const char* hint, int picture);
   void CreateActions();
   void CreateToolBars();
+  // Shows the document of a standard read as a new page with the address
+  // uri; false when the read or the page failed.
+  bool OpenRead(const std::function<TdomReadResult()>& read, const std::u16string& uri);
+  // Adds the named actions to the tool bar in order; "-" adds a separator.
+  void AddActions(QToolBar* toolBar, std::initializer_list<const char*> names);
   void ConnectPageControl();
   void RefreshResourceUrns();
   void ScheduleUpdate();

@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QFontDatabase>
+#include <QToolBar>
 #include <QWidget>
+#include <utility>
 
 #include "platform/icons.h"
 #include "xml/dom/document.h"
@@ -29,6 +31,36 @@ QAction* MakeToolAction(QObject* parent, const char* iconName, const QString& te
   action->setToolTip(hint);
   action->setStatusTip(hint);
   return action;
+}
+
+TListEditActions AddListEditActions(QToolBar* toolBar, QObject* owner, std::function<void()> up,
+                                    std::function<void()> down, std::function<void()> add,
+                                    std::function<void()> remove) {
+  toolBar->setObjectName("ToolBar1");
+  toolBar->setIconSize(QSize(16, 16));
+  toolBar->setContentsMargins(2, 0, 0, 0);
+  const TListEditActions actions{
+      MakeToolAction(owner, "move-up", QObject::tr("Up"), QObject::tr("Move item up")),
+      MakeToolAction(owner, "move-down", QObject::tr("Down"), QObject::tr("Move item down")),
+      MakeToolAction(owner, "add", QObject::tr("Add"), QObject::tr("Insert new item")),
+      MakeToolAction(owner, "delete", QObject::tr("Remove"), QObject::tr("Remove item"))};
+  const std::pair<QAction*, std::function<void()>> handlers[] = {
+      {actions.Up, std::move(up)},
+      {actions.Down, std::move(down)},
+      {actions.Add, std::move(add)},
+      {actions.Delete, std::move(remove)}};
+  for (const auto& [action, handler] : handlers) {
+    toolBar->addAction(action);
+    QObject::connect(action, &QAction::triggered, owner, handler);
+  }
+  return actions;
+}
+
+void TListEditActions::Update(int row, int count) const {
+  Up->setEnabled(row > 0);
+  Down->setEnabled(row >= 0 && row + 1 < count);
+  Add->setEnabled(true);
+  Delete->setEnabled(row >= 0);
 }
 
 void ApplyDisplayFont(QWidget* widget, const std::string& fontName) {

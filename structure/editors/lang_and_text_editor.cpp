@@ -9,9 +9,9 @@
 
 #include "structure/editors/editing_tree_view.h"
 #include "structure/editors/editor_text.h"
-#include "xml/dom/document.h"
 #include "xml/core/namespaces.h"
 #include "xml/core/xml_names.h"
+#include "xml/dom/document.h"
 
 using vek_editors::FromQString;
 using vek_editors::ToQString;
@@ -136,15 +136,9 @@ TLangAndTextVSTFrame::TLangAndTextVSTFrame(QWidget* parent)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(2);
 
-  FToolBar->setObjectName("ToolBar1");
-  FToolBar->setIconSize(QSize(16, 16));
-  FToolBar->setContentsMargins(2, 0, 0, 0);
-  FUpAction = vek_editors::MakeToolAction(this, "move-up", tr("Up"), tr("Move item up"));
-  FDownAction = vek_editors::MakeToolAction(this, "move-down", tr("Down"), tr("Move item down"));
-  FAddAction = vek_editors::MakeToolAction(this, "add", tr("Add"), tr("Insert new item"));
-  FDeleteAction = vek_editors::MakeToolAction(this, "delete", tr("Remove"), tr("Remove item"));
-  for (QAction* action : {FUpAction, FDownAction, FAddAction, FDeleteAction})
-    FToolBar->addAction(action);
+  FActions = vek_editors::AddListEditActions(
+      FToolBar, this, [this] { UpActionExecute(); }, [this] { DownActionExecute(); },
+      [this] { AddActionExecute(); }, [this] { DeleteActionExecute(); });
   layout->addWidget(FToolBar);
 
   FGrid->setObjectName("VST");
@@ -180,10 +174,6 @@ TLangAndTextVSTFrame::TLangAndTextVSTFrame(QWidget* parent)
   FSplitter->setStretchFactor(1, 0);
   layout->addWidget(FSplitter, 1);
 
-  connect(FUpAction, &QAction::triggered, this, [this] { UpActionExecute(); });
-  connect(FDownAction, &QAction::triggered, this, [this] { DownActionExecute(); });
-  connect(FAddAction, &QAction::triggered, this, [this] { AddActionExecute(); });
-  connect(FDeleteAction, &QAction::triggered, this, [this] { DeleteActionExecute(); });
   connect(FGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this] { FocusChanged(); });
   connect(FModel, &QAbstractItemModel::rowsMoved, this, [this] { UpdateActions(); });
@@ -282,10 +272,7 @@ void TLangAndTextVSTFrame::MemoChanged() {
 
 void TLangAndTextVSTFrame::UpdateActions() {
   const int row = FocusedRow();
-  FUpAction->setEnabled(row > 0);
-  FDownAction->setEnabled(row >= 0 && row + 1 < FModel->Count());
-  FAddAction->setEnabled(true);
-  FDeleteAction->setEnabled(row >= 0);
+  FActions.Update(row, FModel->Count());
   FMemo->setEnabled(row >= 0);
 }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "structure/editors/editor_text.h"
+
 class QAction;
 class QPlainTextEdit;
 class QSplitter;
@@ -83,10 +85,10 @@ class TLangAndTextVSTFrame : public QWidget {
   // Commits an open in-place edit of a language.
   void EndEditing();
 
-  QAction* UpAction() const { return FUpAction; }
-  QAction* DownAction() const { return FDownAction; }
-  QAction* AddAction() const { return FAddAction; }
-  QAction* DeleteAction() const { return FDeleteAction; }
+  QAction* UpAction() const { return FActions.Up; }
+  QAction* DownAction() const { return FActions.Down; }
+  QAction* AddAction() const { return FActions.Add; }
+  QAction* DeleteAction() const { return FActions.Delete; }
   vek_editors::TEditingTreeView* Grid() const { return FGrid; }
   TLangAndTextModel* Model() const { return FModel; }
   QPlainTextEdit* Memo() const { return FMemo; }
@@ -106,10 +108,7 @@ class TLangAndTextVSTFrame : public QWidget {
   void ApplySplitterTop();
 
   QToolBar* FToolBar;
-  QAction* FUpAction;
-  QAction* FDownAction;
-  QAction* FAddAction;
-  QAction* FDeleteAction;
+  vek_editors::TListEditActions FActions{};
   QSplitter* FSplitter;
   vek_editors::TEditingTreeView* FGrid;
   TLangAndTextModel* FModel;

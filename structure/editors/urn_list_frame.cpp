@@ -99,24 +99,15 @@ TUrnListFrame::TUrnListFrame(QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(2);
-  FToolBar->setObjectName("ToolBar1");
-  FToolBar->setIconSize(QSize(16, 16));
-  FToolBar->setContentsMargins(2, 0, 0, 0);
-  FUpAction = vek_editors::MakeToolAction(this, "move-up", tr("Up"), tr("Move item up"));
-  FDownAction = vek_editors::MakeToolAction(this, "move-down", tr("Down"), tr("Move item down"));
-  FAddAction = vek_editors::MakeToolAction(this, "add", tr("Add"), tr("Insert new item"));
-  FDeleteAction = vek_editors::MakeToolAction(this, "delete", tr("Remove"), tr("Remove item"));
+  FActions = vek_editors::AddListEditActions(
+      FToolBar, this, [this] { UpActionExecute(); }, [this] { DownActionExecute(); },
+      [this] { AddActionExecute(); }, [this] { DeleteActionExecute(); });
   FEditAction = vek_editors::MakeToolAction(this, "edit", tr("Edit"), tr("Edit item"));
-  for (QAction* action : {FUpAction, FDownAction, FAddAction, FDeleteAction, FEditAction})
-    FToolBar->addAction(action);
+  FToolBar->addAction(FEditAction);
   layout->addWidget(FToolBar);
   FListView->setObjectName("VirtualWideStringList");
   layout->addWidget(FListView, 1);
 
-  connect(FUpAction, &QAction::triggered, this, [this] { UpActionExecute(); });
-  connect(FDownAction, &QAction::triggered, this, [this] { DownActionExecute(); });
-  connect(FAddAction, &QAction::triggered, this, [this] { AddActionExecute(); });
-  connect(FDeleteAction, &QAction::triggered, this, [this] { DeleteActionExecute(); });
   connect(FEditAction, &QAction::triggered, this, [this] { EditActionExecute(); });
   QAbstractItemModel* model = FListView->ListModel();
   connect(FListView->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -133,10 +124,7 @@ void TUrnListFrame::SetDisplayFontName(const std::string& name) {
 
 void TUrnListFrame::UpdateActions() {
   const int row = FocusedRow();
-  FUpAction->setEnabled(row > 0);
-  FDownAction->setEnabled(row >= 0 && row + 1 < UrnList().Count());
-  FAddAction->setEnabled(true);
-  FDeleteAction->setEnabled(row >= 0);
+  FActions.Update(row, UrnList().Count());
   FEditAction->setEnabled(row >= 0);
 }
 

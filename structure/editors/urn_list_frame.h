@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "structure/editors/editing_tree_view.h"
+#include "structure/editors/editor_text.h"
 #include "xml/core/wide_string_list.h"
 
 class QAction;
@@ -73,10 +74,10 @@ class TUrnListFrame : public QWidget {
   void EditActionExecute();
   void UpdateActions();
 
-  QAction* UpAction() const { return FUpAction; }
-  QAction* DownAction() const { return FDownAction; }
-  QAction* AddAction() const { return FAddAction; }
-  QAction* DeleteAction() const { return FDeleteAction; }
+  QAction* UpAction() const { return FActions.Up; }
+  QAction* DownAction() const { return FActions.Down; }
+  QAction* AddAction() const { return FActions.Add; }
+  QAction* DeleteAction() const { return FActions.Delete; }
   QAction* EditAction() const { return FEditAction; }
   TVirtualWideStringList* ListView() const { return FListView; }
   int FocusedRow() const { return FListView->FocusedRow(); }
@@ -86,10 +87,7 @@ class TUrnListFrame : public QWidget {
   void DoCountLimit();
 
   QToolBar* FToolBar;
-  QAction* FUpAction;
-  QAction* FDownAction;
-  QAction* FAddAction;
-  QAction* FDeleteAction;
+  vek_editors::TListEditActions FActions{};
   QAction* FEditAction;
   TVirtualWideStringList* FListView;
   int FMaxCount = 0;

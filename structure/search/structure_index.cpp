@@ -98,8 +98,7 @@ const TVekPreparedItem& TVekStructureIndex::Prepared(const TVekStructureItem* it
   return EntryOf(item).Prepared;
 }
 
-void TVekStructureIndex::LayOut() {
-  if (FLaidOut || !FModel) return;
+void TVekStructureIndex::ClearLayout() {
   FOrder.clear();
   FEntries.clear();
   FSignatures.clear();
@@ -110,6 +109,11 @@ void TVekStructureIndex::LayOut() {
   FLatinStarts.clear();
   FWorks.clear();
   FPositions.clear();
+}
+
+void TVekStructureIndex::LayOut() {
+  if (FLaidOut || !FModel) return;
+  ClearLayout();
   for (TVekStructureItem* item = FModel->FirstItem(); item;
        item = TVekStructureModel::NextItem(item)) {
     const TEntry& entry = EntryOf(item);
@@ -293,16 +297,7 @@ void TVekStructureIndex::Patch(std::size_t i) {
 void TVekStructureIndex::ModelDestroyed(TVekStructureModel&) {
   FModel = nullptr;
   FItems.clear();
-  FOrder.clear();
-  FEntries.clear();
-  FSignatures.clear();
-  FText.clear();
-  FStarts.clear();
-  FLatinSignatures.clear();
-  FLatinText.clear();
-  FLatinStarts.clear();
-  FWorks.clear();
-  FPositions.clear();
+  ClearLayout();
   FLaidOut = false;
   DoChanged();
 }

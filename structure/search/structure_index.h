@@ -65,6 +65,8 @@ class TVekStructureIndex : public TVekStructureObserver {
   TEntry& EntryOf(const TVekStructureItem* item);
   void ForgetSubtree(const TVekStructureItem* item);
   void LayOut();
+  // Forgets the laid-out arrays (the prepared items stay).
+  void ClearLayout();
   // Item i of the laid-out list was edited: prepares it again and puts its
   // new texts in place of the old.
   void Patch(std::size_t i);

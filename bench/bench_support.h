@@ -1,0 +1,35 @@
+#pragma once
+// What the structure benchmarks share: reading a generated document into a
+// structure model or tree, and a stopwatch.
+
+#include <chrono>
+#include <stdexcept>
+#include <string>
+
+#include "xml/dom/dom_implementation.h"
+#include "xml/io/standard_read.h"
+
+// A generated structure document through the standard read.
+inline TdomReadResult ReadStructure(TDomImplementation& impl, const std::string& text) {
+  TdomReadResult read = domStandardReadBytes(impl, text, u"file:///bench.xml");
+  if (!read.Ok()) throw std::runtime_error("generated document is not valid");
+  return read;
+}
+
+// Reads the text and loads it into the target (a model or a tree control);
+// the read document is freed before returning.
+template <class Target>
+void LoadStructure(Target& target, const std::string& text) {
+  TDomImplementation impl;
+  target.LoadFromDocument(ReadStructure(impl, text).Document.get());
+}
+
+class TStopwatch {
+ public:
+  double Seconds() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - FStart).count();
+  }
+
+ private:
+  std::chrono::steady_clock::time_point FStart = std::chrono::steady_clock::now();
+};

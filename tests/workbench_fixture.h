@@ -1,0 +1,40 @@
+#pragma once
+// The fixture of the whole-program tests: a copy of the staged program
+// directory in a temporary folder, and the real main window over it with
+// scripted message boxes and profile dialogs.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/user_interface.h"
+#include "platform/message_service.h"
+#include "tests/support/test_app.h"
+#include "tests/support/test_support.h"
+
+namespace vek_test {
+
+class WorkbenchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    App();
+    std::filesystem::copy(std::string(VEK_SOURCE_DIR) + "/program", dir.Path(),
+                          std::filesystem::copy_options::recursive);
+  }
+  // The main window after its start-up sequence, not yet shown.
+  std::unique_ptr<TUserInterface> Start() {
+    TVekWorkbenchServices services;
+    services.ProgramDirectory = dir.Path();
+    services.Messages = &messages;
+    services.ProfileDialogs = &dialogs;
+    return std::make_unique<TUserInterface>(services);
+  }
+
+  TempDir dir;
+  TScriptedMessageService messages;
+  ScriptedProfileDialogs dialogs;
+};
+
+}  // namespace vek_test
