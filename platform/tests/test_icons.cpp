@@ -14,7 +14,7 @@ TEST(IconsTest, EveryPictureRenders) {
        {"open",     "close",    "stop",    "show-structure", "show-info", "edit-info", "new",
         "save",     "save-all", "save-as", "edit",           "edit-note", "move-up",   "move-down",
         "pull-out", "indent",   "add",     "delete",         "close-all", "undo",      "redo",
-        "find"}) {
+        "find",     "cites"}) {
     const QIcon icon = VekIcon(name);
     ASSERT_FALSE(icon.isNull()) << name;
     const QImage image = icon.pixmap(16, 16).toImage();

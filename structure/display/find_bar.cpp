@@ -148,7 +148,8 @@ TVekFindBar::TVekFindBar(TStructDispFrame* display)
                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
   FFindNextAction->setIcon(VekIcon("move-down"));
   FFindPreviousAction->setIcon(VekIcon("move-up"));
-  FCitingAction->setIcon(VekIcon("find"));
+  // Its own picture: it stands on the tool bar beside Find.
+  FCitingAction->setIcon(VekIcon("cites"));
   display->FileToolBar()->addSeparator();
   display->FileToolBar()->addAction(FFindAction);
   display->FileToolBar()->addAction(FCitingAction);
