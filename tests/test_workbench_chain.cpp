@@ -213,6 +213,8 @@ TEST_F(WorkbenchChainTest, PriorityFollowsTheActiveDocument) {
   // The scholar picks the demo's tab again.
   auto* tabs = structure.PageControl()->findChild<QTabWidget*>();
   ASSERT_NE(tabs, nullptr);
+  // A new document's tab is named by the template's label.
+  EXPECT_EQ(tabs->tabText(1), "New structure");
   tabs->setCurrentIndex(0);
   EXPECT_EQ(priority.Count(), 2);
   window->close();
