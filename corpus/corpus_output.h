@@ -23,5 +23,3 @@ void PrintCorpusRecord(std::ostream& err, const std::string& fileName, const Tdo
 void PrintUnusableFile(std::ostream& err, const char* command, const std::string& fileName,
                        const TdomReadResult& read);
 
-// Command-line arguments are UTF-8; a malformed byte becomes U+FFFD.
-std::u16string CorpusArgumentToWide(std::string_view text);

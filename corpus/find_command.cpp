@@ -50,7 +50,7 @@ int FindCommand(const TCorpusArgs& args, std::ostream& out, std::ostream& err) {
   for (; i < args.size() && args[i] != "--"; ++i) files.push_back(args[i]);
   std::string text;
   for (std::size_t k = i + 1; k < args.size(); ++k) text += (text.empty() ? "" : " ") + args[k];
-  const TVekSearchQuery query(smText, CorpusArgumentToWide(text));
+  const TVekSearchQuery query(smText, UTF8ToWide(text));
   if (files.empty() || i == args.size() || query.Empty()) {
     err << "usage: vekcorpus find STRUCTURE_FILE... -- QUERY\n";
     return 2;
@@ -60,7 +60,7 @@ int FindCommand(const TCorpusArgs& args, std::ostream& out, std::ostream& err) {
 
 int CitesCommand(const TCorpusArgs& args, std::ostream& out, std::ostream& err) {
   const TVekSearchQuery query(smCites,
-                              args.empty() ? std::u16string() : CorpusArgumentToWide(args[0]));
+                              args.empty() ? std::u16string() : UTF8ToWide(args[0]));
   if (args.size() < 2 || query.Empty()) {
     err << "usage: vekcorpus cites URN STRUCTURE_FILE...\n";
     return 2;

@@ -17,38 +17,6 @@ namespace {
 
 constexpr const char* kUsage = "usage: vekcorpus resolve [--tabs] PROFILE_DIR URN...\n";
 
-// Command-line text is UTF-8; a malformed sequence becomes U+FFFD.
-std::u16string FromUtf8(std::string_view text) {
-  std::u16string out;
-  for (std::size_t i = 0; i < text.size();) {
-    const unsigned char b = static_cast<unsigned char>(text[i]);
-    const int length = b < 0x80         ? 1
-                       : (b >> 5) == 6  ? 2
-                       : (b >> 4) == 14 ? 3
-                       : (b >> 3) == 30 ? 4
-                                        : 0;
-    char32_t c = length == 1 ? b : length == 2 ? (b & 0x1F) : length == 3 ? (b & 0x0F) : (b & 0x07);
-    bool ok = length > 0 && i + static_cast<std::size_t>(length) <= text.size();
-    for (int k = 1; ok && k < length; ++k) {
-      const unsigned char t = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-      ok = (t & 0xC0) == 0x80;
-      c = (c << 6) | (t & 0x3F);
-    }
-    if (!ok || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) {
-      out += u'\uFFFD';
-      ++i;
-      continue;
-    }
-    if (c >= 0x10000) {
-      out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-      out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-    } else {
-      out += static_cast<char16_t>(c);
-    }
-    i += static_cast<std::size_t>(length);
-  }
-  return out;
-}
 
 // The caption of a tab: the first label, else the identifier.
 std::string Caption(const TdomElement* element, std::u16string_view idAttribute) {
@@ -122,7 +90,7 @@ int ResolveCommand(const TCorpusArgs& args, std::ostream& out, std::ostream& err
     status = 1;
   };
   std::vector<std::u16string> urns;
-  for (std::size_t i = next + 1; i < args.size(); ++i) urns.push_back(FromUtf8(args[i]));
+  for (std::size_t i = next + 1; i < args.size(); ++i) urns.push_back(UTF8ToWide(args[i]));
   const std::unique_ptr<TVekDisplayPacket> packet = repository.Evaluate(urns);
   if (tabs)
     PrintTabs(*packet, out);

@@ -46,3 +46,8 @@ std::string WideToLatin1(std::u16string_view text);
 // EConvertError "High surrogate %4.4X without low surrogate." or
 // "Low surrogate %4.4X without high surrogate.".
 std::string WideToUTF8(std::u16string_view text);
+
+// UTF-8 to UTF-16, for text from outside such as command-line arguments:
+// a malformed, overlong or surrogate sequence becomes U+FFFD, one for each
+// byte it cannot use, so nothing raises.
+std::u16string UTF8ToWide(std::string_view text);

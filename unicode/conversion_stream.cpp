@@ -5,6 +5,8 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "unicode/codecs.h"
 #include "unicode/utf16.h"
@@ -171,4 +173,51 @@ std::string WideToUTF8(std::u16string_view text) {
   }
   result.resize(position);
   return result;
+}
+
+namespace {
+
+// The code point of the UTF-8 sequence at text[i] and its length; length 0
+// for a malformed, overlong or surrogate sequence.
+std::pair<char32_t, std::size_t> DecodeUTF8At(std::string_view text, std::size_t i) {
+  const auto b = static_cast<unsigned char>(text[i]);
+  const std::size_t length = b < 0x80         ? 1
+                             : (b >> 5) == 6  ? 2
+                             : (b >> 4) == 14 ? 3
+                             : (b >> 3) == 30 ? 4
+                                              : 0;
+  if (length == 0 || i + length > text.size()) return {0, 0};
+  static constexpr unsigned char kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+  static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  char32_t c = b & kLeadBits[length];
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto t = static_cast<unsigned char>(text[i + k]);
+    if ((t & 0xC0) != 0x80) return {0, 0};
+    c = (c << 6) | (t & 0x3F);
+  }
+  if (c < kLeast[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return {0, 0};
+  return {c, length};
+}
+
+}  // namespace
+
+std::u16string UTF8ToWide(std::string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const auto [c, length] = DecodeUTF8At(text, i);
+    if (length == 0) {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
+    if (c >= 0x10000) {
+      out.push_back(HighSurrogateOf(c));
+      out.push_back(LowSurrogateOf(c));
+    } else {
+      out.push_back(static_cast<char16_t>(c));
+    }
+    i += length;
+  }
+  return out;
 }
