@@ -45,8 +45,10 @@ class InfoEditDialogTest : public ::testing::Test {
   }
   std::string Strings(TUrnListFrame* list) {
     std::string out;
-    for (int i = 0; i < list->UrnList().Count(); ++i)
-      out += (i ? "|" : "") + U8(list->UrnList().Get(i));
+    for (int i = 0; i < list->UrnList().Count(); ++i) {
+      if (i) out += '|';
+      out += U8(list->UrnList().Get(i));
+    }
     return out;
   }
   static TdomElement* Child(TdomElement* e, const char16_t* name) {

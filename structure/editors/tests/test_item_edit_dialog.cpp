@@ -35,8 +35,10 @@ class ItemEditDialogTest : public ::testing::Test {
   }
   std::string Urns(TUrnListFrame* list) {
     std::string out;
-    for (int i = 0; i < list->UrnList().Count(); ++i)
-      out += (i ? "|" : "") + U8(list->UrnList().Get(i));
+    for (int i = 0; i < list->UrnList().Count(); ++i) {
+      if (i) out += '|';
+      out += U8(list->UrnList().Get(i));
+    }
     return out;
   }
   TdomElement* Part(TdomElement* copy, const char16_t* name) {

@@ -27,8 +27,10 @@ class UrnListFrameTest : public ::testing::Test {
   }
   std::string Strings() {
     std::string out;
-    for (int i = 0; i < frame.UrnList().Count(); ++i)
-      out += (i ? "|" : "") + U8(frame.UrnList().Get(i));
+    for (int i = 0; i < frame.UrnList().Count(); ++i) {
+      if (i) out += '|';
+      out += U8(frame.UrnList().Get(i));
+    }
     return out;
   }
   QLineEdit* Editor() { return frame.ListView()->InPlaceEditor(); }

@@ -112,7 +112,11 @@ std::string Outline(const TVekStructureModel& model) {
       const TVekStructureItem* c = parent->Child(i);
       if (i) s += ",";
       s += Utf8(c->Caption());
-      if (c->ChildCount()) s += "(" + of(c) + ")";
+      if (c->ChildCount()) {
+        s += '(';
+        s += of(c);
+        s += ')';
+      }
     }
     return s;
   };

@@ -27,10 +27,19 @@ std::vector<std::string> Cases() {
 std::string Contents(const TVekStructureModel& model) {
   std::string s;
   for (TVekStructureItem* i = model.FirstItem(); i; i = TVekStructureModel::NextItem(i)) {
-    s += std::to_string(i->Level()) + " " + Utf8(i->Caption()) + " |";
-    for (TdomElement* p : i->NoteParagraphs()) s += " " + Utf8(p->textContent());
+    s += std::to_string(i->Level());
+    s += ' ';
+    s += Utf8(i->Caption());
     s += " |";
-    for (const std::u16string& urn : i->Urns()) s += " " + Utf8(urn);
+    for (TdomElement* p : i->NoteParagraphs()) {
+      s += ' ';
+      s += Utf8(p->textContent());
+    }
+    s += " |";
+    for (const std::u16string& urn : i->Urns()) {
+      s += ' ';
+      s += Utf8(urn);
+    }
     s += "\n";
   }
   return s;
