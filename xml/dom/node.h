@@ -167,7 +167,9 @@ class TdomNode : public TdomCustomNode {
 
   // Refuses the change on a read-only node.
   void checkNotReadOnly() const;
-  // The checks an insertion runs before anything changes (steps 1 to 6).
+  // The checks an insertion runs before anything changes: a node of an
+  // allowed type and of this document, not this node, refChild or an
+  // ancestor, and neither this node nor the new child's parent read-only.
   void checkInsertion(TdomNode* newChild, TdomNode* refChild) const;
   // Change notifications, sent towards the document.
   void notifyNodeInserted();

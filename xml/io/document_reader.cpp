@@ -5,6 +5,7 @@
 #include "xml/io/document_reader.h"
 
 #include "base/exception.h"
+#include "unicode/utf16.h"
 #include "xml/core/error_codes.h"
 #include "xml/core/name_value_list.h"
 #include "xml/core/xml_chars.h"
@@ -30,16 +31,11 @@ enum class TScanState : std::uint8_t {
 
 inline void AppendCodePoint(std::u16string& s, std::int32_t c) {
   if (c > 0xFFFF) {
-    c -= 0x10000;
-    s.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-    s.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+    s.push_back(HighSurrogateOf(static_cast<char32_t>(c)));
+    s.push_back(LowSurrogateOf(static_cast<char32_t>(c)));
   } else {
     s.push_back(static_cast<char16_t>(c));
   }
-}
-
-bool EndsWith(const std::u16string& s, std::u16string_view tail) {
-  return s.size() >= tail.size() && std::u16string_view(s).substr(s.size() - tail.size()) == tail;
 }
 
 // Appends plain characters to buffer until one needs the full path (it is
@@ -155,7 +151,7 @@ bool TXmlStandardDocReader::Scan(TXmlInputSource* source) {
             singleQuote = doubleQuote = false;
             state = TScanState::Markup;
           } else {
-            if (c == '>' && buffer.size() >= literalFrom + 2 && EndsWith(buffer, u"]]")) {
+            if (c == '>' && buffer.size() >= literalFrom + 2 && buffer.ends_with(u"]]")) {
               locator->MarkStartAt(locator->EndLine(), locator->EndColumn() - 2);
               go = ReportError(ecInvalidCharacter, locator, u"]]>");
               if (!go) break;
@@ -280,7 +276,7 @@ bool TXmlStandardDocReader::Scan(TXmlInputSource* source) {
           break;
         case TScanState::Comment:
           AppendCodePoint(buffer, c);
-          if (c == '>' && buffer.size() >= 7 && EndsWith(buffer, u"-->")) {
+          if (c == '>' && buffer.size() >= 7 && buffer.ends_with(u"-->")) {
             std::u16string data = buffer.substr(4, buffer.size() - 7);
             go = SendComment(locator, data);
             buffer.clear();
@@ -289,7 +285,7 @@ bool TXmlStandardDocReader::Scan(TXmlInputSource* source) {
           break;
         case TScanState::CDATA:
           AppendCodePoint(buffer, c);
-          if (c == '>' && buffer.size() >= 12 && EndsWith(buffer, u"]]>")) {
+          if (c == '>' && buffer.size() >= 12 && buffer.ends_with(u"]]>")) {
             std::u16string data = buffer.substr(9, buffer.size() - 12);
             go = SendCDATA(locator, data);
             buffer.clear();
@@ -299,7 +295,7 @@ bool TXmlStandardDocReader::Scan(TXmlInputSource* source) {
         case TScanState::Doctype:
           AppendCodePoint(buffer, c);
           if (!doctype.awaited.empty()) {
-            if (EndsWith(buffer, doctype.awaited)) doctype.awaited = {};
+            if (buffer.ends_with(doctype.awaited)) doctype.awaited = {};
             break;
           }
           if (c == '\'') {
@@ -312,11 +308,11 @@ bool TXmlStandardDocReader::Scan(TXmlInputSource* source) {
           }
           if (doctype.singleQuote || doctype.doubleQuote) break;
           if (doctype.inSubset) {
-            if (EndsWith(buffer, u"<?")) {
+            if (buffer.ends_with(u"<?")) {
               doctype.awaited = u"?>";
               break;
             }
-            if (EndsWith(buffer, u"<!--")) {
+            if (buffer.ends_with(u"<!--")) {
               doctype.awaited = u"-->";
               break;
             }
@@ -365,7 +361,13 @@ bool TXmlStandardDocReader::SendProcessingInstruction(TdomLocator* locator,
   if (!NextHandler()) return true;
   std::u16string target;
   std::u16string data;
-  SplitAtWhiteSpace(content, target, data);
+  // The data runs from the first character after the blanks that follow
+  // the target up to the "?>": white space at its end belongs to it.
+  std::size_t i = 0;
+  while (i < content.size() && !CharIsSpace(content[i])) ++i;
+  target.assign(content, 0, i);
+  while (i < content.size() && CharIsSpace(content[i])) ++i;
+  data.assign(content, i);
   return NextHandler()->ProcessingInstruction(this, locator, target, data);
 }
 

@@ -4,33 +4,23 @@
 #include <vector>
 
 #include "base/stream.h"
+#include "unicode/utf16.h"
 #include "xml/core/error_codes.h"
+#include "xml/core/locator.h"
 #include "xml/core/validation_limits.h"
 #include "xml/core/xml_char_refs.h"
 #include "xml/core/xml_chars.h"
 #include "xml/core/xml_names.h"
 #include "xml/io/input_source.h"
-#include "xml/core/locator.h"
 
 namespace {
 
 bool isSpace(char16_t c) { return c == 0x20 || c == 0x09 || c == 0x0A || c == 0x0D; }
 
-bool startsWith(const std::u16string& text, std::u16string_view prefix) {
-  return text.size() >= prefix.size() &&
-         std::u16string_view(text).substr(0, prefix.size()) == prefix;
-}
-
-bool endsWith(const std::u16string& text, std::u16string_view suffix) {
-  return text.size() >= suffix.size() &&
-         std::u16string_view(text).substr(text.size() - suffix.size()) == suffix;
-}
-
 void appendCodePoint(std::u16string& text, std::int32_t code) {
   if (code > 0xFFFF) {
-    code -= 0x10000;
-    text.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
-    text.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
+    text.push_back(HighSurrogateOf(static_cast<char32_t>(code)));
+    text.push_back(LowSurrogateOf(static_cast<char32_t>(code)));
   } else {
     text.push_back(static_cast<char16_t>(code));
   }
@@ -316,7 +306,7 @@ bool TXmlStandardDtdReader::Scan(TXmlInputSource* source, bool external, bool re
             finish(SendDtdProcessingInstruction(locator, buffer.substr(2, buffer.size() - 4)));
           break;
         case sComment:
-          if (code == '>' && buffer.size() >= 7 && endsWith(buffer, u"-->"))
+          if (code == '>' && buffer.size() >= 7 && buffer.ends_with(u"-->"))
             finish(SendDtdComment(locator, buffer.substr(4, buffer.size() - 7)));
           break;
         case sEntity:
@@ -363,12 +353,12 @@ bool TXmlStandardDtdReader::Scan(TXmlInputSource* source, bool external, bool re
           if (!condBracket) {
             if (code == '[') condBracket = true;
           } else if (condComment) {
-            if (endsWith(buffer, u"-->")) condComment = false;
-          } else if (endsWith(buffer, u"<!--")) {
+            if (buffer.ends_with(u"-->")) condComment = false;
+          } else if (buffer.ends_with(u"<!--")) {
             condComment = true;
-          } else if (endsWith(buffer, u"<![")) {
+          } else if (buffer.ends_with(u"<![")) {
             ++condDepth;
-          } else if (endsWith(buffer, u"]]>") && --condDepth == 0) {
+          } else if (buffer.ends_with(u"]]>") && --condDepth == 0) {
             std::u16string text = std::move(buffer);
             finish(SendConditionalSection(source, locator, text));
           }
@@ -396,7 +386,7 @@ bool TXmlStandardDtdReader::ScanInternalSubset(TXmlInputSource* source, bool res
 
 bool TXmlStandardDtdReader::SendEntityDeclaration(TdomLocator* locator,
                                                   const std::u16string& text) {
-  if (!startsWith(text, u"<!ENTITY") || text.size() < 14 || !endsWith(text, u">") ||
+  if (!text.starts_with(u"<!ENTITY") || text.size() < 14 || !text.ends_with(u">") ||
       !isSpace(text[8]))
     return ReportError(ecInvalidEntityDeclaration, locator, text);
   std::u16string inside = TrimWhiteSpace(std::u16string_view(text).substr(8, text.size() - 9));
@@ -428,7 +418,7 @@ bool TXmlStandardDtdReader::SendEntityDeclaration(TdomLocator* locator,
 
 bool TXmlStandardDtdReader::SendElementTypeDeclaration(TdomLocator* locator,
                                                        const std::u16string& text) {
-  if (text.size() <= 15 || !startsWith(text, u"<!ELEMENT") || !endsWith(text, u">") ||
+  if (text.size() <= 15 || !text.starts_with(u"<!ELEMENT") || !text.ends_with(u">") ||
       !isSpace(text[9]))
     return ReportError(ecInvalidElementDeclaration, locator, text);
   std::u16string name, data;
@@ -504,7 +494,7 @@ bool TXmlStandardDtdReader::ParseAttributeDefinition(const std::u16string& text,
 
 bool TXmlStandardDtdReader::SendAttListDeclaration(TdomLocator* locator,
                                                    const std::u16string& text) {
-  if (text.size() <= 11 || !startsWith(text, u"<!ATTLIST") || !endsWith(text, u">") ||
+  if (text.size() <= 11 || !text.starts_with(u"<!ATTLIST") || !text.ends_with(u">") ||
       !isSpace(text[9]))
     return ReportError(ecInvalidAttributeDeclaration, locator, text);
   std::u16string elementName, definitions;
@@ -529,7 +519,7 @@ bool TXmlStandardDtdReader::SendAttListDeclaration(TdomLocator* locator,
 
 bool TXmlStandardDtdReader::SendNotationDeclaration(TdomLocator* locator,
                                                     const std::u16string& text) {
-  if (text.size() <= 21 || !startsWith(text, u"<!NOTATION") || !endsWith(text, u">") ||
+  if (text.size() <= 21 || !text.starts_with(u"<!NOTATION") || !text.ends_with(u">") ||
       !isSpace(text[10]))
     return ReportError(ecInvalidNotationDeclaration, locator, text);
   std::u16string name, externalId;
@@ -555,7 +545,7 @@ bool TXmlStandardDtdReader::SendNotationDeclaration(TdomLocator* locator,
 bool TXmlStandardDtdReader::SendConditionalSection(TXmlInputSource* source, TdomLocator* locator,
                                                    const std::u16string& text) {
   size_t second = text.find(u'[', 3);
-  if (!startsWith(text, u"<![") || !endsWith(text, u"]]>") || second == std::u16string::npos)
+  if (!text.starts_with(u"<![") || !text.ends_with(u"]]>") || second == std::u16string::npos)
     return ReportError(ecInvalidConditionalSection, locator, text);
   std::u16string keyword = TrimWhiteSpace(std::u16string_view(text).substr(3, second - 3));
   if (MatchesPEReference(keyword)) {

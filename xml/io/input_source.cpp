@@ -140,9 +140,10 @@ void TXmlInputSource::RestartAt(std::int64_t position) {
 
 void TXmlInputSource::DetectByteOrderMark() {
   std::int64_t start = TdomCustomReader::Position();
-  std::uint8_t bytes[3] = {0, 0, 0};
+  std::uint8_t bytes[4] = {0, 0, 0, 0};
   FEncoding = etUTF_8;
   FByteOrderMarkLength = 0;
+  FUnmarkedUtf16 = false;
   if (!ReadBytes(bytes, 2)) {
     // Too short to hold a declaration.
     FByteOrderMarkLength = -1;
@@ -160,6 +161,19 @@ void TXmlInputSource::DetectByteOrderMark() {
     FEncoding = etUTF_16BE;
     FByteOrderMarkLength = 2;
     FByteOrderMarkBigEndian = true;
+  } else if ((bytes[0] == 0x00 && bytes[1] == 0x3C) || (bytes[0] == 0x3C && bytes[1] == 0x00)) {
+    // No mark, but "<?" in sixteen bits: the declaration, read in that byte
+    // order, names the encoding (as XML's guide to autodetection says).
+    if (ReadBytes(bytes + 2, 2)) {
+      if (bytes[0] == 0x00 && bytes[2] == 0x00 && bytes[3] == 0x3F) {
+        FEncoding = etUTF_16BE;
+        FUnmarkedUtf16 = true;
+        FByteOrderMarkBigEndian = true;
+      } else if (bytes[1] == 0x00 && bytes[2] == 0x3F && bytes[3] == 0x00) {
+        FEncoding = etUTF_16LE;
+        FUnmarkedUtf16 = true;
+      }
+    }
   }
   FContentStart = start + FByteOrderMarkLength;
   RestartAt(FContentStart);
@@ -290,7 +304,11 @@ void TXmlInputSource::ScanDeclaration() {
 }
 
 void TXmlInputSource::ResolveDeclaredEncoding() {
-  if (FEncodingName.empty()) return;
+  if (FEncodingName.empty()) {
+    // Sixteen-bit text without a mark must say what it is.
+    if (FUnmarkedUtf16) FHasEncodingConflict = true;
+    return;
+  }
   std::string name(FEncodingName.begin(), FEncodingName.end());  // ASCII by the scan
   TdomEncodingType declared = EncodingTypeOfName(name);
   if (declared == etUnknown) {
@@ -312,6 +330,16 @@ void TXmlInputSource::ResolveDeclaredEncoding() {
       }
       break;
     default:
+      if (FUnmarkedUtf16) {
+        // The declaration must name a sixteen-bit encoding of the order found.
+        if (EqualsIgnoringAsciiCase(FEncodingName, "UTF-16")) {
+          declared = FByteOrderMarkBigEndian ? etUTF_16BE : etUTF_16LE;
+        } else if (FByteOrderMarkBigEndian) {
+          FHasEncodingConflict = declared != etUTF_16BE;
+        } else {
+          FHasEncodingConflict = declared != etUTF_16LE && declared != etISO_10646_UCS_2;
+        }
+      }
       break;
   }
   FEncoding = declared;

@@ -240,6 +240,8 @@ class TXmlInputSource : public TdomCustomReader {
   // The byte order mark found: 0 none, else its length; and its byte order.
   int FByteOrderMarkLength = 0;
   bool FByteOrderMarkBigEndian = false;
+  // Sixteen-bit text recognised by its first characters, without a mark.
+  bool FUnmarkedUtf16 = false;
 
   // The current block of decoded units.
   std::vector<char16_t> FUnits;

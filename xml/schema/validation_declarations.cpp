@@ -90,6 +90,7 @@ bool TDeclarationChecker::checkAttributes(const TdomASElementDecl& decl) {
         }
         if (++notations > 1 && !report(ecDuplicateNotationAttribute, attr->name())) return false;
         if (decl.contentType() == AS_EMPTY_CONTENTTYPE && !report(ecNotationAttributeOnEmptyElement, attr->name())) return false;
+        if (!checkTokenDefault(*attr)) return false;
         break;
       }
       case atID: {
@@ -148,11 +149,19 @@ bool TDeclarationChecker::checkTokenDefault(const TdomASAttributeDecl& attr) {
           case atNMTOKEN:
             matches = MatchesNmtoken(value);
             break;
+          case atNOTATION:
+            matches = MatchesName(value);
+            break;
           default:
             matches = MatchesNmtokens(value);
             break;
         }
       }
+      // An enumerated or NOTATION default is one of the declared tokens.
+      const auto& tokens = attr.enumeration();
+      if (matches && !value.empty() && !tokens.empty() &&
+          std::find(tokens.begin(), tokens.end(), value) == tokens.end())
+        matches = false;
       if (!matches && !report(ecAttributeTypeDefaultMismatch, attr.name())) return false;
     }
   }

@@ -323,6 +323,10 @@ bool TdomEntityResolver::expandInPlace(TdomNode& root) {
           parent->insertBefore(fragment, current);
           FDocument.freeTreeNode(fragment);
           expanded = true;
+          if (decl->replacementText().find(u'<') == std::u16string::npos) {
+            for (const TdomASEntityModel& piece : decl->pieces())
+              if (piece.kind == emCharRef) FCharRefsInto.insert(parent);
+          }
         }
       }
     } else if (const char16_t* text = predefinedText(name)) {
@@ -340,6 +344,7 @@ bool TdomEntityResolver::expandInPlace(TdomNode& root) {
     parent->removeChild(current);
     FDocument.freeTreeNode(current);
     touched.push_back(parent);
+    FExpandedInto.insert(parent);
     // Go on at the first inserted node, so references inside expand too.
     current = replacement ? replacement : after;
   }

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "xml/dom/document_schema.h"
 
@@ -58,6 +59,16 @@ class TdomEntityResolver {
   // The total expansion allowed for this document.
   uint64_t limit();
 
+  // Whether an expansion put content into node: an element declared EMPTY
+  // that held a reference is not empty, even when the entity is.
+  bool expandedInto(const TdomNode& node) const { return FExpandedInto.count(&node) != 0; }
+  // Whether an entity of character references (and text) only was expanded
+  // into node: white space from references is not the white space that
+  // element content allows.
+  bool charactersByReferenceInto(const TdomNode& node) const {
+    return FCharRefsInto.count(&node) != 0;
+  }
+
   // The first reference resolve left in place (it stays in the tree), or
   // none; what a report of the failure names.
   TdomEntityReference* failedReference() const { return FFailedReference; }
@@ -83,4 +94,6 @@ class TdomEntityResolver {
   uint64_t FLimit = 0;
   uint64_t FSpent = 0;
   TdomEntityReference* FFailedReference = nullptr;
+  std::unordered_set<const TdomNode*> FExpandedInto;
+  std::unordered_set<const TdomNode*> FCharRefsInto;
 };

@@ -46,6 +46,12 @@ std::u16string collapseSpaces(const std::u16string& text) {
   return result;
 }
 
+// Tokens of a normalized value are apart by single blanks: a tab or line
+// end from a character reference separates nothing.
+bool blankSeparated(std::u16string_view value) {
+  return value.find_first_of(u"\t\n\r") == std::u16string_view::npos;
+}
+
 // The blank-separated names of an IDREFS or ENTITIES value.
 template <class Each>
 bool forEachName(std::u16string_view value, Each each) {
@@ -73,7 +79,21 @@ TdomValidator::TdomValidator(TdomDocument& document, TdomEntityResolver& resolve
 
 const TdomASElementDecl* TdomValidator::elementDecl(const std::u16string& name) {
   auto [it, inserted] = FElementDecls.try_emplace(&name, nullptr);
-  if (inserted) it->second = FModels.findElementDecl(name);
+  if (inserted) {
+    // An attribute-list declaration in one subset leaves a placeholder
+    // there; the element declaration may stand in another.
+    const TdomASElementDecl* found = nullptr;
+    for (int m = 0; m < FModels.length(); ++m) {
+      const TdomASElementDecl* decl = FModels.item(m)->findElementDecl(name);
+      if (!decl) continue;
+      if (!found) found = decl;
+      if (decl->contentType() != AS_UNDECLARED_CONTENTTYPE) {
+        found = decl;
+        break;
+      }
+    }
+    it->second = found;
+  }
   return it->second;
 }
 
@@ -146,8 +166,10 @@ bool TdomValidator::validate(TdomNode& root) {
 bool TdomValidator::validateElement(TdomElement& element) {
   bool ok = true;
   const TdomASElementDecl* decl = elementDecl(element.nodeName());
-  if (!decl) {
+  if (!decl || decl->contentType() == AS_UNDECLARED_CONTENTTYPE) {
+    // An attribute-list declaration alone does not declare the element type.
     ok = report(ecElementTypeDeclarationNotFound, &element);
+    if (decl && !addDefaults(element)) ok = false;
   } else {
     if (!checkContent(element, *decl)) ok = false;
     if (!addDefaults(element)) ok = false;
@@ -168,7 +190,10 @@ bool TdomValidator::checkContent(TdomElement& element, const TdomASElementDecl& 
       throw EParserException(
           "AS_STRICT_MIXED_CONTENTTYPE is currently not supported by TdomElement.validate.");
     case TdomASContentMatcher::mkEmpty: {
-      bool empty = true;
+      // No content at all, not even a reference to an empty entity.
+      bool empty = !FResolver.expandedInto(element);
+      for (TdomNode* child = element.firstChild(); child && empty; child = child->nextSibling())
+        if (child->nodeType() == ENTITY_REFERENCE_NODE) empty = false;
       forEachExpandedChild(element, [&](TdomNode& child) {
         empty = child.nodeType() == TEXT_NODE && child.nodeValue().empty();
         return empty;
@@ -212,6 +237,7 @@ bool TdomValidator::checkContent(TdomElement& element, const TdomASElementDecl& 
     acceptable = false;
     return false;
   });
+  if (!mixed && FResolver.charactersByReferenceInto(element)) acceptable = false;
   if (!acceptable) return report(ecElementContentMismatch, &element);
   if (matcher.missingRoot()) throw EParserException("Internal Parser error.");
   if (!matcher.deterministic() || ambiguous) return report(ecNondeterministicContentModel, &element);
@@ -352,7 +378,8 @@ bool TdomValidator::validateAttribute(TdomAttr& attr) {
     case atENTITY:
     case atENTITIES: {
       // The syntax and the target are separate findings.
-      syntax = decl->attrType() == atENTITY ? MatchesName(value) : MatchesNames(value);
+      syntax = decl->attrType() == atENTITY ? MatchesName(value)
+                                            : MatchesNames(value) && blankSeparated(value);
       bool declared = forEachName(value, [&](std::u16string_view name) {
         const TdomASEntityDecl* entity = FModels.findEntityDecl(name);
         return entity && !entity->isParsed();
@@ -368,7 +395,7 @@ bool TdomValidator::validateAttribute(TdomAttr& attr) {
       break;
     }
     case atNMTOKENS:
-      syntax = MatchesNmtokens(value);
+      syntax = MatchesNmtokens(value) && blankSeparated(value);
       break;
   }
   if (!syntax) ok = report(ecAttributeTypeValueMismatch, &attr);
@@ -425,7 +452,8 @@ bool TdomValidator::checkIdReferences(TdomAttr& attr) {
     return report(ecEntityDeclarationNotFound, &attr);
   }
   const bool single = decl->attrType() == atIDREF;
-  if (!(single ? MatchesName(value) : MatchesNames(value))) return report(ecAttributeTypeValueMismatch, &attr);
+  if (!(single ? MatchesName(value) : MatchesNames(value) && blankSeparated(value)))
+    return report(ecAttributeTypeValueMismatch, &attr);
   bool found = forEachName(
       value, [&](std::u16string_view name) { return FIds.count(std::u16string(name)) != 0; });
   return found ? true : report(ecIDREFTargetNotFound, &attr);

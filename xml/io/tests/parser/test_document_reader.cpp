@@ -94,10 +94,11 @@ TEST(DocumentReader, PrefixMappingEventsSurroundTheElement) {
 }
 
 TEST(DocumentReader, CommentsProcessingInstructionsAndCData) {
+  // White space at the end of a processing instruction is its data's.
   auto run = RunReader("<?pi  some data  ?><a><!-- c - d --><![CDATA[x<y]]]><?t?></a>");
   EXPECT_TRUE(run.result);
   EXPECT_THAT(run.events,
-              ElementsAre("StartDocument(|)", "PI(pi|some data)", "Start(a)", "Comment( c - d )",
+              ElementsAre("StartDocument(|)", "PI(pi|some data  )", "Start(a)", "Comment( c - d )",
                           "CDATA(x<y])", "PI(t|)", "End(a)", "EndDocument"));
 }
 
