@@ -115,6 +115,10 @@ std::u16string ColonNameInSubset(std::u16string_view subset) {
 
 }  // namespace
 
+std::u16string TXmlDocBuilder::ColonNameInSubset(std::u16string_view subset) {
+  return ::ColonNameInSubset(subset);
+}
+
 bool TXmlDocBuilder::AppendNew(TXmlCustomReader* sender, TdomLocator* locator, TdomNode* node,
                                int code, const std::u16string& relatedText) {
   try {

@@ -30,6 +30,10 @@ class TXmlDocBuilder : public TXmlCustomContentHandler {
   bool KeepEntityRefs() const { return FKeepEntityRefs; }
   void SetKeepEntityRefs(bool value) { FKeepEntityRefs = value; }
 
+  // The first name of an entity or notation declared in subset that holds a
+  // colon, which the namespace tree refuses; empty when there is none.
+  static std::u16string ColonNameInSubset(std::u16string_view subset);
+
   bool CDATA(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& data) override;
   bool Comment(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& data) override;
   bool Doctype(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& name,
