@@ -126,7 +126,7 @@ uint64_t TdomEntityResolver::limit() {
   uint64_t size = 0;
   for (TdomNode* node = FDocument.firstChild(); node; node = nextInPreorder(node, &FDocument)) {
     size += node->nodeName().size() + node->nodeValue().size();
-    if (TdomNamedNodeMap* attributes = node->attributes())
+    if (TdomNamedNodeMap* attributes = node->hasAttributes() ? node->attributes() : nullptr)
       for (TdomNode* attr : attributes->items())
         size += attr->nodeName().size() + attr->nodeValue().size();
     if (node->nodeType() == DOCTYPE_DECLARATION_NODE)

@@ -174,7 +174,8 @@ bool TdomValidator::validateElement(TdomElement& element) {
     if (!checkContent(element, *decl)) ok = false;
     if (!addDefaults(element)) ok = false;
   }
-  if (TdomNamedNodeMap* attributes = element.attributes()) {
+  // Asking an element without attributes for its map would make one.
+  if (TdomNamedNodeMap* attributes = element.hasAttributes() ? element.attributes() : nullptr) {
     for (TdomNode* attr : attributes->items())
       if (!validateAttribute(*static_cast<TdomAttr*>(attr))) ok = false;
   }
@@ -431,7 +432,7 @@ bool TdomValidator::validateIdReferences(TdomNode& root) {
   bool ok = true;
   for (TdomNode* node = &root; node; node = nextInPreorder(node, &root)) {
     if (node->nodeType() != ELEMENT_NODE) continue;
-    if (TdomNamedNodeMap* attributes = node->attributes())
+    if (TdomNamedNodeMap* attributes = node->hasAttributes() ? node->attributes() : nullptr)
       for (TdomNode* attr : attributes->items())
         if (!checkIdReferences(*static_cast<TdomAttr*>(attr))) ok = false;
   }
