@@ -1,5 +1,6 @@
 #include "xml/io/valid_document_reader.h"
 
+#include <deque>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -85,7 +86,9 @@ class TElementPositions : public TXmlCustomHandler {
   }
 
   const TXmlDocBuilder& FBuilder;
-  std::vector<TEntry> FElements;
+  // In blocks: one entry per element of a large file, never moved or
+  // doubled as it grows.
+  std::deque<TEntry> FElements;
   std::unordered_map<const TdomNode*, std::size_t> FIndex;
   std::size_t FIndexed = 0;
 };
