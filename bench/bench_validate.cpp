@@ -71,6 +71,19 @@ void operator delete(void* p) noexcept { CountedDelete(p); }
 void operator delete[](void* p) noexcept { operator delete(p); }
 void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
+// The node arena's large pages are aligned.
+void* operator new(std::size_t size, std::align_val_t align) {
+  const auto a = static_cast<std::size_t>(align);
+  void* p = std::aligned_alloc(a, (size + a - 1) / a * a);
+  if (!p) throw std::bad_alloc();
+  heap::Add(p);
+  return p;
+}
+void* operator new[](std::size_t size, std::align_val_t align) { return operator new(size, align); }
+void operator delete(void* p, std::align_val_t) noexcept { CountedDelete(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { CountedDelete(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { CountedDelete(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { CountedDelete(p); }
 
 namespace {
 

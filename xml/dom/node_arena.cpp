@@ -2,6 +2,11 @@
 
 #include <cassert>
 #include <cstring>
+#include <new>
+
+#if __has_include(<sys/mman.h>)
+#include <sys/mman.h>
+#endif
 
 // Under AddressSanitizer the memory no node occupies is poisoned, so a freed
 // node that is still used is reported like any use after free.
@@ -27,10 +32,24 @@ void* TdomNodeArena::allocate(size_t size) {
   if (static_cast<size_t>(FEnd - FCurrent) < size) {
     if (!FPages.empty()) FPageEnds.push_back(FCurrent);
     // Left uninitialized: every node is constructed in place.
-    FPages.push_back(std::unique_ptr<std::byte[]>(new std::byte[kPageSize]));
-    FCurrent = FPages.back().get();
-    FEnd = FCurrent + kPageSize;
-    VEK_ARENA_POISON(FCurrent, kPageSize);
+    const bool large = FPages.size() >= kSmallPages;
+    const size_t pageSize = large ? kLargePageSize : kPageSize;
+    FPages.reserve(FPages.size() + 1);
+    std::byte* page;
+    if (large) {
+      page = static_cast<std::byte*>(
+          ::operator new[](pageSize, std::align_val_t{kLargePageSize}));
+#if defined(MADV_HUGEPAGE)
+      madvise(page, pageSize, MADV_HUGEPAGE);
+#endif
+    } else {
+      page = new std::byte[pageSize];
+    }
+    FPages.push_back({page, pageSize});
+    FBytes += pageSize;
+    FCurrent = page;
+    FEnd = FCurrent + pageSize;
+    VEK_ARENA_POISON(FCurrent, pageSize);
   }
   void* p = FCurrent;
   FCurrent += size;
@@ -59,9 +78,20 @@ bool TdomNodeArena::isFree(const std::byte* p, size_t& size) {
   return true;
 }
 
+void TdomNodeArena::freePage(const TPage& page) {
+  if (page.size == kLargePageSize)
+    ::operator delete[](page.start, std::align_val_t{kLargePageSize});
+  else
+    delete[] page.start;
+}
+
 void TdomNodeArena::releaseAll() {
-  for (auto& page : FPages) VEK_ARENA_UNPOISON(page.get(), kPageSize);
+  for (const TPage& page : FPages) {
+    VEK_ARENA_UNPOISON(page.start, page.size);
+    freePage(page);
+  }
   FPages.clear();
+  FBytes = 0;
   FPageEnds.clear();
   FCurrent = FEnd = nullptr;
   FFree.fill(nullptr);
