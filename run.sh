@@ -7,8 +7,9 @@ cd "$(dirname "$0")"
 
 tools/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEK_GUI=ON
-# vek brings the staging of its program directory with it.
-cmake --build build --target vek
+# Every executable the README places in build/bin; vek brings the staging of
+# its program directory with it.
+cmake --build build --target vek vekxml vekcorpus
 
 # Qt WebEngine's sandbox cannot start as root.
 if [ "$(id -u)" -eq 0 ]; then

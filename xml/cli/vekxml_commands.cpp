@@ -11,6 +11,7 @@
 #include "xml/core/dom_exception.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/core/dom_error.h"
+#include "xml/core/error_codes.h"
 #include "xml/io/dom_to_xml_parser.h"
 #include "xml/io/standard_read.h"
 #include "xml/io/valid_document_reader.h"
@@ -247,8 +248,22 @@ int VekXmlCat(const std::vector<std::string>& args, std::ostream& out, std::ostr
   // Line feeds as this platform writes them, whatever the encoding.
   writer.SetNewLine(ntlLF);
   TStringStream bytes;
+  // A character the chosen encoding cannot write in markup is no fault of
+  // the input, which was read whole: the output cannot be made.
+  bool unwritable = false;
+  impl.OnError = [&printer, &unwritable](TDomImplementation*, TdomError* error, bool&) {
+    if (error->Code() == ecInvalidCharacter) unwritable = true;
+    printer.Print(*error);
+  };
   try {
-    if (!writer.DomToStream(doc, encoding, &bytes)) return kExitNotWellFormed;
+    if (!writer.DomToStream(doc, encoding, &bytes)) {
+      if (!unwritable) return kExitNotWellFormed;
+      err << "vekxml cat: " << fileName << " cannot be written in "
+          << (encoding.empty() ? std::string("its encoding")
+                               : std::string(encoding.begin(), encoding.end()))
+          << '\n';
+      return kExitUsage;
+    }
   } catch (const ENot_Supported_Err&) {
     err << "vekxml cat: encoding not supported: " << std::string(encoding.begin(), encoding.end())
         << '\n';

@@ -91,262 +91,315 @@ TXmlStandardDocReader::~TXmlStandardDocReader() = default;
 
 void TXmlStandardDocReader::ClearPrefixStack() { FPrefixStack.clear(); }
 
-bool TXmlStandardDocReader::Scan(TXmlInputSource* source) {
-  TdomInputSourceLocator* locator = source->Locator();
-  TScanState state = TScanState::Idle;
-  std::u16string buffer;
-  std::u16string digits;
-  TDoctypeScan doctype;
-  bool singleQuote = false;
-  bool doubleQuote = false;
-  bool go = true;
-  std::int32_t c = 0;
+// One run of Scan over a source: the scanner's state, and one step per
+// state that takes the character c.
+struct TXmlStandardDocReader::TScanRun {
+  TScanRun(TXmlStandardDocReader& reader, TXmlInputSource* source)
+      : Reader(reader), Source(source), Locator(source->Locator()) {}
+
+  TXmlStandardDocReader& Reader;
+  TXmlInputSource* Source;
+  TdomInputSourceLocator* Locator;
+  TScanState State = TScanState::Idle;
+  std::u16string Buffer;
+  std::u16string Digits;
+  TDoctypeScan Doctype;
+  bool SingleQuote = false;
+  bool DoubleQuote = false;
+  bool Go = true;
+  std::int32_t C = 0;
   // Set by a fast loop that read a character it leaves to the full path.
-  bool reuse = false;
-  bool atEnd = false;
-  // Where the characters written as such begin in a text buffer, after the
-  // last character reference: "]]>" counts only among them.
-  std::size_t literalFrom = 0;
+  bool Reuse = false;
+  bool AtEnd = false;
+  // Where the characters written as such begin in Buffer, after the last
+  // character reference: "]]>" counts only among them.
+  std::size_t LiteralFrom = 0;
   // The position of the "&" that opened the reference being read.
-  std::int32_t ampLine = 0;
-  std::int32_t ampColumn = 0;
+  std::int32_t AmpLine = 0;
+  std::int32_t AmpColumn = 0;
+
+  // Appends plain characters until one needs the full path.
+  void TakePlainRun(TdomAsciiSet stops) {
+    Reuse = TakePlain(Source, Buffer, C, stops);
+    AtEnd = !Reuse;
+  }
+  void StartMarkup() {
+    Buffer.assign(1, u'<');
+    SingleQuote = DoubleQuote = false;
+    State = TScanState::Markup;
+  }
+  void EndPiece() {
+    Buffer.clear();
+    State = TScanState::Idle;
+  }
+
+  void Step() {
+    switch (State) {
+      case TScanState::Idle: return Idle();
+      case TScanState::Text: return Text();
+      case TScanState::Reference: return Reference();
+      case TScanState::EntityName: return EntityName();
+      case TScanState::CharRef: return CharRef();
+      case TScanState::DecimalDigits:
+      case TScanState::HexDigits: return CharRefDigits();
+      case TScanState::Markup: return Markup();
+      case TScanState::ProcessingInstruction: return ProcessingInstruction();
+      case TScanState::Comment: return Comment();
+      case TScanState::CDATA: return CDATA();
+      case TScanState::Doctype: return DoctypeDeclaration();
+    }
+  }
+
+  void Idle() {
+    Locator->MarkStart();
+    if (C == '<') {
+      StartMarkup();
+    } else if (C == '&') {
+      AmpLine = Locator->StartLine();
+      AmpColumn = Locator->StartColumn();
+      State = TScanState::Reference;
+    } else {
+      Buffer.clear();
+      LiteralFrom = 0;
+      Reader.FTextHasCharacterReference = false;
+      AppendCodePoint(Buffer, C);
+      State = TScanState::Text;
+      TakePlainRun(kTextStops);
+    }
+  }
+
+  void Text() {
+    if (C == '&') {
+      AmpLine = Locator->EndLine();
+      AmpColumn = Locator->EndColumn();
+      State = TScanState::Reference;
+    } else if (C == '<') {
+      if (!Buffer.empty()) Go = Reader.SendPCDATA(Locator, Buffer);
+      Locator->MarkStart();
+      StartMarkup();
+    } else {
+      if (C == '>' && Buffer.size() >= LiteralFrom + 2 && Buffer.ends_with(u"]]")) {
+        Locator->MarkStartAt(Locator->EndLine(), Locator->EndColumn() - 2);
+        Go = Reader.ReportError(ecInvalidCharacter, Locator, u"]]>");
+        if (!Go) return;
+      }
+      // The bulk of character data: take plain characters in one loop.
+      AppendCodePoint(Buffer, C);
+      TakePlainRun(kTextStops);
+    }
+  }
+
+  void Reference() {
+    if (C == '#') {
+      State = TScanState::CharRef;
+      return;
+    }
+    if (!Buffer.empty()) {
+      Go = Reader.SendPCDATA(Locator, Buffer);
+      Buffer.clear();
+    }
+    AppendCodePoint(Buffer, C);
+    Locator->MarkStartAt(AmpLine, AmpColumn);
+    State = TScanState::EntityName;
+  }
+
+  void EntityName() {
+    if (C == ';') {
+      Go = Reader.SendEntityRef(Locator, Buffer);
+      EndPiece();
+    } else {
+      AppendCodePoint(Buffer, C);
+    }
+  }
+
+  void CharRef() {
+    Digits.clear();
+    if (C == 'x') {
+      State = TScanState::HexDigits;
+    } else {
+      AppendCodePoint(Digits, C);
+      State = TScanState::DecimalDigits;
+    }
+  }
+
+  void CharRefDigits() {
+    if (C != ';') {
+      AppendCodePoint(Digits, C);
+      return;
+    }
+    const bool hex = State == TScanState::HexDigits;
+    std::int32_t value = CharRefValue(Digits, hex);
+    const std::u16string written = (hex ? u"&#x" : u"&#") + Digits + u";";
+    if (value >= 0 && CharIsXmlChar(static_cast<char32_t>(value))) {
+      if (Reader.FDocumentMode && Reader.FDepth == 0) {
+        // Only markup and white space may stand outside the root, and a
+        // reference is neither, whatever character it gives.
+        Locator->MarkStartAt(AmpLine, AmpColumn);
+        Go = Reader.ReportError(ecCharactersOutsideRootElement, Locator, written);
+      }
+      if (Buffer.empty()) Reader.FTextHasCharacterReference = false;
+      AppendCodePoint(Buffer, value);
+      LiteralFrom = Buffer.size();
+      Reader.FTextHasCharacterReference = true;
+    } else {
+      Locator->MarkStartAt(AmpLine, AmpColumn);
+      Go = Reader.ReportError(ecInvalidCharacterReference, Locator, written);
+    }
+    Digits.clear();
+    State = TScanState::Text;
+  }
+
+  void Markup() {
+    AppendCodePoint(Buffer, C);
+    const std::size_t n = Buffer.size();
+    if (n == 2 && Buffer == u"<?") {
+      State = TScanState::ProcessingInstruction;
+    } else if (n == 4 && Buffer == u"<!--") {
+      State = TScanState::Comment;
+    } else if (n == 9 && Buffer == u"<![CDATA[") {
+      State = TScanState::CDATA;
+    } else if (n == 9 && Buffer == u"<!DOCTYPE") {
+      Doctype = TDoctypeScan();
+      State = TScanState::Doctype;
+    } else if (C == '\'') {
+      if (!DoubleQuote) SingleQuote = !SingleQuote;
+    } else if (C == '"') {
+      if (!SingleQuote) DoubleQuote = !DoubleQuote;
+    } else if (C != '>' && (n >= 9 || Buffer[1] != u'!')) {
+      // Past the special openings (all of them begin with "<!" once "<?"
+      // has gone its own way): take the tag's plain characters in one loop.
+      TakePlainRun(kTagStops);
+    } else if (C == '>' && !SingleQuote && !DoubleQuote) {
+      Tag(n);
+    }
+  }
+
+  // The tag in Buffer (n units, "<" to ">") sent as an end, empty-element
+  // or start tag.
+  void Tag(std::size_t n) {
+    if (n >= 3 && Buffer[1] == u'/') {
+      std::size_t end = n - 1;
+      while (end > 2 && CharIsSpace(Buffer[end - 1])) --end;
+      Reader.FTagName.assign(Buffer, 2, end - 2);
+      Go = Reader.SendEndTag(Locator, Reader.FTagName);
+    } else if (n >= 3 && Buffer[n - 2] == u'/') {
+      Reader.FTagText.assign(Buffer, 1, n - 3);
+      Go = Reader.SendEmptyElementTag(Locator, Reader.FTagText);
+    } else {
+      Reader.FTagText.assign(Buffer, 1, n - 2);
+      Go = Reader.SendStartTag(Locator, Reader.FTagText);
+    }
+    EndPiece();
+  }
+
+  void ProcessingInstruction() {
+    AppendCodePoint(Buffer, C);
+    // At least "<?" and "?>" apart: "<?>" does not close itself.
+    if (C == '>' && Buffer.size() >= 4 && Buffer[Buffer.size() - 2] == u'?') {
+      Go = Reader.SendProcessingInstruction(Locator, Buffer.substr(2, Buffer.size() - 4));
+      EndPiece();
+    }
+  }
+
+  void Comment() {
+    AppendCodePoint(Buffer, C);
+    if (C == '>' && Buffer.size() >= 7 && Buffer.ends_with(u"-->")) {
+      std::u16string data = Buffer.substr(4, Buffer.size() - 7);
+      Go = Reader.SendComment(Locator, data);
+      EndPiece();
+    }
+  }
+
+  void CDATA() {
+    AppendCodePoint(Buffer, C);
+    if (C == '>' && Buffer.size() >= 12 && Buffer.ends_with(u"]]>")) {
+      std::u16string data = Buffer.substr(9, Buffer.size() - 12);
+      Go = Reader.SendCDATA(Locator, data);
+      EndPiece();
+    }
+  }
+
+  // The document type declaration is collected whole: quoted literals, and
+  // processing instructions and comments in the internal subset, may hold
+  // the "]" and ">" that would otherwise end it.
+  void DoctypeDeclaration() {
+    AppendCodePoint(Buffer, C);
+    if (!Doctype.awaited.empty()) {
+      if (Buffer.ends_with(Doctype.awaited)) Doctype.awaited = {};
+      return;
+    }
+    if (C == '\'') {
+      if (!Doctype.doubleQuote) Doctype.singleQuote = !Doctype.singleQuote;
+      return;
+    }
+    if (C == '"') {
+      if (!Doctype.singleQuote) Doctype.doubleQuote = !Doctype.doubleQuote;
+      return;
+    }
+    if (Doctype.singleQuote || Doctype.doubleQuote) return;
+    if (Doctype.inSubset) {
+      if (Buffer.ends_with(u"<?")) {
+        Doctype.awaited = u"?>";
+        return;
+      }
+      if (Buffer.ends_with(u"<!--")) {
+        Doctype.awaited = u"-->";
+        return;
+      }
+    }
+    if (C == '[') {
+      Doctype.inSubset = true;
+    } else if (C == ']') {
+      Doctype.inSubset = false;
+    } else if (C == '>' && !Doctype.inSubset) {
+      Go = Reader.SendDoctype(Locator, Buffer);
+      EndPiece();
+    }
+  }
+
+  // At the end of the input: the last text goes out; any other unfinished
+  // piece fails the scan.
+  void Finish() {
+    if (State == TScanState::Text) {
+      if (!Buffer.empty()) Go = Reader.SendPCDATA(Locator, Buffer);
+      return;
+    }
+    if (State == TScanState::Idle) return;
+    // Also a bare "&" or "&#..." at the very end, which leaves the text
+    // buffer empty.
+    std::u16string piece = Buffer;
+    if (State == TScanState::Reference) piece += u"&";
+    if (State == TScanState::CharRef) piece += u"&#";
+    if (State == TScanState::DecimalDigits) piece += u"&#" + Digits;
+    if (State == TScanState::HexDigits) piece += u"&#x" + Digits;
+    Reader.ReportError(ecInvalidCharacter, Locator, piece);
+    // Truncated input is never a success, whatever an error event asks.
+    Go = false;
+  }
+
+  bool Run() {
+    while (Go && !AtEnd) {
+      if (!Reuse && !Source->NextChar(C)) break;
+      Reuse = false;
+      if (!CharIsXmlChar(static_cast<char32_t>(C))) {
+        Locator->MarkStart();
+        Go = Reader.ReportError(ecInvalidCharacter, Locator, u"");
+        if (!Go) break;
+      }
+      Step();
+    }
+    if (Go) Finish();
+    return Go;
+  }
+};
+
+bool TXmlStandardDocReader::Scan(TXmlInputSource* source) {
+  TScanRun run(*this, source);
+  bool go = false;
   try {
-    while (go && !atEnd) {
-      if (!reuse && !source->NextChar(c)) break;
-      reuse = false;
-      if (!CharIsXmlChar(static_cast<char32_t>(c))) {
-        locator->MarkStart();
-        go = ReportError(ecInvalidCharacter, locator, u"");
-        if (!go) break;
-      }
-      switch (state) {
-        case TScanState::Idle:
-          locator->MarkStart();
-          if (c == '<') {
-            buffer.assign(1, u'<');
-            singleQuote = doubleQuote = false;
-            state = TScanState::Markup;
-          } else if (c == '&') {
-            ampLine = locator->StartLine();
-            ampColumn = locator->StartColumn();
-            state = TScanState::Reference;
-          } else {
-            buffer.clear();
-            literalFrom = 0;
-            AppendCodePoint(buffer, c);
-            state = TScanState::Text;
-            reuse = TakePlain(source, buffer, c, kTextStops);
-            atEnd = !reuse;
-          }
-          break;
-        case TScanState::Text:
-          if (c == '&') {
-            ampLine = locator->EndLine();
-            ampColumn = locator->EndColumn();
-            state = TScanState::Reference;
-          } else if (c == '<') {
-            if (!buffer.empty()) go = SendPCDATA(locator, buffer);
-            buffer.assign(1, u'<');
-            locator->MarkStart();
-            singleQuote = doubleQuote = false;
-            state = TScanState::Markup;
-          } else {
-            if (c == '>' && buffer.size() >= literalFrom + 2 && buffer.ends_with(u"]]")) {
-              locator->MarkStartAt(locator->EndLine(), locator->EndColumn() - 2);
-              go = ReportError(ecInvalidCharacter, locator, u"]]>");
-              if (!go) break;
-            }
-            // The bulk of character data: take plain characters in one loop.
-            AppendCodePoint(buffer, c);
-            reuse = TakePlain(source, buffer, c, kTextStops);
-            atEnd = !reuse;
-          }
-          break;
-        case TScanState::Reference:
-          if (c == '#') {
-            state = TScanState::CharRef;
-          } else {
-            if (!buffer.empty()) {
-              go = SendPCDATA(locator, buffer);
-              buffer.clear();
-            }
-            AppendCodePoint(buffer, c);
-            locator->MarkStartAt(ampLine, ampColumn);
-            state = TScanState::EntityName;
-          }
-          break;
-        case TScanState::EntityName:
-          if (c == ';') {
-            go = SendEntityRef(locator, buffer);
-            buffer.clear();
-            state = TScanState::Idle;
-          } else {
-            AppendCodePoint(buffer, c);
-          }
-          break;
-        case TScanState::CharRef:
-          digits.clear();
-          if (c == 'x') {
-            state = TScanState::HexDigits;
-          } else {
-            AppendCodePoint(digits, c);
-            state = TScanState::DecimalDigits;
-          }
-          break;
-        case TScanState::DecimalDigits:
-        case TScanState::HexDigits:
-          if (c == ';') {
-            const bool hex = state == TScanState::HexDigits;
-            std::int32_t value = CharRefValue(digits, hex);
-            const std::u16string written = (hex ? u"&#x" : u"&#") + digits + u";";
-            if (value >= 0 && CharIsXmlChar(static_cast<char32_t>(value))) {
-              if (FDocumentMode && FDepth == 0) {
-                // Only markup and white space may stand outside the root, and
-                // a reference is neither, whatever character it gives.
-                locator->MarkStartAt(ampLine, ampColumn);
-                go = ReportError(ecCharactersOutsideRootElement, locator, written);
-              }
-              AppendCodePoint(buffer, value);
-              literalFrom = buffer.size();
-            } else {
-              locator->MarkStartAt(ampLine, ampColumn);
-              go = ReportError(ecInvalidCharacterReference, locator, written);
-            }
-            digits.clear();
-            state = TScanState::Text;
-          } else {
-            AppendCodePoint(digits, c);
-          }
-          break;
-        case TScanState::Markup: {
-          AppendCodePoint(buffer, c);
-          std::size_t n = buffer.size();
-          if (n == 2 && buffer == u"<?") {
-            state = TScanState::ProcessingInstruction;
-            break;
-          }
-          if (n == 4 && buffer == u"<!--") {
-            state = TScanState::Comment;
-            break;
-          }
-          if (n == 9 && buffer == u"<![CDATA[") {
-            state = TScanState::CDATA;
-            break;
-          }
-          if (n == 9 && buffer == u"<!DOCTYPE") {
-            doctype = TDoctypeScan();
-            state = TScanState::Doctype;
-            break;
-          }
-          if (c == '\'') {
-            if (!doubleQuote) singleQuote = !singleQuote;
-          } else if (c == '"') {
-            if (!singleQuote) doubleQuote = !doubleQuote;
-          } else if (c != '>' && (n >= 9 || buffer[1] != u'!')) {
-            // Past the special openings (all of them begin with "<!" once "<?"
-            // has gone its own way): take the tag's plain characters in one loop.
-            reuse = TakePlain(source, buffer, c, kTagStops);
-            atEnd = !reuse;
-          } else if (c == '>' && !singleQuote && !doubleQuote) {
-            if (n >= 3 && buffer[1] == u'/') {
-              std::size_t end = n - 1;
-              while (end > 2 && CharIsSpace(buffer[end - 1])) --end;
-              FTagName.assign(buffer, 2, end - 2);
-              go = SendEndTag(locator, FTagName);
-            } else if (n >= 3 && buffer[n - 2] == u'/') {
-              FTagText.assign(buffer, 1, n - 3);
-              go = SendEmptyElementTag(locator, FTagText);
-            } else {
-              FTagText.assign(buffer, 1, n - 2);
-              go = SendStartTag(locator, FTagText);
-            }
-            buffer.clear();
-            state = TScanState::Idle;
-          }
-          break;
-        }
-        case TScanState::ProcessingInstruction:
-          AppendCodePoint(buffer, c);
-          // At least "<?" and "?>" apart: "<?>" does not close itself.
-          if (c == '>' && buffer.size() >= 4 && buffer[buffer.size() - 2] == u'?') {
-            go = SendProcessingInstruction(locator, buffer.substr(2, buffer.size() - 4));
-            buffer.clear();
-            state = TScanState::Idle;
-          }
-          break;
-        case TScanState::Comment:
-          AppendCodePoint(buffer, c);
-          if (c == '>' && buffer.size() >= 7 && buffer.ends_with(u"-->")) {
-            std::u16string data = buffer.substr(4, buffer.size() - 7);
-            go = SendComment(locator, data);
-            buffer.clear();
-            state = TScanState::Idle;
-          }
-          break;
-        case TScanState::CDATA:
-          AppendCodePoint(buffer, c);
-          if (c == '>' && buffer.size() >= 12 && buffer.ends_with(u"]]>")) {
-            std::u16string data = buffer.substr(9, buffer.size() - 12);
-            go = SendCDATA(locator, data);
-            buffer.clear();
-            state = TScanState::Idle;
-          }
-          break;
-        case TScanState::Doctype:
-          AppendCodePoint(buffer, c);
-          if (!doctype.awaited.empty()) {
-            if (buffer.ends_with(doctype.awaited)) doctype.awaited = {};
-            break;
-          }
-          if (c == '\'') {
-            if (!doctype.doubleQuote) doctype.singleQuote = !doctype.singleQuote;
-            break;
-          }
-          if (c == '"') {
-            if (!doctype.singleQuote) doctype.doubleQuote = !doctype.doubleQuote;
-            break;
-          }
-          if (doctype.singleQuote || doctype.doubleQuote) break;
-          if (doctype.inSubset) {
-            if (buffer.ends_with(u"<?")) {
-              doctype.awaited = u"?>";
-              break;
-            }
-            if (buffer.ends_with(u"<!--")) {
-              doctype.awaited = u"-->";
-              break;
-            }
-          }
-          if (c == '[') {
-            doctype.inSubset = true;
-          } else if (c == ']') {
-            doctype.inSubset = false;
-          } else if (c == '>' && !doctype.inSubset) {
-            go = SendDoctype(locator, buffer);
-            buffer.clear();
-            state = TScanState::Idle;
-          }
-          break;
-      }
-    }
-    if (go) {
-      if (state == TScanState::Text) {
-        if (!buffer.empty()) go = SendPCDATA(locator, buffer);
-      } else if (state != TScanState::Idle) {
-        // An unfinished piece: also a bare "&" or "&#..." at the very end,
-        // which leaves the text buffer empty.
-        std::u16string piece = buffer;
-        if (state == TScanState::Reference) piece += u"&";
-        if (state == TScanState::CharRef) piece += u"&#";
-        if (state == TScanState::DecimalDigits) piece += u"&#" + digits;
-        if (state == TScanState::HexDigits) piece += u"&#x" + digits;
-        go = ReportError(ecInvalidCharacter, locator, piece);
-        // Truncated input is never a success, whatever an error event asks.
-        go = false;
-      }
-    }
+    go = run.Run();
   } catch (const EConvertError&) {
-    ReportError(ecInvalidCharacter, locator, buffer);
+    ReportError(ecInvalidCharacter, run.Locator, run.Buffer);
     go = false;
   } catch (...) {
     ClearPrefixStack();

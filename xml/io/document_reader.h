@@ -51,12 +51,14 @@ class TXmlStandardDocReader : public TXmlCustomReader {
   virtual bool SendDoctype(TdomLocator* locator, const std::u16string& declarationText);
   virtual void Reset();
   bool InternalSubsetStart(std::int32_t& line, std::int32_t& column) const override;
+  bool TextHasCharacterReference() const override { return FTextHasCharacterReference; }
   // StartDocument, Scan, EndDocument; an exception resets the chain and
   // passes on.
   virtual bool ParseDocument(TXmlInputSource* source);
   virtual bool ParseFragment(TXmlInputSource* source);
 
  private:
+  struct TScanRun;
   // Parses one tag's attributes; `withNS` handles namespace declarations.
   bool ParseTag(TdomLocator* locator, const std::u16string& tagText, TdomNameValueList* list,
                 std::u16string& tagName, bool withNS);
@@ -75,6 +77,7 @@ class TXmlStandardDocReader : public TXmlCustomReader {
   // Whether a document (not a fragment) is read, and how many elements
   // are open: references outside the root are refused.
   bool FDocumentMode = true;
+  bool FTextHasCharacterReference = false;
   std::size_t FDepth = 0;
   std::int32_t FSubsetLine = -1;
   std::int32_t FSubsetColumn = -1;

@@ -48,6 +48,9 @@ std::size_t FormatCharRef(char32_t code, char* out) {
 
 }  // namespace
 
+EUnwritableCharacter::EUnwritableCharacter(char32_t code)
+    : EWriteError(kInvalidCharacter), FCode(code) {}
+
 // ---------------------------------------------------------------------------
 // TdomCustomWriter
 
@@ -220,7 +223,7 @@ void TXmlOutputSource::WriteSingleByte(std::u16string_view text, bool asText) {
     } else if (asText) {
       WriteCharRef(unit, false);
     } else {
-      throw EWriteError(kInvalidCharacter);
+      throw EUnwritableCharacter(unit);
     }
   }
 }

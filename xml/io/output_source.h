@@ -14,11 +14,23 @@
 #include <string_view>
 #include <vector>
 
+#include "base/exception.h"
 #include "base/stream.h"
 #include "unicode/codecs.h"
 #include "unicode/encoding_type.h"
 
 enum TdomNewLineType : std::uint8_t { nltCRLF, ntlCR, ntlLF };
+
+// A character the output encoding has no byte for, where markup (a name, a
+// comment) cannot write it as a character reference.
+class EUnwritableCharacter : public EWriteError {
+ public:
+  explicit EUnwritableCharacter(char32_t code);
+  char32_t Code() const { return FCode; }
+
+ private:
+  char32_t FCode;
+};
 
 // A buffered writer over a borrowed stream.
 class TdomCustomWriter {

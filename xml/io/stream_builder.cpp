@@ -3,11 +3,15 @@
 
 #include "xml/io/stream_builder.h"
 
+#include <cstdio>
+
 #include "unicode/codecs.h"
 #include "unicode/encoding_registry.h"
 #include "xml/core/dom_exception.h"
 #include "xml/core/error_codes.h"
 #include "xml/core/name_value_list.h"
+#include "xml/dom/node.h"
+#include "xml/core/locator.h"
 #include "xml/io/output_source.h"
 
 namespace {
@@ -77,12 +81,51 @@ void TXmlStreamBuilder::ApplyEncoding() {
   if (FOutputSource) FOutputSource->SetEncoding(FEncoding != etUnknown ? FEncoding : etUTF_8);
 }
 
+std::u16string TXmlStreamBuilder::UnwritableText(const EUnwritableCharacter& e,
+                                                 const TdomLocator* locator) const {
+  const char* where = "in markup";
+  if (const TdomNode* node = locator ? locator->RelatedNode() : nullptr) {
+    switch (node->nodeType()) {
+      case ELEMENT_NODE:
+        where = "in an element or attribute name";
+        break;
+      case COMMENT_NODE:
+        where = "in a comment";
+        break;
+      case PROCESSING_INSTRUCTION_NODE:
+        where = "in a processing instruction";
+        break;
+      case DOCTYPE_DECLARATION_NODE:
+        where = "in the document type declaration";
+        break;
+      case CDATA_SECTION_NODE:
+        where = "in a CDATA section";
+        break;
+      case ENTITY_REFERENCE_NODE:
+        where = "in an entity name";
+        break;
+      default:
+        break;
+    }
+  }
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(e.Code()));
+  const std::string ascii = std::string(code) + " cannot be written " + where + " in ";
+  std::u16string text(ascii.begin(), ascii.end());
+  return text + (FEncodingName.empty() ? u"this encoding" : FEncodingName);
+}
+
 bool TXmlStreamBuilder::WriteRaw(TXmlCustomReader* sender, TdomLocator* locator,
                                  const std::u16string& text) {
   if (!FOutputSource) return true;
   try {
     FOutputSource->WriteRaw(text);
     return true;
+  } catch (const EUnwritableCharacter& e) {
+    // Not broken input but an encoding too small for it: say which
+    // character, where, and in what.
+    ReportError(sender, ecInvalidCharacter, locator, UnwritableText(e, locator));
+    return false;
   } catch (const Exception&) {
     ReportError(sender, ecInvalidCharacter, locator, text);
     return false;

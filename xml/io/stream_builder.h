@@ -8,6 +8,8 @@
 #include "unicode/encoding_type.h"
 #include "xml/io/xml_handler.h"
 
+class EUnwritableCharacter;
+
 class TXmlOutputSource;
 
 class TXmlStreamBuilder : public TXmlStandardHandler {
@@ -95,6 +97,8 @@ class TXmlStreamBuilder : public TXmlStandardHandler {
   bool SelectEncoding(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& name);
 
   std::u16string FEncodingName;
+  // The related text for a character the encoding cannot write in markup.
+  std::u16string UnwritableText(const EUnwritableCharacter& e, const TdomLocator* locator) const;
   TdomEncodingType FEncoding = etUnknown;
   TXmlOutputSource* FOutputSource = nullptr;
   bool FUseByteOrderMark = false;

@@ -17,6 +17,8 @@
 #include "xml/core/xml_names.h"
 #include "xml/dom/named_node_map.h"
 #include "xml/io/xml_to_dom_parser.h"
+#include "xml/core/xml_names.h"
+#include "xml/core/error_codes.h"
 #include "xml/dom/attr.h"
 #include "xml/dom/element.h"
 #include "xml/schema/as_model.h"
@@ -44,21 +46,53 @@ class TElementPositions : public TXmlCustomHandler {
 
   // The document type declaration, for records about the subset's
   // declarations that only a later step finds.
-  bool Doctype(TXmlCustomReader*, TdomLocator* locator, std::u16string&, std::u16string&,
+  bool Doctype(TXmlCustomReader* sender, TdomLocator* locator, std::u16string&, std::u16string&,
                std::u16string&, std::u16string&) override {
+    if (sender) FHasSubsetStart = sender->InternalSubsetStart(FSubsetLine, FSubsetColumn);
     if (TdomNode* document = FBuilder.ReferenceNode(); document && document->lastChild()) {
       FElements.push_back({document->lastChild(), locator->StartLine(), locator->StartColumn(),
                            locator->EndLine(), locator->EndColumn()});
+      FDoctype = FElements.back();
     }
     return true;
+  }
+
+  // Character data of white space written as references, by the element
+  // it stands in: element content does not allow it.
+  bool PCDATA(TXmlCustomReader* sender, TdomLocator*, std::u16string& data) override {
+    if (sender && sender->TextHasCharacterReference() && MatchesWhiteSpace(data)) {
+      if (TdomNode* element = FBuilder.ReferenceNode();
+          element && element->nodeType() == ELEMENT_NODE &&
+          (FWhiteByReference.empty() || FWhiteByReference.back() != element))
+        FWhiteByReference.push_back(static_cast<TdomElement*>(element));
+    }
+    return true;
+  }
+  const std::vector<TdomElement*>& WhiteSpaceByReference() const { return FWhiteByReference; }
+
+  // A record of the internal subset's reading, which counts from the
+  // subset's first character, placed in the document.
+  std::optional<TdomError> PlaceInSubset(const TdomError& error) const {
+    const TdomLocator& at = error.Location();
+    if (!FHasSubsetStart || at.StartLine() <= 0) return std::nullopt;
+    auto line = [&](std::int32_t l) { return FSubsetLine + l - 1; };
+    auto column = [&](std::int32_t l, std::int32_t c) { return l == 1 ? FSubsetColumn + c : c; };
+    TdomError placed(error.Code(), error.RelatedText(), line(at.StartLine()),
+                     column(at.StartLine(), at.StartColumn()), line(at.EndLine()),
+                     column(at.EndLine(), at.EndColumn()), at.ByteNumber(), at.RelatedNode(),
+                     at.Uri());
+    placed.SetLanguage(error.Language());
+    return placed;
   }
 
   // The record with the position of its node's element, when it has a node
   // but no position and the element is known.
   std::optional<TdomError> Locate(const TdomError& error) {
     const TdomLocator& at = error.Location();
-    if (at.StartLine() > 0 || !at.RelatedNode()) return std::nullopt;
-    const TEntry* entry = Find(at.RelatedNode());
+    if (at.StartLine() > 0) return std::nullopt;
+    // Without a node the record concerns a declaration (the checks of the
+    // declarations name no node): the document type declaration holds it.
+    const TEntry* entry = at.RelatedNode() ? Find(at.RelatedNode()) : FDoctype ? &*FDoctype : nullptr;
     if (!entry) return std::nullopt;
     TdomError located(error.Code(), error.RelatedText(), entry->startLine, entry->startColumn,
                       entry->endLine, entry->endColumn, at.ByteNumber(), at.RelatedNode(),
@@ -72,6 +106,11 @@ class TElementPositions : public TXmlCustomHandler {
     const TdomNode* element;
     std::int32_t startLine, startColumn, endLine, endColumn;
   };
+  std::vector<TdomElement*> FWhiteByReference;
+  std::optional<TEntry> FDoctype;
+  bool FHasSubsetStart = false;
+  std::int32_t FSubsetLine = 0;
+  std::int32_t FSubsetColumn = 0;
 
   const TEntry* Find(const TdomNode* node) {
     // Indexed on the first record that needs it; records are few.
@@ -359,12 +398,56 @@ TdomDocument* domRebuildWithNamespaces(TDomImplementation& impl, TdomDocument* p
 
 namespace {
 
+// Step 2, its records placed in the document (the subset's reader counts
+// from the subset's start); with fatalOnly, the validity findings beside
+// the well-formedness ones are not passed on.
+bool prepareSchemaInPlace(TDomImplementation& impl, TdomDocument& parsed,
+                          const TElementPositions& positions, bool fatalOnly) {
+  TdomErrorEvent outer = impl.OnError;
+  impl.OnError = [&](TDomImplementation* sender, TdomError* error, bool& go) {
+    if (!outer || (fatalOnly && error->Severity() != SEVERITY_FATAL_ERROR)) return;
+    std::optional<TdomError> placed = positions.PlaceInSubset(*error);
+    outer(sender, placed ? &*placed : error, go);
+  };
+  try {
+    bool prepared = parsed.prepareSchema();
+    impl.OnError = outer;
+    return prepared;
+  } catch (...) {
+    impl.OnError = outer;
+    throw;
+  }
+}
+
+// The tree cannot tell white space written as a reference from white space
+// written as such; the parse noted where it stood.
+bool checkWhiteSpaceByReference(TdomDocument& parsed, const TElementPositions& positions) {
+  TdomASModelCollection* models = parsed.asModels();
+  if (!models) return true;
+  bool ok = true;
+  for (TdomElement* element : positions.WhiteSpaceByReference()) {
+    for (int m = 0; m < models->length(); ++m) {
+      const TdomASElementDecl* decl = models->item(m)->findElementDecl(element->nodeName());
+      if (!decl || decl->contentType() == AS_UNDECLARED_CONTENTTYPE) continue;
+      if (decl->contentType() == AS_ELEMENT_CONTENTTYPE) {
+        element->reportError(ecElementContentMismatch, element);
+        ok = false;
+      }
+      break;
+    }
+  }
+  return ok;
+}
+
 // Steps 2 to 4 on a freshly parsed document, which is freed in every case.
 TdomDocument* validateAndRebuild(TDomImplementation& impl, TdomDocument* parsed,
-                                 const TErrorCounter& errors) {
+                                 const TErrorCounter& errors, const TElementPositions& positions) {
   TdomDocument* result = nullptr;
   try {
-    bool valid = parsed->prepareSchema() && parsed->validateDocument(rmExpand) && errors.count() == 0;
+    bool valid = prepareSchemaInPlace(impl, *parsed, positions, false) &&
+                 parsed->validateDocument(rmExpand);
+    if (!checkWhiteSpaceByReference(*parsed, positions)) valid = false;
+    valid = valid && errors.count() == 0;
     if (valid && TInPlaceNamespaces(*parsed).Run()) {
       impl.freeOrphanedASModels();
       return parsed;
@@ -399,7 +482,7 @@ TdomDocument* readValidDocument(TDomImplementation& impl, Parse parse) {
   } catch (const Exception&) {
     return nullptr;
   }
-  return validateAndRebuild(impl, parsed, errors);
+  return validateAndRebuild(impl, parsed, errors, positions);
 }
 
 }  // namespace
@@ -445,17 +528,9 @@ TdomDocument* readNamespaceDocument(TDomImplementation& impl, Parse parse) {
   }
   TdomDocument* result = nullptr;
   try {
-    bool prepared;
-    {
-      // The parse has checked the subset's well-formedness; what the
-      // schema step finds beside is validity, not asked here.
-      TdomErrorEvent outer = impl.OnError;
-      impl.OnError = [&outer](TDomImplementation* sender, TdomError* error, bool& go) {
-        if (error->Severity() == SEVERITY_FATAL_ERROR && outer) outer(sender, error, go);
-      };
-      prepared = parsed->prepareSchema();
-      impl.OnError = outer;
-    }
+    // The parse has checked the subset's well-formedness; what the schema
+    // step finds beside is validity, not asked here.
+    const bool prepared = prepareSchemaInPlace(impl, *parsed, positions, true);
     if (prepared) addAttributeDefaults(*parsed);
     result = domRebuildWithNamespaces(impl, parsed);
   } catch (const Exception&) {

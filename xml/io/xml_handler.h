@@ -12,6 +12,7 @@
 
 #include "xml/dom/document.h"  // TdomStandalone
 #include "xml/core/dom_base_component.h"
+#include "xml/io/xml_handler_events.h"
 
 class TXmlCustomReader;
 class TdomLocator;
@@ -61,96 +62,20 @@ class TXmlCustomHandler : public TdomBaseComponent {
   TXmlCustomHandler() = default;
   ~TXmlCustomHandler() override = default;
 
-  TXmlProcessorEvent2 OnCDATA;
-  TXmlProcessorEvent2 OnComment;
-  TXmlProcessorEvent6 OnDoctype;
-  TXmlProcessorEvent1 OnEndDocument;
-  TXmlProcessorEvent1 OnEndDocumentFragment;
-  TXmlProcessorEvent4 OnEndElement;
-  TXmlProcessorEvent2 OnEndPrefixMapping;
-  TXmlProcessorEvent2 OnEntityRef;
-  TXmlProcessorEvent2 OnPCDATA;
-  TXmlProcessorEvent3 OnProcessingInstruction;
-  TXmlProcessorEvent2 OnSkippedEntity;
-  TXmlProcessorEvent10 OnStartDocument;
-  TXmlProcessorEvent10 OnStartDocumentFragment;
-  TXmlProcessorEvent5 OnStartElement;
-  TXmlProcessorEvent7 OnStartPrefixMapping;
-  TXmlProcessorEvent9 OnAttributeDefinition;
-  TXmlProcessorEvent2 OnDtdComment;
-  TXmlProcessorEvent3 OnDtdProcessingInstruction;
-  TXmlProcessorEvent11 OnElementTypeDeclaration;
-  TXmlProcessorEvent1 OnEndAttListDeclaration;
-  TXmlProcessorEvent1 OnEndExtDtd;
-  TXmlProcessorEvent1 OnEndIntDtd;
-  TXmlProcessorEvent12 OnEntityDeclaration;
-  TXmlProcessorEvent13 OnNotationDeclaration;
-  TXmlProcessorEvent14 OnParameterEntityDeclaration;
-  TXmlProcessorEvent2 OnParameterEntityRef;
-  TXmlProcessorEvent2 OnStartAttListDeclaration;
-  TXmlProcessorEvent15 OnStartExtDtd;
-  TXmlProcessorEvent1 OnStartIntDtd;
+#define VEK_XML_DECLARE_PROPERTY(Name, Event, Params, Args) Event On##Name;
+  VEK_XML_EVENTS(VEK_XML_DECLARE_PROPERTY)
+#undef VEK_XML_DECLARE_PROPERTY
 
   // With a sender the reader decides (TXmlCustomReader::ReportError);
   // without one, fatal codes stop and all others go on.
   virtual bool ReportError(TXmlCustomReader* sender, int code, TdomLocator* locator,
                            const std::u16string& relatedText);
 
-  // Content events.
-  virtual bool CDATA(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& data);
-  virtual bool Comment(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& data);
-  virtual bool Doctype(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& name,
-                       std::u16string& pubId, std::u16string& sysId, std::u16string& data);
-  virtual bool EndDocument(TXmlCustomReader* sender, TdomLocator* locator);
-  virtual bool EndDocumentFragment(TXmlCustomReader* sender, TdomLocator* locator);
-  virtual bool EndElement(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& tagName);
-  virtual bool EndPrefixMapping(TXmlCustomReader* sender, TdomLocator* locator,
-                                std::u16string& prefix);
-  virtual bool EntityRef(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& name);
-  virtual bool PCDATA(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& data);
-  virtual bool ProcessingInstruction(TXmlCustomReader* sender, TdomLocator* locator,
-                                     std::u16string& targ, std::u16string& data);
-  virtual bool SkippedEntity(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& name);
-  virtual bool StartDocument(TXmlCustomReader* sender, TdomLocator* locator,
-                             std::u16string& version, std::u16string& encDl, TdomStandalone& sdDl);
-  virtual bool StartDocumentFragment(TXmlCustomReader* sender, TdomLocator* locator,
-                                     std::u16string& version, std::u16string& encDl,
-                                     TdomStandalone& sdDl);
-  virtual bool StartElement(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& tagName,
-                            TdomNameValueList* attributes);
-  virtual bool StartPrefixMapping(TXmlCustomReader* sender, TdomLocator* locator,
-                                  std::u16string& prefix, std::u16string& uri);
-
-  // DTD events.
-  virtual bool AttributeDefinition(TXmlCustomReader* sender, TdomLocator* locator,
-                                   std::u16string& name, std::u16string& attType,
-                                   std::u16string& bracket, std::u16string& defaultDecl,
-                                   std::u16string& attValue);
-  virtual bool DtdComment(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& data);
-  virtual bool DtdProcessingInstruction(TXmlCustomReader* sender, TdomLocator* locator,
-                                        std::u16string& targ, std::u16string& data);
-  virtual bool ElementTypeDeclaration(TXmlCustomReader* sender, TdomLocator* locator,
-                                      std::u16string& name, std::u16string& data);
-  virtual bool EndAttListDeclaration(TXmlCustomReader* sender, TdomLocator* locator);
-  virtual bool EndExtDtd(TXmlCustomReader* sender, TdomLocator* locator);
-  virtual bool EndIntDtd(TXmlCustomReader* sender, TdomLocator* locator);
-  virtual bool EntityDeclaration(TXmlCustomReader* sender, TdomLocator* locator,
-                                 std::u16string& name, std::u16string& entityValue,
-                                 std::u16string& pubId, std::u16string& sysId,
-                                 std::u16string& notaName);
-  virtual bool NotationDeclaration(TXmlCustomReader* sender, TdomLocator* locator,
-                                   std::u16string& name, std::u16string& pubId,
-                                   std::u16string& sysId);
-  virtual bool ParameterEntityDeclaration(TXmlCustomReader* sender, TdomLocator* locator,
-                                          std::u16string& name, std::u16string& entityValue,
-                                          std::u16string& pubId, std::u16string& sysId);
-  virtual bool ParameterEntityRef(TXmlCustomReader* sender, TdomLocator* locator,
-                                  std::u16string& name);
-  virtual bool StartAttListDeclaration(TXmlCustomReader* sender, TdomLocator* locator,
-                                       std::u16string& name);
-  virtual bool StartExtDtd(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& pubId,
-                           std::u16string& version, std::u16string& encDl);
-  virtual bool StartIntDtd(TXmlCustomReader* sender, TdomLocator* locator);
+  // The events; each does nothing here but answer true.
+#define VEK_XML_DECLARE_EVENT(Name, Event, Params, Args) \
+  virtual VEK_XML_EVENT_SIGNATURE(Name, Params);
+  VEK_XML_EVENTS(VEK_XML_DECLARE_EVENT)
+#undef VEK_XML_DECLARE_EVENT
 
   // Answers the replacement text of a parameter entity; errorCode is set
   // when it cannot.
@@ -171,55 +96,9 @@ class TXmlStandardHandler : public TXmlCustomHandler {
   // The link is cleared when the next handler is destroyed.
   void SetNextHandler(TXmlCustomHandler* value);
 
-  bool CDATA(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& data) override;
-  bool Comment(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& data) override;
-  bool Doctype(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& name,
-               std::u16string& pubId, std::u16string& sysId, std::u16string& data) override;
-  bool EndDocument(TXmlCustomReader* sender, TdomLocator* locator) override;
-  bool EndDocumentFragment(TXmlCustomReader* sender, TdomLocator* locator) override;
-  bool EndElement(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& tagName) override;
-  bool EndPrefixMapping(TXmlCustomReader* sender, TdomLocator* locator,
-                        std::u16string& prefix) override;
-  bool EntityRef(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& name) override;
-  bool PCDATA(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& data) override;
-  bool ProcessingInstruction(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& targ,
-                             std::u16string& data) override;
-  bool SkippedEntity(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& name) override;
-  bool StartDocument(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& version,
-                     std::u16string& encDl, TdomStandalone& sdDl) override;
-  bool StartDocumentFragment(TXmlCustomReader* sender, TdomLocator* locator,
-                             std::u16string& version, std::u16string& encDl,
-                             TdomStandalone& sdDl) override;
-  bool StartElement(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& tagName,
-                    TdomNameValueList* attributes) override;
-  bool StartPrefixMapping(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& prefix,
-                          std::u16string& uri) override;
-  bool AttributeDefinition(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& name,
-                           std::u16string& attType, std::u16string& bracket,
-                           std::u16string& defaultDecl, std::u16string& attValue) override;
-  bool DtdComment(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& data) override;
-  bool DtdProcessingInstruction(TXmlCustomReader* sender, TdomLocator* locator,
-                                std::u16string& targ, std::u16string& data) override;
-  bool ElementTypeDeclaration(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& name,
-                              std::u16string& data) override;
-  bool EndAttListDeclaration(TXmlCustomReader* sender, TdomLocator* locator) override;
-  bool EndExtDtd(TXmlCustomReader* sender, TdomLocator* locator) override;
-  bool EndIntDtd(TXmlCustomReader* sender, TdomLocator* locator) override;
-  bool EntityDeclaration(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& name,
-                         std::u16string& entityValue, std::u16string& pubId, std::u16string& sysId,
-                         std::u16string& notaName) override;
-  bool NotationDeclaration(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& name,
-                           std::u16string& pubId, std::u16string& sysId) override;
-  bool ParameterEntityDeclaration(TXmlCustomReader* sender, TdomLocator* locator,
-                                  std::u16string& name, std::u16string& entityValue,
-                                  std::u16string& pubId, std::u16string& sysId) override;
-  bool ParameterEntityRef(TXmlCustomReader* sender, TdomLocator* locator,
-                          std::u16string& name) override;
-  bool StartAttListDeclaration(TXmlCustomReader* sender, TdomLocator* locator,
-                               std::u16string& name) override;
-  bool StartExtDtd(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& pubId,
-                   std::u16string& version, std::u16string& encDl) override;
-  bool StartIntDtd(TXmlCustomReader* sender, TdomLocator* locator) override;
+#define VEK_XML_OVERRIDE_EVENT(Name, Event, Params, Args) \
+  VEK_XML_EVENT_SIGNATURE(Name, Params) override;
+  VEK_XML_EVENTS(VEK_XML_OVERRIDE_EVENT)
 
   // Forwards; without a next handler: empty value, code 33, true.
   bool ResolveParameterEntity(const std::u16string& name, std::u16string& value,
@@ -236,58 +115,13 @@ class TXmlStandardHandler : public TXmlCustomHandler {
 // A handler for document content: every DTD event is a program error.
 class TXmlCustomContentHandler : public TXmlStandardHandler {
  public:
-  bool AttributeDefinition(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& name,
-                           std::u16string& attType, std::u16string& bracket,
-                           std::u16string& defaultDecl, std::u16string& attValue) override;
-  bool DtdComment(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& data) override;
-  bool DtdProcessingInstruction(TXmlCustomReader* sender, TdomLocator* locator,
-                                std::u16string& targ, std::u16string& data) override;
-  bool ElementTypeDeclaration(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& name,
-                              std::u16string& data) override;
-  bool EndAttListDeclaration(TXmlCustomReader* sender, TdomLocator* locator) override;
-  bool EndExtDtd(TXmlCustomReader* sender, TdomLocator* locator) override;
-  bool EndIntDtd(TXmlCustomReader* sender, TdomLocator* locator) override;
-  bool EntityDeclaration(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& name,
-                         std::u16string& entityValue, std::u16string& pubId, std::u16string& sysId,
-                         std::u16string& notaName) override;
-  bool NotationDeclaration(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& name,
-                           std::u16string& pubId, std::u16string& sysId) override;
-  bool ParameterEntityDeclaration(TXmlCustomReader* sender, TdomLocator* locator,
-                                  std::u16string& name, std::u16string& entityValue,
-                                  std::u16string& pubId, std::u16string& sysId) override;
-  bool ParameterEntityRef(TXmlCustomReader* sender, TdomLocator* locator,
-                          std::u16string& name) override;
-  bool StartAttListDeclaration(TXmlCustomReader* sender, TdomLocator* locator,
-                               std::u16string& name) override;
-  bool StartExtDtd(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& pubId,
-                   std::u16string& version, std::u16string& encDl) override;
-  bool StartIntDtd(TXmlCustomReader* sender, TdomLocator* locator) override;
+  VEK_XML_DTD_EVENTS(VEK_XML_OVERRIDE_EVENT)
 };
 
 // A handler for DTD declarations: every content event is a program error.
 class TXmlCustomDTDHandler : public TXmlStandardHandler {
  public:
-  bool CDATA(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& data) override;
-  bool Comment(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& data) override;
-  bool Doctype(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& name,
-               std::u16string& pubId, std::u16string& sysId, std::u16string& data) override;
-  bool EndDocument(TXmlCustomReader* sender, TdomLocator* locator) override;
-  bool EndDocumentFragment(TXmlCustomReader* sender, TdomLocator* locator) override;
-  bool EndElement(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& tagName) override;
-  bool EndPrefixMapping(TXmlCustomReader* sender, TdomLocator* locator,
-                        std::u16string& prefix) override;
-  bool EntityRef(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& name) override;
-  bool PCDATA(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& data) override;
-  bool ProcessingInstruction(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& targ,
-                             std::u16string& data) override;
-  bool SkippedEntity(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& name) override;
-  bool StartDocument(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& version,
-                     std::u16string& encDl, TdomStandalone& sdDl) override;
-  bool StartDocumentFragment(TXmlCustomReader* sender, TdomLocator* locator,
-                             std::u16string& version, std::u16string& encDl,
-                             TdomStandalone& sdDl) override;
-  bool StartElement(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& tagName,
-                    TdomNameValueList* attributes) override;
-  bool StartPrefixMapping(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& prefix,
-                          std::u16string& uri) override;
+  VEK_XML_CONTENT_EVENTS(VEK_XML_OVERRIDE_EVENT)
 };
+
+#undef VEK_XML_OVERRIDE_EVENT

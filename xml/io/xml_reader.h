@@ -35,6 +35,11 @@ class TXmlCustomReader : public TdomBaseComponent {
   // Where the internal subset of the last document type declaration sent
   // begins: the line and column of its opening "[". False when the reader
   // does not know (a tree has no positions).
+  // Whether the character data just sent holds a character written as a
+  // reference: such white space is not the white space element content
+  // allows. False when the reader cannot tell.
+  virtual bool TextHasCharacterReference() const { return false; }
+
   virtual bool InternalSubsetStart(std::int32_t& line, std::int32_t& column) const {
     (void)line;
     (void)column;

@@ -130,10 +130,18 @@ bool TXmlToDomParser::ParseStreamAs(TStream* stream, const std::u16string& publi
                                     const std::u16string& systemId, bool fragment) {
   if (!stream) throw EAccessViolation("Stream not specified.");
   TXmlInputSource source(stream, publicId, systemId, FBufferSize, FTabWidth);
+  // Both concern the declaration, which stands at the start of the text;
+  // an encoding refused is named.
+  auto reportAtDeclaration = [&](TdomErrorCode code, const std::u16string& related) {
+    TdomError error(static_cast<std::uint8_t>(code), related, 1, 1, 1, 1, 0, nullptr, systemId);
+    if (DOMImpl()) DOMImpl()->handleError(this, &error);
+    return false;
+  };
   if (source.HasMalformedDeclaration() || source.DeclarationType() == DT_TEXT_DECLARATION) {
-    return ReportParserError(ecInvalidXMLDeclaration);
+    return reportAtDeclaration(ecInvalidXMLDeclaration, u"");
   }
-  if (source.HasEncodingConflict()) return ReportParserError(ecEncodingNotSupported);
+  if (source.HasEncodingConflict())
+    return reportAtDeclaration(ecEncodingNotSupported, source.EncodingName());
   return fragment ? FDocReader.ParseFragment(&source) : FDocReader.ParseDocument(&source);
 }
 

@@ -67,68 +67,35 @@ void sortUnique(TPositions& set) {
 
 }  // namespace
 
-TdomASContentMatcher::TdomASContentMatcher(const TdomASElementDecl& decl) {
-  switch (decl.contentType()) {
-    case AS_ANY_CONTENTTYPE:
-    case AS_UNDECLARED_CONTENTTYPE:
-      FKind = mkAny;
-      return;
-    case AS_EMPTY_CONTENTTYPE:
-      FKind = mkEmpty;
-      return;
-    case AS_STRICT_MIXED_CONTENTTYPE:
-      FKind = mkUnsupported;
-      return;
-    case AS_ELEMENT_CONTENTTYPE:
-    case AS_MIXED_CONTENTTYPE:
-      break;
-  }
-  const TdomASContentModel* root = decl.contentModel();
-  if (!root) {
-    FKind = decl.contentType() == AS_MIXED_CONTENTTYPE ? mkMixed : mkElements;
-    FTextAllowed = FKind == mkMixed;
-    FMissingRoot = true;
-    return;
-  }
-
-  // Mixed content in its usual form, "(#PCDATA | a | b)*" or "(#PCDATA)":
-  // a set of names, any number of times.
-  if (decl.contentType() == AS_MIXED_CONTENTTYPE && root->contentModelType() == ctChoice &&
-      (root->frequency() == frZeroOrMore || root->subModels().empty()) &&
-      std::all_of(
-          root->subModels().begin(), root->subModels().end(),
-          [](const TdomASContentModel* m) { return m->contentModelType() == ctElementName; })) {
-    FKind = mkMixed;
-    FTextAllowed = true;
-    // A name listed twice is reported where a child of that name appears.
-    for (const TdomASContentModel* m : root->subModels()) {
-      auto [it, inserted] = FSymbols.emplace(m->name(), static_cast<int>(FSymbols.size()));
-      if (inserted)
-        FAmbiguous.push_back(0);
-      else
-        FAmbiguous[static_cast<size_t>(it->second)] = 1;
-    }
-    return;
-  }
-
-  // Element content (and unusual mixed forms): the position automaton. Each
-  // element-name model is a position; a post-order walk gives every model its
-  // nullable flag and first and last positions and fills the follow sets.
-  FKind = mkElements;
-  FTextAllowed = decl.contentType() == AS_MIXED_CONTENTTYPE;
+// The position automaton of a content model while it is built: each
+// element-name model is a position; a post-order walk gives every model its
+// nullable flag and first and last positions and fills the follow sets.
+struct TdomASContentMatcher::TPositionAutomaton {
   std::vector<int> positionSymbol;
   // A follow set is a list of shared sets: where a loop or a sequence makes
   // a model's first positions follow many positions, the set is stored once
   // and each of them names it, so (a1 | ... | an)* costs n, not n * n.
   std::vector<TPositions> shared;
   std::vector<std::vector<int>> follow;
-  auto sharedFirst = [&](TNodeSets& sets) {
+  // The root model's sets.
+  TNodeSets result;
+
+  int sharedFirst(TNodeSets& sets) {
     if (sets.firstSet < 0) {
       sets.firstSet = static_cast<int>(shared.size());
       shared.push_back(sets.first);
     }
     return sets.firstSet;
-  };
+  }
+
+  // A new position for an element name, with its symbol.
+  int addPosition(const std::u16string& name, decltype(TdomASContentMatcher::FSymbols)& symbols) {
+    int position = static_cast<int>(positionSymbol.size());
+    auto [it, inserted] = symbols.emplace(name, static_cast<int>(symbols.size()));
+    positionSymbol.push_back(it->second);
+    follow.emplace_back();
+    return position;
+  }
 
   struct TFrame {
     const TdomASContentModel* model;
@@ -137,42 +104,19 @@ TdomASContentMatcher::TdomASContentMatcher(const TdomASElementDecl& decl) {
     TPositions lastSoFar;  // sequence: last positions of the prefix seen
     bool started = false;
   };
-  std::vector<TFrame> stack;
-  stack.push_back({root, 0, {}, {}});
-  TNodeSets result;
-  while (!stack.empty()) {
-    TFrame& frame = stack.back();
-    const TdomASContentModel* model = frame.model;
-    if (model->contentModelType() == ctElementName) {
-      int position = static_cast<int>(positionSymbol.size());
-      auto [it, inserted] = FSymbols.emplace(model->name(), static_cast<int>(FSymbols.size()));
-      positionSymbol.push_back(it->second);
-      follow.emplace_back();
-      frame.sets.first = {position};
-      frame.sets.last = {position};
-    } else if (frame.next < model->subModels().count()) {
-      const TdomASContentModel* sub = model->subModels().item(frame.next++);
-      stack.push_back({sub, 0, {}, {}});
-      continue;
-    } else if (model->subModels().empty()) {
-      frame.sets.nullable = true;
-    }
 
-    // The model is complete: apply its frequency and hand it to its parent.
-    TNodeSets done = std::move(frame.sets);
-    TdomASFrequency frequency = model->frequency();
+  // The model's frequency applied to its finished sets.
+  void applyFrequency(const TdomASContentModel& model, TNodeSets& done) {
+    TdomASFrequency frequency = model.frequency();
     if (frequency == frOneOrMore || frequency == frZeroOrMore) {
       int set = sharedFirst(done);
       for (int p : done.last) follow[static_cast<size_t>(p)].push_back(set);
     }
     if (frequency == frOptional || frequency == frZeroOrMore) done.nullable = true;
-    stack.pop_back();
-    if (stack.empty()) {
-      result = std::move(done);
-      break;
-    }
+  }
 
-    TFrame& parent = stack.back();
+  // A finished sub-model's sets joined into its parent's.
+  void joinIntoParent(TFrame& parent, TNodeSets& done) {
     TNodeSets& sets = parent.sets;
     if (parent.model->contentModelType() == ctChoice) {
       if (!parent.started) sets.nullable = false;
@@ -201,6 +145,100 @@ TdomASContentMatcher::TdomASContentMatcher(const TdomASElementDecl& decl) {
     parent.started = true;
   }
 
+  // The post-order walk, without recursion: a model nested thousands of
+  // levels deep compiles too.
+  void walk(const TdomASContentModel* root, decltype(TdomASContentMatcher::FSymbols)& symbols) {
+    std::vector<TFrame> stack;
+    stack.push_back({root, 0, {}, {}});
+    while (!stack.empty()) {
+      TFrame& frame = stack.back();
+      const TdomASContentModel* model = frame.model;
+      if (model->contentModelType() == ctElementName) {
+        int position = addPosition(model->name(), symbols);
+        frame.sets.first = {position};
+        frame.sets.last = {position};
+      } else if (frame.next < model->subModels().count()) {
+        const TdomASContentModel* sub = model->subModels().item(frame.next++);
+        stack.push_back({sub, 0, {}, {}});
+        continue;
+      } else if (model->subModels().empty()) {
+        frame.sets.nullable = true;
+      }
+      // The model is complete: apply its frequency and hand it to its parent.
+      TNodeSets done = std::move(frame.sets);
+      applyFrequency(*model, done);
+      stack.pop_back();
+      if (stack.empty()) {
+        result = std::move(done);
+        return;
+      }
+      joinIntoParent(stack.back(), done);
+    }
+  }
+};
+
+TdomASContentMatcher::TdomASContentMatcher(const TdomASElementDecl& decl) {
+  if (compileWithoutModel(decl)) return;
+  const TdomASContentModel& root = *decl.contentModel();
+  if (compileMixedNames(decl, root)) return;
+  // Element content (and unusual mixed forms): the position automaton.
+  FKind = mkElements;
+  FTextAllowed = decl.contentType() == AS_MIXED_CONTENTTYPE;
+  TPositionAutomaton automaton;
+  automaton.walk(&root, FSymbols);
+  compileStates(automaton);
+}
+
+bool TdomASContentMatcher::compileWithoutModel(const TdomASElementDecl& decl) {
+  switch (decl.contentType()) {
+    case AS_ANY_CONTENTTYPE:
+    case AS_UNDECLARED_CONTENTTYPE:
+      FKind = mkAny;
+      return true;
+    case AS_EMPTY_CONTENTTYPE:
+      FKind = mkEmpty;
+      return true;
+    case AS_STRICT_MIXED_CONTENTTYPE:
+      FKind = mkUnsupported;
+      return true;
+    case AS_ELEMENT_CONTENTTYPE:
+    case AS_MIXED_CONTENTTYPE:
+      break;
+  }
+  if (decl.contentModel()) return false;
+  FKind = decl.contentType() == AS_MIXED_CONTENTTYPE ? mkMixed : mkElements;
+  FTextAllowed = FKind == mkMixed;
+  FMissingRoot = true;
+  return true;
+}
+
+bool TdomASContentMatcher::compileMixedNames(const TdomASElementDecl& decl,
+                                             const TdomASContentModel& root) {
+  // Mixed content in its usual form, "(#PCDATA | a | b)*" or "(#PCDATA)":
+  // a set of names, any number of times.
+  if (decl.contentType() != AS_MIXED_CONTENTTYPE || root.contentModelType() != ctChoice ||
+      (root.frequency() != frZeroOrMore && !root.subModels().empty()) ||
+      !std::all_of(
+          root.subModels().begin(), root.subModels().end(),
+          [](const TdomASContentModel* m) { return m->contentModelType() == ctElementName; }))
+    return false;
+  FKind = mkMixed;
+  FTextAllowed = true;
+  // A name listed twice is reported where a child of that name appears.
+  for (const TdomASContentModel* m : root.subModels()) {
+    auto [it, inserted] = FSymbols.emplace(m->name(), static_cast<int>(FSymbols.size()));
+    if (inserted)
+      FAmbiguous.push_back(0);
+    else
+      FAmbiguous[static_cast<size_t>(it->second)] = 1;
+  }
+  return true;
+}
+
+void TdomASContentMatcher::compileStates(TPositionAutomaton& automaton) {
+  std::vector<int>& positionSymbol = automaton.positionSymbol;
+  std::vector<TPositions>& shared = automaton.shared;
+  TNodeSets& result = automaton.result;
   // States: 0 is the start, position p is state p + 1. Each state's
   // transitions are a list of shared sets; states with the same list share
   // it.
@@ -239,7 +277,7 @@ TdomASContentMatcher::TdomASContentMatcher(const TdomASElementDecl& decl) {
   };
   std::vector<int> start{startSet};
   addState(start);
-  for (std::vector<int>& sets : follow) addState(sets);
+  for (std::vector<int>& sets : automaton.follow) addState(sets);
   FListStart.push_back(static_cast<uint32_t>(FListSets.size()));
 }
 

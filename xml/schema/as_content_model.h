@@ -114,6 +114,14 @@ class TdomASContentMatcher {
   const std::pair<int, int>* findInSet(int set, int symbol) const;
   void checkAcrossSets(const std::vector<int>& sets);
 
+  // The phases of compiling: the content types without a model to run
+  // (true when that settles it), the plain mixed form as a name set (the
+  // same), and the states of the position automaton.
+  struct TPositionAutomaton;
+  bool compileWithoutModel(const TdomASElementDecl& decl);
+  bool compileMixedNames(const TdomASElementDecl& decl, const TdomASContentModel& root);
+  void compileStates(TPositionAutomaton& automaton);
+
   // Shared set k is FEdges[FSetStart[k] .. FSetStart[k + 1]), each a
   // (symbol, next state) pair sorted by symbol. State s moves through the
   // sets FListSets[FListStart[l] .. FListStart[l + 1]) of its list

@@ -124,6 +124,24 @@ bool TdomValidator::report(int code, const std::u16string& text, TdomNode* node)
   return false;
 }
 
+bool TdomValidator::reportUnexpandable(std::u16string_view literal, TdomNode* node) {
+  // Name the entity, not the attribute the record's node already gives:
+  // the first one without a declaration, else the first one at all.
+  std::u16string first;
+  size_t i = 0;
+  while ((i = literal.find(u'&', i)) != std::u16string_view::npos) {
+    size_t end = literal.find(u';', i);
+    if (end == std::u16string_view::npos) break;
+    std::u16string_view name = literal.substr(i + 1, end - i - 1);
+    i = end + 1;
+    if (name.empty() || name[0] == u'#') continue;
+    if (!FModels.findEntityDecl(name) && !IsPredefinedEntityName(name))
+      return report(ecEntityDeclarationNotFound, std::u16string(name), node);
+    if (first.empty()) first.assign(name);
+  }
+  return report(ecUnresolvableEntityReference, first, node);
+}
+
 bool TdomValidator::chargeLiteral(std::u16string_view literal, TdomNode* node) {
   if (literal.find(u'&') == std::u16string_view::npos) return true;
   std::u16string refused;
@@ -322,7 +340,7 @@ bool TdomValidator::validateAttribute(TdomAttr& attr) {
     try {
       value = attr.value();
     } catch (const Exception&) {
-      return report(ecEntityDeclarationNotFound, &attr);
+      return reportUnexpandable(literal, &attr);
     }
   }
 
@@ -450,7 +468,7 @@ bool TdomValidator::checkIdReferences(TdomAttr& attr) {
   try {
     value = attr.value();
   } catch (const Exception&) {
-    return report(ecEntityDeclarationNotFound, &attr);
+    return reportUnexpandable(literal, &attr);
   }
   const bool single = decl->attrType() == atIDREF;
   if (!(single ? MatchesName(value) : MatchesNames(value) && blankSeparated(value)))

@@ -53,6 +53,9 @@ class TdomValidator {
   // when it cannot be expanded within bounds. The spent budget is reported
   // once: every later refusal follows from it.
   bool chargeLiteral(std::u16string_view literal, TdomNode* node);
+  // The record for an attribute value that cannot be expanded, naming the
+  // entity at fault.
+  bool reportUnexpandable(std::u16string_view literal, TdomNode* node);
   // Lookups cached by the address of the name: a document interns its
   // names, so equal names share one string.
   const TdomASElementDecl* elementDecl(const std::u16string& name);

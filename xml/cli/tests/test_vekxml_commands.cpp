@@ -51,10 +51,10 @@ TEST_F(VekXml, ErrorRecordsArePrintedAsFileLineColumn) {
   EXPECT_EQ(out.str(), bad + ":2:3: fatal 46: Invalid element name: 1b\n");
 }
 
-TEST_F(VekXml, DeclarationProblemsHaveNoPosition) {
+TEST_F(VekXml, DeclarationProblemsStandAtTheDeclarationAndNameTheEncoding) {
   std::string bad = File("enc.xml", "<?xml version='1.0' encoding='x-none'?><a/>");
   EXPECT_EQ(Run({"wf", bad}), 1);
-  EXPECT_EQ(out.str(), bad + ":0:0: fatal 78: Encoding not supported\n");
+  EXPECT_EQ(out.str(), bad + ":1:1: fatal 78: Encoding not supported: x-none\n");
 }
 
 TEST_F(VekXml, UnreadableFilesAndUsageErrorsExitTwo) {

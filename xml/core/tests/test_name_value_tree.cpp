@@ -18,6 +18,10 @@ std::string ListErrorOf(F f) {
 }
 
 // "name=value" pairs in list order, children in brackets.
+// GCC 12 sees an overlap in the inlined string concatenation below in a
+// Release build; there is none (a -Wrestrict false positive).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 std::u16string Dump(const TdomNameValueList& list) {
   std::u16string out;
   for (int i = 0; i < list.Count(); ++i) {
@@ -29,6 +33,7 @@ std::u16string Dump(const TdomNameValueList& list) {
   }
   return out;
 }
+#pragma GCC diagnostic pop
 
 TEST(NameValueList, PairsKeepTheirValuesThroughSorting) {
   TdomNameValueList list;

@@ -6,10 +6,15 @@
 
 namespace {
 
+// GCC 12 sees an overlap in the inlined string concatenation below in a
+// Release build; there is none (a -Wrestrict false positive).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 std::u16string Name(int i) {
   return u"a" + std::u16string(1, char16_t(u'A' + i % 26)) + u"_" +
          std::u16string(1, char16_t(u'0' + i / 26));
 }
+#pragma GCC diagnostic pop
 
 TEST_F(DomTest, LargePlainMapAnswersLikeAScan) {
   constexpr int n = 120;

@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
         AttributeCase{"<!ATTLIST e x CDATA #IMPLIED>", "<r><e x='&nope;'/></r>", 23},
         AttributeCase{"<!ATTLIST e x CDATA #IMPLIED>", "<r><e x='&txt;'/></r>", 0},
         // An unparsed entity has no text to give the value.
-        AttributeCase{"<!ATTLIST e x CDATA #IMPLIED>", "<r><e x='&pic;'/></r>", 23},
+        AttributeCase{"<!ATTLIST e x CDATA #IMPLIED>", "<r><e x='&pic;'/></r>", 32},
         AttributeCase{"<!ATTLIST e x CDATA #IMPLIED>", "<r><e x='&tag;'/></r>", 53},
         AttributeCase{"<!ATTLIST e x CDATA 'a&amp;b'>", "<r><e/></r>", 0},
         AttributeCase{"<!ATTLIST e x CDATA '&undeclared;'>", "<r><e/></r>", 66}));

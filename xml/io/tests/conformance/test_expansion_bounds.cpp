@@ -66,9 +66,8 @@ std::vector<TBombCase> BombCases() {
            Repeat("<e a='&mid;'/>", 220) + "</doc>",
        u"mid"},
       {"ID references",
-       head + "<!ATTLIST e i ID #IMPLIED r IDREFS #IMPLIED>\n<!ENTITY ids '" +
-           Repeat("x ", 1500) + "'>\n]>\n<doc><e i='x'/>" + Repeat("<e r='&ids;'/>", 3000) +
-           "</doc>",
+       head + "<!ATTLIST e i ID #IMPLIED r IDREFS #IMPLIED>\n<!ENTITY ids '" + Repeat("x ", 1500) +
+           "'>\n]>\n<doc><e i='x'/>" + Repeat("<e r='&ids;'/>", 3000) + "</doc>",
        u"ids"},
   };
 }

@@ -32,9 +32,8 @@ struct TNamespaceCase {
 
 TEST(NamespaceTable, ConstraintsGiveTheirCodesAtTheirElements) {
   const std::vector<TNamespaceCase> cases = {
-      {"one expanded name twice",
-       Valid("<e xmlns:a='urn:u' xmlns:b='urn:u' a:x='1' b:x='2'/>"), ecDoubleAttributeName, 5,
-       1},
+      {"one expanded name twice", Valid("<e xmlns:a='urn:u' xmlns:b='urn:u' a:x='1' b:x='2'/>"),
+       ecDoubleAttributeName, 5, 1},
       {"the same namespace name after a character reference",
        Valid("<e>\n <e xmlns:a='urn:u' xmlns:b='urn:&#117;' a:x='1' b:x='2'/></e>"),
        ecDoubleAttributeName, 6, 2},
@@ -47,15 +46,15 @@ TEST(NamespaceTable, ConstraintsGiveTheirCodesAtTheirElements) {
       {"a prefix bound to the XML namespace",
        Valid("<e xmlns:a='http://www.w3.org/XML/1998/namespace'/>"), ecInvalidNamespaceURI, 5, 1},
       {"xml bound elsewhere", Valid("<e xmlns:xml='urn:x'/>"), ecInvalidPrefix, 5, 1},
-      {"xmlns declared", Valid("<e xmlns:xmlns='http://www.w3.org/2000/xmlns/'/>"),
-       ecInvalidPrefix, 5, 1},
+      {"xmlns declared", Valid("<e xmlns:xmlns='http://www.w3.org/2000/xmlns/'/>"), ecInvalidPrefix,
+       5, 1},
       {"a prefix bound to no namespace", Valid("<e xmlns:a=''/>"), ecInvalidNamespaceURI, 5, 1},
       {"an element with the prefix xmlns", Valid("<e><xmlns:e/></e>"), ecInvalidPrefix, 5, 4},
       {"an undeclared prefix", Valid("<e a:x='1'/>"), ecNamespaceURINotFound, 5, 1},
       {"a colon in a processing-instruction target", Valid("<e>\n<?a:b x?></e>"),
        ecInvalidProcessingInstruction, 5, 1},
-      {"a colon in an entity name", Valid("<e/>", "<!ENTITY a:b 'x'>"),
-       ecInvalidEntityDeclaration, 1, 1},
+      {"a colon in an entity name", Valid("<e/>", "<!ENTITY a:b 'x'>"), ecInvalidEntityDeclaration,
+       1, 1},
   };
   for (const TNamespaceCase& c : cases) {
     SCOPED_TRACE(c.constraint);

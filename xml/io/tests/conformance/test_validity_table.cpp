@@ -1,6 +1,7 @@
 // Well-formed documents that are not valid against their internal subset:
 // the standard read refuses each with an error record of its code, placed
-// at the element concerned (declaration findings have no element).
+// at the element concerned (declaration findings at the document type
+// declaration).
 
 #include <gtest/gtest.h>
 
@@ -14,16 +15,19 @@ TEST(ValidityTable, EachCaseGivesItsCode) {
   const std::vector<TConformanceCase> cases = {
       // Defaults that their type does not allow.
       {"<!DOCTYPE d [<!ELEMENT d EMPTY><!ATTLIST d a (x|y) 'z'>]><d a='x'/>",
-       ecAttributeTypeDefaultMismatch, 0, 0},
+       ecAttributeTypeDefaultMismatch, 1, 1},
       {"<!DOCTYPE d [<!ELEMENT d ANY><!NOTATION n SYSTEM 'n'>\n"
        "<!ATTLIST d a NOTATION (n) #FIXED 'm'>]><d/>",
-       ecAttributeTypeDefaultMismatch, 0, 0},
+       ecAttributeTypeDefaultMismatch, 1, 1},
       // EMPTY means no content, not even a reference to an empty entity.
-      {"<!DOCTYPE d [<!ELEMENT d EMPTY><!ENTITY e ''>]>\n<d>&e;</d>", ecEmptyElementNotEmpty,
-       2, 1},
+      {"<!DOCTYPE d [<!ELEMENT d EMPTY><!ENTITY e ''>]>\n<d>&e;</d>", ecEmptyElementNotEmpty, 2, 1},
       // White space that character references give is not white space
       // element content allows.
       {"<!DOCTYPE d [<!ELEMENT d (b)><!ELEMENT b EMPTY><!ENTITY e '&#38;#32;'>]>\n<d>&e;<b/></d>",
+       ecElementContentMismatch, 2, 1},
+      {"<!DOCTYPE d [<!ELEMENT d (b)><!ELEMENT b EMPTY>]>\n<d>&#32;<b/></d>",
+       ecElementContentMismatch, 2, 1},
+      {"<!DOCTYPE d [<!ELEMENT d (b)><!ELEMENT b EMPTY>]>\n<d>\n  <b/>&#x9;</d>",
        ecElementContentMismatch, 2, 1},
       // Tokens are apart by blanks; a tab from a reference is no blank.
       {"<!DOCTYPE d [<!ELEMENT d EMPTY><!ATTLIST d a NMTOKENS #IMPLIED>]>\n<d a='x&#9;y'/>",
@@ -56,6 +60,8 @@ TEST(ValidityTable, NearMissesStayValid) {
            // Literal white space from an entity is white space.
            "<!DOCTYPE d [<!ELEMENT d (b)><!ELEMENT b EMPTY><!ENTITY e '&#32; '>]><d>&e;<b/></d>",
            "<!DOCTYPE d [<!ELEMENT d EMPTY><!ATTLIST d a NMTOKENS #IMPLIED>]><d a=' x\ty\n'/>",
+           "<!DOCTYPE d [<!ELEMENT d (#PCDATA | b)*><!ELEMENT b EMPTY>]><d>&#32;<b/></d>",
+           "<!DOCTYPE d [<!ELEMENT d (b)><!ELEMENT b (#PCDATA)>]><d>\n <b>&#32;</b>\n</d>",
            "<!DOCTYPE d [<!ELEMENT d (e)><!ELEMENT e EMPTY><!ATTLIST e a CDATA 'v'>]><d><e/></d>",
        }) {
     TConformanceRun read = RunStandardRead(document);

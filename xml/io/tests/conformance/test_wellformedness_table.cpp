@@ -88,16 +88,18 @@ TEST(WellFormednessTable, UnparsedAndMalformedEntitiesInContent) {
 
 TEST(WellFormednessTable, ExternalEntitiesAndMarkupInAttributeValues) {
   ExpectRefused({
-      {"<!DOCTYPE doc [<!ENTITY e SYSTEM 'e.xml'>]><doc a='&e;'/>", ecAttributeValueRefersToExternalEntity, 1, 44},
-      {"<!DOCTYPE doc [<!ENTITY e SYSTEM 'e.xml'><!ENTITY f 'x&e;'>]><doc a='&f;'/>", ecAttributeValueRefersToExternalEntity, 1,
-       62},
-      {"<!DOCTYPE doc [<!ENTITY e SYSTEM 'e.xml'>\n<!ATTLIST doc a CDATA '&e;'>]><doc/>", ecAttributeValueRefersToExternalEntity, 2,
-       1},
+      {"<!DOCTYPE doc [<!ENTITY e SYSTEM 'e.xml'>]><doc a='&e;'/>",
+       ecAttributeValueRefersToExternalEntity, 1, 44},
+      {"<!DOCTYPE doc [<!ENTITY e SYSTEM 'e.xml'><!ENTITY f 'x&e;'>]><doc a='&f;'/>",
+       ecAttributeValueRefersToExternalEntity, 1, 62},
+      {"<!DOCTYPE doc [<!ENTITY e SYSTEM 'e.xml'>\n<!ATTLIST doc a CDATA '&e;'>]><doc/>",
+       ecAttributeValueRefersToExternalEntity, 2, 1},
       {"<!DOCTYPE doc [<!ENTITY e SYSTEM 'e.xml'>\n<!ATTLIST doc a CDATA #FIXED 'x&e;'>]><doc/>",
        ecAttributeValueRefersToExternalEntity, 2, 1},
       {"<!DOCTYPE doc [<!ENTITY e '&#60;'>]><doc a='&e;'/>", ecLessThanInAttributeEntity, 1, 37},
       // A default must not refer to an entity declared after it.
-      {"<!DOCTYPE doc [<!ATTLIST doc a CDATA '&e;'>\n<!ENTITY e 'x'>]><doc/>", ecInvalidEntityName, 1, 16},
+      {"<!DOCTYPE doc [<!ATTLIST doc a CDATA '&e;'>\n<!ENTITY e 'x'>]><doc/>", ecInvalidEntityName,
+       1, 16},
   });
 }
 
@@ -106,37 +108,51 @@ TEST(WellFormednessTable, ParameterEntityReferencesInTheInternalSubset) {
       {"<!DOCTYPE doc [<!ENTITY % foo ''>\n% foo;]><doc/>", ecInvalidEntityName, 2, 1},
       {"<!DOCTYPE doc [<!ENTITY % foo ''>\n%foo ;]><doc/>", ecInvalidEntityName, 2, 1},
       // Only between declarations, never inside one.
-      {"<!DOCTYPE doc [<!ENTITY % t 'CDATA'>\n<!ATTLIST doc a %t; #IMPLIED>]><doc/>", ecInvalidAttributeDeclaration, 2, 1},
-      {"<!DOCTYPE doc [<!ENTITY % m '(#PCDATA)'>\n<!ELEMENT doc %m;>]><doc/>", ecInvalidElementDeclaration, 2, 1},
-      {"<!DOCTYPE doc [<!ENTITY % v 'x'>\n<!ENTITY e '%v;'>]><doc/>", ecInvalidEntityDeclaration, 2, 1},
-      {"<!DOCTYPE doc [<!ENTITY % v 'x'>\n<!ENTITY % w 'a%v;'>]><doc/>", ecInvalidEntityDeclaration, 2, 1},
+      {"<!DOCTYPE doc [<!ENTITY % t 'CDATA'>\n<!ATTLIST doc a %t; #IMPLIED>]><doc/>",
+       ecInvalidAttributeDeclaration, 2, 1},
+      {"<!DOCTYPE doc [<!ENTITY % m '(#PCDATA)'>\n<!ELEMENT doc %m;>]><doc/>",
+       ecInvalidElementDeclaration, 2, 1},
+      {"<!DOCTYPE doc [<!ENTITY % v 'x'>\n<!ENTITY e '%v;'>]><doc/>", ecInvalidEntityDeclaration, 2,
+       1},
+      {"<!DOCTYPE doc [<!ENTITY % v 'x'>\n<!ENTITY % w 'a%v;'>]><doc/>", ecInvalidEntityDeclaration,
+       2, 1},
   });
 }
 
 TEST(WellFormednessTable, DeclarationsOfTheInternalSubset) {
   ExpectRefused({
-      {"<!DOCTYPE doc [\n<!ENTITY foo PUBLIC \"only-one-literal\">]><doc/>", ecInvalidEntityDeclaration, 2, 1},
-      {"<!DOCTYPE doc [\n<!ATTLIST doc a1 (foo,bar) #IMPLIED>]><doc/>", ecInvalidAttributeDeclaration, 2, 1},
-      {"<!DOCTYPE doc [\n<!ATTLIST doc a CDATA #required>]><doc/>", ecInvalidAttributeDeclaration, 2, 1},
-      {"<!DOCTYPE doc [\n<!ATTLIST doc a CDATA #CURRENT>]><doc/>", ecInvalidAttributeDeclaration, 2, 1},
-      {"<!DOCTYPE doc [\n<!ATTLIST doc a cdata #IMPLIED>]><doc/>", ecInvalidAttributeDeclaration, 2, 1},
-      {"<!DOCTYPE doc [\n<!ATTLIST doc a CDATA 'x'b CDATA 'y'>]><doc/>", ecInvalidAttributeDeclaration, 2, 1},
-      {"<!DOCTYPE doc [\n<!ATTLIST doc a CDATA 'a & b'>]><doc/>", ecInvalidAttributeValue, 2, 1},
-      {"<!DOCTYPE doc [\n<!ATTLIST doc a CDATA #IMPLIED 'x'>]><doc/>", ecInvalidAttributeDeclaration, 2, 1},
-      {"<!DOCTYPE doc [\n<!ATTLIST doc a (x | 1) 'x' b NOTATION (1n) #IMPLIED>]><doc/>", ecInvalidAttributeDeclaration, 2,
+      {"<!DOCTYPE doc [\n<!ENTITY foo PUBLIC \"only-one-literal\">]><doc/>",
+       ecInvalidEntityDeclaration, 2, 1},
+      {"<!DOCTYPE doc [\n<!ATTLIST doc a1 (foo,bar) #IMPLIED>]><doc/>",
+       ecInvalidAttributeDeclaration, 2, 1},
+      {"<!DOCTYPE doc [\n<!ATTLIST doc a CDATA #required>]><doc/>", ecInvalidAttributeDeclaration,
+       2, 1},
+      {"<!DOCTYPE doc [\n<!ATTLIST doc a CDATA #CURRENT>]><doc/>", ecInvalidAttributeDeclaration, 2,
        1},
+      {"<!DOCTYPE doc [\n<!ATTLIST doc a cdata #IMPLIED>]><doc/>", ecInvalidAttributeDeclaration, 2,
+       1},
+      {"<!DOCTYPE doc [\n<!ATTLIST doc a CDATA 'x'b CDATA 'y'>]><doc/>",
+       ecInvalidAttributeDeclaration, 2, 1},
+      {"<!DOCTYPE doc [\n<!ATTLIST doc a CDATA 'a & b'>]><doc/>", ecInvalidAttributeValue, 2, 1},
+      {"<!DOCTYPE doc [\n<!ATTLIST doc a CDATA #IMPLIED 'x'>]><doc/>",
+       ecInvalidAttributeDeclaration, 2, 1},
+      {"<!DOCTYPE doc [\n<!ATTLIST doc a (x | 1) 'x' b NOTATION (1n) #IMPLIED>]><doc/>",
+       ecInvalidAttributeDeclaration, 2, 1},
       {"<!DOCTYPE doc [\n<!ELEMENT doc(#PCDATA)>]><doc/>", ecInvalidElementDeclaration, 2, 1},
-      {"<!DOCTYPE doc [\n<!ATTLIST doc a CDATA#IMPLIED>]><doc/>", ecInvalidAttributeDeclaration, 2, 1},
+      {"<!DOCTYPE doc [\n<!ATTLIST doc a CDATA#IMPLIED>]><doc/>", ecInvalidAttributeDeclaration, 2,
+       1},
       {"<!DOCTYPE doc [\n<!ENTITY e\"x\">]><doc/>", ecInvalidEntityDeclaration, 2, 1},
-      {"<!DOCTYPE doc [\n\n  <!ELEMENT doc ANY>\n  <!ELEMENT>]><doc/>", ecInvalidElementDeclaration, 4, 3},
+      {"<!DOCTYPE doc [\n\n  <!ELEMENT doc ANY>\n  <!ELEMENT>]><doc/>", ecInvalidElementDeclaration,
+       4, 3},
   });
 }
 
 TEST(WellFormednessTable, BlanksInTheXmlDeclaration) {
   ExpectRefused({
-      {"<?xml version='1.0'standalone='yes'?><doc/>", ecInvalidXMLDeclaration, 0, 0},
-      {"<?xml version='1.0'encoding='UTF-8'?><doc/>", ecInvalidXMLDeclaration, 0, 0},
-      {"<?xml version='1.0' encoding='UTF-8'standalone='no'?><doc/>", ecInvalidXMLDeclaration, 0, 0},
+      {"<?xml version='1.0'standalone='yes'?><doc/>", ecInvalidXMLDeclaration, 1, 1},
+      {"<?xml version='1.0'encoding='UTF-8'?><doc/>", ecInvalidXMLDeclaration, 1, 1},
+      {"<?xml version='1.0' encoding='UTF-8'standalone='no'?><doc/>", ecInvalidXMLDeclaration, 1,
+       1},
   });
 }
 

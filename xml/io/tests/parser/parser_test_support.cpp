@@ -8,6 +8,10 @@ namespace parser_test {
 
 namespace {
 
+// GCC 12 sees an overlap in the inlined string concatenation below in a
+// Release build; there is none (a -Wrestrict false positive).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 std::string Attributes(TdomNameValueList* list) {
   std::string s;
   for (int i = 0; list && i < list->Count(); ++i) {
@@ -15,6 +19,7 @@ std::string Attributes(TdomNameValueList* list) {
   }
   return s;
 }
+#pragma GCC diagnostic pop
 
 }  // namespace
 

@@ -140,6 +140,10 @@ TEST_P(WellFormednessChars, TextHoldsOnlyXmlCharacters) {
   EXPECT_EQ(TXmlWFTestContentHandler::CheckAttributeValue(c.text), c.allowed ? 0 : 41);
 }
 
+// GCC 12 sees an overlap in the inlined string concatenation below in a
+// Release build; there is none (a -Wrestrict false positive).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 INSTANTIATE_TEST_SUITE_P(
     Chars, WellFormednessChars,
     testing::Values(TCharsCase{u"plain text\t\n\r", true},
@@ -148,5 +152,6 @@ INSTANTIATE_TEST_SUITE_P(
                     TCharsCase{u"a\u001Fb", false}, TCharsCase{u"a\uFFFEb", false},
                     TCharsCase{u"a\uFFFF", false}, TCharsCase{std::u16string(1, u'\xD800'), false},
                     TCharsCase{u"x" + std::u16string(1, u'\xDC00') + u"y", false}));
+#pragma GCC diagnostic pop
 
 }  // namespace
