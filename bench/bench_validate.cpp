@@ -6,12 +6,11 @@
 
 #include <malloc.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <new>
+#include <fstream>
 #include <string>
 
 #include "base/stream.h"
@@ -26,64 +25,29 @@
 
 #ifdef VEK_HAVE_LIBXML2
 #include <libxml/parser.h>
-#include <libxml/xmlmemory.h>
 #endif
 
-// Every heap block of this process is counted, ours through operator new and
-// libxml2's through its allocation hooks, so the peak of one read is the
-// most bytes alive at once while it ran.
-namespace heap {
-std::atomic<long long> live{0};
-std::atomic<long long> peak{0};
-inline void Add(void* p) {
-  if (!p) return;
-  long long now = live += static_cast<long long>(malloc_usable_size(p));
-  long long seen = peak.load(std::memory_order_relaxed);
-  while (now > seen && !peak.compare_exchange_weak(seen, now)) {
-  }
+// The peak of one read is the growth of the process's resident set above
+// what it held before: the high-water mark is put back to the current size
+// (after the heap has given back what it could) and read again afterwards,
+// the same way for both readers.
+namespace resident {
+long long Kilobytes(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  const std::size_t n = std::strlen(field);
+  while (std::getline(status, line))
+    if (line.compare(0, n, field) == 0) return std::atoll(line.c_str() + n);
+  return 0;
 }
-inline void Remove(void* p) {
-  if (p) live -= static_cast<long long>(malloc_usable_size(p));
+// Answers the resident bytes now, with the high-water mark set to them.
+long long Begin() {
+  malloc_trim(0);
+  std::ofstream("/proc/self/clear_refs") << "5";
+  return Kilobytes("VmRSS:") * 1024;
 }
-// Starts a measurement at what is alive now.
-inline long long Begin() {
-  peak = live.load();
-  return live.load();
-}
-}  // namespace heap
-
-// Out of line, so the compiler does not pair the inlined malloc and free
-// across the replaced operators and warn of a mismatch.
-[[gnu::noinline]] void* CountedNew(std::size_t size) {
-  void* p = std::malloc(size ? size : 1);
-  if (!p) throw std::bad_alloc();
-  heap::Add(p);
-  return p;
-}
-[[gnu::noinline]] void CountedDelete(void* p) noexcept {
-  heap::Remove(p);
-  std::free(p);
-}
-
-void* operator new(std::size_t size) { return CountedNew(size); }
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { CountedDelete(p); }
-void operator delete[](void* p) noexcept { operator delete(p); }
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
-void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
-// The node arena's large pages are aligned.
-void* operator new(std::size_t size, std::align_val_t align) {
-  const auto a = static_cast<std::size_t>(align);
-  void* p = std::aligned_alloc(a, (size + a - 1) / a * a);
-  if (!p) throw std::bad_alloc();
-  heap::Add(p);
-  return p;
-}
-void* operator new[](std::size_t size, std::align_val_t align) { return operator new(size, align); }
-void operator delete(void* p, std::align_val_t) noexcept { CountedDelete(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { CountedDelete(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { CountedDelete(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { CountedDelete(p); }
+long long Peak() { return Kilobytes("VmHWM:") * 1024; }
+}  // namespace resident
 
 namespace {
 
@@ -276,9 +240,9 @@ BENCHMARK(BM_VekRebuildWithNamespaces)->Unit(benchmark::kMillisecond);
 // The peak bytes of one read over its input's bytes.
 template <class Read>
 double PeakPerByte(const std::string& text, Read read) {
-  const long long before = heap::Begin();
+  const long long before = resident::Begin();
   read(text);
-  return static_cast<double>(heap::peak.load() - before) / static_cast<double>(text.size());
+  return static_cast<double>(resident::Peak() - before) / static_cast<double>(text.size());
 }
 
 // A paragraph of 500,000 predefined references beside the same paragraph of
@@ -314,33 +278,6 @@ void Libxml2ValidatingParse(const std::string& text = Document()) {
   xmlFreeDoc(doc);
 }
 
-// libxml2's blocks, counted as ours are.
-void* CountedMalloc(size_t size) {
-  void* p = std::malloc(size);
-  heap::Add(p);
-  return p;
-}
-void CountedFree(void* p) {
-  heap::Remove(p);
-  std::free(p);
-}
-void* CountedRealloc(void* p, size_t size) {
-  const long long old = p ? static_cast<long long>(malloc_usable_size(p)) : 0;
-  void* q = std::realloc(p, size);
-  if (!q && size) return nullptr;
-  heap::live -= old;
-  heap::Add(q);
-  return q;
-}
-char* CountedStrdup(const char* s) {
-  const size_t n = std::strlen(s) + 1;
-  auto* p = static_cast<char*>(CountedMalloc(n));
-  if (p) std::memcpy(p, s, n);
-  return p;
-}
-const bool kLibxml2Counted =
-    xmlMemSetup(CountedFree, CountedMalloc, CountedRealloc, CountedStrdup) == 0;
-
 void BM_Libxml2ValidatingParse(benchmark::State& state) {
   for (auto _ : state) Libxml2ValidatingParse();
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Document().size()));
@@ -349,7 +286,7 @@ BENCHMARK(BM_Libxml2ValidatingParse)->Unit(benchmark::kMillisecond);
 
 // Both reads in turn on a document of state.range(0) MB (0: the 6 MB one);
 // "ratio" is our time over libxml2's (below 1 is faster), the peaks are heap
-// bytes per input byte.
+// resident bytes per input byte.
 void BM_RatioWholeReadToLibxml2(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   const std::string& text =
@@ -373,8 +310,7 @@ void BM_RatioWholeReadToLibxml2(benchmark::State& state) {
   state.counters["vek_peak_per_byte"] =
       PeakPerByte(text, [](const std::string& t) { VekWholeRead(t); });
   state.counters["libxml2_peak_per_byte"] =
-      kLibxml2Counted ? PeakPerByte(text, [](const std::string& t) { Libxml2ValidatingParse(t); })
-                      : 0;
+      PeakPerByte(text, [](const std::string& t) { Libxml2ValidatingParse(t); });
 }
 BENCHMARK(BM_RatioWholeReadToLibxml2)
     ->Arg(0)

@@ -6,6 +6,9 @@
 
 #if __has_include(<sys/mman.h>)
 #include <sys/mman.h>
+#define VEK_ARENA_MAPS_PAGES 1
+#else
+#define VEK_ARENA_MAPS_PAGES 0
 #endif
 
 // Under AddressSanitizer the memory no node occupies is poisoned, so a freed
@@ -37,11 +40,7 @@ void* TdomNodeArena::allocate(size_t size) {
     FPages.reserve(FPages.size() + 1);
     std::byte* page;
     if (large) {
-      page = static_cast<std::byte*>(
-          ::operator new[](pageSize, std::align_val_t{kLargePageSize}));
-#if defined(MADV_HUGEPAGE)
-      madvise(page, pageSize, MADV_HUGEPAGE);
-#endif
+      page = allocateLargePage();
     } else {
       page = new std::byte[pageSize];
     }
@@ -78,11 +77,41 @@ bool TdomNodeArena::isFree(const std::byte* p, size_t& size) {
   return true;
 }
 
+// Large pages are mapped on their own, aligned to their size so that the
+// system can back each with one huge page. Through the general heap they
+// would stay in it, and giving them back would make it sort all its small
+// free blocks at once.
+std::byte* TdomNodeArena::allocateLargePage() {
+#if VEK_ARENA_MAPS_PAGES
+  void* mapped = mmap(nullptr, 2 * kLargePageSize, PROT_READ | PROT_WRITE,
+                      MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) throw std::bad_alloc();
+  auto* begin = static_cast<std::byte*>(mapped);
+  const auto address = reinterpret_cast<std::uintptr_t>(begin);
+  auto* page = begin + ((kLargePageSize - address % kLargePageSize) % kLargePageSize);
+  if (page > begin) munmap(begin, static_cast<size_t>(page - begin));
+  std::byte* end = begin + 2 * kLargePageSize;
+  if (end > page + kLargePageSize)
+    munmap(page + kLargePageSize, static_cast<size_t>(end - (page + kLargePageSize)));
+#if defined(MADV_HUGEPAGE)
+  madvise(page, kLargePageSize, MADV_HUGEPAGE);
+#endif
+  return page;
+#else
+  return static_cast<std::byte*>(::operator new[](kLargePageSize, std::align_val_t{kLargePageSize}));
+#endif
+}
+
 void TdomNodeArena::freePage(const TPage& page) {
-  if (page.size == kLargePageSize)
-    ::operator delete[](page.start, std::align_val_t{kLargePageSize});
-  else
+  if (page.size != kLargePageSize) {
     delete[] page.start;
+    return;
+  }
+#if VEK_ARENA_MAPS_PAGES
+  munmap(page.start, kLargePageSize);
+#else
+  ::operator delete[](page.start, std::align_val_t{kLargePageSize});
+#endif
 }
 
 void TdomNodeArena::releaseAll() {

@@ -41,9 +41,8 @@ class TdomNodeArena {
 
  private:
   // A small document takes small pages; once it has grown past
-  // kSmallPages of them, a large one takes large pages, which the system may
-  // back with huge pages: far fewer page faults, and blocks too large for
-  // the general heap to mix with its small ones.
+  // kSmallPages of them, it takes large pages, which the system may back
+  // with huge pages: far fewer page faults.
   static constexpr size_t kPageSize = 64 * 1024;
   static constexpr size_t kLargePageSize = 2 * 1024 * 1024;
   static constexpr size_t kSmallPages = 16;
@@ -51,6 +50,7 @@ class TdomNodeArena {
     std::byte* start;
     size_t size;
   };
+  static std::byte* allocateLargePage();
   static void freePage(const TPage& page);
   static constexpr std::uintptr_t kFreeMark = 1;
   struct FreeItem {
