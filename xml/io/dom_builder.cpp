@@ -298,7 +298,10 @@ bool TXmlDocBuilder::EntityRef(TXmlCustomReader* sender, TdomLocator* locator,
     return ReportError(sender, ecInvalidEntityName, locator, name);
   if (FReferenceNode) {
     char16_t predefined = PredefinedEntityChar(name);
-    if (FKeepEntityRefs || !predefined) {
+    const bool asText =
+        predefined && (!FKeepEntityRefs ||
+                       (FPredefinedRefsAsText && !AtDocumentLevel(FReferenceNode)));
+    if (!asText) {
       try {
         go = AppendNew(sender, locator, OwnerOf(FReferenceNode)->createEntityReference(name), 47,
                        name);

@@ -29,6 +29,12 @@ class TXmlDocBuilder : public TXmlCustomContentHandler {
   void SetKeepComments(bool value) { FKeepComments = value; }
   bool KeepEntityRefs() const { return FKeepEntityRefs; }
   void SetKeepEntityRefs(bool value) { FKeepEntityRefs = value; }
+  // With KeepEntityRefs, a reference to one of the five predefined entities
+  // inside an element still becomes its character, joined to the text around
+  // it: what expansion would make of it where no declaration redefines it,
+  // without a node for each reference.
+  bool PredefinedRefsAsText() const { return FPredefinedRefsAsText; }
+  void SetPredefinedRefsAsText(bool value) { FPredefinedRefsAsText = value; }
 
   // The first name of an entity or notation declared in subset that holds a
   // colon, which the namespace tree refuses; empty when there is none.
@@ -82,6 +88,7 @@ class TXmlDocBuilder : public TXmlCustomContentHandler {
   bool FKeepCDATASections = true;
   bool FKeepComments = true;
   bool FKeepEntityRefs = true;
+  bool FPredefinedRefsAsText = false;
   void PushPrefix(const std::u16string& prefix, const std::u16string& uri);
   void PopPrefix();
   void ClearPrefixes();

@@ -14,7 +14,7 @@
 #include "xml/core/locator.h"
 #include "xml/io/xml_handler.h"
 #include "xml/core/namespaces.h"
-#include "xml/core/xml_names.h"
+#include "xml/core/xml_chars.h"
 #include "xml/dom/named_node_map.h"
 #include "xml/io/xml_to_dom_parser.h"
 #include "xml/core/xml_names.h"
@@ -32,7 +32,10 @@ namespace {
 // attribute's owner, the element around a text) instead of none.
 class TElementPositions : public TXmlCustomHandler {
  public:
-  explicit TElementPositions(const TXmlDocBuilder& builder) : FBuilder(builder) {}
+  // With predefinedRefsAsText, references to the predefined entities are
+  // built as text once the subset is known not to redeclare any of them.
+  explicit TElementPositions(TXmlDocBuilder& builder, bool predefinedRefsAsText = false)
+      : FBuilder(builder), FPredefinedRefsAsText(predefinedRefsAsText) {}
 
   // Follows the builder, which has made the element by now.
   bool StartElement(TXmlCustomReader*, TdomLocator* locator, std::u16string&,
@@ -47,8 +50,9 @@ class TElementPositions : public TXmlCustomHandler {
   // The document type declaration, for records about the subset's
   // declarations that only a later step finds.
   bool Doctype(TXmlCustomReader* sender, TdomLocator* locator, std::u16string&, std::u16string&,
-               std::u16string&, std::u16string&) override {
+               std::u16string&, std::u16string& data) override {
     if (sender) FHasSubsetStart = sender->InternalSubsetStart(FSubsetLine, FSubsetColumn);
+    if (FPredefinedRefsAsText) FBuilder.SetPredefinedRefsAsText(!MayRedeclarePredefined(data));
     if (TdomNode* document = FBuilder.ReferenceNode(); document && document->lastChild()) {
       FElements.push_back({document->lastChild(), locator->StartLine(), locator->StartColumn(),
                            locator->EndLine(), locator->EndColumn()});
@@ -124,7 +128,31 @@ class TElementPositions : public TXmlCustomHandler {
     return nullptr;
   }
 
-  const TXmlDocBuilder& FBuilder;
+  // Whether subset may declare one of the five predefined entities, whose
+  // references then expand to what the declaration says. Cautious: a
+  // parameter-entity reference anywhere may hide a declaration.
+  static bool MayRedeclarePredefined(std::u16string_view subset) {
+    for (std::size_t i = subset.find(u'%'); i != std::u16string_view::npos;
+         i = subset.find(u'%', i + 1))
+      if (i + 1 < subset.size() && !CharIsSpace(subset[i + 1])) return true;
+    constexpr std::u16string_view kKeyword = u"<!ENTITY";
+    for (std::size_t i = subset.find(kKeyword); i != std::u16string_view::npos;
+         i = subset.find(kKeyword, i + 1)) {
+      std::size_t start = i + kKeyword.size();
+      while (start < subset.size() && CharIsSpace(subset[start])) ++start;
+      std::size_t end = start;
+      while (end < subset.size() && !CharIsSpace(subset[end]) && subset[end] != u'"' &&
+             subset[end] != u'\'' && subset[end] != u'>')
+        ++end;
+      const std::u16string_view name = subset.substr(start, end - start);
+      if (name == u"lt" || name == u"gt" || name == u"amp" || name == u"apos" || name == u"quot")
+        return true;
+    }
+    return false;
+  }
+
+  TXmlDocBuilder& FBuilder;
+  const bool FPredefinedRefsAsText;
   // In blocks: one entry per element of a large file, never moved or
   // doubled as it grows.
   std::deque<TEntry> FElements;
@@ -473,7 +501,8 @@ template <class Parse>
 TdomDocument* readValidDocument(TDomImplementation& impl, Parse parse) {
   TXmlToDomParser parser;
   parser.SetDOMImpl(&impl);
-  TElementPositions positions(parser.DocBuilder());
+  // Validation expands every reference; a predefined one needs no node.
+  TElementPositions positions(parser.DocBuilder(), true);
   parser.DocBuilder().SetNextHandler(&positions);
   TErrorCounter errors(impl, &positions);
   TdomDocument* parsed = nullptr;

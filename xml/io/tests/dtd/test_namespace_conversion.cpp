@@ -172,6 +172,27 @@ TEST(NamespaceConversion, ValidTreesComeOutAsTheCopyMakesThem) {
   }
 }
 
+// References to the predefined entities are built as text where validation
+// would expand them that way; the records and the tree stay the copy's.
+TEST(NamespaceConversion, PredefinedReferencesComeOutAsExpanded) {
+  const std::string declared = "<!DOCTYPE r [<!ELEMENT r (#PCDATA | e | k)*><!ELEMENT e EMPTY>"
+                               "<!ELEMENT k (e)*>";
+  const std::vector<std::pair<std::string, bool>> texts = {
+      {declared + "]><r>a&amp;b&lt;&gt;&apos;&quot;c<e/>&amp;</r>", true},
+      // In an EMPTY element and in element content they are still content.
+      {declared + "]><r><e>&amp;</e></r>", false},
+      {declared + "]><r><k>&lt;</k></r>", false},
+      // A subset that declares one of them keeps every reference a node.
+      {declared + "<!ENTITY amp \"&#38;#38;\">]><r>a&amp;b</r>", true},
+      {declared + "<!ENTITY lt \"&#38;#60;\">]><r>a&lt;b<e/></r>", true},
+      {declared + "<!ENTITY % p \"\">%p;]><r>a&amp;b</r>", true},
+  };
+  for (const auto& [text, valid] : texts) {
+    SCOPED_TRACE(text);
+    ExpectSameRead(text, valid);
+  }
+}
+
 TEST(NamespaceConversion, ConvertedDocumentAnswersTheNamespaceFamily) {
   TDomImplementation impl;
   TRead read = StandardRead(
