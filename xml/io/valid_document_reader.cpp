@@ -469,14 +469,15 @@ bool checkWhiteSpaceByReference(TdomDocument& parsed, const TElementPositions& p
 
 // Steps 2 to 4 on a freshly parsed document, which is freed in every case.
 TdomDocument* validateAndRebuild(TDomImplementation& impl, TdomDocument* parsed,
-                                 const TErrorCounter& errors, const TElementPositions& positions) {
+                                 const TErrorCounter& errors, const TElementPositions& positions,
+                                 bool inPlace) {
   TdomDocument* result = nullptr;
   try {
     bool valid = prepareSchemaInPlace(impl, *parsed, positions, false) &&
                  parsed->validateDocument(rmExpand);
     if (!checkWhiteSpaceByReference(*parsed, positions)) valid = false;
     valid = valid && errors.count() == 0;
-    if (valid && TInPlaceNamespaces(*parsed).Run()) {
+    if (valid && inPlace && TInPlaceNamespaces(*parsed).Run()) {
       impl.freeOrphanedASModels();
       return parsed;
     }
@@ -497,12 +498,14 @@ TdomDocument* validateAndRebuild(TDomImplementation& impl, TdomDocument* parsed,
 namespace {
 
 // The whole read, with parse doing step 1 on the parser it is given.
+// inPlace: the short ways (predefined references as text, the tree turned
+// namespace-aware in place) where they apply; else every step as written.
 template <class Parse>
-TdomDocument* readValidDocument(TDomImplementation& impl, Parse parse) {
+TdomDocument* readValidDocument(TDomImplementation& impl, Parse parse, bool inPlace = true) {
   TXmlToDomParser parser;
   parser.SetDOMImpl(&impl);
   // Validation expands every reference; a predefined one needs no node.
-  TElementPositions positions(parser.DocBuilder(), true);
+  TElementPositions positions(parser.DocBuilder(), inPlace);
   parser.DocBuilder().SetNextHandler(&positions);
   TErrorCounter errors(impl, &positions);
   TdomDocument* parsed = nullptr;
@@ -511,7 +514,7 @@ TdomDocument* readValidDocument(TDomImplementation& impl, Parse parse) {
   } catch (const Exception&) {
     return nullptr;
   }
-  return validateAndRebuild(impl, parsed, errors, positions);
+  return validateAndRebuild(impl, parsed, errors, positions, inPlace);
 }
 
 }  // namespace
@@ -599,4 +602,16 @@ TdomDocument* domReadValidDocument(TDomImplementation& impl, TStream& stream,
     parsed->setSystemId(systemId);
     return parsed;
   });
+}
+
+TdomDocument* domReadValidDocumentByCopy(TDomImplementation& impl, TStream& stream,
+                                         const std::u16string& systemId) {
+  return readValidDocument(
+      impl,
+      [&](TXmlToDomParser& parser) {
+        TdomDocument* parsed = parser.StreamToDocument(&stream);
+        parsed->setSystemId(systemId);
+        return parsed;
+      },
+      false);
 }

@@ -16,49 +16,44 @@
 #include "xml/dom/element.h"
 #include "xml/dom/named_node_map.h"
 #include "xml/io/valid_document_reader.h"
-#include "xml/io/xml_to_dom_parser.h"
+#include "xml/core/locator.h"
 #include "xml/schema/as_model.h"
 
 namespace {
 
 struct TRead {
   TdomDocument* document = nullptr;
-  std::vector<int> codes;
+  // Code, place and text of each record.
+  std::vector<std::string> records;
 };
 
-void Collect(TDomImplementation& impl, std::vector<int>& codes) {
-  impl.OnError = [&codes](TDomImplementation*, TdomError* error, bool&) {
-    codes.push_back(error->Code());
+void Collect(TDomImplementation& impl, std::vector<std::string>& records) {
+  impl.OnError = [&records](TDomImplementation*, TdomError* error, bool&) {
+    const TdomLocator& at = error->Location();
+    records.push_back(std::to_string(error->Code()) + " " + std::to_string(at.StartLine()) + ":" +
+                      std::to_string(at.StartColumn()) + "-" + std::to_string(at.EndLine()) + ":" +
+                      std::to_string(at.EndColumn()) + " " +
+                      std::string(error->RelatedText().begin(), error->RelatedText().end()));
   };
 }
 
-TRead StandardRead(TDomImplementation& impl, const std::string& text) {
-  TRead read;
-  Collect(impl, read.codes);
+template <class ReadFn>
+TRead Read(TDomImplementation& impl, const std::string& text, ReadFn read) {
+  TRead result;
+  Collect(impl, result.records);
   TStringStream stream(text);
-  read.document = domReadValidDocument(impl, stream, u"file:///t.xml");
-  return read;
+  result.document = read(impl, stream, u"file:///t.xml");
+  return result;
 }
 
-// The steps one by one, the last one the copy.
+TRead StandardRead(TDomImplementation& impl, const std::string& text) {
+  return Read(impl, text, [](TDomImplementation& i, TStream& s, const std::u16string& id) {
+    return domReadValidDocument(i, s, id);
+  });
+}
+
 TRead CopyRead(TDomImplementation& impl, const std::string& text) {
-  TRead read;
-  Collect(impl, read.codes);
-  TXmlToDomParser parser;
-  parser.SetDOMImpl(&impl);
-  TStringStream stream(text);
-  TdomDocument* plain = nullptr;
-  try {
-    plain = parser.StreamToDocument(&stream);
-  } catch (const Exception&) {
-    return read;
-  }
-  plain->setSystemId(u"file:///t.xml");
-  if (plain->prepareSchema() && plain->validateDocument(rmExpand) && read.codes.empty())
-    read.document = domRebuildWithNamespaces(impl, plain);
-  impl.freeDocument(plain);
-  impl.freeOrphanedASModels();
-  return read;
+  return Read(impl, text, domReadValidDocumentByCopy);
 }
 
 void ExpectSameNode(const TdomNode* a, const TdomNode* b) {
@@ -102,7 +97,7 @@ void ExpectSameRead(const std::string& text, bool valid) {
   TDomImplementation standardImpl, copyImpl;
   TRead standard = StandardRead(standardImpl, text);
   TRead copy = CopyRead(copyImpl, text);
-  EXPECT_EQ(standard.codes, copy.codes);
+  EXPECT_EQ(standard.records, copy.records);
   ASSERT_EQ(standard.document != nullptr, valid);
   ASSERT_EQ(copy.document != nullptr, valid);
   EXPECT_EQ(standardImpl.documents()->length(), copyImpl.documents()->length());
