@@ -7,10 +7,10 @@
 
 #include "base/stream.h"
 #include "unicode/codecs.h"
-#include "xml/dom/document.h"
-#include "xml/core/dom_exception.h"
-#include "xml/dom/dom_implementation.h"
 #include "xml/core/dom_error.h"
+#include "xml/core/dom_exception.h"
+#include "xml/dom/document.h"
+#include "xml/dom/dom_implementation.h"
 #include "xml/io/dom_to_xml_parser.h"
 #include "xml/io/standard_read.h"
 #include "xml/io/valid_document_reader.h"

@@ -5,14 +5,14 @@
 
 #include "base/exception.h"
 #include "xml/core/error_codes.h"
+#include "xml/core/locator.h"
+#include "xml/core/name_value_list.h"
+#include "xml/core/namespaces.h"
+#include "xml/core/xml_names.h"
 #include "xml/dom/character_data.h"
 #include "xml/dom/document.h"
 #include "xml/dom/document_type.h"
 #include "xml/dom/element.h"
-#include "xml/core/name_value_list.h"
-#include "xml/core/namespaces.h"
-#include "xml/core/xml_names.h"
-#include "xml/core/locator.h"
 
 namespace {
 
@@ -122,7 +122,8 @@ bool TXmlDocBuilder::SkippedEntity(TXmlCustomReader* sender, const TdomLocator* 
   return TXmlStandardHandler::SkippedEntity(sender, locator, name);
 }
 
-bool TXmlDocBuilder::PCDATA(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& data) {
+bool TXmlDocBuilder::PCDATA(TXmlCustomReader* sender, const TdomLocator* locator,
+                            std::u16string& data) {
   if (OnPCDATA) OnPCDATA(sender, locator, data);
   bool go = true;
   if (FReferenceNode) {
@@ -136,7 +137,8 @@ bool TXmlDocBuilder::PCDATA(TXmlCustomReader* sender, const TdomLocator* locator
   return NextHandler() ? NextHandler()->PCDATA(sender, locator, data) : true;
 }
 
-bool TXmlDocBuilder::CDATA(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& data) {
+bool TXmlDocBuilder::CDATA(TXmlCustomReader* sender, const TdomLocator* locator,
+                           std::u16string& data) {
   if (OnCDATA) OnCDATA(sender, locator, data);
   bool go = true;
   if (FReferenceNode) {
@@ -157,7 +159,8 @@ bool TXmlDocBuilder::CDATA(TXmlCustomReader* sender, const TdomLocator* locator,
   return NextHandler() ? NextHandler()->CDATA(sender, locator, data) : true;
 }
 
-bool TXmlDocBuilder::Comment(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& data) {
+bool TXmlDocBuilder::Comment(TXmlCustomReader* sender, const TdomLocator* locator,
+                             std::u16string& data) {
   if (OnComment) OnComment(sender, locator, data);
   bool go = true;
   if (FReferenceNode && FKeepComments) {
@@ -187,8 +190,9 @@ bool TXmlDocBuilder::ProcessingInstruction(TXmlCustomReader* sender, const TdomL
   return NextHandler() ? NextHandler()->ProcessingInstruction(sender, locator, targ, data) : true;
 }
 
-bool TXmlDocBuilder::Doctype(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& name,
-                             std::u16string& pubId, std::u16string& sysId, std::u16string& data) {
+bool TXmlDocBuilder::Doctype(TXmlCustomReader* sender, const TdomLocator* locator,
+                             std::u16string& name, std::u16string& pubId, std::u16string& sysId,
+                             std::u16string& data) {
   if (OnDoctype) OnDoctype(sender, locator, name, pubId, sysId, data);
   bool go = true;
   if (FReferenceNode) {
@@ -300,9 +304,11 @@ bool QNamePrefixView(std::u16string_view name, std::u16string_view& prefix) {
 }  // namespace
 
 bool TXmlDocBuilder::StartElementNS(TXmlCustomReader* sender, const TdomLocator* locator,
-                                    const std::u16string& tagName, const TdomNameValueList* attributes) {
+                                    const std::u16string& tagName,
+                                    const TdomNameValueList* attributes) {
   std::u16string_view prefix;
-  if (!QNamePrefixView(tagName, prefix)) return ReportError(sender, ecInvalidQualifiedName, locator, tagName);
+  if (!QNamePrefixView(tagName, prefix))
+    return ReportError(sender, ecInvalidQualifiedName, locator, tagName);
   const std::u16string* uri = LookupPrefix(prefix);
   if (!uri) {
     // The xml prefix is bound by definition and needs no declaration.

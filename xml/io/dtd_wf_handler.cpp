@@ -70,12 +70,14 @@ bool TXmlWFTestDTDHandler::EndExtDtd(TXmlCustomReader* sender, const TdomLocator
   return go && (!NextHandler() || NextHandler()->EndExtDtd(sender, locator));
 }
 
-bool TXmlWFTestDTDHandler::StartAttListDeclaration(TXmlCustomReader* sender, const TdomLocator* locator,
+bool TXmlWFTestDTDHandler::StartAttListDeclaration(TXmlCustomReader* sender,
+                                                   const TdomLocator* locator,
                                                    std::u16string& name) {
   if (OnStartAttListDeclaration) OnStartAttListDeclaration(sender, locator, name);
   RequireOpenSubset();
   bool go = true;
-  if (FInAttList || !MatchesName(name)) go = ReportError(sender, ecInvalidAttributeDeclaration, locator, name);
+  if (FInAttList || !MatchesName(name))
+    go = ReportError(sender, ecInvalidAttributeDeclaration, locator, name);
   FInAttList = true;
   return go && (!NextHandler() || NextHandler()->StartAttListDeclaration(sender, locator, name));
 }
@@ -88,13 +90,15 @@ bool TXmlWFTestDTDHandler::AttributeDefinition(TXmlCustomReader* sender, const T
     OnAttributeDefinition(sender, locator, name, attType, bracket, defaultDecl, attValue);
   RequireOpenSubset();
   bool go = true;
-  if (!FInAttList || !MatchesName(name)) go = ReportError(sender, ecInvalidAttributeDeclaration, locator, name);
+  if (!FInAttList || !MatchesName(name))
+    go = ReportError(sender, ecInvalidAttributeDeclaration, locator, name);
   return go &&
          (!NextHandler() || NextHandler()->AttributeDefinition(sender, locator, name, attType,
                                                                bracket, defaultDecl, attValue));
 }
 
-bool TXmlWFTestDTDHandler::EndAttListDeclaration(TXmlCustomReader* sender, const TdomLocator* locator) {
+bool TXmlWFTestDTDHandler::EndAttListDeclaration(TXmlCustomReader* sender,
+                                                 const TdomLocator* locator) {
   if (OnEndAttListDeclaration) OnEndAttListDeclaration(sender, locator);
   RequireOpenSubset();
   bool go = true;
@@ -116,7 +120,8 @@ bool TXmlWFTestDTDHandler::DtdComment(TXmlCustomReader* sender, const TdomLocato
   return go && (!NextHandler() || NextHandler()->DtdComment(sender, locator, data));
 }
 
-bool TXmlWFTestDTDHandler::DtdProcessingInstruction(TXmlCustomReader* sender, const TdomLocator* locator,
+bool TXmlWFTestDTDHandler::DtdProcessingInstruction(TXmlCustomReader* sender,
+                                                    const TdomLocator* locator,
                                                     std::u16string& targ, std::u16string& data) {
   if (OnDtdProcessingInstruction) OnDtdProcessingInstruction(sender, locator, targ, data);
   RequireOpenSubset();
@@ -130,12 +135,14 @@ bool TXmlWFTestDTDHandler::DtdProcessingInstruction(TXmlCustomReader* sender, co
          (!NextHandler() || NextHandler()->DtdProcessingInstruction(sender, locator, targ, data));
 }
 
-bool TXmlWFTestDTDHandler::ElementTypeDeclaration(TXmlCustomReader* sender, const TdomLocator* locator,
-                                                  std::u16string& name, std::u16string& data) {
+bool TXmlWFTestDTDHandler::ElementTypeDeclaration(TXmlCustomReader* sender,
+                                                  const TdomLocator* locator, std::u16string& name,
+                                                  std::u16string& data) {
   if (OnElementTypeDeclaration) OnElementTypeDeclaration(sender, locator, name, data);
   RequireOpenSubset();
   bool go = NotInAttList(sender, locator, name);
-  if (go && !MatchesName(name)) go = ReportError(sender, ecInvalidElementDeclaration, locator, name);
+  if (go && !MatchesName(name))
+    go = ReportError(sender, ecInvalidElementDeclaration, locator, name);
   return go &&
          (!NextHandler() || NextHandler()->ElementTypeDeclaration(sender, locator, name, data));
 }
@@ -154,11 +161,9 @@ bool TXmlWFTestDTDHandler::EntityDeclaration(TXmlCustomReader* sender, const Tdo
                                       sender, locator, name, entityValue, pubId, sysId, notaName));
 }
 
-bool TXmlWFTestDTDHandler::ParameterEntityDeclaration(TXmlCustomReader* sender,
-                                                      const TdomLocator* locator, std::u16string& name,
-                                                      std::u16string& entityValue,
-                                                      std::u16string& pubId,
-                                                      std::u16string& sysId) {
+bool TXmlWFTestDTDHandler::ParameterEntityDeclaration(
+    TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& name,
+    std::u16string& entityValue, std::u16string& pubId, std::u16string& sysId) {
   if (OnParameterEntityDeclaration)
     OnParameterEntityDeclaration(sender, locator, name, entityValue, pubId, sysId);
   RequireOpenSubset();

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "base/stream.h"
+#include "xml/core/dom_error.h"
+#include "xml/core/locator.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/io/dom_builder.h"
-#include "xml/core/dom_error.h"
 #include "xml/io/dom_reader.h"
-#include "xml/core/locator.h"
 #include "xml/io/xml_handler.h"
 #include "xml/io/xml_to_dom_parser.h"
 
@@ -127,7 +127,8 @@ TdomDocument* validateAndRebuild(TDomImplementation& impl, TdomDocument* parsed,
                                  const TErrorCounter& errors) {
   TdomDocument* result = nullptr;
   try {
-    bool valid = parsed->prepareSchema() && parsed->validateDocument(rmExpand) && errors.count() == 0;
+    bool valid =
+        parsed->prepareSchema() && parsed->validateDocument(rmExpand) && errors.count() == 0;
     if (valid) {
       result = domRebuildWithNamespaces(impl, parsed);
       if (result && errors.count() != 0) impl.freeDocument(result);

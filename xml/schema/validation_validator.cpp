@@ -3,17 +3,17 @@
 #include <algorithm>
 
 #include "xml/core/error_codes.h"
-#include "xml/schema/as_model.h"
+#include "xml/core/wide_string_list.h"
+#include "xml/core/xml_names.h"
 #include "xml/dom/attr.h"
 #include "xml/dom/character_data.h"
 #include "xml/dom/document.h"
 #include "xml/dom/document_type.h"
 #include "xml/dom/element.h"
 #include "xml/dom/named_node_map.h"
+#include "xml/schema/as_model.h"
 #include "xml/schema/validation_entities.h"
 #include "xml/schema/validation_walk.h"
-#include "xml/core/wide_string_list.h"
-#include "xml/core/xml_names.h"
 
 namespace {
 
@@ -189,7 +189,8 @@ bool TdomValidator::checkContent(TdomElement& element, const TdomASElementDecl& 
   });
   if (!acceptable) return report(ecElementContentMismatch, &element);
   if (matcher.missingRoot()) throw EParserException("Internal Parser error.");
-  if (!matcher.deterministic() || ambiguous) return report(ecNondeterministicContentModel, &element);
+  if (!matcher.deterministic() || ambiguous)
+    return report(ecNondeterministicContentModel, &element);
   if (matcher.kind() == TdomASContentMatcher::mkElements && matches && !matcher.accepts(state))
     matches = false;
   return matches ? true : report(ecElementContentMismatch, &element);
@@ -209,7 +210,8 @@ bool TdomValidator::addDefaults(TdomElement& element) {
       TdomASDefaultKind kind = attrDecl->defaultKind();
       if (kind == dkImplied) continue;
       if (kind == dkRequired) {
-        if (!element.hasAttribute(attrDecl->name())) ok = report(ecRequiredAttributeNotFound, &element);
+        if (!element.hasAttribute(attrDecl->name()))
+          ok = report(ecRequiredAttributeNotFound, &element);
         continue;
       }
       TdomAttr* present = element.getAttributeNode(attrDecl->name());
@@ -253,7 +255,8 @@ bool TdomValidator::validateAttribute(TdomAttr& attr) {
   const TdomASAttributeDecl* decl =
       owner ? attributeDecl(owner->nodeName(), attr.nodeName()) : nullptr;
   std::u16string value;
-  if (hasReferences && !FResolver.literalWithinBounds(literal)) return report(ecEntityDeclarationNotFound, &attr);
+  if (hasReferences && !FResolver.literalWithinBounds(literal))
+    return report(ecEntityDeclarationNotFound, &attr);
   if (!hasReferences) {
     // Without references the value is the literal with white space turned
     // into spaces, collapsed for the tokenized types: what value() computes,
@@ -397,7 +400,8 @@ bool TdomValidator::checkIdReferences(TdomAttr& attr) {
     return report(ecEntityDeclarationNotFound, &attr);
   }
   const bool single = decl->attrType() == atIDREF;
-  if (!(single ? MatchesName(value) : MatchesNames(value))) return report(ecAttributeTypeValueMismatch, &attr);
+  if (!(single ? MatchesName(value) : MatchesNames(value)))
+    return report(ecAttributeTypeValueMismatch, &attr);
   bool found = forEachName(
       value, [&](std::u16string_view name) { return FIds.count(std::u16string(name)) != 0; });
   return found ? true : report(ecIDREFTargetNotFound, &attr);
