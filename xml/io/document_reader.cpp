@@ -135,18 +135,29 @@ struct TXmlStandardDocReader::TScanRun {
 
   void Step() {
     switch (State) {
-      case TScanState::Idle: return Idle();
-      case TScanState::Text: return Text();
-      case TScanState::Reference: return Reference();
-      case TScanState::EntityName: return EntityName();
-      case TScanState::CharRef: return CharRef();
+      case TScanState::Idle:
+        return Idle();
+      case TScanState::Text:
+        return Text();
+      case TScanState::Reference:
+        return Reference();
+      case TScanState::EntityName:
+        return EntityName();
+      case TScanState::CharRef:
+        return CharRef();
       case TScanState::DecimalDigits:
-      case TScanState::HexDigits: return CharRefDigits();
-      case TScanState::Markup: return Markup();
-      case TScanState::ProcessingInstruction: return ProcessingInstruction();
-      case TScanState::Comment: return Comment();
-      case TScanState::CDATA: return CDATA();
-      case TScanState::Doctype: return DoctypeDeclaration();
+      case TScanState::HexDigits:
+        return CharRefDigits();
+      case TScanState::Markup:
+        return Markup();
+      case TScanState::ProcessingInstruction:
+        return ProcessingInstruction();
+      case TScanState::Comment:
+        return Comment();
+      case TScanState::CDATA:
+        return CDATA();
+      case TScanState::Doctype:
+        return DoctypeDeclaration();
     }
   }
 
@@ -436,7 +447,8 @@ bool TXmlStandardDocReader::SendPCDATA(const TdomLocator* locator, std::u16strin
   return NextHandler() ? NextHandler()->PCDATA(this, locator, data) : true;
 }
 
-bool TXmlStandardDocReader::SendStartDocument(const TdomLocator* locator, const std::u16string& version,
+bool TXmlStandardDocReader::SendStartDocument(const TdomLocator* locator,
+                                              const std::u16string& version,
                                               const std::u16string& encodingName,
                                               TdomStandalone standalone) {
   ClearPrefixStack();
@@ -457,7 +469,8 @@ bool TXmlStandardDocReader::SendStartDocumentFragment(const TdomLocator* locator
   return NextHandler()->StartDocumentFragment(this, locator, v, e, standalone);
 }
 
-bool TXmlStandardDocReader::SendStartTagName(const TdomLocator* locator, const std::u16string& tagText,
+bool TXmlStandardDocReader::SendStartTagName(const TdomLocator* locator,
+                                             const std::u16string& tagText,
                                              std::u16string& tagName) {
   TdomNameValueList* list = FAttributes.get();
   list->Empty();
@@ -469,17 +482,20 @@ bool TXmlStandardDocReader::SendStartTagName(const TdomLocator* locator, const s
   return go;
 }
 
-bool TXmlStandardDocReader::SendStartTag(const TdomLocator* locator, const std::u16string& tagText) {
+bool TXmlStandardDocReader::SendStartTag(const TdomLocator* locator,
+                                         const std::u16string& tagText) {
   if (!NextHandler()) return true;
   return SendStartTagName(locator, tagText, FTagName);
 }
 
-bool TXmlStandardDocReader::ParseAttributes(const TdomLocator* locator, const std::u16string& tagText,
-                                            TdomNameValueList* list, std::u16string& tagName) {
+bool TXmlStandardDocReader::ParseAttributes(const TdomLocator* locator,
+                                            const std::u16string& tagText, TdomNameValueList* list,
+                                            std::u16string& tagName) {
   return ParseTag(locator, tagText, list, tagName, false);
 }
 
-bool TXmlStandardDocReader::ParseAttributesNS(const TdomLocator* locator, const std::u16string& tagText,
+bool TXmlStandardDocReader::ParseAttributesNS(const TdomLocator* locator,
+                                              const std::u16string& tagText,
                                               TdomNameValueList* list, std::u16string& tagName) {
   return ParseTag(locator, tagText, list, tagName, true);
 }
@@ -507,7 +523,8 @@ bool TXmlStandardDocReader::ParseTag(const TdomLocator* locator, const std::u16s
     while (i < n && !CharIsSpace(tagText[i]) && tagText[i] != u'=') ++i;
     const std::u16string_view name(tagText.data() + nameStart, i - nameStart);
     skipSpace();
-    if (i >= n || tagText[i] != u'=') return ReportError(ecMissingEqualitySign, locator, std::u16string(name));
+    if (i >= n || tagText[i] != u'=')
+      return ReportError(ecMissingEqualitySign, locator, std::u16string(name));
     ++i;
     skipSpace();
     if (i >= n || (tagText[i] != u'"' && tagText[i] != u'\'')) {
@@ -537,7 +554,8 @@ bool TXmlStandardDocReader::ParseTag(const TdomLocator* locator, const std::u16s
     }
     if (!declaration || !FSuppressXmlns) {
       int found;
-      if (list->FindOfName(name, found)) return ReportError(ecDoubleAttributeName, locator, std::u16string(name));
+      if (list->FindOfName(name, found))
+        return ReportError(ecDoubleAttributeName, locator, std::u16string(name));
       list->AddCopy(name, value);
     }
     if (i < n && !CharIsSpace(tagText[i])) {

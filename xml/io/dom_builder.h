@@ -36,14 +36,17 @@ class TXmlDocBuilder : public TXmlCustomContentHandler {
                std::u16string& pubId, std::u16string& sysId, std::u16string& data) override;
   bool EndDocument(TXmlCustomReader* sender, const TdomLocator* locator) override;
   bool EndDocumentFragment(TXmlCustomReader* sender, const TdomLocator* locator) override;
-  bool EndElement(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& tagName) override;
+  bool EndElement(TXmlCustomReader* sender, const TdomLocator* locator,
+                  std::u16string& tagName) override;
   bool EndPrefixMapping(TXmlCustomReader* sender, const TdomLocator* locator,
                         std::u16string& prefix) override;
-  bool EntityRef(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& name) override;
+  bool EntityRef(TXmlCustomReader* sender, const TdomLocator* locator,
+                 std::u16string& name) override;
   bool PCDATA(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& data) override;
-  bool ProcessingInstruction(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& targ,
-                             std::u16string& data) override;
-  bool SkippedEntity(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& name) override;
+  bool ProcessingInstruction(TXmlCustomReader* sender, const TdomLocator* locator,
+                             std::u16string& targ, std::u16string& data) override;
+  bool SkippedEntity(TXmlCustomReader* sender, const TdomLocator* locator,
+                     std::u16string& name) override;
   bool StartDocument(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& version,
                      std::u16string& encDl, TdomStandalone& sdDl) override;
   bool StartDocumentFragment(TXmlCustomReader* sender, const TdomLocator* locator,
@@ -51,8 +54,8 @@ class TXmlDocBuilder : public TXmlCustomContentHandler {
                              TdomStandalone& sdDl) override;
   bool StartElement(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& tagName,
                     const TdomNameValueList* attributes) override;
-  bool StartPrefixMapping(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& prefix,
-                          std::u16string& uri) override;
+  bool StartPrefixMapping(TXmlCustomReader* sender, const TdomLocator* locator,
+                          std::u16string& prefix, std::u16string& uri) override;
   void Reset() override;
 
   // Appends data to the last child of ReferenceNode when that is a text
@@ -65,8 +68,8 @@ class TXmlDocBuilder : public TXmlCustomContentHandler {
                          TdomStandalone sdDl);
   bool StartElementPlain(TXmlCustomReader* sender, const TdomLocator* locator,
                          const std::u16string& tagName, const TdomNameValueList* attributes);
-  bool StartElementNS(TXmlCustomReader* sender, const TdomLocator* locator, const std::u16string& tagName,
-                      const TdomNameValueList* attributes);
+  bool StartElementNS(TXmlCustomReader* sender, const TdomLocator* locator,
+                      const std::u16string& tagName, const TdomNameValueList* attributes);
   // Appends a new node to ReferenceNode; on failure frees it and reports code.
   bool AppendNew(TXmlCustomReader* sender, const TdomLocator* locator, TdomNode* node, int code,
                  const std::u16string& relatedText);

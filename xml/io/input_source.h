@@ -17,8 +17,8 @@
 
 #include "base/stream.h"
 #include "unicode/encoding_type.h"
-#include "xml/dom/document.h"  // TdomStandalone
 #include "xml/core/locator.h"
+#include "xml/dom/document.h"  // TdomStandalone
 
 enum TdomDeclarationType : std::uint8_t {
   DT_XML_DECLARATION = 1,          // version, and no encoding or a standalone declaration

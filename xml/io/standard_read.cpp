@@ -99,8 +99,8 @@ TdomReadResult domWellFormedReadFile(TDomImplementation& impl, const std::string
     result.ReadFailure = std::move(failure);
     return result;
   }
-  return WellFormedRead(
-      impl, [&](TXmlToDomParser& parser) { return parser.FileToDocument(fileName); });
+  return WellFormedRead(impl,
+                        [&](TXmlToDomParser& parser) { return parser.FileToDocument(fileName); });
 }
 
 TdomReadResult domNamespaceReadFile(TDomImplementation& impl, const std::string& fileName) {

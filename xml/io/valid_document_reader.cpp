@@ -5,18 +5,18 @@
 #include <vector>
 
 #include "base/stream.h"
+#include "xml/core/dom_error.h"
+#include "xml/core/error_codes.h"
+#include "xml/core/locator.h"
+#include "xml/core/xml_names.h"
+#include "xml/dom/attr.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
+#include "xml/dom/element.h"
 #include "xml/io/dom_builder.h"
-#include "xml/core/dom_error.h"
 #include "xml/io/dom_reader.h"
-#include "xml/core/locator.h"
 #include "xml/io/xml_handler.h"
 #include "xml/io/xml_to_dom_parser.h"
-#include "xml/core/xml_names.h"
-#include "xml/core/error_codes.h"
-#include "xml/dom/attr.h"
-#include "xml/dom/element.h"
 #include "xml/schema/as_model.h"
 #include "xml/schema/validation_walk.h"
 
@@ -42,8 +42,8 @@ class TElementPositions : public TXmlCustomHandler {
 
   // The document type declaration, for records about the subset's
   // declarations that only a later step finds.
-  bool Doctype(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string&, std::u16string&,
-               std::u16string&, std::u16string&) override {
+  bool Doctype(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string&,
+               std::u16string&, std::u16string&, std::u16string&) override {
     if (sender) FHasSubsetStart = sender->InternalSubsetStart(FSubsetLine, FSubsetColumn);
     if (TdomNode* document = FBuilder.ReferenceNode(); document && document->lastChild()) {
       FElements.push_back({document->lastChild(), locator->StartLine(), locator->StartColumn(),
@@ -88,7 +88,9 @@ class TElementPositions : public TXmlCustomHandler {
     if (at.StartLine() > 0) return std::nullopt;
     // Without a node the record concerns a declaration (the checks of the
     // declarations name no node): the document type declaration holds it.
-    const TEntry* entry = at.RelatedNode() ? Find(at.RelatedNode()) : FDoctype ? &*FDoctype : nullptr;
+    const TEntry* entry = at.RelatedNode() ? Find(at.RelatedNode())
+                          : FDoctype       ? &*FDoctype
+                                           : nullptr;
     if (!entry) return std::nullopt;
     TdomError located(error.Code(), error.RelatedText(), entry->startLine, entry->startColumn,
                       entry->endLine, entry->endColumn, at.ByteNumber(), at.RelatedNode(),
@@ -222,8 +224,8 @@ TdomDocument* validateAndRebuild(TDomImplementation& impl, TdomDocument* parsed,
                                  const TErrorCounter& errors, const TElementPositions& positions) {
   TdomDocument* result = nullptr;
   try {
-    bool valid = prepareSchemaInPlace(impl, *parsed, positions, false) &&
-                 parsed->validateDocument(rmExpand);
+    bool valid =
+        prepareSchemaInPlace(impl, *parsed, positions, false) && parsed->validateDocument(rmExpand);
     if (!checkWhiteSpaceByReference(*parsed, positions)) valid = false;
     valid = valid && errors.count() == 0;
     if (valid) {

@@ -73,7 +73,8 @@ bool ScanAttributeValue(const std::u16string& value, Report report) {
   bool go = true;
   const std::size_t n = value.size();
   if (value.find(u'&') == std::u16string::npos) {
-    if (!IsChars(value) || value.find(u'<') != std::u16string::npos) go = report(ecInvalidAttributeValue, value);
+    if (!IsChars(value) || value.find(u'<') != std::u16string::npos)
+      go = report(ecInvalidAttributeValue, value);
     return go;
   }
   std::size_t i = 0;
@@ -330,7 +331,8 @@ bool TXmlWFTestContentHandler::Start(TXmlCustomReader* sender, const TdomLocator
   FInDocument = true;
   FDoctypeSeen = false;
   FRootSeen = false;
-  if (!encDl.empty() && !MatchesEncName(encDl)) return ReportError(sender, ecInvalidXMLDeclaration, locator, encDl);
+  if (!encDl.empty() && !MatchesEncName(encDl))
+    return ReportError(sender, ecInvalidXMLDeclaration, locator, encDl);
   if (!version.empty() && !MatchesVersionNum(version)) {
     return ReportError(sender, ecInvalidXMLDeclaration, locator, version);
   }
@@ -346,7 +348,8 @@ bool TXmlWFTestContentHandler::StartDocument(TXmlCustomReader* sender, const Tdo
   return NextHandler() ? NextHandler()->StartDocument(sender, locator, version, encDl, sdDl) : true;
 }
 
-bool TXmlWFTestContentHandler::StartDocumentFragment(TXmlCustomReader* sender, const TdomLocator* locator,
+bool TXmlWFTestContentHandler::StartDocumentFragment(TXmlCustomReader* sender,
+                                                     const TdomLocator* locator,
                                                      std::u16string& version, std::u16string& encDl,
                                                      TdomStandalone& sdDl) {
   if (OnStartDocumentFragment) OnStartDocumentFragment(sender, locator, version, encDl, sdDl);
@@ -369,7 +372,8 @@ bool TXmlWFTestContentHandler::EndDocument(TXmlCustomReader* sender, const TdomL
   return NextHandler() ? NextHandler()->EndDocument(sender, locator) : true;
 }
 
-bool TXmlWFTestContentHandler::EndDocumentFragment(TXmlCustomReader* sender, const TdomLocator* locator) {
+bool TXmlWFTestContentHandler::EndDocumentFragment(TXmlCustomReader* sender,
+                                                   const TdomLocator* locator) {
   if (OnEndDocumentFragment) OnEndDocumentFragment(sender, locator);
   CheckInDocument();
   FInDocument = false;
@@ -438,7 +442,8 @@ bool TXmlWFTestContentHandler::EndElement(TXmlCustomReader* sender, const TdomLo
   bool go = true;
   // A name equal to the innermost open element's was checked at its start tag.
   const bool matches = FDepth > 0 && FElementStack[FDepth - 1] == tagName;
-  if (!matches && !MatchesName(tagName)) go = ReportError(sender, ecInvalidElementName, locator, tagName);
+  if (!matches && !MatchesName(tagName))
+    go = ReportError(sender, ecInvalidElementName, locator, tagName);
   if (go) {
     if (!matches) {
       go = ReportError(sender, ecEndTagWithoutStartTag, locator, tagName);
@@ -469,7 +474,8 @@ bool TXmlWFTestContentHandler::CDATA(TXmlCustomReader* sender, const TdomLocator
   CheckInDocument();
   bool go = true;
   if (!MatchesCDataContent(data)) go = ReportError(sender, ecInvalidCDATASection, locator, data);
-  if (go && FDocumentMode && !FRootSeen) go = ReportError(sender, ecCharactersOutsideRootElement, locator, data);
+  if (go && FDocumentMode && !FRootSeen)
+    go = ReportError(sender, ecCharactersOutsideRootElement, locator, data);
   if (!go) return false;
   return NextHandler() ? NextHandler()->CDATA(sender, locator, data) : true;
 }
@@ -479,20 +485,25 @@ bool TXmlWFTestContentHandler::Comment(TXmlCustomReader* sender, const TdomLocat
   if (OnComment) OnComment(sender, locator, data);
   CheckInDocument();
   bool go = true;
-  if (data.find(u"--") != std::u16string::npos) go = ReportError(sender, ecInvalidComment, locator, u"--");
-  if (go && !data.empty() && data.back() == u'-') go = ReportError(sender, ecInvalidComment, locator, u"-");
+  if (data.find(u"--") != std::u16string::npos)
+    go = ReportError(sender, ecInvalidComment, locator, u"--");
+  if (go && !data.empty() && data.back() == u'-')
+    go = ReportError(sender, ecInvalidComment, locator, u"-");
   if (go && !IsChars(data)) go = ReportError(sender, ecInvalidCharacter, locator, data);
   if (!go) return false;
   return NextHandler() ? NextHandler()->Comment(sender, locator, data) : true;
 }
 
-bool TXmlWFTestContentHandler::ProcessingInstruction(TXmlCustomReader* sender, const TdomLocator* locator,
+bool TXmlWFTestContentHandler::ProcessingInstruction(TXmlCustomReader* sender,
+                                                     const TdomLocator* locator,
                                                      std::u16string& targ, std::u16string& data) {
   if (OnProcessingInstruction) OnProcessingInstruction(sender, locator, targ, data);
   CheckInDocument();
   bool go = true;
-  if (!MatchesName(targ) || IsXmlLiteral(targ)) go = ReportError(sender, ecInvalidProcessingInstruction, locator, targ);
-  if (go && data.find(u"?>") != std::u16string::npos) go = ReportError(sender, ecInvalidProcessingInstruction, locator, u"?>");
+  if (!MatchesName(targ) || IsXmlLiteral(targ))
+    go = ReportError(sender, ecInvalidProcessingInstruction, locator, targ);
+  if (go && data.find(u"?>") != std::u16string::npos)
+    go = ReportError(sender, ecInvalidProcessingInstruction, locator, u"?>");
   if (go && !IsChars(data)) go = ReportError(sender, ecInvalidCharacter, locator, data);
   if (!go) return false;
   return NextHandler() ? NextHandler()->ProcessingInstruction(sender, locator, targ, data) : true;
@@ -542,12 +553,14 @@ bool TXmlWFTestContentHandler::SkippedEntity(TXmlCustomReader* sender, const Tdo
   return NextHandler() ? NextHandler()->SkippedEntity(sender, locator, name) : true;
 }
 
-bool TXmlWFTestContentHandler::StartPrefixMapping(TXmlCustomReader* sender, const TdomLocator* locator,
+bool TXmlWFTestContentHandler::StartPrefixMapping(TXmlCustomReader* sender,
+                                                  const TdomLocator* locator,
                                                   std::u16string& prefix, std::u16string& uri) {
   return TXmlStandardHandler::StartPrefixMapping(sender, locator, prefix, uri);
 }
 
-bool TXmlWFTestContentHandler::EndPrefixMapping(TXmlCustomReader* sender, const TdomLocator* locator,
+bool TXmlWFTestContentHandler::EndPrefixMapping(TXmlCustomReader* sender,
+                                                const TdomLocator* locator,
                                                 std::u16string& prefix) {
   return TXmlStandardHandler::EndPrefixMapping(sender, locator, prefix);
 }

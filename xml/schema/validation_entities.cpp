@@ -4,16 +4,16 @@
 #include <unordered_set>
 #include <vector>
 
-#include "xml/schema/as_model.h"
+#include "xml/core/validation_limits.h"
+#include "xml/core/xml_names.h"
 #include "xml/dom/character_data.h"
 #include "xml/dom/document.h"
 #include "xml/dom/document_type.h"
 #include "xml/dom/element.h"
 #include "xml/dom/named_node_map.h"
-#include "xml/core/validation_limits.h"
+#include "xml/schema/as_model.h"
 #include "xml/schema/validation_parse.h"
 #include "xml/schema/validation_walk.h"
-#include "xml/core/xml_names.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "xml/core/namespaces.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/dom/element.h"
-#include "xml/core/namespaces.h"
 #include "xml/io/standard_read.h"
 
 namespace {
@@ -51,8 +51,8 @@ TEST(StandardRead, UnreadableInputIsAReadFailure) {
 
 TEST(StandardRead, BytesAreReadWithTheirSystemId) {
   TDomImplementation impl;
-  TdomReadResult read = domStandardReadBytes(
-      impl, "<!DOCTYPE a [<!ELEMENT a (#PCDATA)>]><a>x</a>", u"file:///tmp/a.xml");
+  TdomReadResult read = domStandardReadBytes(impl, "<!DOCTYPE a [<!ELEMENT a (#PCDATA)>]><a>x</a>",
+                                             u"file:///tmp/a.xml");
   ASSERT_TRUE(read.Ok());
   EXPECT_EQ(read.Document->systemId(), u"file:///tmp/a.xml");
   TdomReadResult bad = domStandardReadBytes(impl, "<a>x</a>", u"file:///tmp/b.xml");
