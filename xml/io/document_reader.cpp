@@ -626,7 +626,8 @@ bool TXmlStandardDocReader::SendEntityRef(const TdomLocator* locator, const std:
 
 // The declaration text begins at the locator's start; the subset's "["
 // lies as far into it as the characters before it advance a locator.
-void TXmlStandardDocReader::NoteSubsetStart(const TdomLocator* locator, const std::u16string& text) {
+void TXmlStandardDocReader::NoteSubsetStart(const TdomLocator* locator,
+                                            const std::u16string& text) {
   if (!locator || locator->StartLine() < 0) return;
   std::int32_t tabWidth = 1;
   if (auto* follower = dynamic_cast<const TdomInputSourceLocator*>(locator))

@@ -117,8 +117,7 @@ TdomReadResult domNamespaceReadBytes(TDomImplementation& impl, std::string_view 
   TdomReadResult result;
   TRecordCollector collector(impl, result.Errors);
   TStringStream stream{std::string(bytes)};
-  result.Document =
-      TdomDocumentHandle(&impl, domReadNamespaceDocument(impl, stream, systemId));
+  result.Document = TdomDocumentHandle(&impl, domReadNamespaceDocument(impl, stream, systemId));
   return result;
 }
 

@@ -9,9 +9,9 @@
 #include "unicode/encoding_registry.h"
 #include "xml/core/dom_exception.h"
 #include "xml/core/error_codes.h"
+#include "xml/core/locator.h"
 #include "xml/core/name_value_list.h"
 #include "xml/dom/node.h"
-#include "xml/core/locator.h"
 #include "xml/io/output_source.h"
 
 namespace {

@@ -145,8 +145,7 @@ class TSubsetDefaultsCheck : public TXmlCustomDTDHandler {
  public:
   explicit TSubsetDefaultsCheck(TXmlWFTestContentHandler& owner) : FOwner(owner) {}
   bool AttributeDefinition(TXmlCustomReader* sender, const TdomLocator* locator,
-                           std::u16string& name,
-                           std::u16string& attType, std::u16string& bracket,
+                           std::u16string& name, std::u16string& attType, std::u16string& bracket,
                            std::u16string& defaultDecl, std::u16string& attValue) override {
     if (!FOwner.CheckAttributeReferences(sender, locator, attValue)) return false;
     return TXmlCustomDTDHandler::AttributeDefinition(sender, locator, name, attType, bracket,
@@ -171,7 +170,8 @@ void TXmlWFTestContentHandler::DropSubset() {
   FFindings[1].clear();
 }
 
-bool TXmlWFTestContentHandler::ReadInternalSubset(TXmlCustomReader* sender, const TdomLocator* locator,
+bool TXmlWFTestContentHandler::ReadInternalSubset(TXmlCustomReader* sender,
+                                                  const TdomLocator* locator,
                                                   const std::u16string& subset) {
   if (!FSubsetImpl) FSubsetImpl = std::make_unique<TDomImplementation>();
   std::int32_t subsetLine = -1;
@@ -222,8 +222,8 @@ bool TXmlWFTestContentHandler::ReadInternalSubset(TXmlCustomReader* sender, cons
   return go;
 }
 
-TXmlWFTestContentHandler::TFinding TXmlWFTestContentHandler::FindingOf(
-    const TdomASEntityDecl* decl, bool inAttribute) {
+TXmlWFTestContentHandler::TFinding TXmlWFTestContentHandler::FindingOf(const TdomASEntityDecl* decl,
+                                                                       bool inAttribute) {
   auto& cache = FFindings[inAttribute ? 1 : 0];
   if (auto it = cache.find(decl); it != cache.end()) return it->second;
   // While the subset is read, an entity may refer to one declared later.
@@ -231,7 +231,8 @@ TXmlWFTestContentHandler::TFinding TXmlWFTestContentHandler::FindingOf(
   auto own = [&](const TdomASEntityDecl* d) -> TFinding {
     if (inAttribute) {
       if (d->isExternal()) return {ecAttributeValueRefersToExternalEntity, d->name()};
-      if (d->replacementText().find(u'<') != std::u16string::npos) return {ecLessThanInAttributeEntity, d->name()};
+      if (d->replacementText().find(u'<') != std::u16string::npos)
+        return {ecLessThanInAttributeEntity, d->name()};
     } else if (!d->isParsed()) {
       return {ecUnparsedEntityReference, d->name()};
     }
@@ -259,7 +260,8 @@ TXmlWFTestContentHandler::TFinding TXmlWFTestContentHandler::FindingOf(
     if (piece.kind != emEntityRef) continue;
     const TdomASEntityDecl* sub = FSubset->findEntityDecl(piece.text);
     if (!sub) {
-      if (undeclaredIsFinding && !IsPredefinedEntityName(piece.text)) found = {ecInvalidEntityName, piece.text};
+      if (undeclaredIsFinding && !IsPredefinedEntityName(piece.text))
+        found = {ecInvalidEntityName, piece.text};
       continue;
     }
     if (onPath.count(sub)) {

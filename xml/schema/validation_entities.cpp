@@ -235,7 +235,7 @@ bool TdomEntityResolver::literalWithinBounds(std::u16string_view literal) {
 }
 
 TdomEntityResolver::TLiteralCharge TdomEntityResolver::chargeLiteral(std::u16string_view literal,
-                                                                    std::u16string* refused) {
+                                                                     std::u16string* refused) {
   size_t i = 0;
   while ((i = literal.find(u'&', i)) != std::u16string_view::npos) {
     size_t end = literal.find(u';', i);
