@@ -216,24 +216,6 @@ bool TdomEntityResolver::withinBounds(const TdomASEntityDecl& decl) {
   return !extent.endless && extent.depth <= domEntityDepthLimit && extent.size <= limit();
 }
 
-bool TdomEntityResolver::literalWithinBounds(std::u16string_view literal) {
-  uint64_t total = 0;
-  size_t i = 0;
-  while ((i = literal.find(u'&', i)) != std::u16string_view::npos) {
-    size_t end = literal.find(u';', i);
-    if (end == std::u16string_view::npos) break;
-    std::u16string_view name = literal.substr(i + 1, end - i - 1);
-    i = end + 1;
-    if (name.empty() || name[0] == u'#') continue;
-    const TdomASEntityDecl* decl = FModels.findEntityDecl(name);
-    if (!decl) continue;
-    if (!withinBounds(*decl)) return false;
-    total += extentOf(*decl).size;
-    if (total > limit()) return false;
-  }
-  return true;
-}
-
 TdomEntityResolver::TLiteralCharge TdomEntityResolver::chargeLiteral(std::u16string_view literal,
                                                                      std::u16string* refused) {
   size_t i = 0;
