@@ -60,4 +60,27 @@ TEST(StandardRead, BytesAreReadWithTheirSystemId) {
   EXPECT_FALSE(bad.Errors.empty());
 }
 
+// The parse-only read checks well-formedness alone: an invalid file is
+// read, a malformed one gives records, and neither raises.
+TEST(StandardRead, WellFormedReadParsesWithoutValidating) {
+  TDomImplementation impl;
+  struct Case {
+    const char* File;
+    bool Ok;
+  };
+  for (const Case& c : {Case{"structure_valid.xml", true}, Case{"structure_invalid.xml", true},
+                        Case{"structure_malformed.xml", false}}) {
+    TdomReadResult read = domWellFormedReadFile(impl, Fixture(c.File));
+    EXPECT_EQ(read.Ok(), c.Ok) << c.File;
+    EXPECT_EQ(read.Errors.empty(), c.Ok) << c.File;
+    EXPECT_TRUE(read.ReadFailure.empty()) << c.File;
+  }
+  EXPECT_EQ(impl.documents()->length(), 0);
+  EXPECT_EQ(domWellFormedReadFile(impl, Fixture("")).ReadFailure, Fixture("") + " is a directory");
+  TdomReadResult bytes = domWellFormedReadBytes(impl, "<a><b/></a>", u"file:///a.xml");
+  ASSERT_TRUE(bytes.Ok());
+  EXPECT_EQ(bytes.Document->systemId(), u"file:///a.xml");
+  EXPECT_FALSE(domWellFormedReadBytes(impl, "<a>", u"").Ok());
+}
+
 }  // namespace
