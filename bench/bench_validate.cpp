@@ -14,7 +14,6 @@
 #include <string>
 
 #include "base/stream.h"
-#include "xml/schema/as_model.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/io/dom_builder.h"
@@ -22,6 +21,7 @@
 #include "xml/io/dtd_to_as_parser.h"
 #include "xml/io/valid_document_reader.h"
 #include "xml/io/xml_to_dom_parser.h"
+#include "xml/schema/as_model.h"
 
 #ifdef VEK_HAVE_LIBXML2
 #include <libxml/parser.h>

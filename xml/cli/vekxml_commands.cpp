@@ -7,11 +7,11 @@
 
 #include "base/stream.h"
 #include "unicode/codecs.h"
-#include "xml/dom/document.h"
-#include "xml/core/dom_exception.h"
-#include "xml/dom/dom_implementation.h"
 #include "xml/core/dom_error.h"
+#include "xml/core/dom_exception.h"
 #include "xml/core/error_codes.h"
+#include "xml/dom/document.h"
+#include "xml/dom/dom_implementation.h"
 #include "xml/io/dom_to_xml_parser.h"
 #include "xml/io/standard_read.h"
 #include "xml/io/valid_document_reader.h"
@@ -167,8 +167,8 @@ int VekXmlWellFormed(const std::vector<std::string>& arguments, std::ostream& ou
     TDomImplementation impl;
     TErrorPrinter printer(fileName, out);
     PrintAsFound(impl, printer);
-    TdomReadResult read = namespaces ? domNamespaceReadFile(impl, fileName)
-                                     : domWellFormedReadFile(impl, fileName);
+    TdomReadResult read =
+        namespaces ? domNamespaceReadFile(impl, fileName) : domWellFormedReadFile(impl, fileName);
     if (!read.ReadFailure.empty()) {
       status = ReportUnreadable(read, err);
     } else if (!read.Ok()) {

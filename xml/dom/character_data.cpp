@@ -1,7 +1,7 @@
 #include "xml/dom/character_data.h"
 
-#include "xml/dom/document.h"
 #include "xml/core/xml_chars.h"
+#include "xml/dom/document.h"
 
 TdomCharacterData::TdomCharacterData(TdomDocument* ownerDocument, TdomNodeType type,
                                      std::u16string data)

@@ -1,12 +1,12 @@
 // The document's factory operations, import and freeing of subtrees.
 
+#include "xml/core/namespaces.h"
+#include "xml/core/wide_string_list.h"
+#include "xml/core/xml_names.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/dom/named_node_map.h"
-#include "xml/core/namespaces.h"
 #include "xml/dom/node_arena.h"
-#include "xml/core/wide_string_list.h"
-#include "xml/core/xml_names.h"
 
 template <class T, class... Args>
 T* TdomDocument::newNode(Args&&... args) {
@@ -63,7 +63,7 @@ TdomElement* TdomDocument::createElementNS(const std::u16string& namespaceURI,
 
 TdomAttr* TdomDocument::createAttribute(const std::u16string& name) {
   if (!MatchesName(name)) throw EInvalid_Character_Err();
-  const TdomAttrKind kind = name == u"xmlns"                     ? akDefaultNamespaceDecl
+  const TdomAttrKind kind = name == u"xmlns"                    ? akDefaultNamespaceDecl
                             : IsPrefixedNamespaceDeclName(name) ? akPrefixedNamespaceDecl
                                                                 : akOrdinary;
   return newNode<TdomAttr>(this, internName(false, {}, name), false, kind);

@@ -4,15 +4,15 @@
 
 #include "base/stream.h"
 #include "unicode/codecs.h"
-#include "xml/core/error_codes.h"
-#include "xml/schema/as_model.h"
 #include "xml/core/dom_exception.h"
-#include "xml/dom/dom_implementation.h"
+#include "xml/core/error_codes.h"
 #include "xml/core/xml_char_refs.h"
 #include "xml/core/xml_chars.h"
 #include "xml/core/xml_names.h"
+#include "xml/dom/dom_implementation.h"
 #include "xml/io/input_source.h"
 #include "xml/io/xml_reader.h"
+#include "xml/schema/as_model.h"
 
 namespace {
 
@@ -106,13 +106,13 @@ bool TXmlASBuilder::Start(TXmlCustomReader* sender) {
   return true;
 }
 
-bool TXmlASBuilder::StartIntDtd(TXmlCustomReader* sender, TdomLocator* locator) {
+bool TXmlASBuilder::StartIntDtd(TXmlCustomReader* sender, const TdomLocator* locator) {
   if (OnStartIntDtd) OnStartIntDtd(sender, locator);
   Start(sender);
   return !NextHandler() || NextHandler()->StartIntDtd(sender, locator);
 }
 
-bool TXmlASBuilder::StartExtDtd(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlASBuilder::StartExtDtd(TXmlCustomReader* sender, const TdomLocator* locator,
                                 std::u16string& pubId, std::u16string& version,
                                 std::u16string& encDl) {
   if (OnStartExtDtd) OnStartExtDtd(sender, locator, pubId, version, encDl);
@@ -120,44 +120,47 @@ bool TXmlASBuilder::StartExtDtd(TXmlCustomReader* sender, TdomLocator* locator,
   return !NextHandler() || NextHandler()->StartExtDtd(sender, locator, pubId, version, encDl);
 }
 
-bool TXmlASBuilder::End(TXmlCustomReader* sender, TdomLocator* locator) {
+bool TXmlASBuilder::End(TXmlCustomReader* sender, const TdomLocator* locator) {
   RequireActive();
   if (!FASModel) return true;
-  if (FCurrentAttListDecl) return ReportError(sender, ecInvalidAttributeDeclaration, locator, FCurrentAttListDecl->name());
+  if (FCurrentAttListDecl)
+    return ReportError(sender, ecInvalidAttributeDeclaration, locator, FCurrentAttListDecl->name());
   FActive = false;
   return true;
 }
 
-bool TXmlASBuilder::EndIntDtd(TXmlCustomReader* sender, TdomLocator* locator) {
+bool TXmlASBuilder::EndIntDtd(TXmlCustomReader* sender, const TdomLocator* locator) {
   if (OnEndIntDtd) OnEndIntDtd(sender, locator);
   return End(sender, locator) && (!NextHandler() || NextHandler()->EndIntDtd(sender, locator));
 }
 
-bool TXmlASBuilder::EndExtDtd(TXmlCustomReader* sender, TdomLocator* locator) {
+bool TXmlASBuilder::EndExtDtd(TXmlCustomReader* sender, const TdomLocator* locator) {
   if (OnEndExtDtd) OnEndExtDtd(sender, locator);
   return End(sender, locator) && (!NextHandler() || NextHandler()->EndExtDtd(sender, locator));
 }
 
-bool TXmlASBuilder::DtdComment(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlASBuilder::DtdComment(TXmlCustomReader* sender, const TdomLocator* locator,
                                std::u16string& data) {
   if (OnDtdComment) OnDtdComment(sender, locator, data);
   RequireActive();
   bool go = true;
-  if (FASModel && FCurrentAttListDecl) go = ReportError(sender, ecInvalidAttributeDeclaration, locator, data);
+  if (FASModel && FCurrentAttListDecl)
+    go = ReportError(sender, ecInvalidAttributeDeclaration, locator, data);
   return go && (!NextHandler() || NextHandler()->DtdComment(sender, locator, data));
 }
 
-bool TXmlASBuilder::DtdProcessingInstruction(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlASBuilder::DtdProcessingInstruction(TXmlCustomReader* sender, const TdomLocator* locator,
                                              std::u16string& targ, std::u16string& data) {
   if (OnDtdProcessingInstruction) OnDtdProcessingInstruction(sender, locator, targ, data);
   RequireActive();
   bool go = true;
-  if (FASModel && FCurrentAttListDecl) go = ReportError(sender, ecInvalidAttributeDeclaration, locator, targ);
+  if (FASModel && FCurrentAttListDecl)
+    go = ReportError(sender, ecInvalidAttributeDeclaration, locator, targ);
   return go &&
          (!NextHandler() || NextHandler()->DtdProcessingInstruction(sender, locator, targ, data));
 }
 
-bool TXmlASBuilder::ElementTypeDeclaration(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlASBuilder::ElementTypeDeclaration(TXmlCustomReader* sender, const TdomLocator* locator,
                                            std::u16string& name, std::u16string& data) {
   if (OnElementTypeDeclaration) OnElementTypeDeclaration(sender, locator, name, data);
   RequireActive();
@@ -360,7 +363,7 @@ void TXmlASBuilder::BuildEnumeration(TXmlCustomReader*, TdomASAttributeDecl* att
   }
 }
 
-bool TXmlASBuilder::StartAttListDeclaration(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlASBuilder::StartAttListDeclaration(TXmlCustomReader* sender, const TdomLocator* locator,
                                             std::u16string& name) {
   if (OnStartAttListDeclaration) OnStartAttListDeclaration(sender, locator, name);
   RequireActive();
@@ -381,7 +384,7 @@ bool TXmlASBuilder::StartAttListDeclaration(TXmlCustomReader* sender, TdomLocato
   return go && (!NextHandler() || NextHandler()->StartAttListDeclaration(sender, locator, name));
 }
 
-bool TXmlASBuilder::AttributeDefinition(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlASBuilder::AttributeDefinition(TXmlCustomReader* sender, const TdomLocator* locator,
                                         std::u16string& name, std::u16string& attType,
                                         std::u16string& bracket, std::u16string& defaultDecl,
                                         std::u16string& attValue) {
@@ -421,7 +424,7 @@ bool TXmlASBuilder::AttributeDefinition(TXmlCustomReader* sender, TdomLocator* l
                                                                bracket, defaultDecl, attValue));
 }
 
-bool TXmlASBuilder::EndAttListDeclaration(TXmlCustomReader* sender, TdomLocator* locator) {
+bool TXmlASBuilder::EndAttListDeclaration(TXmlCustomReader* sender, const TdomLocator* locator) {
   if (OnEndAttListDeclaration) OnEndAttListDeclaration(sender, locator);
   RequireActive();
   bool go = true;
@@ -432,7 +435,7 @@ bool TXmlASBuilder::EndAttListDeclaration(TXmlCustomReader* sender, TdomLocator*
   return go && (!NextHandler() || NextHandler()->EndAttListDeclaration(sender, locator));
 }
 
-bool TXmlASBuilder::EntityDeclaration(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlASBuilder::EntityDeclaration(TXmlCustomReader* sender, const TdomLocator* locator,
                                       std::u16string& name, std::u16string& entityValue,
                                       std::u16string& pubId, std::u16string& sysId,
                                       std::u16string& notaName) {
@@ -460,7 +463,7 @@ bool TXmlASBuilder::EntityDeclaration(TXmlCustomReader* sender, TdomLocator* loc
                                       sender, locator, name, entityValue, pubId, sysId, notaName));
 }
 
-bool TXmlASBuilder::NotationDeclaration(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlASBuilder::NotationDeclaration(TXmlCustomReader* sender, const TdomLocator* locator,
                                         std::u16string& name, std::u16string& pubId,
                                         std::u16string& sysId) {
   if (OnNotationDeclaration) OnNotationDeclaration(sender, locator, name, pubId, sysId);
@@ -483,7 +486,7 @@ bool TXmlASBuilder::NotationDeclaration(TXmlCustomReader* sender, TdomLocator* l
                 NextHandler()->NotationDeclaration(sender, locator, name, pubId, sysId));
 }
 
-bool TXmlASBuilder::ParameterEntityDeclaration(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlASBuilder::ParameterEntityDeclaration(TXmlCustomReader* sender, const TdomLocator* locator,
                                                std::u16string& name, std::u16string& entityValue,
                                                std::u16string& pubId, std::u16string& sysId) {
   if (OnParameterEntityDeclaration)
@@ -511,7 +514,7 @@ bool TXmlASBuilder::ParameterEntityDeclaration(TXmlCustomReader* sender, TdomLoc
                                       sender, locator, name, entityValue, pubId, sysId));
 }
 
-bool TXmlASBuilder::ParameterEntityRef(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlASBuilder::ParameterEntityRef(TXmlCustomReader* sender, const TdomLocator* locator,
                                        std::u16string& name) {
   if (OnParameterEntityRef) OnParameterEntityRef(sender, locator, name);
   RequireActive();

@@ -135,18 +135,29 @@ struct TXmlStandardDocReader::TScanRun {
 
   void Step() {
     switch (State) {
-      case TScanState::Idle: return Idle();
-      case TScanState::Text: return Text();
-      case TScanState::Reference: return Reference();
-      case TScanState::EntityName: return EntityName();
-      case TScanState::CharRef: return CharRef();
+      case TScanState::Idle:
+        return Idle();
+      case TScanState::Text:
+        return Text();
+      case TScanState::Reference:
+        return Reference();
+      case TScanState::EntityName:
+        return EntityName();
+      case TScanState::CharRef:
+        return CharRef();
       case TScanState::DecimalDigits:
-      case TScanState::HexDigits: return CharRefDigits();
-      case TScanState::Markup: return Markup();
-      case TScanState::ProcessingInstruction: return ProcessingInstruction();
-      case TScanState::Comment: return Comment();
-      case TScanState::CDATA: return CDATA();
-      case TScanState::Doctype: return DoctypeDeclaration();
+      case TScanState::HexDigits:
+        return CharRefDigits();
+      case TScanState::Markup:
+        return Markup();
+      case TScanState::ProcessingInstruction:
+        return ProcessingInstruction();
+      case TScanState::Comment:
+        return Comment();
+      case TScanState::CDATA:
+        return CDATA();
+      case TScanState::Doctype:
+        return DoctypeDeclaration();
     }
   }
 
@@ -409,7 +420,7 @@ bool TXmlStandardDocReader::Scan(TXmlInputSource* source) {
   return go;
 }
 
-bool TXmlStandardDocReader::SendProcessingInstruction(TdomLocator* locator,
+bool TXmlStandardDocReader::SendProcessingInstruction(const TdomLocator* locator,
                                                       const std::u16string& content) {
   if (!NextHandler()) return true;
   std::u16string target;
@@ -424,19 +435,20 @@ bool TXmlStandardDocReader::SendProcessingInstruction(TdomLocator* locator,
   return NextHandler()->ProcessingInstruction(this, locator, target, data);
 }
 
-bool TXmlStandardDocReader::SendComment(TdomLocator* locator, std::u16string& data) {
+bool TXmlStandardDocReader::SendComment(const TdomLocator* locator, std::u16string& data) {
   return NextHandler() ? NextHandler()->Comment(this, locator, data) : true;
 }
 
-bool TXmlStandardDocReader::SendCDATA(TdomLocator* locator, std::u16string& data) {
+bool TXmlStandardDocReader::SendCDATA(const TdomLocator* locator, std::u16string& data) {
   return NextHandler() ? NextHandler()->CDATA(this, locator, data) : true;
 }
 
-bool TXmlStandardDocReader::SendPCDATA(TdomLocator* locator, std::u16string& data) {
+bool TXmlStandardDocReader::SendPCDATA(const TdomLocator* locator, std::u16string& data) {
   return NextHandler() ? NextHandler()->PCDATA(this, locator, data) : true;
 }
 
-bool TXmlStandardDocReader::SendStartDocument(TdomLocator* locator, const std::u16string& version,
+bool TXmlStandardDocReader::SendStartDocument(const TdomLocator* locator,
+                                              const std::u16string& version,
                                               const std::u16string& encodingName,
                                               TdomStandalone standalone) {
   ClearPrefixStack();
@@ -446,7 +458,7 @@ bool TXmlStandardDocReader::SendStartDocument(TdomLocator* locator, const std::u
   return NextHandler()->StartDocument(this, locator, v, e, standalone);
 }
 
-bool TXmlStandardDocReader::SendStartDocumentFragment(TdomLocator* locator,
+bool TXmlStandardDocReader::SendStartDocumentFragment(const TdomLocator* locator,
                                                       const std::u16string& version,
                                                       const std::u16string& encodingName,
                                                       TdomStandalone standalone) {
@@ -457,7 +469,8 @@ bool TXmlStandardDocReader::SendStartDocumentFragment(TdomLocator* locator,
   return NextHandler()->StartDocumentFragment(this, locator, v, e, standalone);
 }
 
-bool TXmlStandardDocReader::SendStartTagName(TdomLocator* locator, const std::u16string& tagText,
+bool TXmlStandardDocReader::SendStartTagName(const TdomLocator* locator,
+                                             const std::u16string& tagText,
                                              std::u16string& tagName) {
   TdomNameValueList* list = FAttributes.get();
   list->Empty();
@@ -469,22 +482,25 @@ bool TXmlStandardDocReader::SendStartTagName(TdomLocator* locator, const std::u1
   return go;
 }
 
-bool TXmlStandardDocReader::SendStartTag(TdomLocator* locator, const std::u16string& tagText) {
+bool TXmlStandardDocReader::SendStartTag(const TdomLocator* locator,
+                                         const std::u16string& tagText) {
   if (!NextHandler()) return true;
   return SendStartTagName(locator, tagText, FTagName);
 }
 
-bool TXmlStandardDocReader::ParseAttributes(TdomLocator* locator, const std::u16string& tagText,
-                                            TdomNameValueList* list, std::u16string& tagName) {
+bool TXmlStandardDocReader::ParseAttributes(const TdomLocator* locator,
+                                            const std::u16string& tagText, TdomNameValueList* list,
+                                            std::u16string& tagName) {
   return ParseTag(locator, tagText, list, tagName, false);
 }
 
-bool TXmlStandardDocReader::ParseAttributesNS(TdomLocator* locator, const std::u16string& tagText,
+bool TXmlStandardDocReader::ParseAttributesNS(const TdomLocator* locator,
+                                              const std::u16string& tagText,
                                               TdomNameValueList* list, std::u16string& tagName) {
   return ParseTag(locator, tagText, list, tagName, true);
 }
 
-bool TXmlStandardDocReader::ParseTag(TdomLocator* locator, const std::u16string& tagText,
+bool TXmlStandardDocReader::ParseTag(const TdomLocator* locator, const std::u16string& tagText,
                                      TdomNameValueList* list, std::u16string& tagName,
                                      bool withNS) {
   const std::size_t n = tagText.size();
@@ -507,7 +523,8 @@ bool TXmlStandardDocReader::ParseTag(TdomLocator* locator, const std::u16string&
     while (i < n && !CharIsSpace(tagText[i]) && tagText[i] != u'=') ++i;
     const std::u16string_view name(tagText.data() + nameStart, i - nameStart);
     skipSpace();
-    if (i >= n || tagText[i] != u'=') return ReportError(ecMissingEqualitySign, locator, std::u16string(name));
+    if (i >= n || tagText[i] != u'=')
+      return ReportError(ecMissingEqualitySign, locator, std::u16string(name));
     ++i;
     skipSpace();
     if (i >= n || (tagText[i] != u'"' && tagText[i] != u'\'')) {
@@ -537,7 +554,8 @@ bool TXmlStandardDocReader::ParseTag(TdomLocator* locator, const std::u16string&
     }
     if (!declaration || !FSuppressXmlns) {
       int found;
-      if (list->FindOfName(name, found)) return ReportError(ecDoubleAttributeName, locator, std::u16string(name));
+      if (list->FindOfName(name, found))
+        return ReportError(ecDoubleAttributeName, locator, std::u16string(name));
       list->AddCopy(name, value);
     }
     if (i < n && !CharIsSpace(tagText[i])) {
@@ -548,7 +566,7 @@ bool TXmlStandardDocReader::ParseTag(TdomLocator* locator, const std::u16string&
   return true;
 }
 
-bool TXmlStandardDocReader::SendStartPrefixMapping(TdomLocator* locator,
+bool TXmlStandardDocReader::SendStartPrefixMapping(const TdomLocator* locator,
                                                    const std::u16string& prefix,
                                                    const std::u16string& uri) {
   if (!NextHandler()) return true;
@@ -557,15 +575,15 @@ bool TXmlStandardDocReader::SendStartPrefixMapping(TdomLocator* locator,
   return NextHandler()->StartPrefixMapping(this, locator, p, u);
 }
 
-bool TXmlStandardDocReader::SendEndDocument(TdomLocator* locator) {
+bool TXmlStandardDocReader::SendEndDocument(const TdomLocator* locator) {
   return NextHandler() ? NextHandler()->EndDocument(this, locator) : true;
 }
 
-bool TXmlStandardDocReader::SendEndDocumentFragment(TdomLocator* locator) {
+bool TXmlStandardDocReader::SendEndDocumentFragment(const TdomLocator* locator) {
   return NextHandler() ? NextHandler()->EndDocumentFragment(this, locator) : true;
 }
 
-bool TXmlStandardDocReader::SendEndTag(TdomLocator* locator, const std::u16string& tagName) {
+bool TXmlStandardDocReader::SendEndTag(const TdomLocator* locator, const std::u16string& tagName) {
   if (FDepth > 0) --FDepth;
   if (!NextHandler()) return true;
   // The scanner's own name buffer goes on as it is; others are copied,
@@ -581,7 +599,7 @@ bool TXmlStandardDocReader::SendEndTag(TdomLocator* locator, const std::u16strin
   return SendEndPrefixMappings(locator);
 }
 
-bool TXmlStandardDocReader::SendEndPrefixMappings(TdomLocator* locator) {
+bool TXmlStandardDocReader::SendEndPrefixMappings(const TdomLocator* locator) {
   if (!FPrefixMapping || FPrefixStack.empty()) return true;
   std::vector<std::u16string> prefixes = std::move(FPrefixStack.back());
   FPrefixStack.pop_back();
@@ -592,7 +610,7 @@ bool TXmlStandardDocReader::SendEndPrefixMappings(TdomLocator* locator) {
   return true;
 }
 
-bool TXmlStandardDocReader::SendEmptyElementTag(TdomLocator* locator,
+bool TXmlStandardDocReader::SendEmptyElementTag(const TdomLocator* locator,
                                                 const std::u16string& tagText) {
   if (!NextHandler()) return true;
   std::u16string tagName;
@@ -600,7 +618,7 @@ bool TXmlStandardDocReader::SendEmptyElementTag(TdomLocator* locator,
   return SendEndTag(locator, tagName);
 }
 
-bool TXmlStandardDocReader::SendEntityRef(TdomLocator* locator, const std::u16string& name) {
+bool TXmlStandardDocReader::SendEntityRef(const TdomLocator* locator, const std::u16string& name) {
   if (!NextHandler()) return true;
   std::u16string n = name;
   return NextHandler()->EntityRef(this, locator, n);
@@ -608,10 +626,11 @@ bool TXmlStandardDocReader::SendEntityRef(TdomLocator* locator, const std::u16st
 
 // The declaration text begins at the locator's start; the subset's "["
 // lies as far into it as the characters before it advance a locator.
-void TXmlStandardDocReader::NoteSubsetStart(TdomLocator* locator, const std::u16string& text) {
+void TXmlStandardDocReader::NoteSubsetStart(const TdomLocator* locator,
+                                            const std::u16string& text) {
   if (!locator || locator->StartLine() < 0) return;
   std::int32_t tabWidth = 1;
-  if (auto* follower = dynamic_cast<TdomInputSourceLocator*>(locator))
+  if (auto* follower = dynamic_cast<const TdomInputSourceLocator*>(locator))
     tabWidth = follower->TabWidth();
   char16_t quote = 0;
   std::int32_t line = locator->StartLine();
@@ -643,7 +662,7 @@ bool TXmlStandardDocReader::InternalSubsetStart(std::int32_t& line, std::int32_t
   return true;
 }
 
-bool TXmlStandardDocReader::SendDoctype(TdomLocator* locator,
+bool TXmlStandardDocReader::SendDoctype(const TdomLocator* locator,
                                         const std::u16string& declarationText) {
   const std::u16string& text = declarationText;
   if (text.size() < 11 || text.compare(0, 9, u"<!DOCTYPE") != 0 || text.back() != u'>' ||
@@ -700,7 +719,7 @@ void TXmlStandardDocReader::Reset() {
 
 bool TXmlStandardDocReader::ParseDocument(TXmlInputSource* source) {
   try {
-    TdomLocator* locator = source->Locator();
+    const TdomLocator* locator = source->Locator();
     FDocumentMode = true;
     FDepth = 0;
     bool go =
@@ -716,7 +735,7 @@ bool TXmlStandardDocReader::ParseDocument(TXmlInputSource* source) {
 
 bool TXmlStandardDocReader::ParseFragment(TXmlInputSource* source) {
   try {
-    TdomLocator* locator = source->Locator();
+    const TdomLocator* locator = source->Locator();
     FDocumentMode = false;
     FDepth = 0;
     bool go = SendStartDocumentFragment(locator, source->Version(), source->EncodingName(),

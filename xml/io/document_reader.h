@@ -26,29 +26,29 @@ class TXmlStandardDocReader : public TXmlCustomReader {
 
   virtual void ClearPrefixStack();
   virtual bool Scan(TXmlInputSource* source);
-  virtual bool SendProcessingInstruction(TdomLocator* locator, const std::u16string& content);
-  virtual bool SendComment(TdomLocator* locator, std::u16string& data);
-  virtual bool SendCDATA(TdomLocator* locator, std::u16string& data);
-  virtual bool SendPCDATA(TdomLocator* locator, std::u16string& data);
-  virtual bool SendStartDocument(TdomLocator* locator, const std::u16string& version,
+  virtual bool SendProcessingInstruction(const TdomLocator* locator, const std::u16string& content);
+  virtual bool SendComment(const TdomLocator* locator, std::u16string& data);
+  virtual bool SendCDATA(const TdomLocator* locator, std::u16string& data);
+  virtual bool SendPCDATA(const TdomLocator* locator, std::u16string& data);
+  virtual bool SendStartDocument(const TdomLocator* locator, const std::u16string& version,
                                  const std::u16string& encodingName, TdomStandalone standalone);
-  virtual bool SendStartDocumentFragment(TdomLocator* locator, const std::u16string& version,
+  virtual bool SendStartDocumentFragment(const TdomLocator* locator, const std::u16string& version,
                                          const std::u16string& encodingName,
                                          TdomStandalone standalone);
-  virtual bool SendStartTag(TdomLocator* locator, const std::u16string& tagText);
-  virtual bool ParseAttributes(TdomLocator* locator, const std::u16string& tagText,
+  virtual bool SendStartTag(const TdomLocator* locator, const std::u16string& tagText);
+  virtual bool ParseAttributes(const TdomLocator* locator, const std::u16string& tagText,
                                TdomNameValueList* list, std::u16string& tagName);
-  virtual bool ParseAttributesNS(TdomLocator* locator, const std::u16string& tagText,
+  virtual bool ParseAttributesNS(const TdomLocator* locator, const std::u16string& tagText,
                                  TdomNameValueList* list, std::u16string& tagName);
-  virtual bool SendStartPrefixMapping(TdomLocator* locator, const std::u16string& prefix,
+  virtual bool SendStartPrefixMapping(const TdomLocator* locator, const std::u16string& prefix,
                                       const std::u16string& uri);
-  virtual bool SendEndDocument(TdomLocator* locator);
-  virtual bool SendEndDocumentFragment(TdomLocator* locator);
-  virtual bool SendEndTag(TdomLocator* locator, const std::u16string& tagName);
-  virtual bool SendEndPrefixMappings(TdomLocator* locator);
-  virtual bool SendEmptyElementTag(TdomLocator* locator, const std::u16string& tagText);
-  virtual bool SendEntityRef(TdomLocator* locator, const std::u16string& name);
-  virtual bool SendDoctype(TdomLocator* locator, const std::u16string& declarationText);
+  virtual bool SendEndDocument(const TdomLocator* locator);
+  virtual bool SendEndDocumentFragment(const TdomLocator* locator);
+  virtual bool SendEndTag(const TdomLocator* locator, const std::u16string& tagName);
+  virtual bool SendEndPrefixMappings(const TdomLocator* locator);
+  virtual bool SendEmptyElementTag(const TdomLocator* locator, const std::u16string& tagText);
+  virtual bool SendEntityRef(const TdomLocator* locator, const std::u16string& name);
+  virtual bool SendDoctype(const TdomLocator* locator, const std::u16string& declarationText);
   virtual void Reset();
   bool InternalSubsetStart(std::int32_t& line, std::int32_t& column) const override;
   bool TextHasCharacterReference() const override { return FTextHasCharacterReference; }
@@ -60,11 +60,11 @@ class TXmlStandardDocReader : public TXmlCustomReader {
  private:
   struct TScanRun;
   // Parses one tag's attributes; `withNS` handles namespace declarations.
-  bool ParseTag(TdomLocator* locator, const std::u16string& tagText, TdomNameValueList* list,
+  bool ParseTag(const TdomLocator* locator, const std::u16string& tagText, TdomNameValueList* list,
                 std::u16string& tagName, bool withNS);
-  bool SendStartTagName(TdomLocator* locator, const std::u16string& tagText,
+  bool SendStartTagName(const TdomLocator* locator, const std::u16string& tagText,
                         std::u16string& tagName);
-  void NoteSubsetStart(TdomLocator* locator, const std::u16string& text);
+  void NoteSubsetStart(const TdomLocator* locator, const std::u16string& text);
 
   bool FPrefixMapping = true;
   bool FSuppressXmlns = false;

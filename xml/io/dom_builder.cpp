@@ -8,16 +8,16 @@
 
 #include "base/exception.h"
 #include "xml/core/error_codes.h"
-#include "xml/dom/character_data.h"
-#include "xml/dom/document.h"
-#include "xml/dom/document_type.h"
-#include "xml/dom/element.h"
+#include "xml/core/locator.h"
 #include "xml/core/name_value_list.h"
 #include "xml/core/namespaces.h"
 #include "xml/core/xml_char_refs.h"
 #include "xml/core/xml_chars.h"
 #include "xml/core/xml_names.h"
-#include "xml/core/locator.h"
+#include "xml/dom/character_data.h"
+#include "xml/dom/document.h"
+#include "xml/dom/document_type.h"
+#include "xml/dom/element.h"
 
 namespace {
 
@@ -112,14 +112,13 @@ std::u16string ColonNameInSubset(std::u16string_view subset) {
   return {};
 }
 
-
 }  // namespace
 
 std::u16string TXmlDocBuilder::ColonNameInSubset(std::u16string_view subset) {
   return ::ColonNameInSubset(subset);
 }
 
-bool TXmlDocBuilder::AppendNew(TXmlCustomReader* sender, TdomLocator* locator, TdomNode* node,
+bool TXmlDocBuilder::AppendNew(TXmlCustomReader* sender, const TdomLocator* locator, TdomNode* node,
                                int code, const std::u16string& relatedText) {
   try {
     FReferenceNode->appendChild(node);
@@ -132,7 +131,7 @@ bool TXmlDocBuilder::AppendNew(TXmlCustomReader* sender, TdomLocator* locator, T
   }
 }
 
-bool TXmlDocBuilder::AppendText(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlDocBuilder::AppendText(TXmlCustomReader* sender, const TdomLocator* locator,
                                 const std::u16string& data) {
   try {
     TdomNode* last = FReferenceNode->lastChild();
@@ -146,7 +145,7 @@ bool TXmlDocBuilder::AppendText(TXmlCustomReader* sender, TdomLocator* locator,
   }
 }
 
-bool TXmlDocBuilder::StartDocumentWork(TdomLocator* locator, std::u16string& version,
+bool TXmlDocBuilder::StartDocumentWork(const TdomLocator* locator, std::u16string& version,
                                        std::u16string& encDl, TdomStandalone sdDl) {
   ClearPrefixes();
   if (FReferenceNode && AtDocumentLevel(FReferenceNode)) {
@@ -159,7 +158,7 @@ bool TXmlDocBuilder::StartDocumentWork(TdomLocator* locator, std::u16string& ver
   return true;
 }
 
-bool TXmlDocBuilder::StartDocument(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlDocBuilder::StartDocument(TXmlCustomReader* sender, const TdomLocator* locator,
                                    std::u16string& version, std::u16string& encDl,
                                    TdomStandalone& sdDl) {
   if (OnStartDocument) OnStartDocument(sender, locator, version, encDl, sdDl);
@@ -173,7 +172,7 @@ bool TXmlDocBuilder::StartDocument(TXmlCustomReader* sender, TdomLocator* locato
   return NextHandler() ? NextHandler()->StartDocument(sender, locator, version, encDl, sdDl) : true;
 }
 
-bool TXmlDocBuilder::StartDocumentFragment(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlDocBuilder::StartDocumentFragment(TXmlCustomReader* sender, const TdomLocator* locator,
                                            std::u16string& version, std::u16string& encDl,
                                            TdomStandalone& sdDl) {
   if (OnStartDocumentFragment) OnStartDocumentFragment(sender, locator, version, encDl, sdDl);
@@ -188,20 +187,21 @@ bool TXmlDocBuilder::StartDocumentFragment(TXmlCustomReader* sender, TdomLocator
                        : true;
 }
 
-bool TXmlDocBuilder::EndDocument(TXmlCustomReader* sender, TdomLocator* locator) {
+bool TXmlDocBuilder::EndDocument(TXmlCustomReader* sender, const TdomLocator* locator) {
   return TXmlStandardHandler::EndDocument(sender, locator);
 }
 
-bool TXmlDocBuilder::EndDocumentFragment(TXmlCustomReader* sender, TdomLocator* locator) {
+bool TXmlDocBuilder::EndDocumentFragment(TXmlCustomReader* sender, const TdomLocator* locator) {
   return TXmlStandardHandler::EndDocumentFragment(sender, locator);
 }
 
-bool TXmlDocBuilder::SkippedEntity(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlDocBuilder::SkippedEntity(TXmlCustomReader* sender, const TdomLocator* locator,
                                    std::u16string& name) {
   return TXmlStandardHandler::SkippedEntity(sender, locator, name);
 }
 
-bool TXmlDocBuilder::PCDATA(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& data) {
+bool TXmlDocBuilder::PCDATA(TXmlCustomReader* sender, const TdomLocator* locator,
+                            std::u16string& data) {
   if (OnPCDATA) OnPCDATA(sender, locator, data);
   bool go = true;
   if (FReferenceNode) {
@@ -215,7 +215,8 @@ bool TXmlDocBuilder::PCDATA(TXmlCustomReader* sender, TdomLocator* locator, std:
   return NextHandler() ? NextHandler()->PCDATA(sender, locator, data) : true;
 }
 
-bool TXmlDocBuilder::CDATA(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& data) {
+bool TXmlDocBuilder::CDATA(TXmlCustomReader* sender, const TdomLocator* locator,
+                           std::u16string& data) {
   if (OnCDATA) OnCDATA(sender, locator, data);
   bool go = true;
   if (FReferenceNode) {
@@ -236,7 +237,8 @@ bool TXmlDocBuilder::CDATA(TXmlCustomReader* sender, TdomLocator* locator, std::
   return NextHandler() ? NextHandler()->CDATA(sender, locator, data) : true;
 }
 
-bool TXmlDocBuilder::Comment(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& data) {
+bool TXmlDocBuilder::Comment(TXmlCustomReader* sender, const TdomLocator* locator,
+                             std::u16string& data) {
   if (OnComment) OnComment(sender, locator, data);
   bool go = true;
   if (FReferenceNode && FKeepComments) {
@@ -250,7 +252,7 @@ bool TXmlDocBuilder::Comment(TXmlCustomReader* sender, TdomLocator* locator, std
   return NextHandler() ? NextHandler()->Comment(sender, locator, data) : true;
 }
 
-bool TXmlDocBuilder::ProcessingInstruction(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlDocBuilder::ProcessingInstruction(TXmlCustomReader* sender, const TdomLocator* locator,
                                            std::u16string& targ, std::u16string& data) {
   if (OnProcessingInstruction) OnProcessingInstruction(sender, locator, targ, data);
   bool go = true;
@@ -268,8 +270,9 @@ bool TXmlDocBuilder::ProcessingInstruction(TXmlCustomReader* sender, TdomLocator
   return NextHandler() ? NextHandler()->ProcessingInstruction(sender, locator, targ, data) : true;
 }
 
-bool TXmlDocBuilder::Doctype(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& name,
-                             std::u16string& pubId, std::u16string& sysId, std::u16string& data) {
+bool TXmlDocBuilder::Doctype(TXmlCustomReader* sender, const TdomLocator* locator,
+                             std::u16string& name, std::u16string& pubId, std::u16string& sysId,
+                             std::u16string& data) {
   if (OnDoctype) OnDoctype(sender, locator, name, pubId, sysId, data);
   bool go = true;
   if (FBuildNamespaceTree) {
@@ -290,7 +293,7 @@ bool TXmlDocBuilder::Doctype(TXmlCustomReader* sender, TdomLocator* locator, std
   return NextHandler() ? NextHandler()->Doctype(sender, locator, name, pubId, sysId, data) : true;
 }
 
-bool TXmlDocBuilder::EntityRef(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlDocBuilder::EntityRef(TXmlCustomReader* sender, const TdomLocator* locator,
                                std::u16string& name) {
   if (OnEntityRef) OnEntityRef(sender, locator, name);
   bool go = true;
@@ -318,9 +321,9 @@ bool TXmlDocBuilder::EntityRef(TXmlCustomReader* sender, TdomLocator* locator,
   return NextHandler() ? NextHandler()->EntityRef(sender, locator, name) : true;
 }
 
-bool TXmlDocBuilder::StartElementPlain(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlDocBuilder::StartElementPlain(TXmlCustomReader* sender, const TdomLocator* locator,
                                        const std::u16string& tagName,
-                                       TdomNameValueList* attributes) {
+                                       const TdomNameValueList* attributes) {
   // createElement refuses a tag name that is not a Name; its check, made
   // once per distinct name, stands for ours.
   TdomElement* element;
@@ -389,10 +392,12 @@ bool QNamePrefixView(std::u16string_view name, std::u16string_view& prefix) {
 
 }  // namespace
 
-bool TXmlDocBuilder::StartElementNS(TXmlCustomReader* sender, TdomLocator* locator,
-                                    const std::u16string& tagName, TdomNameValueList* attributes) {
+bool TXmlDocBuilder::StartElementNS(TXmlCustomReader* sender, const TdomLocator* locator,
+                                    const std::u16string& tagName,
+                                    const TdomNameValueList* attributes) {
   std::u16string_view prefix;
-  if (!QNamePrefixView(tagName, prefix)) return ReportError(sender, ecInvalidQualifiedName, locator, tagName);
+  if (!QNamePrefixView(tagName, prefix))
+    return ReportError(sender, ecInvalidQualifiedName, locator, tagName);
   if (prefix == u"xmlns") return ReportError(sender, ecInvalidPrefix, locator, tagName);
   const std::u16string* uri = LookupPrefix(prefix);
   if (!uri) {
@@ -440,8 +445,8 @@ bool TXmlDocBuilder::StartElementNS(TXmlCustomReader* sender, TdomLocator* locat
         continue;
       }
     }
-    std::u16string_view local = std::u16string_view(name).substr(
-        attrPrefix.empty() ? 0 : attrPrefix.size() + 1);
+    std::u16string_view local =
+        std::u16string_view(name).substr(attrPrefix.empty() ? 0 : attrPrefix.size() + 1);
     if (!attrPrefix.empty() && attrPrefix != u"xmlns") {
       bool twice = false;
       if (count <= 16) {
@@ -469,8 +474,8 @@ bool TXmlDocBuilder::StartElementNS(TXmlCustomReader* sender, TdomLocator* locat
   return go;
 }
 
-bool TXmlDocBuilder::StartElement(TXmlCustomReader* sender, TdomLocator* locator,
-                                  std::u16string& tagName, TdomNameValueList* attributes) {
+bool TXmlDocBuilder::StartElement(TXmlCustomReader* sender, const TdomLocator* locator,
+                                  std::u16string& tagName, const TdomNameValueList* attributes) {
   if (OnStartElement) OnStartElement(sender, locator, tagName, attributes);
   bool go = true;
   if (FReferenceNode) {
@@ -481,7 +486,7 @@ bool TXmlDocBuilder::StartElement(TXmlCustomReader* sender, TdomLocator* locator
   return NextHandler() ? NextHandler()->StartElement(sender, locator, tagName, attributes) : true;
 }
 
-bool TXmlDocBuilder::EndElement(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlDocBuilder::EndElement(TXmlCustomReader* sender, const TdomLocator* locator,
                                 std::u16string& tagName) {
   if (OnEndElement) OnEndElement(sender, locator, tagName);
   bool go = true;
@@ -496,7 +501,7 @@ bool TXmlDocBuilder::EndElement(TXmlCustomReader* sender, TdomLocator* locator,
   return NextHandler() ? NextHandler()->EndElement(sender, locator, tagName) : true;
 }
 
-bool TXmlDocBuilder::StartPrefixMapping(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlDocBuilder::StartPrefixMapping(TXmlCustomReader* sender, const TdomLocator* locator,
                                         std::u16string& prefix, std::u16string& uri) {
   if (OnStartPrefixMapping) OnStartPrefixMapping(sender, locator, prefix, uri);
   bool go = true;
@@ -523,7 +528,7 @@ bool TXmlDocBuilder::StartPrefixMapping(TXmlCustomReader* sender, TdomLocator* l
   return NextHandler() ? NextHandler()->StartPrefixMapping(sender, locator, prefix, uri) : true;
 }
 
-bool TXmlDocBuilder::EndPrefixMapping(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlDocBuilder::EndPrefixMapping(TXmlCustomReader* sender, const TdomLocator* locator,
                                       std::u16string& prefix) {
   if (OnEndPrefixMapping) OnEndPrefixMapping(sender, locator, prefix);
   bool go = true;

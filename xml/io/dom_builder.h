@@ -40,45 +40,48 @@ class TXmlDocBuilder : public TXmlCustomContentHandler {
   // colon, which the namespace tree refuses; empty when there is none.
   static std::u16string ColonNameInSubset(std::u16string_view subset);
 
-  bool CDATA(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& data) override;
-  bool Comment(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& data) override;
-  bool Doctype(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& name,
+  bool CDATA(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& data) override;
+  bool Comment(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& data) override;
+  bool Doctype(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& name,
                std::u16string& pubId, std::u16string& sysId, std::u16string& data) override;
-  bool EndDocument(TXmlCustomReader* sender, TdomLocator* locator) override;
-  bool EndDocumentFragment(TXmlCustomReader* sender, TdomLocator* locator) override;
-  bool EndElement(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& tagName) override;
-  bool EndPrefixMapping(TXmlCustomReader* sender, TdomLocator* locator,
+  bool EndDocument(TXmlCustomReader* sender, const TdomLocator* locator) override;
+  bool EndDocumentFragment(TXmlCustomReader* sender, const TdomLocator* locator) override;
+  bool EndElement(TXmlCustomReader* sender, const TdomLocator* locator,
+                  std::u16string& tagName) override;
+  bool EndPrefixMapping(TXmlCustomReader* sender, const TdomLocator* locator,
                         std::u16string& prefix) override;
-  bool EntityRef(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& name) override;
-  bool PCDATA(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& data) override;
-  bool ProcessingInstruction(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& targ,
-                             std::u16string& data) override;
-  bool SkippedEntity(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& name) override;
-  bool StartDocument(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& version,
+  bool EntityRef(TXmlCustomReader* sender, const TdomLocator* locator,
+                 std::u16string& name) override;
+  bool PCDATA(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& data) override;
+  bool ProcessingInstruction(TXmlCustomReader* sender, const TdomLocator* locator,
+                             std::u16string& targ, std::u16string& data) override;
+  bool SkippedEntity(TXmlCustomReader* sender, const TdomLocator* locator,
+                     std::u16string& name) override;
+  bool StartDocument(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& version,
                      std::u16string& encDl, TdomStandalone& sdDl) override;
-  bool StartDocumentFragment(TXmlCustomReader* sender, TdomLocator* locator,
+  bool StartDocumentFragment(TXmlCustomReader* sender, const TdomLocator* locator,
                              std::u16string& version, std::u16string& encDl,
                              TdomStandalone& sdDl) override;
-  bool StartElement(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& tagName,
-                    TdomNameValueList* attributes) override;
-  bool StartPrefixMapping(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& prefix,
-                          std::u16string& uri) override;
+  bool StartElement(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& tagName,
+                    const TdomNameValueList* attributes) override;
+  bool StartPrefixMapping(TXmlCustomReader* sender, const TdomLocator* locator,
+                          std::u16string& prefix, std::u16string& uri) override;
   void Reset() override;
 
   // Appends data to the last child of ReferenceNode when that is a text
   // node, otherwise as a new text node.
-  virtual bool AppendText(TXmlCustomReader* sender, TdomLocator* locator,
+  virtual bool AppendText(TXmlCustomReader* sender, const TdomLocator* locator,
                           const std::u16string& data);
 
  private:
-  bool StartDocumentWork(TdomLocator* locator, std::u16string& version, std::u16string& encDl,
+  bool StartDocumentWork(const TdomLocator* locator, std::u16string& version, std::u16string& encDl,
                          TdomStandalone sdDl);
-  bool StartElementPlain(TXmlCustomReader* sender, TdomLocator* locator,
-                         const std::u16string& tagName, TdomNameValueList* attributes);
-  bool StartElementNS(TXmlCustomReader* sender, TdomLocator* locator, const std::u16string& tagName,
-                      TdomNameValueList* attributes);
+  bool StartElementPlain(TXmlCustomReader* sender, const TdomLocator* locator,
+                         const std::u16string& tagName, const TdomNameValueList* attributes);
+  bool StartElementNS(TXmlCustomReader* sender, const TdomLocator* locator,
+                      const std::u16string& tagName, const TdomNameValueList* attributes);
   // Appends a new node to ReferenceNode; on failure frees it and reports code.
-  bool AppendNew(TXmlCustomReader* sender, TdomLocator* locator, TdomNode* node, int code,
+  bool AppendNew(TXmlCustomReader* sender, const TdomLocator* locator, TdomNode* node, int code,
                  const std::u16string& relatedText);
   // The namespace URI of a prefix, most recent declaration first.
   const std::u16string* LookupPrefix(std::u16string_view prefix) const;

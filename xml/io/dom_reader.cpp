@@ -3,26 +3,26 @@
 
 #include "xml/io/dom_reader.h"
 
+#include "xml/core/dom_exception.h"
+#include "xml/core/locator.h"
+#include "xml/core/name_value_list.h"
 #include "xml/dom/attr.h"
 #include "xml/dom/document.h"
 #include "xml/dom/document_type.h"
-#include "xml/core/dom_exception.h"
 #include "xml/dom/element.h"
-#include "xml/core/name_value_list.h"
 #include "xml/dom/named_node_map.h"
-#include "xml/core/locator.h"
 
-bool TXmlStandardDomReader::SendCDATA(TdomLocator* locator, const std::u16string& data) {
+bool TXmlStandardDomReader::SendCDATA(const TdomLocator* locator, const std::u16string& data) {
   if (!NextHandler()) return true;
   return NextHandler()->CDATA(this, locator, Scratch(0, data));
 }
 
-bool TXmlStandardDomReader::SendComment(TdomLocator* locator, const std::u16string& data) {
+bool TXmlStandardDomReader::SendComment(const TdomLocator* locator, const std::u16string& data) {
   if (!NextHandler()) return true;
   return NextHandler()->Comment(this, locator, Scratch(0, data));
 }
 
-bool TXmlStandardDomReader::SendDoctype(TdomLocator* locator, const std::u16string& name,
+bool TXmlStandardDomReader::SendDoctype(const TdomLocator* locator, const std::u16string& name,
                                         const std::u16string& pubId, const std::u16string& sysId,
                                         const std::u16string& data) {
   if (!NextHandler()) return true;
@@ -30,49 +30,52 @@ bool TXmlStandardDomReader::SendDoctype(TdomLocator* locator, const std::u16stri
                                 Scratch(2, sysId), Scratch(3, data));
 }
 
-bool TXmlStandardDomReader::SendEmptyElement(TdomLocator* locator, const std::u16string& tagName,
-                                             TdomNameValueList* attributes) {
+bool TXmlStandardDomReader::SendEmptyElement(const TdomLocator* locator,
+                                             const std::u16string& tagName,
+                                             const TdomNameValueList* attributes) {
   if (!SendStartElement(locator, tagName, attributes)) return false;
   return SendEndElement(locator, tagName);
 }
 
-bool TXmlStandardDomReader::SendEndDocument(TdomLocator* locator) {
+bool TXmlStandardDomReader::SendEndDocument(const TdomLocator* locator) {
   return NextHandler() ? NextHandler()->EndDocument(this, locator) : true;
 }
 
-bool TXmlStandardDomReader::SendEndDocumentFragment(TdomLocator* locator) {
+bool TXmlStandardDomReader::SendEndDocumentFragment(const TdomLocator* locator) {
   return NextHandler() ? NextHandler()->EndDocumentFragment(this, locator) : true;
 }
 
-bool TXmlStandardDomReader::SendEndElement(TdomLocator* locator, const std::u16string& tagName) {
+bool TXmlStandardDomReader::SendEndElement(const TdomLocator* locator,
+                                           const std::u16string& tagName) {
   if (!NextHandler()) return true;
   return NextHandler()->EndElement(this, locator, Scratch(0, tagName));
 }
 
-bool TXmlStandardDomReader::SendEndPrefixMapping(TdomLocator* locator,
+bool TXmlStandardDomReader::SendEndPrefixMapping(const TdomLocator* locator,
                                                  const std::u16string& prefix) {
   if (!NextHandler()) return true;
   return NextHandler()->EndPrefixMapping(this, locator, Scratch(0, prefix));
 }
 
-bool TXmlStandardDomReader::SendEntityRef(TdomLocator* locator, const std::u16string& name) {
+bool TXmlStandardDomReader::SendEntityRef(const TdomLocator* locator, const std::u16string& name) {
   if (!NextHandler()) return true;
   return NextHandler()->EntityRef(this, locator, Scratch(0, name));
 }
 
-bool TXmlStandardDomReader::SendPCDATA(TdomLocator* locator, const std::u16string& data) {
+bool TXmlStandardDomReader::SendPCDATA(const TdomLocator* locator, const std::u16string& data) {
   if (!NextHandler()) return true;
   return NextHandler()->PCDATA(this, locator, Scratch(0, data));
 }
 
-bool TXmlStandardDomReader::SendProcessingInstruction(TdomLocator* locator,
+bool TXmlStandardDomReader::SendProcessingInstruction(const TdomLocator* locator,
                                                       const std::u16string& target,
                                                       const std::u16string& data) {
   if (!NextHandler()) return true;
   return NextHandler()->ProcessingInstruction(this, locator, Scratch(0, target), Scratch(1, data));
 }
 
-bool TXmlStandardDomReader::SendStartDocument(TdomLocator* locator, const std::u16string& version,
+bool TXmlStandardDomReader::SendStartDocument(const TdomLocator* locator,
+                                              const std::u16string& version,
                                               const std::u16string& encodingName,
                                               TdomStandalone standalone) {
   if (!NextHandler()) return true;
@@ -81,7 +84,7 @@ bool TXmlStandardDomReader::SendStartDocument(TdomLocator* locator, const std::u
   return NextHandler()->StartDocument(this, locator, v, e, standalone);
 }
 
-bool TXmlStandardDomReader::SendStartDocumentFragment(TdomLocator* locator,
+bool TXmlStandardDomReader::SendStartDocumentFragment(const TdomLocator* locator,
                                                       const std::u16string& version,
                                                       const std::u16string& encodingName,
                                                       TdomStandalone standalone) {
@@ -91,13 +94,14 @@ bool TXmlStandardDomReader::SendStartDocumentFragment(TdomLocator* locator,
   return NextHandler()->StartDocumentFragment(this, locator, v, e, standalone);
 }
 
-bool TXmlStandardDomReader::SendStartElement(TdomLocator* locator, const std::u16string& tagName,
-                                             TdomNameValueList* attributes) {
+bool TXmlStandardDomReader::SendStartElement(const TdomLocator* locator,
+                                             const std::u16string& tagName,
+                                             const TdomNameValueList* attributes) {
   if (!NextHandler()) return true;
   return NextHandler()->StartElement(this, locator, Scratch(0, tagName), attributes);
 }
 
-bool TXmlStandardDomReader::SendStartPrefixMapping(TdomLocator* locator,
+bool TXmlStandardDomReader::SendStartPrefixMapping(const TdomLocator* locator,
                                                    const std::u16string& prefix,
                                                    const std::u16string& uri) {
   if (!NextHandler()) return true;
@@ -120,7 +124,10 @@ std::u16string DeclaredPrefix(const TdomAttr* attr) {
 
 }  // namespace
 
-bool TXmlStandardDomReader::ReadNode(TdomLocator* locator, TdomNode* node) {
+bool TXmlStandardDomReader::ReadNode(const TdomLocator* origin, TdomNode* node) {
+  // The events carry the node they come from, so that a record names it.
+  TdomLocator walker = origin ? *origin : TdomLocator();
+  TdomLocator* locator = origin ? &walker : nullptr;
   // Emptied for each element, keeping its storage.
   TdomNameValueList attributes;
   // The start events of an element; false stops the walk.
@@ -167,7 +174,7 @@ bool TXmlStandardDomReader::ReadNode(TdomLocator* locator, TdomNode* node) {
   while (true) {
     // Enter current: send its events, descend when it has children.
     bool descend = false;
-    locator->SetRelatedNode(current);
+    if (locator) locator->SetRelatedNode(current);
     switch (current->nodeType()) {
       case ELEMENT_NODE: {
         auto* element = static_cast<TdomElement*>(current);
@@ -227,7 +234,7 @@ bool TXmlStandardDomReader::ReadNode(TdomLocator* locator, TdomNode* node) {
       current = current->parentNode();
       if (current->nodeType() == ELEMENT_NODE) {
         auto* element = static_cast<TdomElement*>(current);
-        locator->SetRelatedNode(element);
+        if (locator) locator->SetRelatedNode(element);
         if (!SendEndElement(locator, element->nodeName())) return false;
         if (!closePrefixes(element)) return false;
       }

@@ -21,30 +21,30 @@ class TXmlStandardDomReader : public TXmlCustomReader {
   void SetSuppressXmlns(bool value) { FSuppressXmlns = value; }
 
   // Sends the events of node and its whole subtree.
-  virtual bool ReadNode(TdomLocator* locator, TdomNode* node);
-  virtual bool SendCDATA(TdomLocator* locator, const std::u16string& data);
-  virtual bool SendComment(TdomLocator* locator, const std::u16string& data);
-  virtual bool SendDoctype(TdomLocator* locator, const std::u16string& name,
+  virtual bool ReadNode(const TdomLocator* locator, TdomNode* node);
+  virtual bool SendCDATA(const TdomLocator* locator, const std::u16string& data);
+  virtual bool SendComment(const TdomLocator* locator, const std::u16string& data);
+  virtual bool SendDoctype(const TdomLocator* locator, const std::u16string& name,
                            const std::u16string& pubId, const std::u16string& sysId,
                            const std::u16string& data);
-  virtual bool SendEmptyElement(TdomLocator* locator, const std::u16string& tagName,
-                                TdomNameValueList* attributes);
-  virtual bool SendEndDocument(TdomLocator* locator);
-  virtual bool SendEndDocumentFragment(TdomLocator* locator);
-  virtual bool SendEndElement(TdomLocator* locator, const std::u16string& tagName);
-  virtual bool SendEndPrefixMapping(TdomLocator* locator, const std::u16string& prefix);
-  virtual bool SendEntityRef(TdomLocator* locator, const std::u16string& name);
-  virtual bool SendPCDATA(TdomLocator* locator, const std::u16string& data);
-  virtual bool SendProcessingInstruction(TdomLocator* locator, const std::u16string& target,
+  virtual bool SendEmptyElement(const TdomLocator* locator, const std::u16string& tagName,
+                                const TdomNameValueList* attributes);
+  virtual bool SendEndDocument(const TdomLocator* locator);
+  virtual bool SendEndDocumentFragment(const TdomLocator* locator);
+  virtual bool SendEndElement(const TdomLocator* locator, const std::u16string& tagName);
+  virtual bool SendEndPrefixMapping(const TdomLocator* locator, const std::u16string& prefix);
+  virtual bool SendEntityRef(const TdomLocator* locator, const std::u16string& name);
+  virtual bool SendPCDATA(const TdomLocator* locator, const std::u16string& data);
+  virtual bool SendProcessingInstruction(const TdomLocator* locator, const std::u16string& target,
                                          const std::u16string& data);
-  virtual bool SendStartDocument(TdomLocator* locator, const std::u16string& version,
+  virtual bool SendStartDocument(const TdomLocator* locator, const std::u16string& version,
                                  const std::u16string& encodingName, TdomStandalone standalone);
-  virtual bool SendStartDocumentFragment(TdomLocator* locator, const std::u16string& version,
+  virtual bool SendStartDocumentFragment(const TdomLocator* locator, const std::u16string& version,
                                          const std::u16string& encodingName,
                                          TdomStandalone standalone);
-  virtual bool SendStartElement(TdomLocator* locator, const std::u16string& tagName,
-                                TdomNameValueList* attributes);
-  virtual bool SendStartPrefixMapping(TdomLocator* locator, const std::u16string& prefix,
+  virtual bool SendStartElement(const TdomLocator* locator, const std::u16string& tagName,
+                                const TdomNameValueList* attributes);
+  virtual bool SendStartPrefixMapping(const TdomLocator* locator, const std::u16string& prefix,
                                       const std::u16string& uri);
   virtual void Reset();
   // Document node: document events around its children; any other node:

@@ -133,7 +133,8 @@ bool TXmlStandardDtdReader::ScanText(const std::u16string& text, const std::u16s
       (checkDeclaration ? source.DeclarationType() == DT_XML_DECLARATION
                         : source.DeclarationType() != DT_NO_DECLARATION))
     return ReportError(ecInvalidTextDeclaration, source.Locator(), u"");
-  if (source.HasEncodingConflict()) return ReportError(ecEncodingNotSupported, source.Locator(), u"");
+  if (source.HasEncodingConflict())
+    return ReportError(ecEncodingNotSupported, source.Locator(), u"");
   ++FDepth;
   bool go;
   try {
@@ -149,7 +150,7 @@ bool TXmlStandardDtdReader::ScanText(const std::u16string& text, const std::u16s
 bool TXmlStandardDtdReader::ReadParameterEntityText(TXmlInputSource* source,
                                                     const std::u16string& reference,
                                                     bool external) {
-  TdomLocator* locator = source->Locator();
+  const TdomLocator* locator = source->Locator();
   std::u16string name = reference.substr(1, reference.size() - 2);
   std::u16string value;
   int code = 0;
@@ -168,7 +169,7 @@ bool TXmlStandardDtdReader::ReadParameterEntityText(TXmlInputSource* source,
 }
 
 bool TXmlStandardDtdReader::ExpandInDeclaration(std::u16string& text, bool entityDeclaration,
-                                                TdomLocator* locator) {
+                                                const TdomLocator* locator) {
   std::u16string result;
   char16_t quote = 0;
   bool go = true;
@@ -369,7 +370,8 @@ bool TXmlStandardDtdReader::Scan(TXmlInputSource* source, bool external, bool re
     ReportError(ecInvalidCharacter, locator, buffer);
     return false;
   }
-  if (go && !buffer.empty() && !MatchesWhiteSpace(buffer)) go = ReportError(ecUnknownDeclarationType, locator, buffer);
+  if (go && !buffer.empty() && !MatchesWhiteSpace(buffer))
+    go = ReportError(ecUnknownDeclarationType, locator, buffer);
   return go;
 }
 
@@ -384,7 +386,7 @@ bool TXmlStandardDtdReader::ScanInternalSubset(TXmlInputSource* source, bool res
 // ---------------------------------------------------------------------------
 // Declarations
 
-bool TXmlStandardDtdReader::SendEntityDeclaration(TdomLocator* locator,
+bool TXmlStandardDtdReader::SendEntityDeclaration(const TdomLocator* locator,
                                                   const std::u16string& text) {
   if (!text.starts_with(u"<!ENTITY") || text.size() < 14 || !text.ends_with(u">") ||
       !isSpace(text[8]))
@@ -392,7 +394,8 @@ bool TXmlStandardDtdReader::SendEntityDeclaration(TdomLocator* locator,
   std::u16string inside = TrimWhiteSpace(std::u16string_view(text).substr(8, text.size() - 9));
   bool parameter = false;
   if (!inside.empty() && inside[0] == u'%') {
-    if (inside.size() < 2 || !isSpace(inside[1])) return ReportError(ecInvalidEntityDeclaration, locator, text);
+    if (inside.size() < 2 || !isSpace(inside[1]))
+      return ReportError(ecInvalidEntityDeclaration, locator, text);
     parameter = true;
     inside = TrimWhiteSpace(std::u16string_view(inside).substr(1));
   }
@@ -416,7 +419,7 @@ bool TXmlStandardDtdReader::SendEntityDeclaration(TdomLocator* locator,
                                           notationName);
 }
 
-bool TXmlStandardDtdReader::SendElementTypeDeclaration(TdomLocator* locator,
+bool TXmlStandardDtdReader::SendElementTypeDeclaration(const TdomLocator* locator,
                                                        const std::u16string& text) {
   if (text.size() <= 15 || !text.starts_with(u"<!ELEMENT") || !text.ends_with(u">") ||
       !isSpace(text[9]))
@@ -492,7 +495,7 @@ bool TXmlStandardDtdReader::ParseAttributeDefinition(const std::u16string& text,
   return true;
 }
 
-bool TXmlStandardDtdReader::SendAttListDeclaration(TdomLocator* locator,
+bool TXmlStandardDtdReader::SendAttListDeclaration(const TdomLocator* locator,
                                                    const std::u16string& text) {
   if (text.size() <= 11 || !text.starts_with(u"<!ATTLIST") || !text.ends_with(u">") ||
       !isSpace(text[9]))
@@ -517,7 +520,7 @@ bool TXmlStandardDtdReader::SendAttListDeclaration(TdomLocator* locator,
   return go;
 }
 
-bool TXmlStandardDtdReader::SendNotationDeclaration(TdomLocator* locator,
+bool TXmlStandardDtdReader::SendNotationDeclaration(const TdomLocator* locator,
                                                     const std::u16string& text) {
   if (text.size() <= 21 || !text.starts_with(u"<!NOTATION") || !text.ends_with(u">") ||
       !isSpace(text[10]))
@@ -542,7 +545,8 @@ bool TXmlStandardDtdReader::SendNotationDeclaration(TdomLocator* locator,
   return NextHandler()->NotationDeclaration(this, locator, name, publicId, systemId);
 }
 
-bool TXmlStandardDtdReader::SendConditionalSection(TXmlInputSource* source, TdomLocator* locator,
+bool TXmlStandardDtdReader::SendConditionalSection(TXmlInputSource* source,
+                                                   const TdomLocator* locator,
                                                    const std::u16string& text) {
   size_t second = text.find(u'[', 3);
   if (!text.starts_with(u"<![") || !text.ends_with(u"]]>") || second == std::u16string::npos)
@@ -565,40 +569,41 @@ bool TXmlStandardDtdReader::SendConditionalSection(TXmlInputSource* source, Tdom
                   true, false);
 }
 
-bool TXmlStandardDtdReader::SendDtdProcessingInstruction(TdomLocator* locator,
+bool TXmlStandardDtdReader::SendDtdProcessingInstruction(const TdomLocator* locator,
                                                          const std::u16string& text) {
   std::u16string target, data;
   SplitAtWhiteSpace(text, target, data);
   return !NextHandler() || NextHandler()->DtdProcessingInstruction(this, locator, target, data);
 }
 
-bool TXmlStandardDtdReader::SendDtdComment(TdomLocator* locator, const std::u16string& text) {
+bool TXmlStandardDtdReader::SendDtdComment(const TdomLocator* locator, const std::u16string& text) {
   std::u16string data = text;
   return !NextHandler() || NextHandler()->DtdComment(this, locator, data);
 }
 
-bool TXmlStandardDtdReader::SendParameterEntityRef(TdomLocator* locator,
+bool TXmlStandardDtdReader::SendParameterEntityRef(const TdomLocator* locator,
                                                    const std::u16string& text) {
   std::u16string name = text.substr(1, text.size() >= 2 ? text.size() - 2 : 0);
   return !NextHandler() || NextHandler()->ParameterEntityRef(this, locator, name);
 }
 
-bool TXmlStandardDtdReader::SendEndExtDtd(TdomLocator* locator) {
+bool TXmlStandardDtdReader::SendEndExtDtd(const TdomLocator* locator) {
   return !NextHandler() || NextHandler()->EndExtDtd(this, locator);
 }
 
-bool TXmlStandardDtdReader::SendEndIntDtd(TdomLocator* locator) {
+bool TXmlStandardDtdReader::SendEndIntDtd(const TdomLocator* locator) {
   return !NextHandler() || NextHandler()->EndIntDtd(this, locator);
 }
 
-bool TXmlStandardDtdReader::SendStartExtDtd(TdomLocator* locator, const std::u16string& publicId,
+bool TXmlStandardDtdReader::SendStartExtDtd(const TdomLocator* locator,
+                                            const std::u16string& publicId,
                                             const std::u16string& version,
                                             const std::u16string& encoding) {
   std::u16string pub = publicId, ver = version, enc = encoding;
   return !NextHandler() || NextHandler()->StartExtDtd(this, locator, pub, ver, enc);
 }
 
-bool TXmlStandardDtdReader::SendStartIntDtd(TdomLocator* locator) {
+bool TXmlStandardDtdReader::SendStartIntDtd(const TdomLocator* locator) {
   return !NextHandler() || NextHandler()->StartIntDtd(this, locator);
 }
 

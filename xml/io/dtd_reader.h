@@ -31,20 +31,20 @@ class TXmlStandardDtdReader : public TXmlCustomReader {
   // Inside entity literals of the external subset: the value with its quotes
   // written as character references.
   virtual bool ReadParameterEntityReference(const std::u16string& reference, std::u16string& text);
-  virtual bool SendConditionalSection(TXmlInputSource* source, TdomLocator* locator,
+  virtual bool SendConditionalSection(TXmlInputSource* source, const TdomLocator* locator,
                                       const std::u16string& text);
-  virtual bool SendDtdProcessingInstruction(TdomLocator* locator, const std::u16string& text);
-  virtual bool SendDtdComment(TdomLocator* locator, const std::u16string& text);
-  virtual bool SendParameterEntityRef(TdomLocator* locator, const std::u16string& text);
-  virtual bool SendEndExtDtd(TdomLocator* locator);
-  virtual bool SendEndIntDtd(TdomLocator* locator);
-  virtual bool SendEntityDeclaration(TdomLocator* locator, const std::u16string& text);
-  virtual bool SendElementTypeDeclaration(TdomLocator* locator, const std::u16string& text);
-  virtual bool SendAttListDeclaration(TdomLocator* locator, const std::u16string& text);
-  virtual bool SendNotationDeclaration(TdomLocator* locator, const std::u16string& text);
-  virtual bool SendStartExtDtd(TdomLocator* locator, const std::u16string& publicId,
+  virtual bool SendDtdProcessingInstruction(const TdomLocator* locator, const std::u16string& text);
+  virtual bool SendDtdComment(const TdomLocator* locator, const std::u16string& text);
+  virtual bool SendParameterEntityRef(const TdomLocator* locator, const std::u16string& text);
+  virtual bool SendEndExtDtd(const TdomLocator* locator);
+  virtual bool SendEndIntDtd(const TdomLocator* locator);
+  virtual bool SendEntityDeclaration(const TdomLocator* locator, const std::u16string& text);
+  virtual bool SendElementTypeDeclaration(const TdomLocator* locator, const std::u16string& text);
+  virtual bool SendAttListDeclaration(const TdomLocator* locator, const std::u16string& text);
+  virtual bool SendNotationDeclaration(const TdomLocator* locator, const std::u16string& text);
+  virtual bool SendStartExtDtd(const TdomLocator* locator, const std::u16string& publicId,
                                const std::u16string& version, const std::u16string& encoding);
-  virtual bool SendStartIntDtd(TdomLocator* locator);
+  virtual bool SendStartIntDtd(const TdomLocator* locator);
   virtual void Reset();
   virtual bool ParseExternalSubset(TXmlInputSource* source);
   virtual bool ParseInternalSubset(TXmlInputSource* source, bool resolvePEs);
@@ -64,7 +64,8 @@ class TXmlStandardDtdReader : public TXmlCustomReader {
   // Resolves a reference through the chain; code 0 when found.
   bool Resolve(const std::u16string& name, std::u16string& value, int& code);
   // Replaces parameter-entity references inside an external declaration.
-  bool ExpandInDeclaration(std::u16string& text, bool entityDeclaration, TdomLocator* locator);
+  bool ExpandInDeclaration(std::u16string& text, bool entityDeclaration,
+                           const TdomLocator* locator);
   // Reads text as DTD text of the subset being scanned.
   bool ScanText(const std::u16string& text, const std::u16string& publicId,
                 const std::u16string& systemId, int tabWidth, bool external, bool resolvePEs,

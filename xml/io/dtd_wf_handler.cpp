@@ -26,9 +26,8 @@ bool entityDeclarationWellFormed(const std::u16string& name, const std::u16strin
 // parentheses (after NOTATION, of names; otherwise of name tokens) whose
 // tokens are apart by "|" with optional blanks.
 bool IsAttributeTypeDefinition(const std::u16string& attType, const std::u16string& bracket) {
-  static const std::u16string_view kTypes[] = {u"CDATA",  u"ID",       u"IDREF",
-                                               u"IDREFS", u"ENTITY",   u"ENTITIES",
-                                               u"NMTOKEN", u"NMTOKENS"};
+  static const std::u16string_view kTypes[] = {u"CDATA",  u"ID",       u"IDREF",   u"IDREFS",
+                                               u"ENTITY", u"ENTITIES", u"NMTOKEN", u"NMTOKENS"};
   if (attType != u"NOTATION" && !attType.empty()) {
     for (std::u16string_view t : kTypes)
       if (attType == t) return bracket.empty();
@@ -54,20 +53,20 @@ void TXmlWFTestDTDHandler::RequireOpenSubset() const {
   if (!FInIntDtd && !FInExtDtd) throw EParserException(kInternalParserException);
 }
 
-bool TXmlWFTestDTDHandler::NotInAttList(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlWFTestDTDHandler::NotInAttList(TXmlCustomReader* sender, const TdomLocator* locator,
                                         const std::u16string& text) {
   if (!FInAttList) return true;
   return ReportError(sender, ecInvalidAttributeDeclaration, locator, text);
 }
 
-bool TXmlWFTestDTDHandler::StartIntDtd(TXmlCustomReader* sender, TdomLocator* locator) {
+bool TXmlWFTestDTDHandler::StartIntDtd(TXmlCustomReader* sender, const TdomLocator* locator) {
   if (OnStartIntDtd) OnStartIntDtd(sender, locator);
   if (FInIntDtd || FInExtDtd) throw EParserException(kInternalParserException);
   FInIntDtd = true;
   return !NextHandler() || NextHandler()->StartIntDtd(sender, locator);
 }
 
-bool TXmlWFTestDTDHandler::StartExtDtd(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlWFTestDTDHandler::StartExtDtd(TXmlCustomReader* sender, const TdomLocator* locator,
                                        std::u16string& pubId, std::u16string& version,
                                        std::u16string& encDl) {
   if (OnStartExtDtd) OnStartExtDtd(sender, locator, pubId, version, encDl);
@@ -81,7 +80,7 @@ bool TXmlWFTestDTDHandler::StartExtDtd(TXmlCustomReader* sender, TdomLocator* lo
          (!NextHandler() || NextHandler()->StartExtDtd(sender, locator, pubId, version, encDl));
 }
 
-bool TXmlWFTestDTDHandler::EndIntDtd(TXmlCustomReader* sender, TdomLocator* locator) {
+bool TXmlWFTestDTDHandler::EndIntDtd(TXmlCustomReader* sender, const TdomLocator* locator) {
   if (OnEndIntDtd) OnEndIntDtd(sender, locator);
   if (!FInIntDtd) throw EParserException(kInternalParserException);
   bool go = NotInAttList(sender, locator, u"");
@@ -89,7 +88,7 @@ bool TXmlWFTestDTDHandler::EndIntDtd(TXmlCustomReader* sender, TdomLocator* loca
   return go && (!NextHandler() || NextHandler()->EndIntDtd(sender, locator));
 }
 
-bool TXmlWFTestDTDHandler::EndExtDtd(TXmlCustomReader* sender, TdomLocator* locator) {
+bool TXmlWFTestDTDHandler::EndExtDtd(TXmlCustomReader* sender, const TdomLocator* locator) {
   if (OnEndExtDtd) OnEndExtDtd(sender, locator);
   if (!FInExtDtd) throw EParserException(kInternalParserException);
   bool go = NotInAttList(sender, locator, u"");
@@ -97,17 +96,19 @@ bool TXmlWFTestDTDHandler::EndExtDtd(TXmlCustomReader* sender, TdomLocator* loca
   return go && (!NextHandler() || NextHandler()->EndExtDtd(sender, locator));
 }
 
-bool TXmlWFTestDTDHandler::StartAttListDeclaration(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlWFTestDTDHandler::StartAttListDeclaration(TXmlCustomReader* sender,
+                                                   const TdomLocator* locator,
                                                    std::u16string& name) {
   if (OnStartAttListDeclaration) OnStartAttListDeclaration(sender, locator, name);
   RequireOpenSubset();
   bool go = true;
-  if (FInAttList || !MatchesName(name)) go = ReportError(sender, ecInvalidAttributeDeclaration, locator, name);
+  if (FInAttList || !MatchesName(name))
+    go = ReportError(sender, ecInvalidAttributeDeclaration, locator, name);
   FInAttList = true;
   return go && (!NextHandler() || NextHandler()->StartAttListDeclaration(sender, locator, name));
 }
 
-bool TXmlWFTestDTDHandler::AttributeDefinition(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlWFTestDTDHandler::AttributeDefinition(TXmlCustomReader* sender, const TdomLocator* locator,
                                                std::u16string& name, std::u16string& attType,
                                                std::u16string& bracket, std::u16string& defaultDecl,
                                                std::u16string& attValue) {
@@ -134,7 +135,8 @@ bool TXmlWFTestDTDHandler::AttributeDefinition(TXmlCustomReader* sender, TdomLoc
                                                                bracket, defaultDecl, attValue));
 }
 
-bool TXmlWFTestDTDHandler::EndAttListDeclaration(TXmlCustomReader* sender, TdomLocator* locator) {
+bool TXmlWFTestDTDHandler::EndAttListDeclaration(TXmlCustomReader* sender,
+                                                 const TdomLocator* locator) {
   if (OnEndAttListDeclaration) OnEndAttListDeclaration(sender, locator);
   RequireOpenSubset();
   bool go = true;
@@ -143,7 +145,7 @@ bool TXmlWFTestDTDHandler::EndAttListDeclaration(TXmlCustomReader* sender, TdomL
   return go && (!NextHandler() || NextHandler()->EndAttListDeclaration(sender, locator));
 }
 
-bool TXmlWFTestDTDHandler::DtdComment(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlWFTestDTDHandler::DtdComment(TXmlCustomReader* sender, const TdomLocator* locator,
                                       std::u16string& data) {
   if (OnDtdComment) OnDtdComment(sender, locator, data);
   RequireOpenSubset();
@@ -156,7 +158,8 @@ bool TXmlWFTestDTDHandler::DtdComment(TXmlCustomReader* sender, TdomLocator* loc
   return go && (!NextHandler() || NextHandler()->DtdComment(sender, locator, data));
 }
 
-bool TXmlWFTestDTDHandler::DtdProcessingInstruction(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlWFTestDTDHandler::DtdProcessingInstruction(TXmlCustomReader* sender,
+                                                    const TdomLocator* locator,
                                                     std::u16string& targ, std::u16string& data) {
   if (OnDtdProcessingInstruction) OnDtdProcessingInstruction(sender, locator, targ, data);
   RequireOpenSubset();
@@ -170,12 +173,14 @@ bool TXmlWFTestDTDHandler::DtdProcessingInstruction(TXmlCustomReader* sender, Td
          (!NextHandler() || NextHandler()->DtdProcessingInstruction(sender, locator, targ, data));
 }
 
-bool TXmlWFTestDTDHandler::ElementTypeDeclaration(TXmlCustomReader* sender, TdomLocator* locator,
-                                                  std::u16string& name, std::u16string& data) {
+bool TXmlWFTestDTDHandler::ElementTypeDeclaration(TXmlCustomReader* sender,
+                                                  const TdomLocator* locator, std::u16string& name,
+                                                  std::u16string& data) {
   if (OnElementTypeDeclaration) OnElementTypeDeclaration(sender, locator, name, data);
   RequireOpenSubset();
   bool go = NotInAttList(sender, locator, name);
-  if (go && !MatchesName(name)) go = ReportError(sender, ecInvalidElementDeclaration, locator, name);
+  if (go && !MatchesName(name))
+    go = ReportError(sender, ecInvalidElementDeclaration, locator, name);
   // The internal subset allows parameter-entity references only between
   // declarations.
   if (go && FInIntDtd && data.find(u'%') != std::u16string::npos)
@@ -184,7 +189,7 @@ bool TXmlWFTestDTDHandler::ElementTypeDeclaration(TXmlCustomReader* sender, Tdom
          (!NextHandler() || NextHandler()->ElementTypeDeclaration(sender, locator, name, data));
 }
 
-bool TXmlWFTestDTDHandler::EntityDeclaration(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlWFTestDTDHandler::EntityDeclaration(TXmlCustomReader* sender, const TdomLocator* locator,
                                              std::u16string& name, std::u16string& entityValue,
                                              std::u16string& pubId, std::u16string& sysId,
                                              std::u16string& notaName) {
@@ -200,11 +205,9 @@ bool TXmlWFTestDTDHandler::EntityDeclaration(TXmlCustomReader* sender, TdomLocat
                                       sender, locator, name, entityValue, pubId, sysId, notaName));
 }
 
-bool TXmlWFTestDTDHandler::ParameterEntityDeclaration(TXmlCustomReader* sender,
-                                                      TdomLocator* locator, std::u16string& name,
-                                                      std::u16string& entityValue,
-                                                      std::u16string& pubId,
-                                                      std::u16string& sysId) {
+bool TXmlWFTestDTDHandler::ParameterEntityDeclaration(
+    TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& name,
+    std::u16string& entityValue, std::u16string& pubId, std::u16string& sysId) {
   if (OnParameterEntityDeclaration)
     OnParameterEntityDeclaration(sender, locator, name, entityValue, pubId, sysId);
   RequireOpenSubset();
@@ -217,7 +220,7 @@ bool TXmlWFTestDTDHandler::ParameterEntityDeclaration(TXmlCustomReader* sender,
                                       sender, locator, name, entityValue, pubId, sysId));
 }
 
-bool TXmlWFTestDTDHandler::NotationDeclaration(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlWFTestDTDHandler::NotationDeclaration(TXmlCustomReader* sender, const TdomLocator* locator,
                                                std::u16string& name, std::u16string& pubId,
                                                std::u16string& sysId) {
   if (OnNotationDeclaration) OnNotationDeclaration(sender, locator, name, pubId, sysId);
@@ -229,7 +232,7 @@ bool TXmlWFTestDTDHandler::NotationDeclaration(TXmlCustomReader* sender, TdomLoc
                 NextHandler()->NotationDeclaration(sender, locator, name, pubId, sysId));
 }
 
-bool TXmlWFTestDTDHandler::ParameterEntityRef(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlWFTestDTDHandler::ParameterEntityRef(TXmlCustomReader* sender, const TdomLocator* locator,
                                               std::u16string& name) {
   if (OnParameterEntityRef) OnParameterEntityRef(sender, locator, name);
   RequireOpenSubset();

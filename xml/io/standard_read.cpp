@@ -99,8 +99,8 @@ TdomReadResult domWellFormedReadFile(TDomImplementation& impl, const std::string
     result.ReadFailure = std::move(failure);
     return result;
   }
-  return WellFormedRead(
-      impl, [&](TXmlToDomParser& parser) { return parser.FileToDocument(fileName); });
+  return WellFormedRead(impl,
+                        [&](TXmlToDomParser& parser) { return parser.FileToDocument(fileName); });
 }
 
 TdomReadResult domNamespaceReadFile(TDomImplementation& impl, const std::string& fileName) {
@@ -117,8 +117,7 @@ TdomReadResult domNamespaceReadBytes(TDomImplementation& impl, std::string_view 
   TdomReadResult result;
   TRecordCollector collector(impl, result.Errors);
   TStringStream stream{std::string(bytes)};
-  result.Document =
-      TdomDocumentHandle(&impl, domReadNamespaceDocument(impl, stream, systemId));
+  result.Document = TdomDocumentHandle(&impl, domReadNamespaceDocument(impl, stream, systemId));
   return result;
 }
 

@@ -9,9 +9,9 @@
 #include "unicode/encoding_registry.h"
 #include "xml/core/dom_exception.h"
 #include "xml/core/error_codes.h"
+#include "xml/core/locator.h"
 #include "xml/core/name_value_list.h"
 #include "xml/dom/node.h"
-#include "xml/core/locator.h"
 #include "xml/io/output_source.h"
 
 namespace {
@@ -115,7 +115,7 @@ std::u16string TXmlStreamBuilder::UnwritableText(const EUnwritableCharacter& e,
   return text + (FEncodingName.empty() ? u"this encoding" : FEncodingName);
 }
 
-bool TXmlStreamBuilder::WriteRaw(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlStreamBuilder::WriteRaw(TXmlCustomReader* sender, const TdomLocator* locator,
                                  const std::u16string& text) {
   if (!FOutputSource) return true;
   try {
@@ -132,7 +132,7 @@ bool TXmlStreamBuilder::WriteRaw(TXmlCustomReader* sender, TdomLocator* locator,
   }
 }
 
-bool TXmlStreamBuilder::WriteText(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlStreamBuilder::WriteText(TXmlCustomReader* sender, const TdomLocator* locator,
                                   const std::u16string& text) {
   if (!FOutputSource) return true;
   try {
@@ -144,21 +144,21 @@ bool TXmlStreamBuilder::WriteText(TXmlCustomReader* sender, TdomLocator* locator
   }
 }
 
-bool TXmlStreamBuilder::WriteRawList(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlStreamBuilder::WriteRawList(TXmlCustomReader* sender, const TdomLocator* locator,
                                      const std::vector<std::u16string>& strings) {
   bool ok = true;
   for (const auto& s : strings) ok = WriteRaw(sender, locator, s) && ok;
   return ok;
 }
 
-bool TXmlStreamBuilder::WriteTextList(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlStreamBuilder::WriteTextList(TXmlCustomReader* sender, const TdomLocator* locator,
                                       const std::vector<std::u16string>& strings) {
   bool ok = true;
   for (const auto& s : strings) ok = WriteText(sender, locator, s) && ok;
   return ok;
 }
 
-bool TXmlStreamBuilder::SelectEncoding(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlStreamBuilder::SelectEncoding(TXmlCustomReader* sender, const TdomLocator* locator,
                                        std::u16string& name) {
   TdomEncodingType encoding;
   if (!FEncodingName.empty()) {
@@ -185,7 +185,7 @@ bool TXmlStreamBuilder::SelectEncoding(TXmlCustomReader* sender, TdomLocator* lo
   return true;
 }
 
-bool TXmlStreamBuilder::StartDocument(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlStreamBuilder::StartDocument(TXmlCustomReader* sender, const TdomLocator* locator,
                                       std::u16string& version, std::u16string& encDl,
                                       TdomStandalone& sdDl) {
   if (OnStartDocument) OnStartDocument(sender, locator, version, encDl, sdDl);
@@ -201,7 +201,7 @@ bool TXmlStreamBuilder::StartDocument(TXmlCustomReader* sender, TdomLocator* loc
   return NextHandler() ? NextHandler()->StartDocument(sender, locator, version, encDl, sdDl) : true;
 }
 
-bool TXmlStreamBuilder::StartDocumentFragment(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlStreamBuilder::StartDocumentFragment(TXmlCustomReader* sender, const TdomLocator* locator,
                                               std::u16string& version, std::u16string& encDl,
                                               TdomStandalone& sdDl) {
   if (OnStartDocumentFragment) OnStartDocumentFragment(sender, locator, version, encDl, sdDl);
@@ -210,20 +210,20 @@ bool TXmlStreamBuilder::StartDocumentFragment(TXmlCustomReader* sender, TdomLoca
                        : true;
 }
 
-bool TXmlStreamBuilder::EndDocument(TXmlCustomReader* sender, TdomLocator* locator) {
+bool TXmlStreamBuilder::EndDocument(TXmlCustomReader* sender, const TdomLocator* locator) {
   if (OnEndDocument) OnEndDocument(sender, locator);
   ApplyEncoding();
   return NextHandler() ? NextHandler()->EndDocument(sender, locator) : true;
 }
 
-bool TXmlStreamBuilder::EndDocumentFragment(TXmlCustomReader* sender, TdomLocator* locator) {
+bool TXmlStreamBuilder::EndDocumentFragment(TXmlCustomReader* sender, const TdomLocator* locator) {
   if (OnEndDocumentFragment) OnEndDocumentFragment(sender, locator);
   ApplyEncoding();
   return NextHandler() ? NextHandler()->EndDocumentFragment(sender, locator) : true;
 }
 
-bool TXmlStreamBuilder::StartElement(TXmlCustomReader* sender, TdomLocator* locator,
-                                     std::u16string& tagName, TdomNameValueList* attributes) {
+bool TXmlStreamBuilder::StartElement(TXmlCustomReader* sender, const TdomLocator* locator,
+                                     std::u16string& tagName, const TdomNameValueList* attributes) {
   if (OnStartElement) OnStartElement(sender, locator, tagName, attributes);
   FScratch.assign(1, u'<');
   FScratch += tagName;
@@ -264,7 +264,7 @@ bool TXmlStreamBuilder::StartElement(TXmlCustomReader* sender, TdomLocator* loca
   return NextHandler() ? NextHandler()->StartElement(sender, locator, tagName, attributes) : true;
 }
 
-bool TXmlStreamBuilder::EndElement(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlStreamBuilder::EndElement(TXmlCustomReader* sender, const TdomLocator* locator,
                                    std::u16string& tagName) {
   if (OnEndElement) OnEndElement(sender, locator, tagName);
   FScratch = u"</";
@@ -274,7 +274,7 @@ bool TXmlStreamBuilder::EndElement(TXmlCustomReader* sender, TdomLocator* locato
   return NextHandler() ? NextHandler()->EndElement(sender, locator, tagName) : true;
 }
 
-bool TXmlStreamBuilder::PCDATA(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlStreamBuilder::PCDATA(TXmlCustomReader* sender, const TdomLocator* locator,
                                std::u16string& data) {
   if (OnPCDATA) OnPCDATA(sender, locator, data);
   FScratch.clear();
@@ -301,21 +301,21 @@ bool TXmlStreamBuilder::PCDATA(TXmlCustomReader* sender, TdomLocator* locator,
   return NextHandler() ? NextHandler()->PCDATA(sender, locator, data) : true;
 }
 
-bool TXmlStreamBuilder::CDATA(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlStreamBuilder::CDATA(TXmlCustomReader* sender, const TdomLocator* locator,
                               std::u16string& data) {
   if (OnCDATA) OnCDATA(sender, locator, data);
   if (!WriteRaw(sender, locator, u"<![CDATA[" + data + u"]]>")) return false;
   return NextHandler() ? NextHandler()->CDATA(sender, locator, data) : true;
 }
 
-bool TXmlStreamBuilder::Comment(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlStreamBuilder::Comment(TXmlCustomReader* sender, const TdomLocator* locator,
                                 std::u16string& data) {
   if (OnComment) OnComment(sender, locator, data);
   if (!WriteRaw(sender, locator, u"<!--" + data + u"-->")) return false;
   return NextHandler() ? NextHandler()->Comment(sender, locator, data) : true;
 }
 
-bool TXmlStreamBuilder::ProcessingInstruction(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlStreamBuilder::ProcessingInstruction(TXmlCustomReader* sender, const TdomLocator* locator,
                                               std::u16string& targ, std::u16string& data) {
   if (OnProcessingInstruction) OnProcessingInstruction(sender, locator, targ, data);
   std::u16string text = u"<?" + targ;
@@ -325,14 +325,14 @@ bool TXmlStreamBuilder::ProcessingInstruction(TXmlCustomReader* sender, TdomLoca
   return NextHandler() ? NextHandler()->ProcessingInstruction(sender, locator, targ, data) : true;
 }
 
-bool TXmlStreamBuilder::EntityRef(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlStreamBuilder::EntityRef(TXmlCustomReader* sender, const TdomLocator* locator,
                                   std::u16string& name) {
   if (OnEntityRef) OnEntityRef(sender, locator, name);
   if (!WriteRaw(sender, locator, u"&" + name + u";")) return false;
   return NextHandler() ? NextHandler()->EntityRef(sender, locator, name) : true;
 }
 
-bool TXmlStreamBuilder::Doctype(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlStreamBuilder::Doctype(TXmlCustomReader* sender, const TdomLocator* locator,
                                 std::u16string& name, std::u16string& pubId, std::u16string& sysId,
                                 std::u16string& data) {
   if (OnDoctype) OnDoctype(sender, locator, name, pubId, sysId, data);
@@ -351,22 +351,22 @@ bool TXmlStreamBuilder::Doctype(TXmlCustomReader* sender, TdomLocator* locator,
   return NextHandler() ? NextHandler()->Doctype(sender, locator, name, pubId, sysId, data) : true;
 }
 
-bool TXmlStreamBuilder::SkippedEntity(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlStreamBuilder::SkippedEntity(TXmlCustomReader* sender, const TdomLocator* locator,
                                       std::u16string& name) {
   return TXmlStandardHandler::SkippedEntity(sender, locator, name);
 }
 
-bool TXmlStreamBuilder::StartPrefixMapping(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlStreamBuilder::StartPrefixMapping(TXmlCustomReader* sender, const TdomLocator* locator,
                                            std::u16string& prefix, std::u16string& uri) {
   return TXmlStandardHandler::StartPrefixMapping(sender, locator, prefix, uri);
 }
 
-bool TXmlStreamBuilder::EndPrefixMapping(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlStreamBuilder::EndPrefixMapping(TXmlCustomReader* sender, const TdomLocator* locator,
                                          std::u16string& prefix) {
   return TXmlStandardHandler::EndPrefixMapping(sender, locator, prefix);
 }
 
-bool TXmlStreamBuilder::StartExtDtd(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlStreamBuilder::StartExtDtd(TXmlCustomReader* sender, const TdomLocator* locator,
                                     std::u16string& pubId, std::u16string& version,
                                     std::u16string& encDl) {
   if (OnStartExtDtd) OnStartExtDtd(sender, locator, pubId, version, encDl);
@@ -378,39 +378,39 @@ bool TXmlStreamBuilder::StartExtDtd(TXmlCustomReader* sender, TdomLocator* locat
   return NextHandler() ? NextHandler()->StartExtDtd(sender, locator, pubId, version, encDl) : true;
 }
 
-bool TXmlStreamBuilder::StartIntDtd(TXmlCustomReader* sender, TdomLocator* locator) {
+bool TXmlStreamBuilder::StartIntDtd(TXmlCustomReader* sender, const TdomLocator* locator) {
   if (OnStartIntDtd) OnStartIntDtd(sender, locator);
   ApplyEncoding();
   return NextHandler() ? NextHandler()->StartIntDtd(sender, locator) : true;
 }
 
-bool TXmlStreamBuilder::EndIntDtd(TXmlCustomReader* sender, TdomLocator* locator) {
+bool TXmlStreamBuilder::EndIntDtd(TXmlCustomReader* sender, const TdomLocator* locator) {
   if (OnEndIntDtd) OnEndIntDtd(sender, locator);
   ApplyEncoding();
   return NextHandler() ? NextHandler()->EndIntDtd(sender, locator) : true;
 }
 
-bool TXmlStreamBuilder::EndExtDtd(TXmlCustomReader* sender, TdomLocator* locator) {
+bool TXmlStreamBuilder::EndExtDtd(TXmlCustomReader* sender, const TdomLocator* locator) {
   if (OnEndExtDtd) OnEndExtDtd(sender, locator);
   ApplyEncoding();
   return NextHandler() ? NextHandler()->EndExtDtd(sender, locator) : true;
 }
 
-bool TXmlStreamBuilder::ElementTypeDeclaration(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlStreamBuilder::ElementTypeDeclaration(TXmlCustomReader* sender, const TdomLocator* locator,
                                                std::u16string& name, std::u16string& data) {
   if (OnElementTypeDeclaration) OnElementTypeDeclaration(sender, locator, name, data);
   if (!WriteRaw(sender, locator, u"\n<!ELEMENT " + name + u"\t" + data + u">")) return false;
   return NextHandler() ? NextHandler()->ElementTypeDeclaration(sender, locator, name, data) : true;
 }
 
-bool TXmlStreamBuilder::StartAttListDeclaration(TXmlCustomReader* sender, TdomLocator* locator,
-                                                std::u16string& name) {
+bool TXmlStreamBuilder::StartAttListDeclaration(TXmlCustomReader* sender,
+                                                const TdomLocator* locator, std::u16string& name) {
   if (OnStartAttListDeclaration) OnStartAttListDeclaration(sender, locator, name);
   if (!WriteRaw(sender, locator, u"\n<!ATTLIST " + name + u"\n")) return false;
   return NextHandler() ? NextHandler()->StartAttListDeclaration(sender, locator, name) : true;
 }
 
-bool TXmlStreamBuilder::AttributeDefinition(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlStreamBuilder::AttributeDefinition(TXmlCustomReader* sender, const TdomLocator* locator,
                                             std::u16string& name, std::u16string& attType,
                                             std::u16string& bracket, std::u16string& defaultDecl,
                                             std::u16string& attValue) {
@@ -429,13 +429,14 @@ bool TXmlStreamBuilder::AttributeDefinition(TXmlCustomReader* sender, TdomLocato
                        : true;
 }
 
-bool TXmlStreamBuilder::EndAttListDeclaration(TXmlCustomReader* sender, TdomLocator* locator) {
+bool TXmlStreamBuilder::EndAttListDeclaration(TXmlCustomReader* sender,
+                                              const TdomLocator* locator) {
   if (OnEndAttListDeclaration) OnEndAttListDeclaration(sender, locator);
   if (!WriteRaw(sender, locator, u">")) return false;
   return NextHandler() ? NextHandler()->EndAttListDeclaration(sender, locator) : true;
 }
 
-bool TXmlStreamBuilder::EntityDeclaration(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlStreamBuilder::EntityDeclaration(TXmlCustomReader* sender, const TdomLocator* locator,
                                           std::u16string& name, std::u16string& entityValue,
                                           std::u16string& pubId, std::u16string& sysId,
                                           std::u16string& notaName) {
@@ -456,8 +457,8 @@ bool TXmlStreamBuilder::EntityDeclaration(TXmlCustomReader* sender, TdomLocator*
                        : true;
 }
 
-bool TXmlStreamBuilder::ParameterEntityDeclaration(TXmlCustomReader* sender, TdomLocator* locator,
-                                                   std::u16string& name,
+bool TXmlStreamBuilder::ParameterEntityDeclaration(TXmlCustomReader* sender,
+                                                   const TdomLocator* locator, std::u16string& name,
                                                    std::u16string& entityValue,
                                                    std::u16string& pubId, std::u16string& sysId) {
   if (OnParameterEntityDeclaration) {
@@ -472,7 +473,7 @@ bool TXmlStreamBuilder::ParameterEntityDeclaration(TXmlCustomReader* sender, Tdo
                        : true;
 }
 
-bool TXmlStreamBuilder::NotationDeclaration(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlStreamBuilder::NotationDeclaration(TXmlCustomReader* sender, const TdomLocator* locator,
                                             std::u16string& name, std::u16string& pubId,
                                             std::u16string& sysId) {
   if (OnNotationDeclaration) OnNotationDeclaration(sender, locator, name, pubId, sysId);
@@ -482,22 +483,23 @@ bool TXmlStreamBuilder::NotationDeclaration(TXmlCustomReader* sender, TdomLocato
                        : true;
 }
 
-bool TXmlStreamBuilder::ParameterEntityRef(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlStreamBuilder::ParameterEntityRef(TXmlCustomReader* sender, const TdomLocator* locator,
                                            std::u16string& name) {
   if (OnParameterEntityRef) OnParameterEntityRef(sender, locator, name);
   if (!WriteRaw(sender, locator, u"\n%" + name + u";")) return false;
   return NextHandler() ? NextHandler()->ParameterEntityRef(sender, locator, name) : true;
 }
 
-bool TXmlStreamBuilder::DtdComment(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlStreamBuilder::DtdComment(TXmlCustomReader* sender, const TdomLocator* locator,
                                    std::u16string& data) {
   if (OnDtdComment) OnDtdComment(sender, locator, data);
   if (!WriteRaw(sender, locator, u"\n<!--" + data + u"-->")) return false;
   return NextHandler() ? NextHandler()->DtdComment(sender, locator, data) : true;
 }
 
-bool TXmlStreamBuilder::DtdProcessingInstruction(TXmlCustomReader* sender, TdomLocator* locator,
-                                                 std::u16string& targ, std::u16string& data) {
+bool TXmlStreamBuilder::DtdProcessingInstruction(TXmlCustomReader* sender,
+                                                 const TdomLocator* locator, std::u16string& targ,
+                                                 std::u16string& data) {
   if (OnDtdProcessingInstruction) OnDtdProcessingInstruction(sender, locator, targ, data);
   std::u16string text = u"\n<?" + targ;
   if (!data.empty()) text += u" " + data;

@@ -29,72 +29,78 @@ class TXmlStreamBuilder : public TXmlStandardHandler {
   void SetOutputSource(TXmlOutputSource* source);
   void ApplyEncoding();
 
-  bool CDATA(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& data) override;
-  bool Comment(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& data) override;
-  bool Doctype(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& name,
+  bool CDATA(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& data) override;
+  bool Comment(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& data) override;
+  bool Doctype(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& name,
                std::u16string& pubId, std::u16string& sysId, std::u16string& data) override;
-  bool EndDocument(TXmlCustomReader* sender, TdomLocator* locator) override;
-  bool EndDocumentFragment(TXmlCustomReader* sender, TdomLocator* locator) override;
-  bool EndElement(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& tagName) override;
-  bool EndPrefixMapping(TXmlCustomReader* sender, TdomLocator* locator,
+  bool EndDocument(TXmlCustomReader* sender, const TdomLocator* locator) override;
+  bool EndDocumentFragment(TXmlCustomReader* sender, const TdomLocator* locator) override;
+  bool EndElement(TXmlCustomReader* sender, const TdomLocator* locator,
+                  std::u16string& tagName) override;
+  bool EndPrefixMapping(TXmlCustomReader* sender, const TdomLocator* locator,
                         std::u16string& prefix) override;
-  bool EntityRef(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& name) override;
-  bool PCDATA(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& data) override;
-  bool ProcessingInstruction(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& targ,
-                             std::u16string& data) override;
-  bool SkippedEntity(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& name) override;
-  bool StartDocument(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& version,
+  bool EntityRef(TXmlCustomReader* sender, const TdomLocator* locator,
+                 std::u16string& name) override;
+  bool PCDATA(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& data) override;
+  bool ProcessingInstruction(TXmlCustomReader* sender, const TdomLocator* locator,
+                             std::u16string& targ, std::u16string& data) override;
+  bool SkippedEntity(TXmlCustomReader* sender, const TdomLocator* locator,
+                     std::u16string& name) override;
+  bool StartDocument(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& version,
                      std::u16string& encDl, TdomStandalone& sdDl) override;
-  bool StartDocumentFragment(TXmlCustomReader* sender, TdomLocator* locator,
+  bool StartDocumentFragment(TXmlCustomReader* sender, const TdomLocator* locator,
                              std::u16string& version, std::u16string& encDl,
                              TdomStandalone& sdDl) override;
-  bool StartElement(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& tagName,
-                    TdomNameValueList* attributes) override;
-  bool StartPrefixMapping(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& prefix,
-                          std::u16string& uri) override;
-  bool AttributeDefinition(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& name,
-                           std::u16string& attType, std::u16string& bracket,
+  bool StartElement(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& tagName,
+                    const TdomNameValueList* attributes) override;
+  bool StartPrefixMapping(TXmlCustomReader* sender, const TdomLocator* locator,
+                          std::u16string& prefix, std::u16string& uri) override;
+  bool AttributeDefinition(TXmlCustomReader* sender, const TdomLocator* locator,
+                           std::u16string& name, std::u16string& attType, std::u16string& bracket,
                            std::u16string& defaultDecl, std::u16string& attValue) override;
-  bool DtdComment(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& data) override;
-  bool DtdProcessingInstruction(TXmlCustomReader* sender, TdomLocator* locator,
+  bool DtdComment(TXmlCustomReader* sender, const TdomLocator* locator,
+                  std::u16string& data) override;
+  bool DtdProcessingInstruction(TXmlCustomReader* sender, const TdomLocator* locator,
                                 std::u16string& targ, std::u16string& data) override;
-  bool ElementTypeDeclaration(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& name,
-                              std::u16string& data) override;
-  bool EndAttListDeclaration(TXmlCustomReader* sender, TdomLocator* locator) override;
-  bool EndExtDtd(TXmlCustomReader* sender, TdomLocator* locator) override;
-  bool EndIntDtd(TXmlCustomReader* sender, TdomLocator* locator) override;
-  bool EntityDeclaration(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& name,
+  bool ElementTypeDeclaration(TXmlCustomReader* sender, const TdomLocator* locator,
+                              std::u16string& name, std::u16string& data) override;
+  bool EndAttListDeclaration(TXmlCustomReader* sender, const TdomLocator* locator) override;
+  bool EndExtDtd(TXmlCustomReader* sender, const TdomLocator* locator) override;
+  bool EndIntDtd(TXmlCustomReader* sender, const TdomLocator* locator) override;
+  bool EntityDeclaration(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& name,
                          std::u16string& entityValue, std::u16string& pubId, std::u16string& sysId,
                          std::u16string& notaName) override;
-  bool NotationDeclaration(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& name,
-                           std::u16string& pubId, std::u16string& sysId) override;
-  bool ParameterEntityDeclaration(TXmlCustomReader* sender, TdomLocator* locator,
+  bool NotationDeclaration(TXmlCustomReader* sender, const TdomLocator* locator,
+                           std::u16string& name, std::u16string& pubId,
+                           std::u16string& sysId) override;
+  bool ParameterEntityDeclaration(TXmlCustomReader* sender, const TdomLocator* locator,
                                   std::u16string& name, std::u16string& entityValue,
                                   std::u16string& pubId, std::u16string& sysId) override;
-  bool ParameterEntityRef(TXmlCustomReader* sender, TdomLocator* locator,
+  bool ParameterEntityRef(TXmlCustomReader* sender, const TdomLocator* locator,
                           std::u16string& name) override;
-  bool StartAttListDeclaration(TXmlCustomReader* sender, TdomLocator* locator,
+  bool StartAttListDeclaration(TXmlCustomReader* sender, const TdomLocator* locator,
                                std::u16string& name) override;
-  bool StartExtDtd(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& pubId,
+  bool StartExtDtd(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& pubId,
                    std::u16string& version, std::u16string& encDl) override;
-  bool StartIntDtd(TXmlCustomReader* sender, TdomLocator* locator) override;
+  bool StartIntDtd(TXmlCustomReader* sender, const TdomLocator* locator) override;
   void Reset() override;
 
   // Write through the output source; a writing error is reported as code 43
   // and answers false. Without an output source they do nothing.
-  virtual bool WriteRaw(TXmlCustomReader* sender, TdomLocator* locator, const std::u16string& text);
-  virtual bool WriteText(TXmlCustomReader* sender, TdomLocator* locator,
+  virtual bool WriteRaw(TXmlCustomReader* sender, const TdomLocator* locator,
+                        const std::u16string& text);
+  virtual bool WriteText(TXmlCustomReader* sender, const TdomLocator* locator,
                          const std::u16string& text);
-  virtual bool WriteRawList(TXmlCustomReader* sender, TdomLocator* locator,
+  virtual bool WriteRawList(TXmlCustomReader* sender, const TdomLocator* locator,
                             const std::vector<std::u16string>& strings);
-  virtual bool WriteTextList(TXmlCustomReader* sender, TdomLocator* locator,
+  virtual bool WriteTextList(TXmlCustomReader* sender, const TdomLocator* locator,
                              const std::vector<std::u16string>& strings);
 
  private:
   // Picks and applies the encoding at the start of a document, fragment or
   // external subset and writes the byte order mark; name receives the
   // encoding name to declare.
-  bool SelectEncoding(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& name);
+  bool SelectEncoding(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& name);
 
   std::u16string FEncodingName;
   // The related text for a character the encoding cannot write in markup.

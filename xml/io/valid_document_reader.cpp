@@ -6,21 +6,21 @@
 #include <vector>
 
 #include "base/stream.h"
+#include "xml/core/dom_error.h"
+#include "xml/core/error_codes.h"
+#include "xml/core/locator.h"
+#include "xml/core/xml_names.h"
+#include "xml/dom/attr.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
+#include "xml/dom/element.h"
 #include "xml/io/dom_builder.h"
-#include "xml/core/dom_error.h"
 #include "xml/io/dom_reader.h"
-#include "xml/core/locator.h"
 #include "xml/io/xml_handler.h"
 #include "xml/core/namespaces.h"
 #include "xml/core/xml_chars.h"
 #include "xml/dom/named_node_map.h"
 #include "xml/io/xml_to_dom_parser.h"
-#include "xml/core/xml_names.h"
-#include "xml/core/error_codes.h"
-#include "xml/dom/attr.h"
-#include "xml/dom/element.h"
 #include "xml/schema/as_model.h"
 #include "xml/schema/validation_walk.h"
 
@@ -38,8 +38,8 @@ class TElementPositions : public TXmlCustomHandler {
       : FBuilder(builder), FPredefinedRefsAsText(predefinedRefsAsText) {}
 
   // Follows the builder, which has made the element by now.
-  bool StartElement(TXmlCustomReader*, TdomLocator* locator, std::u16string&,
-                    TdomNameValueList*) override {
+  bool StartElement(TXmlCustomReader*, const TdomLocator* locator, std::u16string&,
+                    const TdomNameValueList*) override {
     if (TdomNode* element = FBuilder.ReferenceNode()) {
       FElements.push_back({element, locator->StartLine(), locator->StartColumn(),
                            locator->EndLine(), locator->EndColumn()});
@@ -49,8 +49,8 @@ class TElementPositions : public TXmlCustomHandler {
 
   // The document type declaration, for records about the subset's
   // declarations that only a later step finds.
-  bool Doctype(TXmlCustomReader* sender, TdomLocator* locator, std::u16string&, std::u16string&,
-               std::u16string&, std::u16string& data) override {
+  bool Doctype(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string&,
+               std::u16string&, std::u16string&, std::u16string& data) override {
     if (sender) FHasSubsetStart = sender->InternalSubsetStart(FSubsetLine, FSubsetColumn);
     if (FPredefinedRefsAsText) FBuilder.SetPredefinedRefsAsText(!MayRedeclarePredefined(data));
     if (TdomNode* document = FBuilder.ReferenceNode(); document && document->lastChild()) {
@@ -63,7 +63,7 @@ class TElementPositions : public TXmlCustomHandler {
 
   // Character data of white space written as references, by the element
   // it stands in: element content does not allow it.
-  bool PCDATA(TXmlCustomReader* sender, TdomLocator*, std::u16string& data) override {
+  bool PCDATA(TXmlCustomReader* sender, const TdomLocator*, std::u16string& data) override {
     if (sender && sender->TextHasCharacterReference() && MatchesWhiteSpace(data)) {
       if (TdomNode* element = FBuilder.ReferenceNode();
           element && element->nodeType() == ELEMENT_NODE &&
@@ -96,7 +96,9 @@ class TElementPositions : public TXmlCustomHandler {
     if (at.StartLine() > 0) return std::nullopt;
     // Without a node the record concerns a declaration (the checks of the
     // declarations name no node): the document type declaration holds it.
-    const TEntry* entry = at.RelatedNode() ? Find(at.RelatedNode()) : FDoctype ? &*FDoctype : nullptr;
+    const TEntry* entry = at.RelatedNode() ? Find(at.RelatedNode())
+                          : FDoctype       ? &*FDoctype
+                                           : nullptr;
     if (!entry) return std::nullopt;
     TdomError located(error.Code(), error.RelatedText(), entry->startLine, entry->startColumn,
                       entry->endLine, entry->endColumn, at.ByteNumber(), at.RelatedNode(),
@@ -473,8 +475,8 @@ TdomDocument* validateAndRebuild(TDomImplementation& impl, TdomDocument* parsed,
                                  bool inPlace) {
   TdomDocument* result = nullptr;
   try {
-    bool valid = prepareSchemaInPlace(impl, *parsed, positions, false) &&
-                 parsed->validateDocument(rmExpand);
+    bool valid =
+        prepareSchemaInPlace(impl, *parsed, positions, false) && parsed->validateDocument(rmExpand);
     if (!checkWhiteSpaceByReference(*parsed, positions)) valid = false;
     valid = valid && errors.count() == 0;
     if (valid && inPlace && TInPlaceNamespaces(*parsed).Run()) {

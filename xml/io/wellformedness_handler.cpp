@@ -73,7 +73,8 @@ bool ScanAttributeValue(const std::u16string& value, Report report) {
   bool go = true;
   const std::size_t n = value.size();
   if (value.find(u'&') == std::u16string::npos) {
-    if (!IsChars(value) || value.find(u'<') != std::u16string::npos) go = report(ecInvalidAttributeValue, value);
+    if (!IsChars(value) || value.find(u'<') != std::u16string::npos)
+      go = report(ecInvalidAttributeValue, value);
     return go;
   }
   std::size_t i = 0;
@@ -143,8 +144,8 @@ bool HasParameterEntityReference(std::u16string_view subset) {
 class TSubsetDefaultsCheck : public TXmlCustomDTDHandler {
  public:
   explicit TSubsetDefaultsCheck(TXmlWFTestContentHandler& owner) : FOwner(owner) {}
-  bool AttributeDefinition(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& name,
-                           std::u16string& attType, std::u16string& bracket,
+  bool AttributeDefinition(TXmlCustomReader* sender, const TdomLocator* locator,
+                           std::u16string& name, std::u16string& attType, std::u16string& bracket,
                            std::u16string& defaultDecl, std::u16string& attValue) override {
     if (!FOwner.CheckAttributeReferences(sender, locator, attValue)) return false;
     return TXmlCustomDTDHandler::AttributeDefinition(sender, locator, name, attType, bracket,
@@ -169,7 +170,8 @@ void TXmlWFTestContentHandler::DropSubset() {
   FFindings[1].clear();
 }
 
-bool TXmlWFTestContentHandler::ReadInternalSubset(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlWFTestContentHandler::ReadInternalSubset(TXmlCustomReader* sender,
+                                                  const TdomLocator* locator,
                                                   const std::u16string& subset) {
   if (!FSubsetImpl) FSubsetImpl = std::make_unique<TDomImplementation>();
   std::int32_t subsetLine = -1;
@@ -220,8 +222,8 @@ bool TXmlWFTestContentHandler::ReadInternalSubset(TXmlCustomReader* sender, Tdom
   return go;
 }
 
-TXmlWFTestContentHandler::TFinding TXmlWFTestContentHandler::FindingOf(
-    const TdomASEntityDecl* decl, bool inAttribute) {
+TXmlWFTestContentHandler::TFinding TXmlWFTestContentHandler::FindingOf(const TdomASEntityDecl* decl,
+                                                                       bool inAttribute) {
   auto& cache = FFindings[inAttribute ? 1 : 0];
   if (auto it = cache.find(decl); it != cache.end()) return it->second;
   // While the subset is read, an entity may refer to one declared later.
@@ -229,7 +231,8 @@ TXmlWFTestContentHandler::TFinding TXmlWFTestContentHandler::FindingOf(
   auto own = [&](const TdomASEntityDecl* d) -> TFinding {
     if (inAttribute) {
       if (d->isExternal()) return {ecAttributeValueRefersToExternalEntity, d->name()};
-      if (d->replacementText().find(u'<') != std::u16string::npos) return {ecLessThanInAttributeEntity, d->name()};
+      if (d->replacementText().find(u'<') != std::u16string::npos)
+        return {ecLessThanInAttributeEntity, d->name()};
     } else if (!d->isParsed()) {
       return {ecUnparsedEntityReference, d->name()};
     }
@@ -257,7 +260,8 @@ TXmlWFTestContentHandler::TFinding TXmlWFTestContentHandler::FindingOf(
     if (piece.kind != emEntityRef) continue;
     const TdomASEntityDecl* sub = FSubset->findEntityDecl(piece.text);
     if (!sub) {
-      if (undeclaredIsFinding && !IsPredefinedEntityName(piece.text)) found = {ecInvalidEntityName, piece.text};
+      if (undeclaredIsFinding && !IsPredefinedEntityName(piece.text))
+        found = {ecInvalidEntityName, piece.text};
       continue;
     }
     if (onPath.count(sub)) {
@@ -278,7 +282,7 @@ TXmlWFTestContentHandler::TFinding TXmlWFTestContentHandler::FindingOf(
 }
 
 bool TXmlWFTestContentHandler::CheckEntityReference(TXmlCustomReader* sender,
-                                                    TdomLocator* locator,
+                                                    const TdomLocator* locator,
                                                     const std::u16string& name, bool inAttribute) {
   const TdomASEntityDecl* decl = FSubset ? FSubset->findEntityDecl(name) : nullptr;
   if (!decl) {
@@ -290,7 +294,7 @@ bool TXmlWFTestContentHandler::CheckEntityReference(TXmlCustomReader* sender,
 }
 
 bool TXmlWFTestContentHandler::CheckAttributeReferences(TXmlCustomReader* sender,
-                                                        TdomLocator* locator,
+                                                        const TdomLocator* locator,
                                                         const std::u16string& value) {
   bool go = true;
   std::size_t i = 0;
@@ -317,7 +321,7 @@ void TXmlWFTestContentHandler::CheckInDocument() const {
   if (!FInDocument) throw EParserException(kInternalParserException);
 }
 
-bool TXmlWFTestContentHandler::Start(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlWFTestContentHandler::Start(TXmlCustomReader* sender, const TdomLocator* locator,
                                      const std::u16string& version, const std::u16string& encDl,
                                      bool documentMode) {
   if (FInDocument) throw EParserException(kInternalParserException);
@@ -329,14 +333,15 @@ bool TXmlWFTestContentHandler::Start(TXmlCustomReader* sender, TdomLocator* loca
   FInDocument = true;
   FDoctypeSeen = false;
   FRootSeen = false;
-  if (!encDl.empty() && !MatchesEncName(encDl)) return ReportError(sender, ecInvalidXMLDeclaration, locator, encDl);
+  if (!encDl.empty() && !MatchesEncName(encDl))
+    return ReportError(sender, ecInvalidXMLDeclaration, locator, encDl);
   if (!version.empty() && !MatchesVersionNum(version)) {
     return ReportError(sender, ecInvalidXMLDeclaration, locator, version);
   }
   return true;
 }
 
-bool TXmlWFTestContentHandler::StartDocument(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlWFTestContentHandler::StartDocument(TXmlCustomReader* sender, const TdomLocator* locator,
                                              std::u16string& version, std::u16string& encDl,
                                              TdomStandalone& sdDl) {
   if (OnStartDocument) OnStartDocument(sender, locator, version, encDl, sdDl);
@@ -345,7 +350,8 @@ bool TXmlWFTestContentHandler::StartDocument(TXmlCustomReader* sender, TdomLocat
   return NextHandler() ? NextHandler()->StartDocument(sender, locator, version, encDl, sdDl) : true;
 }
 
-bool TXmlWFTestContentHandler::StartDocumentFragment(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlWFTestContentHandler::StartDocumentFragment(TXmlCustomReader* sender,
+                                                     const TdomLocator* locator,
                                                      std::u16string& version, std::u16string& encDl,
                                                      TdomStandalone& sdDl) {
   if (OnStartDocumentFragment) OnStartDocumentFragment(sender, locator, version, encDl, sdDl);
@@ -355,7 +361,7 @@ bool TXmlWFTestContentHandler::StartDocumentFragment(TXmlCustomReader* sender, T
                        : true;
 }
 
-bool TXmlWFTestContentHandler::EndDocument(TXmlCustomReader* sender, TdomLocator* locator) {
+bool TXmlWFTestContentHandler::EndDocument(TXmlCustomReader* sender, const TdomLocator* locator) {
   if (OnEndDocument) OnEndDocument(sender, locator);
   CheckInDocument();
   FInDocument = false;
@@ -368,7 +374,8 @@ bool TXmlWFTestContentHandler::EndDocument(TXmlCustomReader* sender, TdomLocator
   return NextHandler() ? NextHandler()->EndDocument(sender, locator) : true;
 }
 
-bool TXmlWFTestContentHandler::EndDocumentFragment(TXmlCustomReader* sender, TdomLocator* locator) {
+bool TXmlWFTestContentHandler::EndDocumentFragment(TXmlCustomReader* sender,
+                                                   const TdomLocator* locator) {
   if (OnEndDocumentFragment) OnEndDocumentFragment(sender, locator);
   CheckInDocument();
   FInDocument = false;
@@ -380,9 +387,9 @@ bool TXmlWFTestContentHandler::EndDocumentFragment(TXmlCustomReader* sender, Tdo
   return NextHandler() ? NextHandler()->EndDocumentFragment(sender, locator) : true;
 }
 
-bool TXmlWFTestContentHandler::StartElement(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlWFTestContentHandler::StartElement(TXmlCustomReader* sender, const TdomLocator* locator,
                                             std::u16string& tagName,
-                                            TdomNameValueList* attributes) {
+                                            const TdomNameValueList* attributes) {
   if (OnStartElement) OnStartElement(sender, locator, tagName, attributes);
   CheckInDocument();
   bool go = true;
@@ -430,14 +437,15 @@ bool TXmlWFTestContentHandler::StartElement(TXmlCustomReader* sender, TdomLocato
   return NextHandler() ? NextHandler()->StartElement(sender, locator, tagName, attributes) : true;
 }
 
-bool TXmlWFTestContentHandler::EndElement(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlWFTestContentHandler::EndElement(TXmlCustomReader* sender, const TdomLocator* locator,
                                           std::u16string& tagName) {
   if (OnEndElement) OnEndElement(sender, locator, tagName);
   CheckInDocument();
   bool go = true;
   // A name equal to the innermost open element's was checked at its start tag.
   const bool matches = FDepth > 0 && FElementStack[FDepth - 1] == tagName;
-  if (!matches && !MatchesName(tagName)) go = ReportError(sender, ecInvalidElementName, locator, tagName);
+  if (!matches && !MatchesName(tagName))
+    go = ReportError(sender, ecInvalidElementName, locator, tagName);
   if (go) {
     if (!matches) {
       go = ReportError(sender, ecEndTagWithoutStartTag, locator, tagName);
@@ -449,7 +457,7 @@ bool TXmlWFTestContentHandler::EndElement(TXmlCustomReader* sender, TdomLocator*
   return NextHandler() ? NextHandler()->EndElement(sender, locator, tagName) : true;
 }
 
-bool TXmlWFTestContentHandler::PCDATA(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlWFTestContentHandler::PCDATA(TXmlCustomReader* sender, const TdomLocator* locator,
                                       std::u16string& data) {
   if (OnPCDATA) OnPCDATA(sender, locator, data);
   CheckInDocument();
@@ -462,42 +470,48 @@ bool TXmlWFTestContentHandler::PCDATA(TXmlCustomReader* sender, TdomLocator* loc
   return NextHandler() ? NextHandler()->PCDATA(sender, locator, data) : true;
 }
 
-bool TXmlWFTestContentHandler::CDATA(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlWFTestContentHandler::CDATA(TXmlCustomReader* sender, const TdomLocator* locator,
                                      std::u16string& data) {
   if (OnCDATA) OnCDATA(sender, locator, data);
   CheckInDocument();
   bool go = true;
   if (!MatchesCDataContent(data)) go = ReportError(sender, ecInvalidCDATASection, locator, data);
-  if (go && FDocumentMode && !FRootSeen) go = ReportError(sender, ecCharactersOutsideRootElement, locator, data);
+  if (go && FDocumentMode && !FRootSeen)
+    go = ReportError(sender, ecCharactersOutsideRootElement, locator, data);
   if (!go) return false;
   return NextHandler() ? NextHandler()->CDATA(sender, locator, data) : true;
 }
 
-bool TXmlWFTestContentHandler::Comment(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlWFTestContentHandler::Comment(TXmlCustomReader* sender, const TdomLocator* locator,
                                        std::u16string& data) {
   if (OnComment) OnComment(sender, locator, data);
   CheckInDocument();
   bool go = true;
-  if (data.find(u"--") != std::u16string::npos) go = ReportError(sender, ecInvalidComment, locator, u"--");
-  if (go && !data.empty() && data.back() == u'-') go = ReportError(sender, ecInvalidComment, locator, u"-");
+  if (data.find(u"--") != std::u16string::npos)
+    go = ReportError(sender, ecInvalidComment, locator, u"--");
+  if (go && !data.empty() && data.back() == u'-')
+    go = ReportError(sender, ecInvalidComment, locator, u"-");
   if (go && !IsChars(data)) go = ReportError(sender, ecInvalidCharacter, locator, data);
   if (!go) return false;
   return NextHandler() ? NextHandler()->Comment(sender, locator, data) : true;
 }
 
-bool TXmlWFTestContentHandler::ProcessingInstruction(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlWFTestContentHandler::ProcessingInstruction(TXmlCustomReader* sender,
+                                                     const TdomLocator* locator,
                                                      std::u16string& targ, std::u16string& data) {
   if (OnProcessingInstruction) OnProcessingInstruction(sender, locator, targ, data);
   CheckInDocument();
   bool go = true;
-  if (!MatchesName(targ) || IsXmlLiteral(targ)) go = ReportError(sender, ecInvalidProcessingInstruction, locator, targ);
-  if (go && data.find(u"?>") != std::u16string::npos) go = ReportError(sender, ecInvalidProcessingInstruction, locator, u"?>");
+  if (!MatchesName(targ) || IsXmlLiteral(targ))
+    go = ReportError(sender, ecInvalidProcessingInstruction, locator, targ);
+  if (go && data.find(u"?>") != std::u16string::npos)
+    go = ReportError(sender, ecInvalidProcessingInstruction, locator, u"?>");
   if (go && !IsChars(data)) go = ReportError(sender, ecInvalidCharacter, locator, data);
   if (!go) return false;
   return NextHandler() ? NextHandler()->ProcessingInstruction(sender, locator, targ, data) : true;
 }
 
-bool TXmlWFTestContentHandler::EntityRef(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlWFTestContentHandler::EntityRef(TXmlCustomReader* sender, const TdomLocator* locator,
                                          std::u16string& name) {
   if (OnEntityRef) OnEntityRef(sender, locator, name);
   CheckInDocument();
@@ -512,7 +526,7 @@ bool TXmlWFTestContentHandler::EntityRef(TXmlCustomReader* sender, TdomLocator* 
   return NextHandler() ? NextHandler()->EntityRef(sender, locator, name) : true;
 }
 
-bool TXmlWFTestContentHandler::Doctype(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlWFTestContentHandler::Doctype(TXmlCustomReader* sender, const TdomLocator* locator,
                                        std::u16string& name, std::u16string& pubId,
                                        std::u16string& sysId, std::u16string& data) {
   if (OnDoctype) OnDoctype(sender, locator, name, pubId, sysId, data);
@@ -534,19 +548,21 @@ bool TXmlWFTestContentHandler::Doctype(TXmlCustomReader* sender, TdomLocator* lo
   return NextHandler() ? NextHandler()->Doctype(sender, locator, name, pubId, sysId, data) : true;
 }
 
-bool TXmlWFTestContentHandler::SkippedEntity(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlWFTestContentHandler::SkippedEntity(TXmlCustomReader* sender, const TdomLocator* locator,
                                              std::u16string& name) {
   if (OnSkippedEntity) OnSkippedEntity(sender, locator, name);
   CheckInDocument();
   return NextHandler() ? NextHandler()->SkippedEntity(sender, locator, name) : true;
 }
 
-bool TXmlWFTestContentHandler::StartPrefixMapping(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlWFTestContentHandler::StartPrefixMapping(TXmlCustomReader* sender,
+                                                  const TdomLocator* locator,
                                                   std::u16string& prefix, std::u16string& uri) {
   return TXmlStandardHandler::StartPrefixMapping(sender, locator, prefix, uri);
 }
 
-bool TXmlWFTestContentHandler::EndPrefixMapping(TXmlCustomReader* sender, TdomLocator* locator,
+bool TXmlWFTestContentHandler::EndPrefixMapping(TXmlCustomReader* sender,
+                                                const TdomLocator* locator,
                                                 std::u16string& prefix) {
   return TXmlStandardHandler::EndPrefixMapping(sender, locator, prefix);
 }

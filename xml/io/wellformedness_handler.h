@@ -27,29 +27,32 @@ class TXmlWFTestContentHandler : public TXmlCustomContentHandler {
   TXmlWFTestContentHandler();
   ~TXmlWFTestContentHandler() override;
 
-  bool CDATA(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& data) override;
-  bool Comment(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& data) override;
-  bool Doctype(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& name,
+  bool CDATA(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& data) override;
+  bool Comment(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& data) override;
+  bool Doctype(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& name,
                std::u16string& pubId, std::u16string& sysId, std::u16string& data) override;
-  bool EndDocument(TXmlCustomReader* sender, TdomLocator* locator) override;
-  bool EndDocumentFragment(TXmlCustomReader* sender, TdomLocator* locator) override;
-  bool EndElement(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& tagName) override;
-  bool EndPrefixMapping(TXmlCustomReader* sender, TdomLocator* locator,
+  bool EndDocument(TXmlCustomReader* sender, const TdomLocator* locator) override;
+  bool EndDocumentFragment(TXmlCustomReader* sender, const TdomLocator* locator) override;
+  bool EndElement(TXmlCustomReader* sender, const TdomLocator* locator,
+                  std::u16string& tagName) override;
+  bool EndPrefixMapping(TXmlCustomReader* sender, const TdomLocator* locator,
                         std::u16string& prefix) override;
-  bool EntityRef(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& name) override;
-  bool PCDATA(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& data) override;
-  bool ProcessingInstruction(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& targ,
-                             std::u16string& data) override;
-  bool SkippedEntity(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& name) override;
-  bool StartDocument(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& version,
+  bool EntityRef(TXmlCustomReader* sender, const TdomLocator* locator,
+                 std::u16string& name) override;
+  bool PCDATA(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& data) override;
+  bool ProcessingInstruction(TXmlCustomReader* sender, const TdomLocator* locator,
+                             std::u16string& targ, std::u16string& data) override;
+  bool SkippedEntity(TXmlCustomReader* sender, const TdomLocator* locator,
+                     std::u16string& name) override;
+  bool StartDocument(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& version,
                      std::u16string& encDl, TdomStandalone& sdDl) override;
-  bool StartDocumentFragment(TXmlCustomReader* sender, TdomLocator* locator,
+  bool StartDocumentFragment(TXmlCustomReader* sender, const TdomLocator* locator,
                              std::u16string& version, std::u16string& encDl,
                              TdomStandalone& sdDl) override;
-  bool StartElement(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& tagName,
-                    TdomNameValueList* attributes) override;
-  bool StartPrefixMapping(TXmlCustomReader* sender, TdomLocator* locator, std::u16string& prefix,
-                          std::u16string& uri) override;
+  bool StartElement(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& tagName,
+                    const TdomNameValueList* attributes) override;
+  bool StartPrefixMapping(TXmlCustomReader* sender, const TdomLocator* locator,
+                          std::u16string& prefix, std::u16string& uri) override;
   void Reset() override;
 
   // Whether the internal subset is read and the entity constraints checked
@@ -63,9 +66,9 @@ class TXmlWFTestContentHandler : public TXmlCustomContentHandler {
 
   // The entity constraints for a reference to name, in content or in an
   // attribute value or default; reports through sender.
-  bool CheckEntityReference(TXmlCustomReader* sender, TdomLocator* locator,
+  bool CheckEntityReference(TXmlCustomReader* sender, const TdomLocator* locator,
                             const std::u16string& name, bool inAttribute);
-  bool CheckAttributeReferences(TXmlCustomReader* sender, TdomLocator* locator,
+  bool CheckAttributeReferences(TXmlCustomReader* sender, const TdomLocator* locator,
                                 const std::u16string& value);
 
  private:
@@ -75,13 +78,13 @@ class TXmlWFTestContentHandler : public TXmlCustomContentHandler {
   };
   // The first violation reachable from decl, or code 0.
   TFinding FindingOf(const TdomASEntityDecl* decl, bool inAttribute);
-  bool ReadInternalSubset(TXmlCustomReader* sender, TdomLocator* locator,
+  bool ReadInternalSubset(TXmlCustomReader* sender, const TdomLocator* locator,
                           const std::u16string& subset);
   void DropSubset();
 
   // Raises "Internal Parser Exception" outside a document.
   void CheckInDocument() const;
-  bool Start(TXmlCustomReader* sender, TdomLocator* locator, const std::u16string& version,
+  bool Start(TXmlCustomReader* sender, const TdomLocator* locator, const std::u16string& version,
              const std::u16string& encDl, bool documentMode);
 
   bool FInDocument = false;

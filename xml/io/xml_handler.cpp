@@ -18,13 +18,13 @@ bool IsFatalCode(int code) { return code >= 36 && code <= 78; }
 
 }  // namespace
 
-bool TXmlCustomHandler::ReportError(TXmlCustomReader* sender, int code, TdomLocator* locator,
+bool TXmlCustomHandler::ReportError(TXmlCustomReader* sender, int code, const TdomLocator* locator,
                                     const std::u16string& relatedText) {
   if (sender) return sender->ReportError(code, locator, relatedText);
   return !IsFatalCode(code);
 }
 
-#define VEK_XML_DEFINE_EVENT(Name, Event, Params, Args)    \
+#define VEK_XML_DEFINE_EVENT(Name, Event, Params, Args)      \
   VEK_XML_EVENT_SIGNATURE(TXmlCustomHandler::Name, Params) { \
     Unused(sender, locator VEK_XML_UNWRAP Args);             \
     return true;                                             \

@@ -10,49 +10,52 @@
 #include <string>
 #include <vector>
 
-#include "xml/dom/document.h"  // TdomStandalone
 #include "xml/core/dom_base_component.h"
+#include "xml/dom/document.h"  // TdomStandalone
 #include "xml/io/xml_handler_events.h"
 
 class TXmlCustomReader;
 class TdomLocator;
 class TdomNameValueList;
 
-using TXmlProcessorEvent1 = std::function<void(TXmlCustomReader* reader, TdomLocator* locator)>;
+using TXmlProcessorEvent1 =
+    std::function<void(TXmlCustomReader* reader, const TdomLocator* locator)>;
 using TXmlProcessorEvent2 =
-    std::function<void(TXmlCustomReader* reader, TdomLocator* locator, std::u16string& data)>;
-using TXmlProcessorEvent3 = std::function<void(TXmlCustomReader* reader, TdomLocator* locator,
+    std::function<void(TXmlCustomReader* reader, const TdomLocator* locator, std::u16string& data)>;
+using TXmlProcessorEvent3 = std::function<void(TXmlCustomReader* reader, const TdomLocator* locator,
                                                std::u16string& targ, std::u16string& data)>;
-using TXmlProcessorEvent4 =
-    std::function<void(TXmlCustomReader* reader, TdomLocator* locator, std::u16string& tagName)>;
+using TXmlProcessorEvent4 = std::function<void(TXmlCustomReader* reader, const TdomLocator* locator,
+                                               std::u16string& tagName)>;
 using TXmlProcessorEvent5 =
-    std::function<void(TXmlCustomReader* reader, TdomLocator* locator, std::u16string& tagName,
-                       TdomNameValueList* attributes)>;
+    std::function<void(TXmlCustomReader* reader, const TdomLocator* locator,
+                       std::u16string& tagName, const TdomNameValueList* attributes)>;
 using TXmlProcessorEvent6 =
-    std::function<void(TXmlCustomReader* reader, TdomLocator* locator, std::u16string& name,
+    std::function<void(TXmlCustomReader* reader, const TdomLocator* locator, std::u16string& name,
                        std::u16string& pubId, std::u16string& sysId, std::u16string& data)>;
-using TXmlProcessorEvent7 = std::function<void(TXmlCustomReader* reader, TdomLocator* locator,
+using TXmlProcessorEvent7 = std::function<void(TXmlCustomReader* reader, const TdomLocator* locator,
                                                std::u16string& prefix, std::u16string& uri)>;
-using TXmlProcessorEvent9 = std::function<void(
-    TXmlCustomReader* reader, TdomLocator* locator, std::u16string& name, std::u16string& attType,
-    std::u16string& bracket, std::u16string& defaultDecl, std::u16string& attValue)>;
+using TXmlProcessorEvent9 =
+    std::function<void(TXmlCustomReader* reader, const TdomLocator* locator, std::u16string& name,
+                       std::u16string& attType, std::u16string& bracket,
+                       std::u16string& defaultDecl, std::u16string& attValue)>;
 using TXmlProcessorEvent10 =
-    std::function<void(TXmlCustomReader* reader, TdomLocator* locator, std::u16string& version,
-                       std::u16string& encDl, TdomStandalone& sdDl)>;
-using TXmlProcessorEvent11 = std::function<void(TXmlCustomReader* reader, TdomLocator* locator,
-                                                std::u16string& name, std::u16string& data)>;
+    std::function<void(TXmlCustomReader* reader, const TdomLocator* locator,
+                       std::u16string& version, std::u16string& encDl, TdomStandalone& sdDl)>;
+using TXmlProcessorEvent11 =
+    std::function<void(TXmlCustomReader* reader, const TdomLocator* locator, std::u16string& name,
+                       std::u16string& data)>;
 using TXmlProcessorEvent12 =
-    std::function<void(TXmlCustomReader* reader, TdomLocator* locator, std::u16string& name,
+    std::function<void(TXmlCustomReader* reader, const TdomLocator* locator, std::u16string& name,
                        std::u16string& entityValue, std::u16string& pubId, std::u16string& sysId,
                        std::u16string& notaName)>;
 using TXmlProcessorEvent13 =
-    std::function<void(TXmlCustomReader* reader, TdomLocator* locator, std::u16string& name,
+    std::function<void(TXmlCustomReader* reader, const TdomLocator* locator, std::u16string& name,
                        std::u16string& pubId, std::u16string& sysId)>;
 using TXmlProcessorEvent14 =
-    std::function<void(TXmlCustomReader* reader, TdomLocator* locator, std::u16string& name,
+    std::function<void(TXmlCustomReader* reader, const TdomLocator* locator, std::u16string& name,
                        std::u16string& entityValue, std::u16string& pubId, std::u16string& sysId)>;
 using TXmlProcessorEvent15 =
-    std::function<void(TXmlCustomReader* reader, TdomLocator* locator, std::u16string& pubId,
+    std::function<void(TXmlCustomReader* reader, const TdomLocator* locator, std::u16string& pubId,
                        std::u16string& version, std::u16string& encDl)>;
 
 // The base of every handler: the event properties and the overridable event
@@ -68,7 +71,7 @@ class TXmlCustomHandler : public TdomBaseComponent {
 
   // With a sender the reader decides (TXmlCustomReader::ReportError);
   // without one, fatal codes stop and all others go on.
-  virtual bool ReportError(TXmlCustomReader* sender, int code, TdomLocator* locator,
+  virtual bool ReportError(TXmlCustomReader* sender, int code, const TdomLocator* locator,
                            const std::u16string& relatedText);
 
   // The events; each does nothing here but answer true.

@@ -3,8 +3,8 @@
 
 #include "xml/io/xml_reader.h"
 
-#include "xml/dom/dom_implementation.h"
 #include "xml/core/dom_error.h"
+#include "xml/dom/dom_implementation.h"
 
 TXmlCustomReader::~TXmlCustomReader() {
   SetNextHandler(nullptr);
@@ -30,7 +30,7 @@ void TXmlCustomReader::notification(TdomBaseComponent* component) {
   if (component == FDOMImpl) FDOMImpl = nullptr;
 }
 
-bool TXmlCustomReader::ReportError(int code, TdomLocator* locator,
+bool TXmlCustomReader::ReportError(int code, const TdomLocator* locator,
                                    const std::u16string& relatedText) {
   TdomError error(static_cast<std::uint8_t>(code), relatedText, locator);
   if (OnError) OnError(this, &error);

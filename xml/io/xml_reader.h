@@ -30,7 +30,7 @@ class TXmlCustomReader : public TdomBaseComponent {
 
   // Creates the error record, fires OnError and asks the DOM implementation
   // (without one: fatal codes stop). A stop resets the chain.
-  virtual bool ReportError(int code, TdomLocator* locator, const std::u16string& relatedText);
+  virtual bool ReportError(int code, const TdomLocator* locator, const std::u16string& relatedText);
 
   // Where the internal subset of the last document type declaration sent
   // begins: the line and column of its opening "[". False when the reader

@@ -55,7 +55,7 @@ class TXmlToDomParser : public TXmlCustomParser {
   TXmlDocBuilder& DocBuilder() { return FDocBuilder; }
 
   // The builder's StartDocument hook: creates the document under construction.
-  virtual void CreateDocumentOnStart(TXmlCustomReader* reader, TdomLocator* locator,
+  virtual void CreateDocumentOnStart(TXmlCustomReader* reader, const TdomLocator* locator,
                                      std::u16string& version, std::u16string& encoding,
                                      TdomStandalone& standalone);
   virtual bool ParseFile(const std::u16string& publicId, const std::u16string& systemId);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "xml/core/dom_error.h"
 #include "xml/core/error_codes.h"
-#include "xml/schema/as_model.h"
+#include "xml/core/wide_string_list.h"
+#include "xml/core/xml_names.h"
 #include "xml/dom/attr.h"
 #include "xml/dom/character_data.h"
 #include "xml/dom/document.h"
@@ -11,11 +13,9 @@
 #include "xml/dom/dom_implementation.h"
 #include "xml/dom/element.h"
 #include "xml/dom/named_node_map.h"
+#include "xml/schema/as_model.h"
 #include "xml/schema/validation_entities.h"
 #include "xml/schema/validation_walk.h"
-#include "xml/core/wide_string_list.h"
-#include "xml/core/xml_names.h"
-#include "xml/core/dom_error.h"
 
 namespace {
 
@@ -259,7 +259,8 @@ bool TdomValidator::checkContent(TdomElement& element, const TdomASElementDecl& 
   if (!mixed && FResolver.charactersByReferenceInto(element)) acceptable = false;
   if (!acceptable) return report(ecElementContentMismatch, &element);
   if (matcher.missingRoot()) throw EParserException("Internal Parser error.");
-  if (!matcher.deterministic() || ambiguous) return report(ecNondeterministicContentModel, &element);
+  if (!matcher.deterministic() || ambiguous)
+    return report(ecNondeterministicContentModel, &element);
   if (matcher.kind() == TdomASContentMatcher::mkElements && matches && !matcher.accepts(state))
     matches = false;
   return matches ? true : report(ecElementContentMismatch, &element);
@@ -279,7 +280,8 @@ bool TdomValidator::addDefaults(TdomElement& element) {
       TdomASDefaultKind kind = attrDecl->defaultKind();
       if (kind == dkImplied) continue;
       if (kind == dkRequired) {
-        if (!element.hasAttribute(attrDecl->name())) ok = report(ecRequiredAttributeNotFound, &element);
+        if (!element.hasAttribute(attrDecl->name()))
+          ok = report(ecRequiredAttributeNotFound, &element);
         continue;
       }
       TdomAttr* present = element.getAttributeNode(attrDecl->name());

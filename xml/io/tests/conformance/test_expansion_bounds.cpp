@@ -5,11 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "unicode/codecs.h"
 #include "xml/core/error_codes.h"
 #include "xml/dom/dom_implementation.h"
+#include "xml/io/dtd_to_as_parser.h"
 #include "xml/io/standard_read.h"
+#include "xml/schema/as_model.h"
 
 namespace {
 
@@ -99,6 +104,37 @@ TEST(ExpansionBounds, ModestExpansionsAreReadWhole) {
   TdomReadResult read = domStandardReadBytes(impl, doc, u"modest.xml");
   EXPECT_TRUE(read.Ok());
   EXPECT_TRUE(read.Errors.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// In the internal subset a parameter entity cannot refer to another inside
+// a declaration; in an external subset it can, and the reader's own bound
+// holds: twelve levels of ten references each are refused, quickly.
+TEST(ExpansionBounds, ParameterEntityBombInAnExternalSubsetIsRefused) {
+  std::u16string subset = u"<!ENTITY % p0 '<!-- x -->'>\n";
+  for (int i = 1; i <= 12; ++i) {
+    const std::u16string below = u"%p" + Latin1ToWide(std::to_string(i - 1)) + u";";
+    subset += u"<!ENTITY % p" + Latin1ToWide(std::to_string(i)) + u" '";
+    for (int j = 0; j < 10; ++j) subset += below;
+    subset += u"'>\n";
+  }
+  subset += u"%p12;\n<!ELEMENT r ANY>";
+  TDomImplementation impl;
+  std::vector<int> codes;
+  impl.OnError = [&](TDomImplementation*, TdomError* error, bool&) {
+    codes.push_back(error->Code());
+  };
+  TdomASModel* model = impl.createASModel();
+  TDtdToASParser parser;
+  parser.SetDOMImpl(&impl);
+  parser.ExtWideStringToAS(subset, u"", u"bomb.dtd", model, true);
+  EXPECT_NE(std::find(codes.begin(), codes.end(), ecUnresolvableParameterEntityReference),
+            codes.end());
+  EXPECT_NE(model->findElementDecl(u"r"), nullptr);  // the reading went on past it
+  impl.freeASModel(model);
 }
 
 }  // namespace

@@ -147,6 +147,14 @@ TEST(WellFormednessTable, DeclarationsOfTheInternalSubset) {
   });
 }
 
+TEST(WellFormednessTable, PositionsGoOnAfterTheXmlDeclaration) {
+  ExpectRefused({
+      {"<?xml version='1.0'?><doc>&foo;</doc>", ecInvalidEntityName, 1, 27},
+      {"<?xml version='1.0'\n\tencoding='UTF-8'?><doc>]]></doc>", ecInvalidCharacter, 2, 25},
+      {"\xEF\xBB\xBF<?xml version='1.0'?>\n<doc>&#1;</doc>", ecInvalidCharacterReference, 2, 6},
+  });
+}
+
 TEST(WellFormednessTable, BlanksInTheXmlDeclaration) {
   ExpectRefused({
       {"<?xml version='1.0'standalone='yes'?><doc/>", ecInvalidXMLDeclaration, 1, 1},

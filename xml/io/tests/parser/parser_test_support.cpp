@@ -12,7 +12,7 @@ namespace {
 // Release build; there is none (a -Wrestrict false positive).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wrestrict"
-std::string Attributes(TdomNameValueList* list) {
+std::string Attributes(const TdomNameValueList* list) {
   std::string s;
   for (int i = 0; list && i < list->Count(); ++i) {
     s += " " + U8(list->Names(i)) + "=" + U8(list->Values(i));
@@ -24,43 +24,45 @@ std::string Attributes(TdomNameValueList* list) {
 }  // namespace
 
 TEventRecorder::TEventRecorder() {
-  OnStartDocument = [this](TXmlCustomReader*, TdomLocator*, std::u16string& v, std::u16string& e,
-                           TdomStandalone&) {
+  OnStartDocument = [this](TXmlCustomReader*, const TdomLocator*, std::u16string& v,
+                           std::u16string& e, TdomStandalone&) {
     events.push_back("StartDocument(" + U8(v) + "|" + U8(e) + ")");
   };
-  OnEndDocument = [this](TXmlCustomReader*, TdomLocator*) { events.push_back("EndDocument"); };
-  OnStartElement = [this](TXmlCustomReader*, TdomLocator*, std::u16string& n,
-                          TdomNameValueList* a) {
+  OnEndDocument = [this](TXmlCustomReader*, const TdomLocator*) {
+    events.push_back("EndDocument");
+  };
+  OnStartElement = [this](TXmlCustomReader*, const TdomLocator*, std::u16string& n,
+                          const TdomNameValueList* a) {
     events.push_back("Start(" + U8(n) + Attributes(a) + ")");
   };
-  OnEndElement = [this](TXmlCustomReader*, TdomLocator*, std::u16string& n) {
+  OnEndElement = [this](TXmlCustomReader*, const TdomLocator*, std::u16string& n) {
     events.push_back("End(" + U8(n) + ")");
   };
-  OnPCDATA = [this](TXmlCustomReader*, TdomLocator*, std::u16string& d) {
+  OnPCDATA = [this](TXmlCustomReader*, const TdomLocator*, std::u16string& d) {
     events.push_back("PCDATA(" + U8(d) + ")");
   };
-  OnEntityRef = [this](TXmlCustomReader*, TdomLocator*, std::u16string& d) {
+  OnEntityRef = [this](TXmlCustomReader*, const TdomLocator*, std::u16string& d) {
     events.push_back("EntityRef(" + U8(d) + ")");
   };
-  OnCDATA = [this](TXmlCustomReader*, TdomLocator*, std::u16string& d) {
+  OnCDATA = [this](TXmlCustomReader*, const TdomLocator*, std::u16string& d) {
     events.push_back("CDATA(" + U8(d) + ")");
   };
-  OnComment = [this](TXmlCustomReader*, TdomLocator*, std::u16string& d) {
+  OnComment = [this](TXmlCustomReader*, const TdomLocator*, std::u16string& d) {
     events.push_back("Comment(" + U8(d) + ")");
   };
-  OnProcessingInstruction = [this](TXmlCustomReader*, TdomLocator*, std::u16string& t,
+  OnProcessingInstruction = [this](TXmlCustomReader*, const TdomLocator*, std::u16string& t,
                                    std::u16string& d) {
     events.push_back("PI(" + U8(t) + "|" + U8(d) + ")");
   };
-  OnDoctype = [this](TXmlCustomReader*, TdomLocator*, std::u16string& n, std::u16string& p,
+  OnDoctype = [this](TXmlCustomReader*, const TdomLocator*, std::u16string& n, std::u16string& p,
                      std::u16string& s, std::u16string& d) {
     events.push_back("Doctype(" + U8(n) + "|" + U8(p) + "|" + U8(s) + "|" + U8(d) + ")");
   };
-  OnStartPrefixMapping = [this](TXmlCustomReader*, TdomLocator*, std::u16string& p,
+  OnStartPrefixMapping = [this](TXmlCustomReader*, const TdomLocator*, std::u16string& p,
                                 std::u16string& u) {
     events.push_back("StartPrefix(" + U8(p) + "=" + U8(u) + ")");
   };
-  OnEndPrefixMapping = [this](TXmlCustomReader*, TdomLocator*, std::u16string& p) {
+  OnEndPrefixMapping = [this](TXmlCustomReader*, const TdomLocator*, std::u16string& p) {
     events.push_back("EndPrefix(" + U8(p) + ")");
   };
 }
