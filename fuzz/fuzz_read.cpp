@@ -58,7 +58,7 @@ void Read(TRead& read, const std::string& text, ReadFn fn) {
   read.impl.OnError = [&read](TDomImplementation*, TdomError* error, bool&) {
     const TdomLocator& at = error->Location();
     std::u16string record = error->RelatedText();
-    for (int n : {error->Code(), at.StartLine(), at.StartColumn(), at.EndLine(), at.EndColumn()}) {
+    for (int n : {static_cast<int>(error->Code()), at.StartLine(), at.StartColumn(), at.EndLine(), at.EndColumn()}) {
       record += u'|';
       for (char c : std::to_string(n)) record += static_cast<char16_t>(c);
     }
