@@ -43,6 +43,15 @@ TEST(IncludeGraph, JudgesIncludesByTheTableOfLayers) {
   }
 }
 
+TEST(IncludeGraph, NoQtBelowThePlatformLayer) {
+  EXPECT_FALSE(checkSystemInclude("xml/dom/node.cpp", "QString").empty());
+  EXPECT_FALSE(checkSystemInclude("base/stream.h", "QtCore/QFile").empty());
+  EXPECT_FALSE(checkSystemInclude("xml/schema/tests/test_validation.cpp", "QObject").empty());
+  EXPECT_TRUE(checkSystemInclude("xml/dom/node.cpp", "string").empty());
+  EXPECT_TRUE(checkSystemInclude("platform/message_service.cpp", "QMessageBox").empty());
+  EXPECT_TRUE(checkSystemInclude("app/main.cpp", "QApplication").empty());
+}
+
 TEST(IncludeGraph, ReadsOnlyQuotedIncludeLines) {
   std::istringstream text(
       "#include \"xml/dom/node.h\"\n"
@@ -52,6 +61,9 @@ TEST(IncludeGraph, ReadsOnlyQuotedIncludeLines) {
       "#define X \"xml/io/y.h\"\n");
   const std::vector<std::string> got = quotedIncludes(text);
   EXPECT_EQ(got, (std::vector<std::string>{"xml/dom/node.h", "base/stream.h"}));
+  text.clear();
+  text.seekg(0);
+  EXPECT_EQ(quotedIncludes(text, true), (std::vector<std::string>{"vector"}));
 }
 
 }  // namespace
