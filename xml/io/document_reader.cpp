@@ -474,12 +474,57 @@ bool TXmlStandardDocReader::SendStartTagName(const TdomLocator* locator,
                                              std::u16string& tagName) {
   TdomNameValueList* list = FAttributes.get();
   list->Empty();
+  FCurrentTag = &tagText;
+  FTagLine = locator ? locator->StartLine() : -1;
+  FTagColumn = locator ? locator->StartColumn() : -1;
+  if (auto* follower = dynamic_cast<const TdomInputSourceLocator*>(locator))
+    FTagTabWidth = follower->TabWidth();
   bool go = (FPrefixMapping || FSuppressXmlns) ? ParseAttributesNS(locator, tagText, list, tagName)
                                                : ParseAttributes(locator, tagText, list, tagName);
   if (go) go = NextHandler()->StartElement(this, locator, tagName, list);
+  FCurrentTag = nullptr;
   if (go) ++FDepth;
   list->Empty();
   return go;
+}
+
+// Asked only when a record is made: the tag's attributes are walked again
+// as ParseTag walks them, and the characters before the one found advance
+// the position from the tag's "<".
+bool TXmlStandardDocReader::AttributeStart(std::u16string_view name, std::int32_t& line,
+                                           std::int32_t& column) const {
+  if (!FCurrentTag || FTagLine < 0) return false;
+  const std::u16string& text = *FCurrentTag;
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  while (i < n && !CharIsSpace(text[i])) ++i;
+  std::size_t found = std::u16string::npos;
+  while (i < n && found == std::u16string::npos) {
+    while (i < n && CharIsSpace(text[i])) ++i;
+    const std::size_t start = i;
+    while (i < n && !CharIsSpace(text[i]) && text[i] != u'=') ++i;
+    if (std::u16string_view(text).substr(start, i - start) == name) {
+      found = start;
+      break;
+    }
+    while (i < n && text[i] != u'"' && text[i] != u'\'') ++i;
+    if (i >= n) break;
+    const std::size_t close = text.find(text[i], i + 1);
+    if (close == std::u16string::npos) break;
+    i = close + 1;
+  }
+  if (found == std::u16string::npos) return false;
+  line = FTagLine;
+  column = FTagColumn;
+  // text[0] follows the "<" at (FTagLine, FTagColumn).
+  for (std::size_t k = 0; k <= found; ++k) {
+    if (k > 0 && text[k - 1] == u'\n') {
+      ++line;
+      column = 0;
+    }
+    column += text[k] == u'\t' ? FTagTabWidth : 1;
+  }
+  return true;
 }
 
 bool TXmlStandardDocReader::SendStartTag(const TdomLocator* locator,

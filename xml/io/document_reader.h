@@ -52,6 +52,8 @@ class TXmlStandardDocReader : public TXmlCustomReader {
   virtual void Reset();
   bool InternalSubsetStart(std::int32_t& line, std::int32_t& column) const override;
   bool TextHasCharacterReference() const override { return FTextHasCharacterReference; }
+  bool AttributeStart(std::u16string_view name, std::int32_t& line,
+                      std::int32_t& column) const override;
   // StartDocument, Scan, EndDocument; an exception resets the chain and
   // passes on.
   virtual bool ParseDocument(TXmlInputSource* source);
@@ -78,6 +80,11 @@ class TXmlStandardDocReader : public TXmlCustomReader {
   // are open: references outside the root are refused.
   bool FDocumentMode = true;
   bool FTextHasCharacterReference = false;
+  // The start tag being sent (its text after "<") and where its "<" stands.
+  const std::u16string* FCurrentTag = nullptr;
+  std::int32_t FTagLine = -1;
+  std::int32_t FTagColumn = -1;
+  std::int32_t FTagTabWidth = 1;
   std::size_t FDepth = 0;
   std::int32_t FSubsetLine = -1;
   std::int32_t FSubsetColumn = -1;
