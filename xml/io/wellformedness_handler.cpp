@@ -319,8 +319,7 @@ bool TXmlWFTestContentHandler::CheckAttributeReferences(TXmlCustomReader* sender
     std::size_t end = value.find(u';', i + 1);
     if (end == std::u16string::npos) break;
     if (value[i + 1] != u'#')
-      go = CheckEntityReference(sender, locator, value.substr(i + 1, end - i - 1), true,
-                                attribute);
+      go = CheckEntityReference(sender, locator, value.substr(i + 1, end - i - 1), true, attribute);
     i = end + 1;
   }
   return go;
