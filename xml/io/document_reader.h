@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "xml/core/error_codes.h"
 #include "xml/io/xml_reader.h"
 
 class TXmlInputSource;
@@ -67,6 +68,11 @@ class TXmlStandardDocReader : public TXmlCustomReader {
   bool SendStartTagName(const TdomLocator* locator, const std::u16string& tagText,
                         std::u16string& tagName);
   void NoteSubsetStart(const TdomLocator* locator, const std::u16string& text);
+  // The place of the character at offset in the start tag being sent.
+  bool TagOffsetPosition(std::size_t offset, std::int32_t& line, std::int32_t& column) const;
+  // A record about the start tag's text at offset, placed there.
+  bool ReportInTag(TdomErrorCode code, const TdomLocator* locator, const std::u16string& tagText,
+                   std::size_t offset, const std::u16string& text);
 
   bool FPrefixMapping = true;
   bool FSuppressXmlns = false;
