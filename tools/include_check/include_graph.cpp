@@ -11,9 +11,9 @@ namespace {
 // The layers, lowest first. Folders of one rank may include each other; a
 // folder includes nothing of a higher rank.
 constexpr TLayer kLayers[] = {
-    // Test helpers: the allocation counter serves every layer, the Qt
-    // application the platform's widget tests too, the rest sets up the
-    // application components.
+    // Test helpers: the allocation counter serves every layer, the Qt test
+    // application the platform and above, the rest sets up the application
+    // components.
     {"tests/support/allocation_counter", 0},
     {"tests/support/test_app", 8},
     {"tests/support/", 9},

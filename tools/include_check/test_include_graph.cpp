@@ -34,6 +34,8 @@ TEST(IncludeGraph, JudgesIncludesByTheTableOfLayers) {
       {"app/main.cpp", "display/resource_display.h", true},
       {"xml/cli/vekxml_commands.cpp", "xml/io/standard_read.h", true},
       {"xml/dom/tests/test_node.cpp", "tests/support/allocation_counter.h", true},
+      {"platform/tests/test_fonts.cpp", "tests/support/test_app.h", true},
+      {"platform/tests/test_fonts.cpp", "tests/support/test_support.h", false},
       {"xml/dom/node.cpp", "xml/dom/no_such_header.h", false},
   };
   for (const Case& c : cases) {

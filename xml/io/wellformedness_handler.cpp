@@ -281,28 +281,45 @@ TXmlWFTestContentHandler::TFinding TXmlWFTestContentHandler::FindingOf(const Tdo
   return found;
 }
 
+bool TXmlWFTestContentHandler::ReportAtAttribute(TXmlCustomReader* sender, int code,
+                                                 const TdomLocator* locator,
+                                                 const std::u16string* attribute,
+                                                 const std::u16string& text) {
+  std::int32_t line = 0;
+  std::int32_t column = 0;
+  if (attribute && sender && sender->AttributeStart(*attribute, line, column)) {
+    TdomLocator place(line, column, line, column, -1, nullptr,
+                      locator ? locator->Uri() : std::u16string());
+    return ReportError(sender, code, &place, text);
+  }
+  return ReportError(sender, code, locator, text);
+}
+
 bool TXmlWFTestContentHandler::CheckEntityReference(TXmlCustomReader* sender,
                                                     const TdomLocator* locator,
-                                                    const std::u16string& name, bool inAttribute) {
+                                                    const std::u16string& name, bool inAttribute,
+                                                    const std::u16string* attribute) {
   const TdomASEntityDecl* decl = FSubset ? FSubset->findEntityDecl(name) : nullptr;
   if (!decl) {
     if (!FEntitiesKnown || IsPredefinedEntityName(name)) return true;
-    return ReportError(sender, ecInvalidEntityName, locator, name);
+    return ReportAtAttribute(sender, ecInvalidEntityName, locator, attribute, name);
   }
   TFinding finding = FindingOf(decl, inAttribute);
-  return finding.code ? ReportError(sender, finding.code, locator, finding.name) : true;
+  return finding.code ? ReportAtAttribute(sender, finding.code, locator, attribute, finding.name)
+                      : true;
 }
 
 bool TXmlWFTestContentHandler::CheckAttributeReferences(TXmlCustomReader* sender,
                                                         const TdomLocator* locator,
-                                                        const std::u16string& value) {
+                                                        const std::u16string& value,
+                                                        const std::u16string* attribute) {
   bool go = true;
   std::size_t i = 0;
   while (go && (i = value.find(u'&', i)) != std::u16string::npos) {
     std::size_t end = value.find(u';', i + 1);
     if (end == std::u16string::npos) break;
     if (value[i + 1] != u'#')
-      go = CheckEntityReference(sender, locator, value.substr(i + 1, end - i - 1), true);
+      go = CheckEntityReference(sender, locator, value.substr(i + 1, end - i - 1), true, attribute);
     i = end + 1;
   }
   return go;
@@ -423,15 +440,16 @@ bool TXmlWFTestContentHandler::StartElement(TXmlCustomReader* sender, const Tdom
       for (int j = 0; j < i && !duplicate; ++j) duplicate = attributes->Names(j) == name;
     }
     if (duplicate) go = ReportError(sender, ecDoubleAttributeName, locator, name);
-    if (go && !MatchesName(name)) go = ReportError(sender, ecInvalidAttributeName, locator, name);
+    if (go && !MatchesName(name))
+      go = ReportAtAttribute(sender, ecInvalidAttributeName, locator, &name, name);
     if (go) {
       go = ScanAttributeValue(attributes->Values(i), [&](int code, const std::u16string& text) {
-        return ReportError(sender, code, locator, text);
+        return ReportAtAttribute(sender, code, locator, &name, text);
       });
     }
     if (go && FDocumentMode && FChecksEntities &&
         attributes->Values(i).find(u'&') != std::u16string::npos)
-      go = CheckAttributeReferences(sender, locator, attributes->Values(i));
+      go = CheckAttributeReferences(sender, locator, attributes->Values(i), &name);
   }
   if (!go) return false;
   return NextHandler() ? NextHandler()->StartElement(sender, locator, tagName, attributes) : true;

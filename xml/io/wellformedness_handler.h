@@ -66,10 +66,14 @@ class TXmlWFTestContentHandler : public TXmlCustomContentHandler {
 
   // The entity constraints for a reference to name, in content or in an
   // attribute value or default; reports through sender.
+  // attribute, when given, names the attribute of a start tag whose value
+  // the reference stands in: the record is placed there.
   bool CheckEntityReference(TXmlCustomReader* sender, const TdomLocator* locator,
-                            const std::u16string& name, bool inAttribute);
+                            const std::u16string& name, bool inAttribute,
+                            const std::u16string* attribute = nullptr);
   bool CheckAttributeReferences(TXmlCustomReader* sender, const TdomLocator* locator,
-                                const std::u16string& value);
+                                const std::u16string& value,
+                                const std::u16string* attribute = nullptr);
 
  private:
   struct TFinding {
@@ -81,6 +85,10 @@ class TXmlWFTestContentHandler : public TXmlCustomContentHandler {
   bool ReadInternalSubset(TXmlCustomReader* sender, const TdomLocator* locator,
                           const std::u16string& subset);
   void DropSubset();
+  // ReportError at the attribute's place in its tag when the reader knows
+  // it, else at the locator's.
+  bool ReportAtAttribute(TXmlCustomReader* sender, int code, const TdomLocator* locator,
+                         const std::u16string* attribute, const std::u16string& text);
 
   // Raises "Internal Parser Exception" outside a document.
   void CheckInDocument() const;
