@@ -3,14 +3,13 @@
 // bytes as the peer to beat.
 
 #include <benchmark/benchmark.h>
-
 #include <malloc.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "base/stream.h"

@@ -42,8 +42,8 @@ void CompareNodes(const TdomNode* a, const TdomNode* b) {
       Check(x->specified() == y->specified() && x->attrKind() == y->attrKind());
     }
   }
-  for (const TdomNode *x = a->firstChild(), *y = b->firstChild(); x; x = x->nextSibling(),
-                      y = y->nextSibling())
+  for (const TdomNode *x = a->firstChild(), *y = b->firstChild(); x;
+       x = x->nextSibling(), y = y->nextSibling())
     CompareNodes(x, y);
 }
 
@@ -58,7 +58,8 @@ void Read(TRead& read, const std::string& text, ReadFn fn) {
   read.impl.OnError = [&read](TDomImplementation*, TdomError* error, bool&) {
     const TdomLocator& at = error->Location();
     std::u16string record = error->RelatedText();
-    for (int n : {static_cast<int>(error->Code()), at.StartLine(), at.StartColumn(), at.EndLine(), at.EndColumn()}) {
+    for (int n : {static_cast<int>(error->Code()), at.StartLine(), at.StartColumn(), at.EndLine(),
+                  at.EndColumn()}) {
       record += u'|';
       for (char c : std::to_string(n)) record += static_cast<char16_t>(c);
     }

@@ -83,8 +83,8 @@ bool TdomNodeArena::isFree(const std::byte* p, size_t& size) {
 // free blocks at once.
 std::byte* TdomNodeArena::allocateLargePage() {
 #if VEK_ARENA_MAPS_PAGES
-  void* mapped = mmap(nullptr, 2 * kLargePageSize, PROT_READ | PROT_WRITE,
-                      MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  void* mapped =
+      mmap(nullptr, 2 * kLargePageSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) throw std::bad_alloc();
   auto* begin = static_cast<std::byte*>(mapped);
   const auto address = reinterpret_cast<std::uintptr_t>(begin);
@@ -98,7 +98,8 @@ std::byte* TdomNodeArena::allocateLargePage() {
 #endif
   return page;
 #else
-  return static_cast<std::byte*>(::operator new[](kLargePageSize, std::align_val_t{kLargePageSize}));
+  return static_cast<std::byte*>(
+      ::operator new[](kLargePageSize, std::align_val_t{kLargePageSize}));
 #endif
 }
 

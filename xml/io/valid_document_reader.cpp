@@ -9,17 +9,17 @@
 #include "xml/core/dom_error.h"
 #include "xml/core/error_codes.h"
 #include "xml/core/locator.h"
+#include "xml/core/namespaces.h"
+#include "xml/core/xml_chars.h"
 #include "xml/core/xml_names.h"
 #include "xml/dom/attr.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/dom/element.h"
+#include "xml/dom/named_node_map.h"
 #include "xml/io/dom_builder.h"
 #include "xml/io/dom_reader.h"
 #include "xml/io/xml_handler.h"
-#include "xml/core/namespaces.h"
-#include "xml/core/xml_chars.h"
-#include "xml/dom/named_node_map.h"
 #include "xml/io/xml_to_dom_parser.h"
 #include "xml/schema/as_model.h"
 #include "xml/schema/validation_walk.h"
@@ -367,8 +367,7 @@ class TInPlaceNamespaces {
             std::size_t colon = seenName.find(u':');
             if (colon == std::u16string_view::npos || seenName.substr(0, colon) == u"xmlns")
               continue;
-            if (seenName.substr(colon + 1) == local && *FAttributeUris[i] == *attrUri)
-              return false;
+            if (seenName.substr(colon + 1) == local && *FAttributeUris[i] == *attrUri) return false;
           }
         }
         FAttributeUris.push_back(attrUri);

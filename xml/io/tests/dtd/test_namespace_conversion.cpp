@@ -9,6 +9,7 @@
 
 #include "base/stream.h"
 #include "xml/core/dom_error.h"
+#include "xml/core/locator.h"
 #include "xml/core/wide_string_list.h"
 #include "xml/dom/attr.h"
 #include "xml/dom/document.h"
@@ -16,7 +17,6 @@
 #include "xml/dom/element.h"
 #include "xml/dom/named_node_map.h"
 #include "xml/io/valid_document_reader.h"
-#include "xml/core/locator.h"
 #include "xml/schema/as_model.h"
 
 namespace {
@@ -87,7 +87,8 @@ void ExpectSameNode(const TdomNode* a, const TdomNode* b) {
                 mb->getNamedItemNS(first->namespaceURI(), first->localName()) != nullptr);
     }
   }
-  ASSERT_EQ(a->childCount(), b->childCount()) << std::string(a->nodeName().begin(), a->nodeName().end());
+  ASSERT_EQ(a->childCount(), b->childCount())
+      << std::string(a->nodeName().begin(), a->nodeName().end());
   for (TdomNode *x = a->firstChild(), *y = b->firstChild(); x && y;
        x = x->nextSibling(), y = y->nextSibling())
     ExpectSameNode(x, y);
@@ -143,14 +144,17 @@ TEST(NamespaceConversion, ValidTreesComeOutAsTheCopyMakesThem) {
   const std::vector<std::pair<std::string, bool>> bodies = {
       // Declarations on the root and inside, defaults that declare a prefix.
       {"<r xmlns=\"urn:d\" xmlns:p=\"urn:p\" id=\"i1\"><a xml:lang=\"en\" p:x=\"1\" ref=\"i1\">"
-      "x &amp; y<b/>z</a><p:d id=\"i2\">d</p:d><b q:k=\"set\"/></r>", true},
+       "x &amp; y<b/>z</a><p:d id=\"i2\">d</p:d><b q:k=\"set\"/></r>",
+       true},
       // Entities whose content holds markup and text, beside predefined ones.
       {"<r xmlns:p=\"urn:p\"><a>one &mark; two &word;&lt;&gt;</a><c>&word;<!--c--><?pi x?>"
-      "<![CDATA[cd]]>&word;</c></r>", true},
+       "<![CDATA[cd]]>&word;</c></r>",
+       true},
       // Texts that expansion leaves side by side, and empty ones.
       {"<r><a>&word;&word;</a><a></a><c>&word;<![CDATA[]]>&word;</c></r>", true},
       // A declaration bound again below, and attributes in two namespaces.
-      {"<r xmlns:p=\"urn:p\" xmlns:q=\"urn:q\"><a xmlns:p=\"urn:p2\" p:x=\"1\" q:x=\"2\"/></r>", true},
+      {"<r xmlns:p=\"urn:p\" xmlns:q=\"urn:q\"><a xmlns:p=\"urn:p2\" p:x=\"1\" q:x=\"2\"/></r>",
+       true},
       // Namespace errors the copy reports: an unbound prefix, one attribute twice.
       {"<r><e xmlns:u=\"\"/></r>", false},
       {"<r xmlns:p=\"urn:p\" xmlns:q=\"urn:p\"><a p:x=\"1\" q:x=\"2\"/></r>", false},
@@ -170,8 +174,9 @@ TEST(NamespaceConversion, ValidTreesComeOutAsTheCopyMakesThem) {
 // References to the predefined entities are built as text where validation
 // would expand them that way; the records and the tree stay the copy's.
 TEST(NamespaceConversion, PredefinedReferencesComeOutAsExpanded) {
-  const std::string declared = "<!DOCTYPE r [<!ELEMENT r (#PCDATA | e | k)*><!ELEMENT e EMPTY>"
-                               "<!ELEMENT k (e)*>";
+  const std::string declared =
+      "<!DOCTYPE r [<!ELEMENT r (#PCDATA | e | k)*><!ELEMENT e EMPTY>"
+      "<!ELEMENT k (e)*>";
   const std::vector<std::pair<std::string, bool>> texts = {
       {declared + "]><r>a&amp;b&lt;&gt;&apos;&quot;c<e/>&amp;</r>", true},
       // In an EMPTY element and in element content they are still content.
