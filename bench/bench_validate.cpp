@@ -3,12 +3,16 @@
 // bytes as the peer to beat.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
 #include <string>
 
 #include "base/stream.h"
-#include "xml/schema/as_model.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/io/dom_builder.h"
@@ -16,10 +20,33 @@
 #include "xml/io/dtd_to_as_parser.h"
 #include "xml/io/valid_document_reader.h"
 #include "xml/io/xml_to_dom_parser.h"
+#include "xml/schema/as_model.h"
 
 #ifdef VEK_HAVE_LIBXML2
 #include <libxml/parser.h>
 #endif
+
+// The peak of one read is the growth of the process's resident set above
+// what it held before: the high-water mark is put back to the current size
+// (after the heap has given back what it could) and read again afterwards,
+// the same way for both readers.
+namespace resident {
+long long Kilobytes(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  const std::size_t n = std::strlen(field);
+  while (std::getline(status, line))
+    if (line.compare(0, n, field) == 0) return std::atoll(line.c_str() + n);
+  return 0;
+}
+// Answers the resident bytes now, with the high-water mark set to them.
+long long Begin() {
+  malloc_trim(0);
+  std::ofstream("/proc/self/clear_refs") << "5";
+  return Kilobytes("VmRSS:") * 1024;
+}
+long long Peak() { return Kilobytes("VmHWM:") * 1024; }
+}  // namespace resident
 
 namespace {
 
@@ -49,42 +76,56 @@ const char* kSubset = R"(<!DOCTYPE vek:structureTable [
 ]>
 )";
 
-// About 6 MB: a three-level tree of items, each with a caption, a note and
-// two resources.
-const std::string& Document() {
-  static const std::string text = [] {
-    std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    s += kSubset;
-    s += "<vek:structureTable xmlns:vek=\"http://www.vek-workbench.org/vek/test-001\" "
-         "xmlns:xlink=\"http://www.w3.org/1999/xlink\" vek:version=\"1.0.0\">\n"
-         "<vek:head><vek:fileDesc><vek:titleStmt><vek:title xml:lang=\"en\">Corpus</vek:title>"
-         "</vek:titleStmt></vek:fileDesc></vek:head>\n<vek:body><vek:list vek:type=\"seq\">\n";
-    int n = 0;
-    auto item = [&](std::string& out, bool open) {
-      ++n;
-      out += "<vek:item><vek:caption>Item " + std::to_string(n) +
-             " &amp; more</vek:caption><vek:comment><vek:p xml:lang=\"en\">A note on item " +
-             std::to_string(n) +
-             " with some text.</vek:p></vek:comment><vek:resourceMap>"
-             "<vek:resource xlink:href=\"urn:vek:a:" +
-             std::to_string(n) + "\"/><vek:resource xlink:href=\"urn:vek:b:" + std::to_string(n) +
-             "\"/></vek:resourceMap>";
-      if (!open) out += "</vek:item>\n";
-    };
-    for (int i = 0; i < 40; ++i) {
+// A three-level tree of items, each with a caption, a note and two
+// resources: top items of 40 items of 10 items each, about 150 KB a top item.
+std::string BuildDocument(int topItems) {
+  std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  s += kSubset;
+  s += "<vek:structureTable xmlns:vek=\"http://www.vek-workbench.org/vek/test-001\" "
+       "xmlns:xlink=\"http://www.w3.org/1999/xlink\" vek:version=\"1.0.0\">\n"
+       "<vek:head><vek:fileDesc><vek:titleStmt><vek:title xml:lang=\"en\">Corpus</vek:title>"
+       "</vek:titleStmt></vek:fileDesc></vek:head>\n<vek:body><vek:list vek:type=\"seq\">\n";
+  int n = 0;
+  auto item = [&](std::string& out, bool open) {
+    ++n;
+    out += "<vek:item><vek:caption>Item " + std::to_string(n) +
+           " &amp; more</vek:caption><vek:comment><vek:p xml:lang=\"en\">A note on item " +
+           std::to_string(n) +
+           " with some text.</vek:p></vek:comment><vek:resourceMap>"
+           "<vek:resource xlink:href=\"urn:vek:a:" +
+           std::to_string(n) + "\"/><vek:resource xlink:href=\"urn:vek:b:" + std::to_string(n) +
+           "\"/></vek:resourceMap>";
+    if (!open) out += "</vek:item>\n";
+  };
+  for (int i = 0; i < topItems; ++i) {
+    item(s, true);
+    s += "<vek:list vek:type=\"seq\">";
+    for (int j = 0; j < 40; ++j) {
       item(s, true);
       s += "<vek:list vek:type=\"seq\">";
-      for (int j = 0; j < 40; ++j) {
-        item(s, true);
-        s += "<vek:list vek:type=\"seq\">";
-        for (int k = 0; k < 10; ++k) item(s, false);
-        s += "</vek:list></vek:item>\n";
-      }
+      for (int k = 0; k < 10; ++k) item(s, false);
       s += "</vek:list></vek:item>\n";
     }
-    s += "</vek:list></vek:body></vek:structureTable>\n";
-    return s;
-  }();
+    s += "</vek:list></vek:item>\n";
+  }
+  s += "</vek:list></vek:body></vek:structureTable>\n";
+  return s;
+}
+
+// About 6 MB.
+const std::string& Document() {
+  static const std::string text = BuildDocument(40);
+  return text;
+}
+
+// About megabytes MB, made once per size.
+const std::string& SizedDocument(int megabytes) {
+  static std::map<int, std::string> texts;
+  std::string& text = texts[megabytes];
+  if (text.empty()) {
+    const double perTop = static_cast<double>(Document().size()) / 40;
+    text = BuildDocument(static_cast<int>(megabytes * 1e6 / perTop + 0.5));
+  }
   return text;
 }
 
@@ -94,9 +135,9 @@ TdomDocument* Parse(TDomImplementation& impl) {
   return parser.StringToDocument(Document());
 }
 
-void VekWholeRead() {
+void VekWholeRead(const std::string& text = Document()) {
   TDomImplementation impl;
-  TStringStream stream(Document());
+  TStringStream stream(text);
   TdomDocument* document = domReadValidDocument(impl, stream, u"bench.xml");
   if (!document) throw Exception("benchmark document is not valid");
 }
@@ -195,9 +236,41 @@ void BM_VekRebuildWithNamespaces(benchmark::State& state) {
 }
 BENCHMARK(BM_VekRebuildWithNamespaces)->Unit(benchmark::kMillisecond);
 
+// The peak bytes of one read over its input's bytes.
+template <class Read>
+double PeakPerByte(const std::string& text, Read read) {
+  const long long before = resident::Begin();
+  read(text);
+  return static_cast<double>(resident::Peak() - before) / static_cast<double>(text.size());
+}
+
+// A paragraph of 500,000 predefined references beside the same paragraph of
+// plain characters: the references should cost no more than twice.
+std::string Paragraph(const std::string& unit) {
+  std::string s = "<?xml version=\"1.0\"?>\n<!DOCTYPE p [<!ELEMENT p (#PCDATA)>]>\n<p>";
+  s.reserve(s.size() + unit.size() * 500000 + 8);
+  for (int i = 0; i < 500000; ++i) s += unit;
+  return s + "</p>\n";
+}
+
+void BM_VekReferenceParagraph(benchmark::State& state) {
+  static const std::string references = Paragraph("&amp;");
+  static const std::string plain = Paragraph("a");
+  double refPeak = 0, plainPeak = 0;
+  for (auto _ : state) {
+    refPeak = PeakPerByte(references, [](const std::string& t) { VekWholeRead(t); }) *
+              static_cast<double>(references.size());
+    plainPeak = PeakPerByte(plain, [](const std::string& t) { VekWholeRead(t); }) *
+                static_cast<double>(plain.size());
+  }
+  state.counters["references_peak_MB"] = refPeak / 1e6;
+  state.counters["plain_peak_MB"] = plainPeak / 1e6;
+  state.counters["peak_ratio"] = refPeak / plainPeak;
+}
+BENCHMARK(BM_VekReferenceParagraph)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 #ifdef VEK_HAVE_LIBXML2
-void Libxml2ValidatingParse() {
-  const std::string& text = Document();
+void Libxml2ValidatingParse(const std::string& text = Document()) {
   xmlDocPtr doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), "bench.xml", nullptr,
                                 XML_PARSE_DTDVALID | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
   if (!doc) throw Exception("libxml2 could not parse the benchmark document");
@@ -210,26 +283,40 @@ void BM_Libxml2ValidatingParse(benchmark::State& state) {
 }
 BENCHMARK(BM_Libxml2ValidatingParse)->Unit(benchmark::kMillisecond);
 
-// Both reads in turn; "ratio" is our time over libxml2's (below 1 is faster).
+// Both reads in turn on a document of state.range(0) MB (0: the 6 MB one);
+// "ratio" is our time over libxml2's (below 1 is faster), the peaks are heap
+// resident bytes per input byte.
 void BM_RatioWholeReadToLibxml2(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
+  const std::string& text =
+      state.range(0) ? SizedDocument(static_cast<int>(state.range(0))) : Document();
   double vek = 0;
   double peer = 0;
   for (auto _ : state) {
     auto t0 = Clock::now();
-    VekWholeRead();
+    VekWholeRead(text);
     auto t1 = Clock::now();
-    Libxml2ValidatingParse();
+    Libxml2ValidatingParse(text);
     auto t2 = Clock::now();
     vek += std::chrono::duration<double, std::milli>(t1 - t0).count();
     peer += std::chrono::duration<double, std::milli>(t2 - t1).count();
   }
   double n = static_cast<double>(state.iterations());
+  state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
   state.counters["vek_ms"] = vek / n;
   state.counters["libxml2_ms"] = peer / n;
   state.counters["ratio"] = vek / peer;
+  state.counters["vek_peak_per_byte"] =
+      PeakPerByte(text, [](const std::string& t) { VekWholeRead(t); });
+  state.counters["libxml2_peak_per_byte"] =
+      PeakPerByte(text, [](const std::string& t) { Libxml2ValidatingParse(t); });
 }
-BENCHMARK(BM_RatioWholeReadToLibxml2)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RatioWholeReadToLibxml2)
+    ->Arg(0)
+    ->Arg(20)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 #endif
 
 }  // namespace

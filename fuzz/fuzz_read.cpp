@@ -1,18 +1,91 @@
 // Feeds arbitrary bytes through the whole standard read of a file: parse,
 // schema preparation from the internal subset, validation with entity
-// expansion, and the rebuild with namespaces.
+// expansion, and the rebuild with namespaces. The read takes short ways
+// (references built as text, the tree turned namespace-aware in place); the
+// same read without them must give the same records and the same tree.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "base/stream.h"
+#include "xml/core/dom_error.h"
+#include "xml/core/locator.h"
+#include "xml/dom/attr.h"
+#include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
+#include "xml/dom/named_node_map.h"
 #include "xml/io/valid_document_reader.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace {
+
+void Check(bool same) {
+  if (!same) std::abort();
+}
+
+void CompareNodes(const TdomNode* a, const TdomNode* b) {
+  Check(a->nodeType() == b->nodeType() && a->nodeName() == b->nodeName() &&
+        a->nodeValue() == b->nodeValue() && a->namespaceURI() == b->namespaceURI() &&
+        a->prefix() == b->prefix() && a->localName() == b->localName() &&
+        a->isNamespaceNode() == b->isNamespaceNode() && a->isReadOnly() == b->isReadOnly() &&
+        a->hasAttributes() == b->hasAttributes() && a->childCount() == b->childCount());
+  if (a->hasAttributes()) {
+    TdomNamedNodeMap* ma = a->attributes();
+    TdomNamedNodeMap* mb = b->attributes();
+    Check(ma->namespaceAware() == mb->namespaceAware() && ma->length() == mb->length());
+    for (int i = 0; i < ma->length(); ++i) {
+      auto* x = static_cast<TdomAttr*>(ma->item(i));
+      auto* y = static_cast<TdomAttr*>(mb->item(i));
+      CompareNodes(x, y);
+      Check(x->specified() == y->specified() && x->attrKind() == y->attrKind());
+    }
+  }
+  for (const TdomNode *x = a->firstChild(), *y = b->firstChild(); x;
+       x = x->nextSibling(), y = y->nextSibling())
+    CompareNodes(x, y);
+}
+
+struct TRead {
   TDomImplementation impl;
-  TStringStream stream(std::string(reinterpret_cast<const char*>(data), size));
-  domReadValidDocument(impl, stream, u"fuzz.xml");
+  std::vector<std::u16string> records;
+  TdomDocument* document = nullptr;
+};
+
+template <class ReadFn>
+void Read(TRead& read, const std::string& text, ReadFn fn) {
+  read.impl.OnError = [&read](TDomImplementation*, TdomError* error, bool&) {
+    const TdomLocator& at = error->Location();
+    std::u16string record = error->RelatedText();
+    for (int n : {static_cast<int>(error->Code()), at.StartLine(), at.StartColumn(), at.EndLine(),
+                  at.EndColumn()}) {
+      record += u'|';
+      for (char c : std::to_string(n)) record += static_cast<char16_t>(c);
+    }
+    read.records.push_back(record);
+  };
+  TStringStream stream(text);
+  read.document = fn(read.impl, stream, u"fuzz.xml");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  TRead fast, copy;
+  Read(fast, text, [](TDomImplementation& impl, TStream& stream, const std::u16string& id) {
+    return domReadValidDocument(impl, stream, id);
+  });
+  Read(copy, text, domReadValidDocumentByCopy);
+  Check(fast.records == copy.records);
+  Check((fast.document != nullptr) == (copy.document != nullptr));
+  if (fast.document) {
+    Check(fast.document->systemId() == copy.document->systemId() &&
+          fast.document->xmlVersion() == copy.document->xmlVersion() &&
+          fast.document->xmlEncoding() == copy.document->xmlEncoding() &&
+          fast.document->xmlStandalone() == copy.document->xmlStandalone());
+    CompareNodes(fast.document, copy.document);
+  }
   return 0;
 }

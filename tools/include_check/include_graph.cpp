@@ -11,9 +11,9 @@ namespace {
 // The layers, lowest first. Folders of one rank may include each other; a
 // folder includes nothing of a higher rank.
 constexpr TLayer kLayers[] = {
-    // Test helpers: the allocation counter serves every layer, the Qt
-    // application the platform's widget tests too, the rest sets up the
-    // application components.
+    // Test helpers: the allocation counter serves every layer, the Qt test
+    // application the platform and above, the rest sets up the application
+    // components.
     {"tests/support/allocation_counter", 0},
     {"tests/support/test_app", 8},
     {"tests/support/", 9},
@@ -65,7 +65,9 @@ const TLayer* layerOf(std::string_view path) {
   return best;
 }
 
-std::vector<std::string> quotedIncludes(std::istream& in) {
+std::vector<std::string> quotedIncludes(std::istream& in, bool angle) {
+  const char open = angle ? '<' : '"';
+  const char close = angle ? '>' : '"';
   std::vector<std::string> result;
   std::string line;
   while (std::getline(in, line)) {
@@ -73,11 +75,11 @@ std::vector<std::string> quotedIncludes(std::istream& in) {
     if (i == std::string::npos || line[i] != '#') continue;
     i = line.find_first_not_of(" \t", i + 1);
     if (i == std::string::npos || line.compare(i, 7, "include") != 0) continue;
-    const size_t open = line.find_first_not_of(" \t", i + 7);
-    if (open == std::string::npos || line[open] != '"') continue;
-    const size_t close = line.find('"', open + 1);
-    if (close == std::string::npos) continue;
-    result.push_back(line.substr(open + 1, close - open - 1));
+    const size_t from = line.find_first_not_of(" \t", i + 7);
+    if (from == std::string::npos || line[from] != open) continue;
+    const size_t to = line.find(close, from + 1);
+    if (to == std::string::npos) continue;
+    result.push_back(line.substr(from + 1, to - from - 1));
   }
   return result;
 }
@@ -99,6 +101,17 @@ std::string checkInclude(const fs::path& root, std::string_view file, std::strin
   return {};
 }
 
+std::string checkSystemInclude(std::string_view file, std::string_view include) {
+  const TLayer* from = layerOf(file);
+  const TLayer* platform = layerOf("platform/");
+  if (!from || from->Rank >= platform->Rank) return {};
+  if (!include.starts_with("Q") && !include.starts_with("qt")) return {};
+  std::ostringstream out;
+  out << file << ": includes <" << include << ">, but " << from->Folder
+      << " is below the platform layer and links no Qt";
+  return out.str();
+}
+
 std::vector<std::string> checkIncludeGraph(const fs::path& root) {
   std::vector<std::string> problems;
   for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
@@ -113,6 +126,12 @@ std::vector<std::string> checkIncludeGraph(const fs::path& root) {
     std::ifstream in(it->path());
     for (const std::string& include : quotedIncludes(in)) {
       std::string problem = checkInclude(root, file, include);
+      if (!problem.empty()) problems.push_back(std::move(problem));
+    }
+    in.clear();
+    in.seekg(0);
+    for (const std::string& include : quotedIncludes(in, true)) {
+      std::string problem = checkSystemInclude(file, include);
       if (!problem.empty()) problems.push_back(std::move(problem));
     }
   }

@@ -16,10 +16,14 @@ struct TLayer {
 
 // The layer a project path belongs to (the longest matching folder), or none.
 const TLayer* layerOf(std::string_view path);
-// The targets of the #include "..." lines of a source text.
-std::vector<std::string> quotedIncludes(std::istream& in);
+// The targets of the #include "..." lines of a source text, or with
+// angle true of the #include <...> lines.
+std::vector<std::string> quotedIncludes(std::istream& in, bool angle = false);
 // What is wrong with file including include: empty when nothing is.
 std::string checkInclude(const std::filesystem::path& root, std::string_view file,
                          std::string_view include);
+// What is wrong with file including the system header include: the layers
+// below the platform include no Qt header.
+std::string checkSystemInclude(std::string_view file, std::string_view include);
 // Every problem of every source under root, one line each.
 std::vector<std::string> checkIncludeGraph(const std::filesystem::path& root);

@@ -34,6 +34,8 @@ TEST(IncludeGraph, JudgesIncludesByTheTableOfLayers) {
       {"app/main.cpp", "display/resource_display.h", true},
       {"xml/cli/vekxml_commands.cpp", "xml/io/standard_read.h", true},
       {"xml/dom/tests/test_node.cpp", "tests/support/allocation_counter.h", true},
+      {"platform/tests/test_fonts.cpp", "tests/support/test_app.h", true},
+      {"platform/tests/test_fonts.cpp", "tests/support/test_support.h", false},
       {"xml/dom/node.cpp", "xml/dom/no_such_header.h", false},
   };
   for (const Case& c : cases) {
@@ -41,6 +43,15 @@ TEST(IncludeGraph, JudgesIncludesByTheTableOfLayers) {
     const bool allowed = checkInclude(kRoot, c.File, c.Include).empty();
     EXPECT_EQ(allowed, c.Allowed) << c.File << " -> " << c.Include;
   }
+}
+
+TEST(IncludeGraph, NoQtBelowThePlatformLayer) {
+  EXPECT_FALSE(checkSystemInclude("xml/dom/node.cpp", "QString").empty());
+  EXPECT_FALSE(checkSystemInclude("base/stream.h", "QtCore/QFile").empty());
+  EXPECT_FALSE(checkSystemInclude("xml/schema/tests/test_validation.cpp", "QObject").empty());
+  EXPECT_TRUE(checkSystemInclude("xml/dom/node.cpp", "string").empty());
+  EXPECT_TRUE(checkSystemInclude("platform/message_service.cpp", "QMessageBox").empty());
+  EXPECT_TRUE(checkSystemInclude("app/main.cpp", "QApplication").empty());
 }
 
 TEST(IncludeGraph, ReadsOnlyQuotedIncludeLines) {
@@ -52,6 +63,9 @@ TEST(IncludeGraph, ReadsOnlyQuotedIncludeLines) {
       "#define X \"xml/io/y.h\"\n");
   const std::vector<std::string> got = quotedIncludes(text);
   EXPECT_EQ(got, (std::vector<std::string>{"xml/dom/node.h", "base/stream.h"}));
+  text.clear();
+  text.seekg(0);
+  EXPECT_EQ(quotedIncludes(text, true), (std::vector<std::string>{"vector"}));
 }
 
 }  // namespace

@@ -7,11 +7,12 @@
 
 #include "base/stream.h"
 #include "unicode/codecs.h"
-#include "xml/dom/document.h"
-#include "xml/core/dom_exception.h"
-#include "xml/dom/dom_implementation.h"
 #include "xml/core/dom_error.h"
+#include "xml/core/dom_exception.h"
 #include "xml/core/error_codes.h"
+#include "xml/core/locator.h"
+#include "xml/dom/document.h"
+#include "xml/dom/dom_implementation.h"
 #include "xml/io/dom_to_xml_parser.h"
 #include "xml/io/standard_read.h"
 #include "xml/io/valid_document_reader.h"
@@ -167,8 +168,8 @@ int VekXmlWellFormed(const std::vector<std::string>& arguments, std::ostream& ou
     TDomImplementation impl;
     TErrorPrinter printer(fileName, out);
     PrintAsFound(impl, printer);
-    TdomReadResult read = namespaces ? domNamespaceReadFile(impl, fileName)
-                                     : domWellFormedReadFile(impl, fileName);
+    TdomReadResult read =
+        namespaces ? domNamespaceReadFile(impl, fileName) : domWellFormedReadFile(impl, fileName);
     if (!read.ReadFailure.empty()) {
       status = ReportUnreadable(read, err);
     } else if (!read.Ok()) {
@@ -237,8 +238,9 @@ int VekXmlCat(const std::vector<std::string>& args, std::ostream& out, std::ostr
   PrintAsFound(impl, printer);
   // With namespaces, the read adds the internal subset's attribute
   // defaults before it processes them, as the standard read does.
-  TdomReadResult read =
-      namespaces ? domNamespaceReadFile(impl, fileName) : domWellFormedReadFile(impl, fileName);
+  TdomNodePositions positions;
+  TdomReadResult read = namespaces ? domNamespaceReadFile(impl, fileName)
+                                   : domWellFormedReadFile(impl, fileName, &positions);
   if (!read.ReadFailure.empty()) return ReportUnreadable(read, err);
   if (!read.Ok()) return kExitNotWellFormed;
   TdomDocument* doc = read.Document.get();
@@ -251,9 +253,19 @@ int VekXmlCat(const std::vector<std::string>& args, std::ostream& out, std::ostr
   // A character the chosen encoding cannot write in markup is no fault of
   // the input, which was read whole: the output cannot be made.
   bool unwritable = false;
-  impl.OnError = [&printer, &unwritable](TDomImplementation*, TdomError* error, bool&) {
+  impl.OnError = [&](TDomImplementation*, TdomError* error, bool&) {
     if (error->Code() == ecInvalidCharacter) unwritable = true;
-    printer.Print(*error);
+    // A record of the writing names the node; the read noted where it was.
+    const TdomLocator& at = error->Location();
+    std::int32_t line = 0;
+    std::int32_t column = 0;
+    if (at.StartLine() <= 0 && positions.Find(at.RelatedNode(), line, column)) {
+      TdomError placed(error->Code(), error->RelatedText(), line, column, line, column, -1,
+                       at.RelatedNode(), at.Uri());
+      printer.Print(placed);
+    } else {
+      printer.Print(*error);
+    }
   };
   try {
     if (!writer.DomToStream(doc, encoding, &bytes)) {

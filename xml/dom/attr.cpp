@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "unicode/codecs.h"
-#include "xml/dom/document.h"
-#include "xml/dom/element.h"
-#include "xml/dom/named_node_map.h"
 #include "xml/core/namespaces.h"
 #include "xml/core/validation_limits.h"
 #include "xml/core/xml_char_refs.h"
 #include "xml/core/xml_names.h"
+#include "xml/dom/document.h"
+#include "xml/dom/element.h"
+#include "xml/dom/named_node_map.h"
 
 namespace {
 
@@ -110,9 +110,7 @@ std::u16string collapseSpaces(const std::u16string& text) {
 
 TdomAttr::TdomAttr(TdomDocument* ownerDocument, const TdomQualifiedName* name, bool namespaceAware,
                    TdomAttrKind attrKind)
-    : TdomNode(ownerDocument, ATTRIBUTE_NODE, 0),
-      FName(name),
-      FAttrKind(attrKind) {
+    : TdomNode(ownerDocument, ATTRIBUTE_NODE, 0), FName(name), FAttrKind(attrKind) {
   FIsNamespaceNode = namespaceAware;
 }
 

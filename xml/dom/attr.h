@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "xml/dom/node.h"
 #include "xml/core/qualified_name.h"
+#include "xml/dom/node.h"
 
 // What an attribute is by its name.
 enum TdomAttrKind : uint8_t {

@@ -1,7 +1,7 @@
 #include "xml/dom/character_data.h"
 
-#include "xml/dom/document.h"
 #include "xml/core/xml_chars.h"
+#include "xml/dom/document.h"
 
 TdomCharacterData::TdomCharacterData(TdomDocument* ownerDocument, TdomNodeType type,
                                      std::u16string data)
@@ -29,7 +29,9 @@ std::u16string TdomCharacterData::substringData(int offset, int count) const {
 
 void TdomCharacterData::appendData(std::u16string_view text) {
   checkNotReadOnly();
-  setData(FNodeValue + std::u16string(text));
+  // In place, so a text built by many appends grows in linear time.
+  FNodeValue.append(text);
+  notifyCharacterDataModified();
 }
 
 void TdomCharacterData::insertData(int offset, std::u16string_view text) {

@@ -4,19 +4,19 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "xml/core/dom_error.h"
+#include "xml/core/namespaces.h"
+#include "xml/core/uri.h"
+#include "xml/core/wide_string_list.h"
+#include "xml/core/xml_names.h"
 #include "xml/dom/attr.h"
 #include "xml/dom/character_data.h"
 #include "xml/dom/document_type.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/dom/element.h"
 #include "xml/dom/named_node_map.h"
-#include "xml/core/namespaces.h"
 #include "xml/dom/node_arena.h"
 #include "xml/dom/node_list.h"
-#include "xml/core/uri.h"
-#include "xml/core/wide_string_list.h"
-#include "xml/core/xml_names.h"
-#include "xml/core/dom_error.h"
 
 namespace {
 constexpr TdomNodeTypeSet kDocumentChildTypes =
@@ -27,7 +27,6 @@ int positionIn(const TdomNode* parent, const TdomNode* child) {
   return parent->childNodes()->positionOf(child);
 }
 }  // namespace
-
 
 // Interned names: one record per distinct (namespace-aware, URI, name).
 // Lookups take string views, so finding a known name allocates nothing.
@@ -471,4 +470,6 @@ void TdomDocument::freeDetachedIterators() {
 
 bool TdomDocument::prepareSchema() { return FSchema && FSchema->prepareSchema(); }
 
-bool TdomDocument::validateDocument(TdomResolveMode mode) { return FSchema && FSchema->validateDocument(mode); }
+bool TdomDocument::validateDocument(TdomResolveMode mode) {
+  return FSchema && FSchema->validateDocument(mode);
+}

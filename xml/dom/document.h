@@ -132,6 +132,15 @@ class TdomDocument : public TdomNode {
   bool prepareSchema();
   bool validateDocument(TdomResolveMode mode);
 
+  // Makes a plain element or attribute of this document the node that
+  // createElementNS or createAttributeNS would have made with namespaceURI
+  // and the same qualified name (an attribute becomes specified): how a
+  // valid tree turns namespace-aware in place instead of being copied. The
+  // caller has checked the name against namespaceURI.
+  void makeNamespaceAware(TdomNode& node, const std::u16string& namespaceURI);
+  // Forgets what validation left in the document, the ID table and the
+  // schema models, as a document built afresh has neither.
+  void dropValidationState();
   // Bookkeeping for the node classes.
   const TdomQualifiedName* internName(bool namespaceAware, std::u16string_view namespaceURI,
                                       std::u16string_view qualifiedName);

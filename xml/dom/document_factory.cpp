@@ -1,12 +1,12 @@
 // The document's factory operations, import and freeing of subtrees.
 
+#include "xml/core/namespaces.h"
+#include "xml/core/wide_string_list.h"
+#include "xml/core/xml_names.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/dom/named_node_map.h"
-#include "xml/core/namespaces.h"
 #include "xml/dom/node_arena.h"
-#include "xml/core/wide_string_list.h"
-#include "xml/core/xml_names.h"
 
 template <class T, class... Args>
 T* TdomDocument::newNode(Args&&... args) {
@@ -63,7 +63,7 @@ TdomElement* TdomDocument::createElementNS(const std::u16string& namespaceURI,
 
 TdomAttr* TdomDocument::createAttribute(const std::u16string& name) {
   if (!MatchesName(name)) throw EInvalid_Character_Err();
-  const TdomAttrKind kind = name == u"xmlns"                     ? akDefaultNamespaceDecl
+  const TdomAttrKind kind = name == u"xmlns"                    ? akDefaultNamespaceDecl
                             : IsPrefixedNamespaceDeclName(name) ? akPrefixedNamespaceDecl
                                                                 : akOrdinary;
   return newNode<TdomAttr>(this, internName(false, {}, name), false, kind);
@@ -320,4 +320,32 @@ void TdomDocument::forgetId(TdomAttr* attr) {
       FIdTable->Delete(i);
       return;
     }
+}
+
+void TdomDocument::makeNamespaceAware(TdomNode& node, const std::u16string& namespaceURI) {
+  if (node.ownerDocument() != this) throw EWrong_Document_Err();
+  if (node.nodeType() == ELEMENT_NODE) {
+    auto& element = static_cast<TdomElement&>(node);
+    element.FName = internName(true, namespaceURI, element.FName->qualifiedName);
+    if (element.FAttributes) {
+      element.FAttributes->FNamespaceAware = true;
+      // Its name indexes hold views of the old records.
+      element.FAttributes->invalidateIndex();
+    }
+  } else if (node.nodeType() == ATTRIBUTE_NODE) {
+    auto& attr = static_cast<TdomAttr&>(node);
+    attr.FName = internName(true, namespaceURI, attr.FName->qualifiedName);
+    attr.FSpecified = true;
+  } else {
+    throw ENot_Supported_Err();
+  }
+  node.FIsNamespaceNode = true;
+  changed();
+}
+
+void TdomDocument::dropValidationState() {
+  FIdTable->Clear();
+  if (FSchema) FSchema->clear();
+  if (FImplementation) FSchema = FImplementation->FSchemaStore->createDocumentSchema(*this);
+  changed();
 }

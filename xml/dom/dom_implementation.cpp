@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "xml/dom/document.h"
-#include "xml/dom/document_type.h"
+#include "xml/core/dom_error.h"
 #include "xml/core/namespaces.h"
 #include "xml/core/xml_names.h"
-#include "xml/core/dom_error.h"
+#include "xml/dom/document.h"
+#include "xml/dom/document_type.h"
 
 namespace {
 bool equalsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {

@@ -1,11 +1,11 @@
 #include "xml/dom/element.h"
 
+#include "xml/core/namespaces.h"
+#include "xml/core/xml_names.h"
 #include "xml/dom/attr.h"
 #include "xml/dom/document.h"
 #include "xml/dom/named_node_map.h"
-#include "xml/core/namespaces.h"
 #include "xml/dom/node_list.h"
-#include "xml/core/xml_names.h"
 
 TdomElement::TdomElement(TdomDocument* ownerDocument, const TdomQualifiedName* name,
                          bool namespaceAware)

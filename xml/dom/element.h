@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "xml/dom/node.h"
 #include "xml/core/qualified_name.h"
+#include "xml/dom/node.h"
 
 class TdomElementListCache;
 class TdomElementsNodeList;

@@ -3,15 +3,15 @@
 #include <cstdlib>
 #include <vector>
 
+#include "xml/core/namespaces.h"
+#include "xml/core/uri.h"
 #include "xml/dom/attr.h"
 #include "xml/dom/character_data.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/dom/element.h"
 #include "xml/dom/named_node_map.h"
-#include "xml/core/namespaces.h"
 #include "xml/dom/node_list.h"
-#include "xml/core/uri.h"
 
 namespace {
 const std::u16string kEmpty;
@@ -513,9 +513,8 @@ bool TdomNode::refersToEntity(std::u16string_view name) const {
 
 // A node outside any document's schema is never valid.
 TdomDocumentSchema* TdomNode::schemaOfDocument() const {
-  const TdomDocument* document = FNodeType == DOCUMENT_NODE
-                                     ? static_cast<const TdomDocument*>(this)
-                                     : ownerDocument();
+  const TdomDocument* document =
+      FNodeType == DOCUMENT_NODE ? static_cast<const TdomDocument*>(this) : ownerDocument();
   return document ? document->schema() : nullptr;
 }
 

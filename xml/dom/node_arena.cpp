@@ -2,6 +2,14 @@
 
 #include <cassert>
 #include <cstring>
+#include <new>
+
+#if __has_include(<sys/mman.h>)
+#include <sys/mman.h>
+#define VEK_ARENA_MAPS_PAGES 1
+#else
+#define VEK_ARENA_MAPS_PAGES 0
+#endif
 
 // Under AddressSanitizer the memory no node occupies is poisoned, so a freed
 // node that is still used is reported like any use after free.
@@ -27,10 +35,20 @@ void* TdomNodeArena::allocate(size_t size) {
   if (static_cast<size_t>(FEnd - FCurrent) < size) {
     if (!FPages.empty()) FPageEnds.push_back(FCurrent);
     // Left uninitialized: every node is constructed in place.
-    FPages.push_back(std::unique_ptr<std::byte[]>(new std::byte[kPageSize]));
-    FCurrent = FPages.back().get();
-    FEnd = FCurrent + kPageSize;
-    VEK_ARENA_POISON(FCurrent, kPageSize);
+    const bool large = FPages.size() >= kSmallPages;
+    const size_t pageSize = large ? kLargePageSize : kPageSize;
+    FPages.reserve(FPages.size() + 1);
+    std::byte* page;
+    if (large) {
+      page = allocateLargePage();
+    } else {
+      page = new std::byte[pageSize];
+    }
+    FPages.push_back({page, pageSize});
+    FBytes += pageSize;
+    FCurrent = page;
+    FEnd = FCurrent + pageSize;
+    VEK_ARENA_POISON(FCurrent, pageSize);
   }
   void* p = FCurrent;
   FCurrent += size;
@@ -59,9 +77,51 @@ bool TdomNodeArena::isFree(const std::byte* p, size_t& size) {
   return true;
 }
 
+// Large pages are mapped on their own, aligned to their size so that the
+// system can back each with one huge page. Through the general heap they
+// would stay in it, and giving them back would make it sort all its small
+// free blocks at once.
+std::byte* TdomNodeArena::allocateLargePage() {
+#if VEK_ARENA_MAPS_PAGES
+  void* mapped =
+      mmap(nullptr, 2 * kLargePageSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) throw std::bad_alloc();
+  auto* begin = static_cast<std::byte*>(mapped);
+  const auto address = reinterpret_cast<std::uintptr_t>(begin);
+  auto* page = begin + ((kLargePageSize - address % kLargePageSize) % kLargePageSize);
+  if (page > begin) munmap(begin, static_cast<size_t>(page - begin));
+  std::byte* end = begin + 2 * kLargePageSize;
+  if (end > page + kLargePageSize)
+    munmap(page + kLargePageSize, static_cast<size_t>(end - (page + kLargePageSize)));
+#if defined(MADV_HUGEPAGE)
+  madvise(page, kLargePageSize, MADV_HUGEPAGE);
+#endif
+  return page;
+#else
+  return static_cast<std::byte*>(
+      ::operator new[](kLargePageSize, std::align_val_t{kLargePageSize}));
+#endif
+}
+
+void TdomNodeArena::freePage(const TPage& page) {
+  if (page.size != kLargePageSize) {
+    delete[] page.start;
+    return;
+  }
+#if VEK_ARENA_MAPS_PAGES
+  munmap(page.start, kLargePageSize);
+#else
+  ::operator delete[](page.start, std::align_val_t{kLargePageSize});
+#endif
+}
+
 void TdomNodeArena::releaseAll() {
-  for (auto& page : FPages) VEK_ARENA_UNPOISON(page.get(), kPageSize);
+  for (const TPage& page : FPages) {
+    VEK_ARENA_UNPOISON(page.start, page.size);
+    freePage(page);
+  }
   FPages.clear();
+  FBytes = 0;
   FPageEnds.clear();
   FCurrent = FEnd = nullptr;
   FFree.fill(nullptr);

@@ -36,10 +36,22 @@ class TdomNodeArena {
   template <class Visit>
   void forEachInUse(Visit&& visit);
   // Bytes held in pages.
-  size_t bytes() const { return FPages.size() * kPageSize; }
+  size_t bytes() const { return FBytes; }
+  ~TdomNodeArena() { releaseAll(); }
 
  private:
+  // A small document takes small pages; once it has grown past
+  // kSmallPages of them, it takes large pages, which the system may back
+  // with huge pages: far fewer page faults.
   static constexpr size_t kPageSize = 64 * 1024;
+  static constexpr size_t kLargePageSize = 2 * 1024 * 1024;
+  static constexpr size_t kSmallPages = 16;
+  struct TPage {
+    std::byte* start;
+    size_t size;
+  };
+  static std::byte* allocateLargePage();
+  static void freePage(const TPage& page);
   static constexpr std::uintptr_t kFreeMark = 1;
   struct FreeItem {
     std::uintptr_t mark;  // kFreeMark, where a block in use has a pointer
@@ -54,7 +66,8 @@ class TdomNodeArena {
   // Answers whether the block at p is free, and its size when it is.
   static bool isFree(const std::byte* p, size_t& size);
 
-  std::vector<std::unique_ptr<std::byte[]>> FPages;
+  std::vector<TPage> FPages;
+  size_t FBytes = 0;
   // Where the last block of each full page ends.
   std::vector<std::byte*> FPageEnds;
   std::byte* FCurrent = nullptr;
@@ -65,7 +78,7 @@ class TdomNodeArena {
 template <class Visit>
 void TdomNodeArena::forEachInUse(Visit&& visit) {
   for (size_t i = 0; i < FPages.size(); ++i) {
-    std::byte* p = FPages[i].get();
+    std::byte* p = FPages[i].start;
     std::byte* end = i < FPageEnds.size() ? FPageEnds[i] : FCurrent;
     while (p < end) {
       size_t size;

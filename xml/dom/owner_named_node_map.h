@@ -5,8 +5,8 @@
 
 #include <string_view>
 
-#include "xml/dom/node.h"
 #include "xml/core/wide_string_list.h"
+#include "xml/dom/node.h"
 
 class TdomOwnerNamedNodeMap {
  public:

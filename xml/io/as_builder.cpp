@@ -4,15 +4,15 @@
 
 #include "base/stream.h"
 #include "unicode/codecs.h"
-#include "xml/core/error_codes.h"
-#include "xml/schema/as_model.h"
 #include "xml/core/dom_exception.h"
-#include "xml/dom/dom_implementation.h"
+#include "xml/core/error_codes.h"
 #include "xml/core/xml_char_refs.h"
 #include "xml/core/xml_chars.h"
 #include "xml/core/xml_names.h"
+#include "xml/dom/dom_implementation.h"
 #include "xml/io/input_source.h"
 #include "xml/io/xml_reader.h"
+#include "xml/schema/as_model.h"
 
 namespace {
 
@@ -123,7 +123,8 @@ bool TXmlASBuilder::StartExtDtd(TXmlCustomReader* sender, const TdomLocator* loc
 bool TXmlASBuilder::End(TXmlCustomReader* sender, const TdomLocator* locator) {
   RequireActive();
   if (!FASModel) return true;
-  if (FCurrentAttListDecl) return ReportError(sender, ecInvalidAttributeDeclaration, locator, FCurrentAttListDecl->name());
+  if (FCurrentAttListDecl)
+    return ReportError(sender, ecInvalidAttributeDeclaration, locator, FCurrentAttListDecl->name());
   FActive = false;
   return true;
 }
@@ -143,7 +144,8 @@ bool TXmlASBuilder::DtdComment(TXmlCustomReader* sender, const TdomLocator* loca
   if (OnDtdComment) OnDtdComment(sender, locator, data);
   RequireActive();
   bool go = true;
-  if (FASModel && FCurrentAttListDecl) go = ReportError(sender, ecInvalidAttributeDeclaration, locator, data);
+  if (FASModel && FCurrentAttListDecl)
+    go = ReportError(sender, ecInvalidAttributeDeclaration, locator, data);
   return go && (!NextHandler() || NextHandler()->DtdComment(sender, locator, data));
 }
 
@@ -152,7 +154,8 @@ bool TXmlASBuilder::DtdProcessingInstruction(TXmlCustomReader* sender, const Tdo
   if (OnDtdProcessingInstruction) OnDtdProcessingInstruction(sender, locator, targ, data);
   RequireActive();
   bool go = true;
-  if (FASModel && FCurrentAttListDecl) go = ReportError(sender, ecInvalidAttributeDeclaration, locator, targ);
+  if (FASModel && FCurrentAttListDecl)
+    go = ReportError(sender, ecInvalidAttributeDeclaration, locator, targ);
   return go &&
          (!NextHandler() || NextHandler()->DtdProcessingInstruction(sender, locator, targ, data));
 }

@@ -135,18 +135,29 @@ struct TXmlStandardDocReader::TScanRun {
 
   void Step() {
     switch (State) {
-      case TScanState::Idle: return Idle();
-      case TScanState::Text: return Text();
-      case TScanState::Reference: return Reference();
-      case TScanState::EntityName: return EntityName();
-      case TScanState::CharRef: return CharRef();
+      case TScanState::Idle:
+        return Idle();
+      case TScanState::Text:
+        return Text();
+      case TScanState::Reference:
+        return Reference();
+      case TScanState::EntityName:
+        return EntityName();
+      case TScanState::CharRef:
+        return CharRef();
       case TScanState::DecimalDigits:
-      case TScanState::HexDigits: return CharRefDigits();
-      case TScanState::Markup: return Markup();
-      case TScanState::ProcessingInstruction: return ProcessingInstruction();
-      case TScanState::Comment: return Comment();
-      case TScanState::CDATA: return CDATA();
-      case TScanState::Doctype: return DoctypeDeclaration();
+      case TScanState::HexDigits:
+        return CharRefDigits();
+      case TScanState::Markup:
+        return Markup();
+      case TScanState::ProcessingInstruction:
+        return ProcessingInstruction();
+      case TScanState::Comment:
+        return Comment();
+      case TScanState::CDATA:
+        return CDATA();
+      case TScanState::Doctype:
+        return DoctypeDeclaration();
     }
   }
 
@@ -436,7 +447,8 @@ bool TXmlStandardDocReader::SendPCDATA(const TdomLocator* locator, std::u16strin
   return NextHandler() ? NextHandler()->PCDATA(this, locator, data) : true;
 }
 
-bool TXmlStandardDocReader::SendStartDocument(const TdomLocator* locator, const std::u16string& version,
+bool TXmlStandardDocReader::SendStartDocument(const TdomLocator* locator,
+                                              const std::u16string& version,
                                               const std::u16string& encodingName,
                                               TdomStandalone standalone) {
   ClearPrefixStack();
@@ -457,29 +469,98 @@ bool TXmlStandardDocReader::SendStartDocumentFragment(const TdomLocator* locator
   return NextHandler()->StartDocumentFragment(this, locator, v, e, standalone);
 }
 
-bool TXmlStandardDocReader::SendStartTagName(const TdomLocator* locator, const std::u16string& tagText,
+bool TXmlStandardDocReader::SendStartTagName(const TdomLocator* locator,
+                                             const std::u16string& tagText,
                                              std::u16string& tagName) {
   TdomNameValueList* list = FAttributes.get();
   list->Empty();
+  FCurrentTag = &tagText;
+  FTagLine = locator ? locator->StartLine() : -1;
+  FTagColumn = locator ? locator->StartColumn() : -1;
+  if (auto* follower = dynamic_cast<const TdomInputSourceLocator*>(locator))
+    FTagTabWidth = follower->TabWidth();
   bool go = (FPrefixMapping || FSuppressXmlns) ? ParseAttributesNS(locator, tagText, list, tagName)
                                                : ParseAttributes(locator, tagText, list, tagName);
   if (go) go = NextHandler()->StartElement(this, locator, tagName, list);
+  FCurrentTag = nullptr;
   if (go) ++FDepth;
   list->Empty();
   return go;
 }
 
-bool TXmlStandardDocReader::SendStartTag(const TdomLocator* locator, const std::u16string& tagText) {
+// Asked only when a record is made: the tag's attributes are walked again
+// as ParseTag walks them, and the characters before the one found advance
+// the position from the tag's "<".
+bool TXmlStandardDocReader::AttributeStart(std::u16string_view name, std::int32_t& line,
+                                           std::int32_t& column) const {
+  if (!FCurrentTag || FTagLine < 0) return false;
+  const std::u16string& text = *FCurrentTag;
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  while (i < n && !CharIsSpace(text[i])) ++i;
+  std::size_t found = std::u16string::npos;
+  while (i < n && found == std::u16string::npos) {
+    while (i < n && CharIsSpace(text[i])) ++i;
+    const std::size_t start = i;
+    while (i < n && !CharIsSpace(text[i]) && text[i] != u'=') ++i;
+    if (std::u16string_view(text).substr(start, i - start) == name) {
+      found = start;
+      break;
+    }
+    while (i < n && text[i] != u'"' && text[i] != u'\'') ++i;
+    if (i >= n) break;
+    const std::size_t close = text.find(text[i], i + 1);
+    if (close == std::u16string::npos) break;
+    i = close + 1;
+  }
+  if (found == std::u16string::npos) return false;
+  return TagOffsetPosition(found, line, column);
+}
+
+bool TXmlStandardDocReader::TagOffsetPosition(std::size_t offset, std::int32_t& line,
+                                              std::int32_t& column) const {
+  if (!FCurrentTag || FTagLine < 0 || offset >= FCurrentTag->size()) return false;
+  const std::u16string& text = *FCurrentTag;
+  line = FTagLine;
+  column = FTagColumn;
+  // text[0] follows the "<" at (FTagLine, FTagColumn).
+  for (std::size_t k = 0; k <= offset; ++k) {
+    if (k > 0 && text[k - 1] == u'\n') {
+      ++line;
+      column = 0;
+    }
+    column += text[k] == u'\t' ? FTagTabWidth : 1;
+  }
+  return true;
+}
+
+bool TXmlStandardDocReader::ReportInTag(TdomErrorCode code, const TdomLocator* locator,
+                                        const std::u16string& tagText, std::size_t offset,
+                                        const std::u16string& text) {
+  std::int32_t line = 0;
+  std::int32_t column = 0;
+  if (&tagText == FCurrentTag && TagOffsetPosition(offset, line, column)) {
+    TdomLocator place(line, column, line, column, -1, nullptr,
+                      locator ? locator->Uri() : std::u16string());
+    return ReportError(code, &place, text);
+  }
+  return ReportError(code, locator, text);
+}
+
+bool TXmlStandardDocReader::SendStartTag(const TdomLocator* locator,
+                                         const std::u16string& tagText) {
   if (!NextHandler()) return true;
   return SendStartTagName(locator, tagText, FTagName);
 }
 
-bool TXmlStandardDocReader::ParseAttributes(const TdomLocator* locator, const std::u16string& tagText,
-                                            TdomNameValueList* list, std::u16string& tagName) {
+bool TXmlStandardDocReader::ParseAttributes(const TdomLocator* locator,
+                                            const std::u16string& tagText, TdomNameValueList* list,
+                                            std::u16string& tagName) {
   return ParseTag(locator, tagText, list, tagName, false);
 }
 
-bool TXmlStandardDocReader::ParseAttributesNS(const TdomLocator* locator, const std::u16string& tagText,
+bool TXmlStandardDocReader::ParseAttributesNS(const TdomLocator* locator,
+                                              const std::u16string& tagText,
                                               TdomNameValueList* list, std::u16string& tagName) {
   return ParseTag(locator, tagText, list, tagName, true);
 }
@@ -507,16 +588,20 @@ bool TXmlStandardDocReader::ParseTag(const TdomLocator* locator, const std::u16s
     while (i < n && !CharIsSpace(tagText[i]) && tagText[i] != u'=') ++i;
     const std::u16string_view name(tagText.data() + nameStart, i - nameStart);
     skipSpace();
-    if (i >= n || tagText[i] != u'=') return ReportError(ecMissingEqualitySign, locator, std::u16string(name));
+    if (i >= n || tagText[i] != u'=')
+      return ReportInTag(ecMissingEqualitySign, locator, tagText, nameStart, std::u16string(name));
     ++i;
     skipSpace();
     if (i >= n || (tagText[i] != u'"' && tagText[i] != u'\'')) {
-      return ReportError(ecMissingQuotationMarks, locator, std::u16string(name));
+      return ReportInTag(ecMissingQuotationMarks, locator, tagText, nameStart,
+                         std::u16string(name));
     }
     char16_t quote = tagText[i++];
     std::size_t valueStart = i;
     while (i < n && tagText[i] != quote) ++i;
-    if (i >= n) return ReportError(ecMissingQuotationMarks, locator, std::u16string(name));
+    if (i >= n)
+      return ReportInTag(ecMissingQuotationMarks, locator, tagText, nameStart,
+                         std::u16string(name));
     const std::u16string_view value(tagText.data() + valueStart, i - valueStart);
     ++i;
     bool declaration = false;
@@ -537,11 +622,13 @@ bool TXmlStandardDocReader::ParseTag(const TdomLocator* locator, const std::u16s
     }
     if (!declaration || !FSuppressXmlns) {
       int found;
-      if (list->FindOfName(name, found)) return ReportError(ecDoubleAttributeName, locator, std::u16string(name));
+      if (list->FindOfName(name, found))
+        return ReportInTag(ecDoubleAttributeName, locator, tagText, nameStart,
+                           std::u16string(name));
       list->AddCopy(name, value);
     }
     if (i < n && !CharIsSpace(tagText[i])) {
-      return ReportError(ecMissingWhiteSpace, locator, std::u16string(tagText, i));
+      return ReportInTag(ecMissingWhiteSpace, locator, tagText, i, std::u16string(tagText, i));
     }
     skipSpace();
   }
@@ -608,7 +695,8 @@ bool TXmlStandardDocReader::SendEntityRef(const TdomLocator* locator, const std:
 
 // The declaration text begins at the locator's start; the subset's "["
 // lies as far into it as the characters before it advance a locator.
-void TXmlStandardDocReader::NoteSubsetStart(const TdomLocator* locator, const std::u16string& text) {
+void TXmlStandardDocReader::NoteSubsetStart(const TdomLocator* locator,
+                                            const std::u16string& text) {
   if (!locator || locator->StartLine() < 0) return;
   std::int32_t tabWidth = 1;
   if (auto* follower = dynamic_cast<const TdomInputSourceLocator*>(locator))

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "xml/core/error_codes.h"
 #include "xml/io/xml_reader.h"
 
 class TXmlInputSource;
@@ -52,6 +53,8 @@ class TXmlStandardDocReader : public TXmlCustomReader {
   virtual void Reset();
   bool InternalSubsetStart(std::int32_t& line, std::int32_t& column) const override;
   bool TextHasCharacterReference() const override { return FTextHasCharacterReference; }
+  bool AttributeStart(std::u16string_view name, std::int32_t& line,
+                      std::int32_t& column) const override;
   // StartDocument, Scan, EndDocument; an exception resets the chain and
   // passes on.
   virtual bool ParseDocument(TXmlInputSource* source);
@@ -65,6 +68,11 @@ class TXmlStandardDocReader : public TXmlCustomReader {
   bool SendStartTagName(const TdomLocator* locator, const std::u16string& tagText,
                         std::u16string& tagName);
   void NoteSubsetStart(const TdomLocator* locator, const std::u16string& text);
+  // The place of the character at offset in the start tag being sent.
+  bool TagOffsetPosition(std::size_t offset, std::int32_t& line, std::int32_t& column) const;
+  // A record about the start tag's text at offset, placed there.
+  bool ReportInTag(TdomErrorCode code, const TdomLocator* locator, const std::u16string& tagText,
+                   std::size_t offset, const std::u16string& text);
 
   bool FPrefixMapping = true;
   bool FSuppressXmlns = false;
@@ -78,6 +86,11 @@ class TXmlStandardDocReader : public TXmlCustomReader {
   // are open: references outside the root are refused.
   bool FDocumentMode = true;
   bool FTextHasCharacterReference = false;
+  // The start tag being sent (its text after "<") and where its "<" stands.
+  const std::u16string* FCurrentTag = nullptr;
+  std::int32_t FTagLine = -1;
+  std::int32_t FTagColumn = -1;
+  std::int32_t FTagTabWidth = 1;
   std::size_t FDepth = 0;
   std::int32_t FSubsetLine = -1;
   std::int32_t FSubsetColumn = -1;

@@ -8,16 +8,16 @@
 
 #include "base/exception.h"
 #include "xml/core/error_codes.h"
-#include "xml/dom/character_data.h"
-#include "xml/dom/document.h"
-#include "xml/dom/document_type.h"
-#include "xml/dom/element.h"
+#include "xml/core/locator.h"
 #include "xml/core/name_value_list.h"
 #include "xml/core/namespaces.h"
 #include "xml/core/xml_char_refs.h"
 #include "xml/core/xml_chars.h"
 #include "xml/core/xml_names.h"
-#include "xml/core/locator.h"
+#include "xml/dom/character_data.h"
+#include "xml/dom/document.h"
+#include "xml/dom/document_type.h"
+#include "xml/dom/element.h"
 
 namespace {
 
@@ -112,8 +112,11 @@ std::u16string ColonNameInSubset(std::u16string_view subset) {
   return {};
 }
 
-
 }  // namespace
+
+std::u16string TXmlDocBuilder::ColonNameInSubset(std::u16string_view subset) {
+  return ::ColonNameInSubset(subset);
+}
 
 bool TXmlDocBuilder::AppendNew(TXmlCustomReader* sender, const TdomLocator* locator, TdomNode* node,
                                int code, const std::u16string& relatedText) {
@@ -197,7 +200,8 @@ bool TXmlDocBuilder::SkippedEntity(TXmlCustomReader* sender, const TdomLocator* 
   return TXmlStandardHandler::SkippedEntity(sender, locator, name);
 }
 
-bool TXmlDocBuilder::PCDATA(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& data) {
+bool TXmlDocBuilder::PCDATA(TXmlCustomReader* sender, const TdomLocator* locator,
+                            std::u16string& data) {
   if (OnPCDATA) OnPCDATA(sender, locator, data);
   bool go = true;
   if (FReferenceNode) {
@@ -211,7 +215,8 @@ bool TXmlDocBuilder::PCDATA(TXmlCustomReader* sender, const TdomLocator* locator
   return NextHandler() ? NextHandler()->PCDATA(sender, locator, data) : true;
 }
 
-bool TXmlDocBuilder::CDATA(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& data) {
+bool TXmlDocBuilder::CDATA(TXmlCustomReader* sender, const TdomLocator* locator,
+                           std::u16string& data) {
   if (OnCDATA) OnCDATA(sender, locator, data);
   bool go = true;
   if (FReferenceNode) {
@@ -232,7 +237,8 @@ bool TXmlDocBuilder::CDATA(TXmlCustomReader* sender, const TdomLocator* locator,
   return NextHandler() ? NextHandler()->CDATA(sender, locator, data) : true;
 }
 
-bool TXmlDocBuilder::Comment(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& data) {
+bool TXmlDocBuilder::Comment(TXmlCustomReader* sender, const TdomLocator* locator,
+                             std::u16string& data) {
   if (OnComment) OnComment(sender, locator, data);
   bool go = true;
   if (FReferenceNode && FKeepComments) {
@@ -264,8 +270,9 @@ bool TXmlDocBuilder::ProcessingInstruction(TXmlCustomReader* sender, const TdomL
   return NextHandler() ? NextHandler()->ProcessingInstruction(sender, locator, targ, data) : true;
 }
 
-bool TXmlDocBuilder::Doctype(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& name,
-                             std::u16string& pubId, std::u16string& sysId, std::u16string& data) {
+bool TXmlDocBuilder::Doctype(TXmlCustomReader* sender, const TdomLocator* locator,
+                             std::u16string& name, std::u16string& pubId, std::u16string& sysId,
+                             std::u16string& data) {
   if (OnDoctype) OnDoctype(sender, locator, name, pubId, sysId, data);
   bool go = true;
   if (FBuildNamespaceTree) {
@@ -294,7 +301,10 @@ bool TXmlDocBuilder::EntityRef(TXmlCustomReader* sender, const TdomLocator* loca
     return ReportError(sender, ecInvalidEntityName, locator, name);
   if (FReferenceNode) {
     char16_t predefined = PredefinedEntityChar(name);
-    if (FKeepEntityRefs || !predefined) {
+    const bool asText =
+        predefined && (!FKeepEntityRefs ||
+                       (FPredefinedRefsAsText && !AtDocumentLevel(FReferenceNode)));
+    if (!asText) {
       try {
         go = AppendNew(sender, locator, OwnerOf(FReferenceNode)->createEntityReference(name), 47,
                        name);
@@ -383,9 +393,11 @@ bool QNamePrefixView(std::u16string_view name, std::u16string_view& prefix) {
 }  // namespace
 
 bool TXmlDocBuilder::StartElementNS(TXmlCustomReader* sender, const TdomLocator* locator,
-                                    const std::u16string& tagName, const TdomNameValueList* attributes) {
+                                    const std::u16string& tagName,
+                                    const TdomNameValueList* attributes) {
   std::u16string_view prefix;
-  if (!QNamePrefixView(tagName, prefix)) return ReportError(sender, ecInvalidQualifiedName, locator, tagName);
+  if (!QNamePrefixView(tagName, prefix))
+    return ReportError(sender, ecInvalidQualifiedName, locator, tagName);
   if (prefix == u"xmlns") return ReportError(sender, ecInvalidPrefix, locator, tagName);
   const std::u16string* uri = LookupPrefix(prefix);
   if (!uri) {
@@ -433,8 +445,8 @@ bool TXmlDocBuilder::StartElementNS(TXmlCustomReader* sender, const TdomLocator*
         continue;
       }
     }
-    std::u16string_view local = std::u16string_view(name).substr(
-        attrPrefix.empty() ? 0 : attrPrefix.size() + 1);
+    std::u16string_view local =
+        std::u16string_view(name).substr(attrPrefix.empty() ? 0 : attrPrefix.size() + 1);
     if (!attrPrefix.empty() && attrPrefix != u"xmlns") {
       bool twice = false;
       if (count <= 16) {

@@ -29,6 +29,16 @@ class TXmlDocBuilder : public TXmlCustomContentHandler {
   void SetKeepComments(bool value) { FKeepComments = value; }
   bool KeepEntityRefs() const { return FKeepEntityRefs; }
   void SetKeepEntityRefs(bool value) { FKeepEntityRefs = value; }
+  // With KeepEntityRefs, a reference to one of the five predefined entities
+  // inside an element still becomes its character, joined to the text around
+  // it: what expansion would make of it where no declaration redefines it,
+  // without a node for each reference.
+  bool PredefinedRefsAsText() const { return FPredefinedRefsAsText; }
+  void SetPredefinedRefsAsText(bool value) { FPredefinedRefsAsText = value; }
+
+  // The first name of an entity or notation declared in subset that holds a
+  // colon, which the namespace tree refuses; empty when there is none.
+  static std::u16string ColonNameInSubset(std::u16string_view subset);
 
   bool CDATA(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& data) override;
   bool Comment(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& data) override;
@@ -36,14 +46,17 @@ class TXmlDocBuilder : public TXmlCustomContentHandler {
                std::u16string& pubId, std::u16string& sysId, std::u16string& data) override;
   bool EndDocument(TXmlCustomReader* sender, const TdomLocator* locator) override;
   bool EndDocumentFragment(TXmlCustomReader* sender, const TdomLocator* locator) override;
-  bool EndElement(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& tagName) override;
+  bool EndElement(TXmlCustomReader* sender, const TdomLocator* locator,
+                  std::u16string& tagName) override;
   bool EndPrefixMapping(TXmlCustomReader* sender, const TdomLocator* locator,
                         std::u16string& prefix) override;
-  bool EntityRef(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& name) override;
+  bool EntityRef(TXmlCustomReader* sender, const TdomLocator* locator,
+                 std::u16string& name) override;
   bool PCDATA(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& data) override;
-  bool ProcessingInstruction(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& targ,
-                             std::u16string& data) override;
-  bool SkippedEntity(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& name) override;
+  bool ProcessingInstruction(TXmlCustomReader* sender, const TdomLocator* locator,
+                             std::u16string& targ, std::u16string& data) override;
+  bool SkippedEntity(TXmlCustomReader* sender, const TdomLocator* locator,
+                     std::u16string& name) override;
   bool StartDocument(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& version,
                      std::u16string& encDl, TdomStandalone& sdDl) override;
   bool StartDocumentFragment(TXmlCustomReader* sender, const TdomLocator* locator,
@@ -51,8 +64,8 @@ class TXmlDocBuilder : public TXmlCustomContentHandler {
                              TdomStandalone& sdDl) override;
   bool StartElement(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& tagName,
                     const TdomNameValueList* attributes) override;
-  bool StartPrefixMapping(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& prefix,
-                          std::u16string& uri) override;
+  bool StartPrefixMapping(TXmlCustomReader* sender, const TdomLocator* locator,
+                          std::u16string& prefix, std::u16string& uri) override;
   void Reset() override;
 
   // Appends data to the last child of ReferenceNode when that is a text
@@ -65,8 +78,8 @@ class TXmlDocBuilder : public TXmlCustomContentHandler {
                          TdomStandalone sdDl);
   bool StartElementPlain(TXmlCustomReader* sender, const TdomLocator* locator,
                          const std::u16string& tagName, const TdomNameValueList* attributes);
-  bool StartElementNS(TXmlCustomReader* sender, const TdomLocator* locator, const std::u16string& tagName,
-                      const TdomNameValueList* attributes);
+  bool StartElementNS(TXmlCustomReader* sender, const TdomLocator* locator,
+                      const std::u16string& tagName, const TdomNameValueList* attributes);
   // Appends a new node to ReferenceNode; on failure frees it and reports code.
   bool AppendNew(TXmlCustomReader* sender, const TdomLocator* locator, TdomNode* node, int code,
                  const std::u16string& relatedText);
@@ -78,6 +91,7 @@ class TXmlDocBuilder : public TXmlCustomContentHandler {
   bool FKeepCDATASections = true;
   bool FKeepComments = true;
   bool FKeepEntityRefs = true;
+  bool FPredefinedRefsAsText = false;
   void PushPrefix(const std::u16string& prefix, const std::u16string& uri);
   void PopPrefix();
   void ClearPrefixes();

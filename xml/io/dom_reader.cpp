@@ -3,14 +3,14 @@
 
 #include "xml/io/dom_reader.h"
 
+#include "xml/core/dom_exception.h"
+#include "xml/core/locator.h"
+#include "xml/core/name_value_list.h"
 #include "xml/dom/attr.h"
 #include "xml/dom/document.h"
 #include "xml/dom/document_type.h"
-#include "xml/core/dom_exception.h"
 #include "xml/dom/element.h"
-#include "xml/core/name_value_list.h"
 #include "xml/dom/named_node_map.h"
-#include "xml/core/locator.h"
 
 bool TXmlStandardDomReader::SendCDATA(const TdomLocator* locator, const std::u16string& data) {
   if (!NextHandler()) return true;
@@ -30,7 +30,8 @@ bool TXmlStandardDomReader::SendDoctype(const TdomLocator* locator, const std::u
                                 Scratch(2, sysId), Scratch(3, data));
 }
 
-bool TXmlStandardDomReader::SendEmptyElement(const TdomLocator* locator, const std::u16string& tagName,
+bool TXmlStandardDomReader::SendEmptyElement(const TdomLocator* locator,
+                                             const std::u16string& tagName,
                                              const TdomNameValueList* attributes) {
   if (!SendStartElement(locator, tagName, attributes)) return false;
   return SendEndElement(locator, tagName);
@@ -44,7 +45,8 @@ bool TXmlStandardDomReader::SendEndDocumentFragment(const TdomLocator* locator) 
   return NextHandler() ? NextHandler()->EndDocumentFragment(this, locator) : true;
 }
 
-bool TXmlStandardDomReader::SendEndElement(const TdomLocator* locator, const std::u16string& tagName) {
+bool TXmlStandardDomReader::SendEndElement(const TdomLocator* locator,
+                                           const std::u16string& tagName) {
   if (!NextHandler()) return true;
   return NextHandler()->EndElement(this, locator, Scratch(0, tagName));
 }
@@ -72,7 +74,8 @@ bool TXmlStandardDomReader::SendProcessingInstruction(const TdomLocator* locator
   return NextHandler()->ProcessingInstruction(this, locator, Scratch(0, target), Scratch(1, data));
 }
 
-bool TXmlStandardDomReader::SendStartDocument(const TdomLocator* locator, const std::u16string& version,
+bool TXmlStandardDomReader::SendStartDocument(const TdomLocator* locator,
+                                              const std::u16string& version,
                                               const std::u16string& encodingName,
                                               TdomStandalone standalone) {
   if (!NextHandler()) return true;
@@ -91,7 +94,8 @@ bool TXmlStandardDomReader::SendStartDocumentFragment(const TdomLocator* locator
   return NextHandler()->StartDocumentFragment(this, locator, v, e, standalone);
 }
 
-bool TXmlStandardDomReader::SendStartElement(const TdomLocator* locator, const std::u16string& tagName,
+bool TXmlStandardDomReader::SendStartElement(const TdomLocator* locator,
+                                             const std::u16string& tagName,
                                              const TdomNameValueList* attributes) {
   if (!NextHandler()) return true;
   return NextHandler()->StartElement(this, locator, Scratch(0, tagName), attributes);

@@ -11,4 +11,5 @@ vek_xml_area(dtd SOURCES
 vek_xml_tests(xml_dtd_tests SOURCES
   tests/dtd/test_dtd_reader.cpp
   tests/dtd/test_standard_read.cpp
-  tests/dtd/test_valid_document_reader.cpp)
+  tests/dtd/test_valid_document_reader.cpp
+  tests/dtd/test_namespace_conversion.cpp)

@@ -133,7 +133,8 @@ bool TXmlStandardDtdReader::ScanText(const std::u16string& text, const std::u16s
       (checkDeclaration ? source.DeclarationType() == DT_XML_DECLARATION
                         : source.DeclarationType() != DT_NO_DECLARATION))
     return ReportError(ecInvalidTextDeclaration, source.Locator(), u"");
-  if (source.HasEncodingConflict()) return ReportError(ecEncodingNotSupported, source.Locator(), u"");
+  if (source.HasEncodingConflict())
+    return ReportError(ecEncodingNotSupported, source.Locator(), u"");
   ++FDepth;
   bool go;
   try {
@@ -369,7 +370,8 @@ bool TXmlStandardDtdReader::Scan(TXmlInputSource* source, bool external, bool re
     ReportError(ecInvalidCharacter, locator, buffer);
     return false;
   }
-  if (go && !buffer.empty() && !MatchesWhiteSpace(buffer)) go = ReportError(ecUnknownDeclarationType, locator, buffer);
+  if (go && !buffer.empty() && !MatchesWhiteSpace(buffer))
+    go = ReportError(ecUnknownDeclarationType, locator, buffer);
   return go;
 }
 
@@ -392,7 +394,8 @@ bool TXmlStandardDtdReader::SendEntityDeclaration(const TdomLocator* locator,
   std::u16string inside = TrimWhiteSpace(std::u16string_view(text).substr(8, text.size() - 9));
   bool parameter = false;
   if (!inside.empty() && inside[0] == u'%') {
-    if (inside.size() < 2 || !isSpace(inside[1])) return ReportError(ecInvalidEntityDeclaration, locator, text);
+    if (inside.size() < 2 || !isSpace(inside[1]))
+      return ReportError(ecInvalidEntityDeclaration, locator, text);
     parameter = true;
     inside = TrimWhiteSpace(std::u16string_view(inside).substr(1));
   }
@@ -542,7 +545,8 @@ bool TXmlStandardDtdReader::SendNotationDeclaration(const TdomLocator* locator,
   return NextHandler()->NotationDeclaration(this, locator, name, publicId, systemId);
 }
 
-bool TXmlStandardDtdReader::SendConditionalSection(TXmlInputSource* source, const TdomLocator* locator,
+bool TXmlStandardDtdReader::SendConditionalSection(TXmlInputSource* source,
+                                                   const TdomLocator* locator,
                                                    const std::u16string& text) {
   size_t second = text.find(u'[', 3);
   if (!text.starts_with(u"<![") || !text.ends_with(u"]]>") || second == std::u16string::npos)
@@ -591,7 +595,8 @@ bool TXmlStandardDtdReader::SendEndIntDtd(const TdomLocator* locator) {
   return !NextHandler() || NextHandler()->EndIntDtd(this, locator);
 }
 
-bool TXmlStandardDtdReader::SendStartExtDtd(const TdomLocator* locator, const std::u16string& publicId,
+bool TXmlStandardDtdReader::SendStartExtDtd(const TdomLocator* locator,
+                                            const std::u16string& publicId,
                                             const std::u16string& version,
                                             const std::u16string& encoding) {
   std::u16string pub = publicId, ver = version, enc = encoding;

@@ -64,7 +64,8 @@ class TXmlStandardDtdReader : public TXmlCustomReader {
   // Resolves a reference through the chain; code 0 when found.
   bool Resolve(const std::u16string& name, std::u16string& value, int& code);
   // Replaces parameter-entity references inside an external declaration.
-  bool ExpandInDeclaration(std::u16string& text, bool entityDeclaration, const TdomLocator* locator);
+  bool ExpandInDeclaration(std::u16string& text, bool entityDeclaration,
+                           const TdomLocator* locator);
   // Reads text as DTD text of the subset being scanned.
   bool ScanText(const std::u16string& text, const std::u16string& publicId,
                 const std::u16string& systemId, int tabWidth, bool external, bool resolvePEs,

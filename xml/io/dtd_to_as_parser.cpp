@@ -1,9 +1,9 @@
 #include "xml/io/dtd_to_as_parser.h"
 
 #include "base/stream.h"
+#include "xml/core/dom_error.h"
 #include "xml/core/dom_exception.h"
 #include "xml/dom/dom_implementation.h"
-#include "xml/core/dom_error.h"
 #include "xml/io/input_source.h"
 #include "xml/io/xml_to_dom_parser.h"
 

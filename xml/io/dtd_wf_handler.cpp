@@ -26,9 +26,8 @@ bool entityDeclarationWellFormed(const std::u16string& name, const std::u16strin
 // parentheses (after NOTATION, of names; otherwise of name tokens) whose
 // tokens are apart by "|" with optional blanks.
 bool IsAttributeTypeDefinition(const std::u16string& attType, const std::u16string& bracket) {
-  static const std::u16string_view kTypes[] = {u"CDATA",  u"ID",       u"IDREF",
-                                               u"IDREFS", u"ENTITY",   u"ENTITIES",
-                                               u"NMTOKEN", u"NMTOKENS"};
+  static const std::u16string_view kTypes[] = {u"CDATA",  u"ID",       u"IDREF",   u"IDREFS",
+                                               u"ENTITY", u"ENTITIES", u"NMTOKEN", u"NMTOKENS"};
   if (attType != u"NOTATION" && !attType.empty()) {
     for (std::u16string_view t : kTypes)
       if (attType == t) return bracket.empty();
@@ -97,12 +96,14 @@ bool TXmlWFTestDTDHandler::EndExtDtd(TXmlCustomReader* sender, const TdomLocator
   return go && (!NextHandler() || NextHandler()->EndExtDtd(sender, locator));
 }
 
-bool TXmlWFTestDTDHandler::StartAttListDeclaration(TXmlCustomReader* sender, const TdomLocator* locator,
+bool TXmlWFTestDTDHandler::StartAttListDeclaration(TXmlCustomReader* sender,
+                                                   const TdomLocator* locator,
                                                    std::u16string& name) {
   if (OnStartAttListDeclaration) OnStartAttListDeclaration(sender, locator, name);
   RequireOpenSubset();
   bool go = true;
-  if (FInAttList || !MatchesName(name)) go = ReportError(sender, ecInvalidAttributeDeclaration, locator, name);
+  if (FInAttList || !MatchesName(name))
+    go = ReportError(sender, ecInvalidAttributeDeclaration, locator, name);
   FInAttList = true;
   return go && (!NextHandler() || NextHandler()->StartAttListDeclaration(sender, locator, name));
 }
@@ -134,7 +135,8 @@ bool TXmlWFTestDTDHandler::AttributeDefinition(TXmlCustomReader* sender, const T
                                                                bracket, defaultDecl, attValue));
 }
 
-bool TXmlWFTestDTDHandler::EndAttListDeclaration(TXmlCustomReader* sender, const TdomLocator* locator) {
+bool TXmlWFTestDTDHandler::EndAttListDeclaration(TXmlCustomReader* sender,
+                                                 const TdomLocator* locator) {
   if (OnEndAttListDeclaration) OnEndAttListDeclaration(sender, locator);
   RequireOpenSubset();
   bool go = true;
@@ -156,7 +158,8 @@ bool TXmlWFTestDTDHandler::DtdComment(TXmlCustomReader* sender, const TdomLocato
   return go && (!NextHandler() || NextHandler()->DtdComment(sender, locator, data));
 }
 
-bool TXmlWFTestDTDHandler::DtdProcessingInstruction(TXmlCustomReader* sender, const TdomLocator* locator,
+bool TXmlWFTestDTDHandler::DtdProcessingInstruction(TXmlCustomReader* sender,
+                                                    const TdomLocator* locator,
                                                     std::u16string& targ, std::u16string& data) {
   if (OnDtdProcessingInstruction) OnDtdProcessingInstruction(sender, locator, targ, data);
   RequireOpenSubset();
@@ -170,12 +173,14 @@ bool TXmlWFTestDTDHandler::DtdProcessingInstruction(TXmlCustomReader* sender, co
          (!NextHandler() || NextHandler()->DtdProcessingInstruction(sender, locator, targ, data));
 }
 
-bool TXmlWFTestDTDHandler::ElementTypeDeclaration(TXmlCustomReader* sender, const TdomLocator* locator,
-                                                  std::u16string& name, std::u16string& data) {
+bool TXmlWFTestDTDHandler::ElementTypeDeclaration(TXmlCustomReader* sender,
+                                                  const TdomLocator* locator, std::u16string& name,
+                                                  std::u16string& data) {
   if (OnElementTypeDeclaration) OnElementTypeDeclaration(sender, locator, name, data);
   RequireOpenSubset();
   bool go = NotInAttList(sender, locator, name);
-  if (go && !MatchesName(name)) go = ReportError(sender, ecInvalidElementDeclaration, locator, name);
+  if (go && !MatchesName(name))
+    go = ReportError(sender, ecInvalidElementDeclaration, locator, name);
   // The internal subset allows parameter-entity references only between
   // declarations.
   if (go && FInIntDtd && data.find(u'%') != std::u16string::npos)
@@ -200,11 +205,9 @@ bool TXmlWFTestDTDHandler::EntityDeclaration(TXmlCustomReader* sender, const Tdo
                                       sender, locator, name, entityValue, pubId, sysId, notaName));
 }
 
-bool TXmlWFTestDTDHandler::ParameterEntityDeclaration(TXmlCustomReader* sender,
-                                                      const TdomLocator* locator, std::u16string& name,
-                                                      std::u16string& entityValue,
-                                                      std::u16string& pubId,
-                                                      std::u16string& sysId) {
+bool TXmlWFTestDTDHandler::ParameterEntityDeclaration(
+    TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& name,
+    std::u16string& entityValue, std::u16string& pubId, std::u16string& sysId) {
   if (OnParameterEntityDeclaration)
     OnParameterEntityDeclaration(sender, locator, name, entityValue, pubId, sysId);
   RequireOpenSubset();

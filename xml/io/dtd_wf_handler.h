@@ -11,22 +11,24 @@ class TXmlWFTestDTDHandler : public TXmlCustomDTDHandler {
   bool InExtDtd() const { return FInExtDtd; }
   bool InAttList() const { return FInAttList; }
 
-  bool AttributeDefinition(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& name,
-                           std::u16string& attType, std::u16string& bracket,
+  bool AttributeDefinition(TXmlCustomReader* sender, const TdomLocator* locator,
+                           std::u16string& name, std::u16string& attType, std::u16string& bracket,
                            std::u16string& defaultDecl, std::u16string& attValue) override;
-  bool DtdComment(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& data) override;
+  bool DtdComment(TXmlCustomReader* sender, const TdomLocator* locator,
+                  std::u16string& data) override;
   bool DtdProcessingInstruction(TXmlCustomReader* sender, const TdomLocator* locator,
                                 std::u16string& targ, std::u16string& data) override;
-  bool ElementTypeDeclaration(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& name,
-                              std::u16string& data) override;
+  bool ElementTypeDeclaration(TXmlCustomReader* sender, const TdomLocator* locator,
+                              std::u16string& name, std::u16string& data) override;
   bool EndAttListDeclaration(TXmlCustomReader* sender, const TdomLocator* locator) override;
   bool EndExtDtd(TXmlCustomReader* sender, const TdomLocator* locator) override;
   bool EndIntDtd(TXmlCustomReader* sender, const TdomLocator* locator) override;
   bool EntityDeclaration(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& name,
                          std::u16string& entityValue, std::u16string& pubId, std::u16string& sysId,
                          std::u16string& notaName) override;
-  bool NotationDeclaration(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& name,
-                           std::u16string& pubId, std::u16string& sysId) override;
+  bool NotationDeclaration(TXmlCustomReader* sender, const TdomLocator* locator,
+                           std::u16string& name, std::u16string& pubId,
+                           std::u16string& sysId) override;
   bool ParameterEntityDeclaration(TXmlCustomReader* sender, const TdomLocator* locator,
                                   std::u16string& name, std::u16string& entityValue,
                                   std::u16string& pubId, std::u16string& sysId) override;
@@ -43,7 +45,8 @@ class TXmlWFTestDTDHandler : public TXmlCustomDTDHandler {
   // Every event but the start ones needs an open subset.
   void RequireOpenSubset() const;
   // Answers false after reporting code when inside an attribute list.
-  bool NotInAttList(TXmlCustomReader* sender, const TdomLocator* locator, const std::u16string& text);
+  bool NotInAttList(TXmlCustomReader* sender, const TdomLocator* locator,
+                    const std::u16string& text);
 
   bool FInIntDtd = false;
   bool FInExtDtd = false;

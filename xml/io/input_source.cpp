@@ -116,8 +116,10 @@ TXmlInputSource::TXmlInputSource(TStream* stream, std::u16string publicId, std::
   std::size_t chunk = std::max<std::size_t>(kMinimumChunk, static_cast<std::size_t>(BufferSize()));
   FUnits.resize(chunk + 8);
   DetectByteOrderMark();
+  FTabWidth = tabWidth;
   if (FByteOrderMarkLength >= 0) ScanDeclaration();
   FLocator = std::make_unique<TdomInputSourceLocator>(this, tabWidth);
+  FLocator->StartAfter(FDeclarationLines, FDeclarationColumn);
 }
 
 TXmlInputSource::~TXmlInputSource() {
@@ -184,7 +186,11 @@ void TXmlInputSource::ScanDeclaration() {
   const TdomEncodingType markEncoding = FEncoding;
   std::int32_t c = -1;
   // The next character with line ends folded, -1 at the end.
-  auto next = [this, &c]() {
+  // Where the declaration ends, as a locator would count its characters:
+  // the content's positions go on from there.
+  std::int32_t lines = 0;
+  std::int32_t column = 0;
+  auto next = [this, &c, &lines, &column]() {
     if (!NextCodePoint(c)) {
       c = -1;
       return;
@@ -194,6 +200,12 @@ void TXmlInputSource::ScanDeclaration() {
       if ((FUnitIndex < FUnitCount || FillUnits(false)) && FUnits[FUnitIndex] == 0x0A) {
         ++FUnitIndex;
       }
+    }
+    if (c == 0x0A) {
+      ++lines;
+      column = 0;
+    } else {
+      column += c == 0x09 ? FTabWidth : 1;
     }
   };
   // Whether any white space was skipped.
@@ -299,6 +311,8 @@ void TXmlInputSource::ScanDeclaration() {
     return;
   }
   FContentStart = Position();
+  FDeclarationLines = lines;
+  FDeclarationColumn = column;
   ResolveDeclaredEncoding();
   RestartAt(FContentStart);
 }

@@ -17,8 +17,8 @@
 
 #include "base/stream.h"
 #include "unicode/encoding_type.h"
-#include "xml/dom/document.h"  // TdomStandalone
 #include "xml/core/locator.h"
+#include "xml/dom/document.h"  // TdomStandalone
 
 enum TdomDeclarationType : std::uint8_t {
   DT_XML_DECLARATION = 1,          // version, and no encoding or a standalone declaration
@@ -56,6 +56,14 @@ class TdomInputSourceLocator : public TdomLocator {
     } else {
       ++FEndColumn;
     }
+  }
+
+  // The locator starts behind text of that many line ends, its last line
+  // that many columns long (the declaration read before the content).
+  void StartAfter(std::int32_t lines, std::int32_t column) {
+    FEndLine += lines;
+    FEndColumn = column;
+    MarkStart();
   }
 
   void MarkStart() {
@@ -242,6 +250,11 @@ class TXmlInputSource : public TdomCustomReader {
   bool FByteOrderMarkBigEndian = false;
   // Sixteen-bit text recognised by its first characters, without a mark.
   bool FUnmarkedUtf16 = false;
+  // The declaration's extent in lines and the column it ends at (0, 0
+  // without one), where the locator starts.
+  std::int32_t FTabWidth = 1;
+  std::int32_t FDeclarationLines = 0;
+  std::int32_t FDeclarationColumn = 0;
 
   // The current block of decoded units.
   std::vector<char16_t> FUnits;

@@ -45,9 +45,8 @@ class TXmlSchemaReader final : public TdomSchemaReader {
     }
   }
 
-  bool readExternalSubset(TDomImplementation& impl, TStream* stream,
-                          const std::u16string& publicId, const std::u16string& systemId,
-                          TdomASModel* model) override {
+  bool readExternalSubset(TDomImplementation& impl, TStream* stream, const std::u16string& publicId,
+                          const std::u16string& systemId, TdomASModel* model) override {
     try {
       dtdParser(impl).ExtStreamToAS(stream, publicId, systemId, model, false);
       return true;

@@ -2,10 +2,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "base/stream.h"
+#include "xml/core/locator.h"
 #include "xml/dom/dom_implementation.h"
+#include "xml/dom/node.h"
+#include "xml/io/dom_builder.h"
 #include "xml/io/valid_document_reader.h"
+#include "xml/io/xml_handler.h"
 #include "xml/io/xml_to_dom_parser.h"
 
 TdomDocumentHandle& TdomDocumentHandle::operator=(TdomDocumentHandle&& other) noexcept {
@@ -53,13 +58,56 @@ std::string ReadFailureOf(const std::string& fileName) {
   return {};
 }
 
+// Follows the builder and notes where each node it made began.
+class TPositionRecorder : public TXmlCustomHandler {
+ public:
+  TPositionRecorder(const TXmlDocBuilder& builder, TdomNodePositions& positions)
+      : FBuilder(builder), FPositions(positions) {}
+  bool StartElement(TXmlCustomReader*, const TdomLocator* locator, std::u16string&,
+                    const TdomNameValueList*) override {
+    return Note(FBuilder.ReferenceNode(), locator);
+  }
+  bool Comment(TXmlCustomReader*, const TdomLocator* locator, std::u16string&) override {
+    return NoteLast(locator);
+  }
+  bool ProcessingInstruction(TXmlCustomReader*, const TdomLocator* locator, std::u16string&,
+                             std::u16string&) override {
+    return NoteLast(locator);
+  }
+  bool CDATA(TXmlCustomReader*, const TdomLocator* locator, std::u16string&) override {
+    return NoteLast(locator);
+  }
+  bool Doctype(TXmlCustomReader*, const TdomLocator* locator, std::u16string&, std::u16string&,
+               std::u16string&, std::u16string&) override {
+    return NoteLast(locator);
+  }
+
+ private:
+  bool NoteLast(const TdomLocator* locator) {
+    TdomNode* parent = FBuilder.ReferenceNode();
+    return Note(parent ? parent->lastChild() : nullptr, locator);
+  }
+  bool Note(const TdomNode* node, const TdomLocator* locator) {
+    if (node && locator) FPositions.Add(node, locator->StartLine(), locator->StartColumn());
+    return true;
+  }
+  const TXmlDocBuilder& FBuilder;
+  TdomNodePositions& FPositions;
+};
+
 // A parse without validation; parse does it on the parser it is given.
 template <class Parse>
-TdomReadResult WellFormedRead(TDomImplementation& impl, Parse parse) {
+TdomReadResult WellFormedRead(TDomImplementation& impl, Parse parse,
+                              TdomNodePositions* positions = nullptr) {
   TdomReadResult result;
   TRecordCollector collector(impl, result.Errors);
   TXmlToDomParser parser;
   parser.SetDOMImpl(&impl);
+  std::optional<TPositionRecorder> recorder;
+  if (positions) {
+    recorder.emplace(parser.DocBuilder(), *positions);
+    parser.DocBuilder().SetNextHandler(&*recorder);
+  }
   try {
     result.Document = TdomDocumentHandle(&impl, parse(parser));
   } catch (const Exception&) {
@@ -93,14 +141,15 @@ TdomReadResult domStandardReadBytes(TDomImplementation& impl, std::string_view b
   return domStandardReadStream(impl, stream, systemId);
 }
 
-TdomReadResult domWellFormedReadFile(TDomImplementation& impl, const std::string& fileName) {
+TdomReadResult domWellFormedReadFile(TDomImplementation& impl, const std::string& fileName,
+                                     TdomNodePositions* positions) {
   if (std::string failure = ReadFailureOf(fileName); !failure.empty()) {
     TdomReadResult result;
     result.ReadFailure = std::move(failure);
     return result;
   }
   return WellFormedRead(
-      impl, [&](TXmlToDomParser& parser) { return parser.FileToDocument(fileName); });
+      impl, [&](TXmlToDomParser& parser) { return parser.FileToDocument(fileName); }, positions);
 }
 
 TdomReadResult domNamespaceReadFile(TDomImplementation& impl, const std::string& fileName) {
@@ -117,8 +166,7 @@ TdomReadResult domNamespaceReadBytes(TDomImplementation& impl, std::string_view 
   TdomReadResult result;
   TRecordCollector collector(impl, result.Errors);
   TStringStream stream{std::string(bytes)};
-  result.Document =
-      TdomDocumentHandle(&impl, domReadNamespaceDocument(impl, stream, systemId));
+  result.Document = TdomDocumentHandle(&impl, domReadNamespaceDocument(impl, stream, systemId));
   return result;
 }
 

@@ -13,8 +13,11 @@
 //   if (!read.Ok()) { for (const TdomError& e : read.Errors) report(e); return; }
 //   use(read.Document.get());   // freed when read goes out of scope
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "xml/core/dom_error.h"
@@ -22,6 +25,28 @@
 class TDomImplementation;
 class TStream;
 class TdomDocument;
+class TdomNode;
+
+// Where the nodes of a parsed tree began in the text (elements, comments,
+// processing instructions, CDATA sections, the document type declaration),
+// so that a later record about a node can name its line and column.
+class TdomNodePositions {
+ public:
+  void Add(const TdomNode* node, std::int32_t line, std::int32_t column) {
+    FPositions[node] = {line, column};
+  }
+  // False when the node was not seen.
+  bool Find(const TdomNode* node, std::int32_t& line, std::int32_t& column) const {
+    auto it = FPositions.find(node);
+    if (it == FPositions.end()) return false;
+    line = it->second.first;
+    column = it->second.second;
+    return true;
+  }
+
+ private:
+  std::unordered_map<const TdomNode*, std::pair<std::int32_t, std::int32_t>> FPositions;
+};
 
 // Owns one document of an implementation and frees it through that
 // implementation when it goes (the implementation must outlive the handle).
@@ -78,7 +103,9 @@ TdomReadResult domStandardReadBytes(TDomImplementation& impl, std::string_view b
 // The first step alone: the text parsed without namespace processing and
 // not validated, as a well-formedness check needs it. Records and read
 // failures come back as from the standard read.
-TdomReadResult domWellFormedReadFile(TDomImplementation& impl, const std::string& fileName);
+// positions, when given, gets where the nodes of the document began.
+TdomReadResult domWellFormedReadFile(TDomImplementation& impl, const std::string& fileName,
+                                     TdomNodePositions* positions = nullptr);
 TdomReadResult domWellFormedReadBytes(TDomImplementation& impl, std::string_view bytes,
                                       const std::u16string& systemId);
 

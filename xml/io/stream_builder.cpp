@@ -9,9 +9,9 @@
 #include "unicode/encoding_registry.h"
 #include "xml/core/dom_exception.h"
 #include "xml/core/error_codes.h"
+#include "xml/core/locator.h"
 #include "xml/core/name_value_list.h"
 #include "xml/dom/node.h"
-#include "xml/core/locator.h"
 #include "xml/io/output_source.h"
 
 namespace {
@@ -403,8 +403,8 @@ bool TXmlStreamBuilder::ElementTypeDeclaration(TXmlCustomReader* sender, const T
   return NextHandler() ? NextHandler()->ElementTypeDeclaration(sender, locator, name, data) : true;
 }
 
-bool TXmlStreamBuilder::StartAttListDeclaration(TXmlCustomReader* sender, const TdomLocator* locator,
-                                                std::u16string& name) {
+bool TXmlStreamBuilder::StartAttListDeclaration(TXmlCustomReader* sender,
+                                                const TdomLocator* locator, std::u16string& name) {
   if (OnStartAttListDeclaration) OnStartAttListDeclaration(sender, locator, name);
   if (!WriteRaw(sender, locator, u"\n<!ATTLIST " + name + u"\n")) return false;
   return NextHandler() ? NextHandler()->StartAttListDeclaration(sender, locator, name) : true;
@@ -429,7 +429,8 @@ bool TXmlStreamBuilder::AttributeDefinition(TXmlCustomReader* sender, const Tdom
                        : true;
 }
 
-bool TXmlStreamBuilder::EndAttListDeclaration(TXmlCustomReader* sender, const TdomLocator* locator) {
+bool TXmlStreamBuilder::EndAttListDeclaration(TXmlCustomReader* sender,
+                                              const TdomLocator* locator) {
   if (OnEndAttListDeclaration) OnEndAttListDeclaration(sender, locator);
   if (!WriteRaw(sender, locator, u">")) return false;
   return NextHandler() ? NextHandler()->EndAttListDeclaration(sender, locator) : true;
@@ -456,8 +457,8 @@ bool TXmlStreamBuilder::EntityDeclaration(TXmlCustomReader* sender, const TdomLo
                        : true;
 }
 
-bool TXmlStreamBuilder::ParameterEntityDeclaration(TXmlCustomReader* sender, const TdomLocator* locator,
-                                                   std::u16string& name,
+bool TXmlStreamBuilder::ParameterEntityDeclaration(TXmlCustomReader* sender,
+                                                   const TdomLocator* locator, std::u16string& name,
                                                    std::u16string& entityValue,
                                                    std::u16string& pubId, std::u16string& sysId) {
   if (OnParameterEntityDeclaration) {
@@ -496,8 +497,9 @@ bool TXmlStreamBuilder::DtdComment(TXmlCustomReader* sender, const TdomLocator* 
   return NextHandler() ? NextHandler()->DtdComment(sender, locator, data) : true;
 }
 
-bool TXmlStreamBuilder::DtdProcessingInstruction(TXmlCustomReader* sender, const TdomLocator* locator,
-                                                 std::u16string& targ, std::u16string& data) {
+bool TXmlStreamBuilder::DtdProcessingInstruction(TXmlCustomReader* sender,
+                                                 const TdomLocator* locator, std::u16string& targ,
+                                                 std::u16string& data) {
   if (OnDtdProcessingInstruction) OnDtdProcessingInstruction(sender, locator, targ, data);
   std::u16string text = u"\n<?" + targ;
   if (!data.empty()) text += u" " + data;

@@ -35,14 +35,17 @@ class TXmlStreamBuilder : public TXmlStandardHandler {
                std::u16string& pubId, std::u16string& sysId, std::u16string& data) override;
   bool EndDocument(TXmlCustomReader* sender, const TdomLocator* locator) override;
   bool EndDocumentFragment(TXmlCustomReader* sender, const TdomLocator* locator) override;
-  bool EndElement(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& tagName) override;
+  bool EndElement(TXmlCustomReader* sender, const TdomLocator* locator,
+                  std::u16string& tagName) override;
   bool EndPrefixMapping(TXmlCustomReader* sender, const TdomLocator* locator,
                         std::u16string& prefix) override;
-  bool EntityRef(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& name) override;
+  bool EntityRef(TXmlCustomReader* sender, const TdomLocator* locator,
+                 std::u16string& name) override;
   bool PCDATA(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& data) override;
-  bool ProcessingInstruction(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& targ,
-                             std::u16string& data) override;
-  bool SkippedEntity(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& name) override;
+  bool ProcessingInstruction(TXmlCustomReader* sender, const TdomLocator* locator,
+                             std::u16string& targ, std::u16string& data) override;
+  bool SkippedEntity(TXmlCustomReader* sender, const TdomLocator* locator,
+                     std::u16string& name) override;
   bool StartDocument(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& version,
                      std::u16string& encDl, TdomStandalone& sdDl) override;
   bool StartDocumentFragment(TXmlCustomReader* sender, const TdomLocator* locator,
@@ -50,24 +53,26 @@ class TXmlStreamBuilder : public TXmlStandardHandler {
                              TdomStandalone& sdDl) override;
   bool StartElement(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& tagName,
                     const TdomNameValueList* attributes) override;
-  bool StartPrefixMapping(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& prefix,
-                          std::u16string& uri) override;
-  bool AttributeDefinition(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& name,
-                           std::u16string& attType, std::u16string& bracket,
+  bool StartPrefixMapping(TXmlCustomReader* sender, const TdomLocator* locator,
+                          std::u16string& prefix, std::u16string& uri) override;
+  bool AttributeDefinition(TXmlCustomReader* sender, const TdomLocator* locator,
+                           std::u16string& name, std::u16string& attType, std::u16string& bracket,
                            std::u16string& defaultDecl, std::u16string& attValue) override;
-  bool DtdComment(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& data) override;
+  bool DtdComment(TXmlCustomReader* sender, const TdomLocator* locator,
+                  std::u16string& data) override;
   bool DtdProcessingInstruction(TXmlCustomReader* sender, const TdomLocator* locator,
                                 std::u16string& targ, std::u16string& data) override;
-  bool ElementTypeDeclaration(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& name,
-                              std::u16string& data) override;
+  bool ElementTypeDeclaration(TXmlCustomReader* sender, const TdomLocator* locator,
+                              std::u16string& name, std::u16string& data) override;
   bool EndAttListDeclaration(TXmlCustomReader* sender, const TdomLocator* locator) override;
   bool EndExtDtd(TXmlCustomReader* sender, const TdomLocator* locator) override;
   bool EndIntDtd(TXmlCustomReader* sender, const TdomLocator* locator) override;
   bool EntityDeclaration(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& name,
                          std::u16string& entityValue, std::u16string& pubId, std::u16string& sysId,
                          std::u16string& notaName) override;
-  bool NotationDeclaration(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& name,
-                           std::u16string& pubId, std::u16string& sysId) override;
+  bool NotationDeclaration(TXmlCustomReader* sender, const TdomLocator* locator,
+                           std::u16string& name, std::u16string& pubId,
+                           std::u16string& sysId) override;
   bool ParameterEntityDeclaration(TXmlCustomReader* sender, const TdomLocator* locator,
                                   std::u16string& name, std::u16string& entityValue,
                                   std::u16string& pubId, std::u16string& sysId) override;
@@ -82,7 +87,8 @@ class TXmlStreamBuilder : public TXmlStandardHandler {
 
   // Write through the output source; a writing error is reported as code 43
   // and answers false. Without an output source they do nothing.
-  virtual bool WriteRaw(TXmlCustomReader* sender, const TdomLocator* locator, const std::u16string& text);
+  virtual bool WriteRaw(TXmlCustomReader* sender, const TdomLocator* locator,
+                        const std::u16string& text);
   virtual bool WriteText(TXmlCustomReader* sender, const TdomLocator* locator,
                          const std::u16string& text);
   virtual bool WriteRawList(TXmlCustomReader* sender, const TdomLocator* locator,

@@ -1,22 +1,26 @@
 #include "xml/io/valid_document_reader.h"
 
+#include <deque>
 #include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include "base/stream.h"
+#include "xml/core/dom_error.h"
+#include "xml/core/error_codes.h"
+#include "xml/core/locator.h"
+#include "xml/core/namespaces.h"
+#include "xml/core/xml_chars.h"
+#include "xml/core/xml_names.h"
+#include "xml/dom/attr.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
+#include "xml/dom/element.h"
+#include "xml/dom/named_node_map.h"
 #include "xml/io/dom_builder.h"
-#include "xml/core/dom_error.h"
 #include "xml/io/dom_reader.h"
-#include "xml/core/locator.h"
 #include "xml/io/xml_handler.h"
 #include "xml/io/xml_to_dom_parser.h"
-#include "xml/core/xml_names.h"
-#include "xml/core/error_codes.h"
-#include "xml/dom/attr.h"
-#include "xml/dom/element.h"
 #include "xml/schema/as_model.h"
 #include "xml/schema/validation_walk.h"
 
@@ -28,7 +32,10 @@ namespace {
 // attribute's owner, the element around a text) instead of none.
 class TElementPositions : public TXmlCustomHandler {
  public:
-  explicit TElementPositions(const TXmlDocBuilder& builder) : FBuilder(builder) {}
+  // With predefinedRefsAsText, references to the predefined entities are
+  // built as text once the subset is known not to redeclare any of them.
+  explicit TElementPositions(TXmlDocBuilder& builder, bool predefinedRefsAsText = false)
+      : FBuilder(builder), FPredefinedRefsAsText(predefinedRefsAsText) {}
 
   // Follows the builder, which has made the element by now.
   bool StartElement(TXmlCustomReader*, const TdomLocator* locator, std::u16string&,
@@ -42,9 +49,10 @@ class TElementPositions : public TXmlCustomHandler {
 
   // The document type declaration, for records about the subset's
   // declarations that only a later step finds.
-  bool Doctype(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string&, std::u16string&,
-               std::u16string&, std::u16string&) override {
+  bool Doctype(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string&,
+               std::u16string&, std::u16string&, std::u16string& data) override {
     if (sender) FHasSubsetStart = sender->InternalSubsetStart(FSubsetLine, FSubsetColumn);
+    if (FPredefinedRefsAsText) FBuilder.SetPredefinedRefsAsText(!MayRedeclarePredefined(data));
     if (TdomNode* document = FBuilder.ReferenceNode(); document && document->lastChild()) {
       FElements.push_back({document->lastChild(), locator->StartLine(), locator->StartColumn(),
                            locator->EndLine(), locator->EndColumn()});
@@ -88,7 +96,9 @@ class TElementPositions : public TXmlCustomHandler {
     if (at.StartLine() > 0) return std::nullopt;
     // Without a node the record concerns a declaration (the checks of the
     // declarations name no node): the document type declaration holds it.
-    const TEntry* entry = at.RelatedNode() ? Find(at.RelatedNode()) : FDoctype ? &*FDoctype : nullptr;
+    const TEntry* entry = at.RelatedNode() ? Find(at.RelatedNode())
+                          : FDoctype       ? &*FDoctype
+                                           : nullptr;
     if (!entry) return std::nullopt;
     TdomError located(error.Code(), error.RelatedText(), entry->startLine, entry->startColumn,
                       entry->endLine, entry->endColumn, at.ByteNumber(), at.RelatedNode(),
@@ -120,8 +130,34 @@ class TElementPositions : public TXmlCustomHandler {
     return nullptr;
   }
 
-  const TXmlDocBuilder& FBuilder;
-  std::vector<TEntry> FElements;
+  // Whether subset may declare one of the five predefined entities, whose
+  // references then expand to what the declaration says. Cautious: a
+  // parameter-entity reference anywhere may hide a declaration.
+  static bool MayRedeclarePredefined(std::u16string_view subset) {
+    for (std::size_t i = subset.find(u'%'); i != std::u16string_view::npos;
+         i = subset.find(u'%', i + 1))
+      if (i + 1 < subset.size() && !CharIsSpace(subset[i + 1])) return true;
+    constexpr std::u16string_view kKeyword = u"<!ENTITY";
+    for (std::size_t i = subset.find(kKeyword); i != std::u16string_view::npos;
+         i = subset.find(kKeyword, i + 1)) {
+      std::size_t start = i + kKeyword.size();
+      while (start < subset.size() && CharIsSpace(subset[start])) ++start;
+      std::size_t end = start;
+      while (end < subset.size() && !CharIsSpace(subset[end]) && subset[end] != u'"' &&
+             subset[end] != u'\'' && subset[end] != u'>')
+        ++end;
+      const std::u16string_view name = subset.substr(start, end - start);
+      if (name == u"lt" || name == u"gt" || name == u"amp" || name == u"apos" || name == u"quot")
+        return true;
+    }
+    return false;
+  }
+
+  TXmlDocBuilder& FBuilder;
+  const bool FPredefinedRefsAsText;
+  // In blocks: one entry per element of a large file, never moved or
+  // doubled as it grows.
+  std::deque<TEntry> FElements;
   std::unordered_map<const TdomNode*, std::size_t> FIndex;
   std::size_t FIndexed = 0;
 };
@@ -150,6 +186,221 @@ class TErrorCounter {
   TDomImplementation& FImpl;
   TdomErrorEvent FPrevious;
   int FCount = 0;
+};
+
+}  // namespace
+
+namespace {
+
+const std::u16string kXmlNamespaceName(XML_NAMESPACE);
+const std::u16string kXmlnsNamespaceName(XMLNS_NAMESPACE);
+const std::u16string kNoNamespace;
+
+// Turns a valid plain tree into the namespace-aware tree the rebuild through
+// the DOM reader and the builder would make of it, in place, so that one
+// tree is alive instead of two. It takes only the plain path: a tree where
+// the rebuild would report anything, or treat a node otherwise than keep it
+// as it is, makes it answer false, and the copy then runs as before and
+// reports what it finds. Until it answers true it changes nothing the copy
+// reads (names stay the same text, values and order untouched), so the
+// copy may run over a tree it has begun to convert.
+class TInPlaceNamespaces {
+ public:
+  explicit TInPlaceNamespaces(TdomDocument& document) : FDocument(document) {}
+
+  bool Run() {
+    TDomImplementation* impl = FDocument.implementation();
+    // The copy would tell these handlers about every node it makes.
+    if (impl && (impl->OnAttrModified || impl->OnCharacterDataModified || impl->OnNodeInserted ||
+                 impl->OnNodeRemoved))
+      return false;
+    // The copy keeps neither a document URI nor a document type.
+    if (!FDocument.documentURI().empty() || FDocument.doctype()) return false;
+    TdomNode* root = &FDocument;
+    TdomNode* current = root->firstChild();
+    while (current) {
+      if (current->isReadOnly()) return false;
+      bool descend = false;
+      switch (current->nodeType()) {
+        case ELEMENT_NODE:
+          if (!Element(static_cast<TdomElement&>(*current))) return false;
+          descend = current->hasChildNodes();
+          if (!descend) CloseScope();
+          break;
+        case TEXT_NODE: {
+          if (current->parentNode() == root) return false;
+          // The copy drops empty texts and joins texts that follow each other.
+          TdomNode* previous = current->previousSibling();
+          if (current->nodeValue().empty() || (previous && previous->nodeType() == TEXT_NODE))
+            FTextsToJoin.push_back(static_cast<TdomText*>(current));
+          break;
+        }
+        case CDATA_SECTION_NODE:
+          if (current->parentNode() == root) return false;
+          break;
+        case COMMENT_NODE:
+          break;
+        case PROCESSING_INSTRUCTION_NODE:
+          if (current->nodeName().find(u':') != std::u16string::npos) return false;
+          break;
+        case DOCTYPE_DECLARATION_NODE:
+          if (!TXmlDocBuilder::ColonNameInSubset(
+                   static_cast<TdomDocumentTypeDecl*>(current)->internalSubset())
+                   .empty())
+            return false;
+          break;
+        default:
+          // Entity references and whatever else the copy treats its own way.
+          return false;
+      }
+      if (descend) {
+        current = current->firstChild();
+        continue;
+      }
+      while (true) {
+        if (TdomNode* next = current->nextSibling()) {
+          current = next;
+          break;
+        }
+        current = current->parentNode();
+        if (current == root) {
+          current = nullptr;
+          break;
+        }
+        CloseScope();
+      }
+    }
+    JoinTexts();
+    FDocument.dropValidationState();
+    return true;
+  }
+
+ private:
+  struct TBinding {
+    std::u16string_view prefix;
+    const std::u16string* uri;
+  };
+
+  const std::u16string* Lookup(std::u16string_view prefix) const {
+    for (auto it = FBindings.rbegin(); it != FBindings.rend(); ++it)
+      if (it->prefix == prefix) return it->uri;
+    return nullptr;
+  }
+
+  void CloseScope() {
+    FBindings.resize(FScopes.back());
+    FScopes.pop_back();
+  }
+
+  // The declarations of one element bound as the builder binds them; false
+  // where it would report one.
+  bool Declare(const TdomAttr& attr) {
+    const std::u16string& uri = attr.nodeValue();
+    // A literal with a reference or a quote goes the full way.
+    if (uri.find_first_of(u"&<\"") != std::u16string::npos) return false;
+    std::u16string_view prefix;
+    if (attr.attrKind() == akPrefixedNamespaceDecl)
+      prefix = std::u16string_view(attr.nodeName()).substr(6);
+    if (prefix == u"xmlns") return false;
+    if (!prefix.empty() && !MatchesNCName(prefix)) return false;
+    if (prefix == u"xml" && uri != kXmlNamespaceName) return false;
+    if ((uri == kXmlNamespaceName && prefix != u"xml") || uri == kXmlnsNamespaceName ||
+        (uri.empty() && !prefix.empty()))
+      return false;
+    FBindings.push_back({prefix, &uri});
+    return true;
+  }
+
+  static bool SplitQName(std::u16string_view name, std::u16string_view& prefix) {
+    if (!MatchesQName(name)) return false;
+    std::size_t colon = name.find(u':');
+    prefix = colon == std::u16string_view::npos ? std::u16string_view() : name.substr(0, colon);
+    return true;
+  }
+
+  bool Element(TdomElement& element) {
+    FScopes.push_back(FBindings.size());
+    TdomNamedNodeMap* map = element.hasAttributes() ? element.attributes() : nullptr;
+    const std::vector<TdomNode*>* items = map ? &map->items() : nullptr;
+    // Many attributes: the copy's check for one name twice stays linear.
+    if (items && items->size() > 16) return false;
+    if (items) {
+      for (TdomNode* node : *items) {
+        auto* attr = static_cast<TdomAttr*>(node);
+        if (attr->isReadOnly()) return false;
+        if (attr->attrKind() != akOrdinary && !Declare(*attr)) return false;
+      }
+    }
+    std::u16string_view prefix;
+    if (!SplitQName(element.nodeName(), prefix) || prefix == u"xmlns") return false;
+    const std::u16string* uri = Lookup(prefix);
+    if (!uri) {
+      if (prefix == u"xml")
+        uri = &kXmlNamespaceName;
+      else if (!prefix.empty())
+        return false;
+      else
+        uri = &kNoNamespace;
+    }
+    FAttributeUris.clear();
+    if (items) {
+      for (TdomNode* node : *items) {
+        auto* attr = static_cast<TdomAttr*>(node);
+        const std::u16string& name = attr->nodeName();
+        std::u16string_view attrPrefix;
+        if (!SplitQName(name, attrPrefix)) return false;
+        const std::u16string* attrUri;
+        if (name == u"xmlns" || attrPrefix == u"xmlns") {
+          attrUri = &kXmlnsNamespaceName;
+        } else if (attrPrefix == u"xml") {
+          attrUri = &kXmlNamespaceName;
+        } else if (attrPrefix.empty()) {
+          attrUri = &kNoNamespace;
+        } else {
+          attrUri = Lookup(attrPrefix);
+          if (!attrUri) return false;
+          // One namespace name and local name twice: the builder reports it.
+          std::u16string_view local = std::u16string_view(name).substr(attrPrefix.size() + 1);
+          for (std::size_t i = 0; i < FAttributeUris.size(); ++i) {
+            const TdomAttr* seen = static_cast<const TdomAttr*>((*items)[i]);
+            std::u16string_view seenName = seen->nodeName();
+            std::size_t colon = seenName.find(u':');
+            if (colon == std::u16string_view::npos || seenName.substr(0, colon) == u"xmlns")
+              continue;
+            if (seenName.substr(colon + 1) == local && *FAttributeUris[i] == *attrUri) return false;
+          }
+        }
+        FAttributeUris.push_back(attrUri);
+      }
+    }
+    FDocument.makeNamespaceAware(element, *uri);
+    if (items) {
+      for (std::size_t i = 0; i < items->size(); ++i)
+        FDocument.makeNamespaceAware(*(*items)[i], *FAttributeUris[i]);
+    }
+    return true;
+  }
+
+  void JoinTexts() {
+    for (TdomText* text : FTextsToJoin) {
+      TdomNode* parent = text->parentNode();
+      TdomNode* previous = text->previousSibling();
+      if (!text->data().empty()) {
+        if (!previous || previous->nodeType() != TEXT_NODE) continue;
+        static_cast<TdomText*>(previous)->appendData(text->data());
+      }
+      parent->removeChild(text);
+      FDocument.freeTreeNode(text);
+    }
+  }
+
+  TdomDocument& FDocument;
+  std::vector<TBinding> FBindings;
+  // Where the bindings of each open element begin.
+  std::vector<std::size_t> FScopes;
+  // The namespace names of the current element's attributes, in order.
+  std::vector<const std::u16string*> FAttributeUris;
+  std::vector<TdomText*> FTextsToJoin;
 };
 
 }  // namespace
@@ -219,13 +470,18 @@ bool checkWhiteSpaceByReference(TdomDocument& parsed, const TElementPositions& p
 
 // Steps 2 to 4 on a freshly parsed document, which is freed in every case.
 TdomDocument* validateAndRebuild(TDomImplementation& impl, TdomDocument* parsed,
-                                 const TErrorCounter& errors, const TElementPositions& positions) {
+                                 const TErrorCounter& errors, const TElementPositions& positions,
+                                 bool inPlace) {
   TdomDocument* result = nullptr;
   try {
-    bool valid = prepareSchemaInPlace(impl, *parsed, positions, false) &&
-                 parsed->validateDocument(rmExpand);
+    bool valid =
+        prepareSchemaInPlace(impl, *parsed, positions, false) && parsed->validateDocument(rmExpand);
     if (!checkWhiteSpaceByReference(*parsed, positions)) valid = false;
     valid = valid && errors.count() == 0;
+    if (valid && inPlace && TInPlaceNamespaces(*parsed).Run()) {
+      impl.freeOrphanedASModels();
+      return parsed;
+    }
     if (valid) {
       result = domRebuildWithNamespaces(impl, parsed);
       if (result && errors.count() != 0) impl.freeDocument(result);
@@ -243,11 +499,14 @@ TdomDocument* validateAndRebuild(TDomImplementation& impl, TdomDocument* parsed,
 namespace {
 
 // The whole read, with parse doing step 1 on the parser it is given.
+// inPlace: the short ways (predefined references as text, the tree turned
+// namespace-aware in place) where they apply; else every step as written.
 template <class Parse>
-TdomDocument* readValidDocument(TDomImplementation& impl, Parse parse) {
+TdomDocument* readValidDocument(TDomImplementation& impl, Parse parse, bool inPlace = true) {
   TXmlToDomParser parser;
   parser.SetDOMImpl(&impl);
-  TElementPositions positions(parser.DocBuilder());
+  // Validation expands every reference; a predefined one needs no node.
+  TElementPositions positions(parser.DocBuilder(), inPlace);
   parser.DocBuilder().SetNextHandler(&positions);
   TErrorCounter errors(impl, &positions);
   TdomDocument* parsed = nullptr;
@@ -256,7 +515,7 @@ TdomDocument* readValidDocument(TDomImplementation& impl, Parse parse) {
   } catch (const Exception&) {
     return nullptr;
   }
-  return validateAndRebuild(impl, parsed, errors, positions);
+  return validateAndRebuild(impl, parsed, errors, positions, inPlace);
 }
 
 }  // namespace
@@ -344,4 +603,16 @@ TdomDocument* domReadValidDocument(TDomImplementation& impl, TStream& stream,
     parsed->setSystemId(systemId);
     return parsed;
   });
+}
+
+TdomDocument* domReadValidDocumentByCopy(TDomImplementation& impl, TStream& stream,
+                                         const std::u16string& systemId) {
+  return readValidDocument(
+      impl,
+      [&](TXmlToDomParser& parser) {
+        TdomDocument* parsed = parser.StreamToDocument(&stream);
+        parsed->setSystemId(systemId);
+        return parsed;
+      },
+      false);
 }

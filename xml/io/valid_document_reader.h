@@ -39,3 +39,10 @@ TdomDocument* domReadValidDocument(TDomImplementation& impl, const std::string& 
 // The same for a stream; systemId is the document's location.
 TdomDocument* domReadValidDocument(TDomImplementation& impl, TStream& stream,
                                    const std::u16string& systemId);
+
+// The same read taking no short way: every reference kept as a node until
+// validation expands it, and the namespace-aware tree built as a copy of
+// the validated one. The result and the records are those of
+// domReadValidDocument; what its short ways are checked against.
+TdomDocument* domReadValidDocumentByCopy(TDomImplementation& impl, TStream& stream,
+                                         const std::u16string& systemId);

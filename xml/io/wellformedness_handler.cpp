@@ -73,7 +73,8 @@ bool ScanAttributeValue(const std::u16string& value, Report report) {
   bool go = true;
   const std::size_t n = value.size();
   if (value.find(u'&') == std::u16string::npos) {
-    if (!IsChars(value) || value.find(u'<') != std::u16string::npos) go = report(ecInvalidAttributeValue, value);
+    if (!IsChars(value) || value.find(u'<') != std::u16string::npos)
+      go = report(ecInvalidAttributeValue, value);
     return go;
   }
   std::size_t i = 0;
@@ -144,8 +145,7 @@ class TSubsetDefaultsCheck : public TXmlCustomDTDHandler {
  public:
   explicit TSubsetDefaultsCheck(TXmlWFTestContentHandler& owner) : FOwner(owner) {}
   bool AttributeDefinition(TXmlCustomReader* sender, const TdomLocator* locator,
-                           std::u16string& name,
-                           std::u16string& attType, std::u16string& bracket,
+                           std::u16string& name, std::u16string& attType, std::u16string& bracket,
                            std::u16string& defaultDecl, std::u16string& attValue) override {
     if (!FOwner.CheckAttributeReferences(sender, locator, attValue)) return false;
     return TXmlCustomDTDHandler::AttributeDefinition(sender, locator, name, attType, bracket,
@@ -170,7 +170,8 @@ void TXmlWFTestContentHandler::DropSubset() {
   FFindings[1].clear();
 }
 
-bool TXmlWFTestContentHandler::ReadInternalSubset(TXmlCustomReader* sender, const TdomLocator* locator,
+bool TXmlWFTestContentHandler::ReadInternalSubset(TXmlCustomReader* sender,
+                                                  const TdomLocator* locator,
                                                   const std::u16string& subset) {
   if (!FSubsetImpl) FSubsetImpl = std::make_unique<TDomImplementation>();
   std::int32_t subsetLine = -1;
@@ -221,8 +222,8 @@ bool TXmlWFTestContentHandler::ReadInternalSubset(TXmlCustomReader* sender, cons
   return go;
 }
 
-TXmlWFTestContentHandler::TFinding TXmlWFTestContentHandler::FindingOf(
-    const TdomASEntityDecl* decl, bool inAttribute) {
+TXmlWFTestContentHandler::TFinding TXmlWFTestContentHandler::FindingOf(const TdomASEntityDecl* decl,
+                                                                       bool inAttribute) {
   auto& cache = FFindings[inAttribute ? 1 : 0];
   if (auto it = cache.find(decl); it != cache.end()) return it->second;
   // While the subset is read, an entity may refer to one declared later.
@@ -230,7 +231,8 @@ TXmlWFTestContentHandler::TFinding TXmlWFTestContentHandler::FindingOf(
   auto own = [&](const TdomASEntityDecl* d) -> TFinding {
     if (inAttribute) {
       if (d->isExternal()) return {ecAttributeValueRefersToExternalEntity, d->name()};
-      if (d->replacementText().find(u'<') != std::u16string::npos) return {ecLessThanInAttributeEntity, d->name()};
+      if (d->replacementText().find(u'<') != std::u16string::npos)
+        return {ecLessThanInAttributeEntity, d->name()};
     } else if (!d->isParsed()) {
       return {ecUnparsedEntityReference, d->name()};
     }
@@ -258,7 +260,8 @@ TXmlWFTestContentHandler::TFinding TXmlWFTestContentHandler::FindingOf(
     if (piece.kind != emEntityRef) continue;
     const TdomASEntityDecl* sub = FSubset->findEntityDecl(piece.text);
     if (!sub) {
-      if (undeclaredIsFinding && !IsPredefinedEntityName(piece.text)) found = {ecInvalidEntityName, piece.text};
+      if (undeclaredIsFinding && !IsPredefinedEntityName(piece.text))
+        found = {ecInvalidEntityName, piece.text};
       continue;
     }
     if (onPath.count(sub)) {
@@ -278,28 +281,45 @@ TXmlWFTestContentHandler::TFinding TXmlWFTestContentHandler::FindingOf(
   return found;
 }
 
+bool TXmlWFTestContentHandler::ReportAtAttribute(TXmlCustomReader* sender, int code,
+                                                 const TdomLocator* locator,
+                                                 const std::u16string* attribute,
+                                                 const std::u16string& text) {
+  std::int32_t line = 0;
+  std::int32_t column = 0;
+  if (attribute && sender && sender->AttributeStart(*attribute, line, column)) {
+    TdomLocator place(line, column, line, column, -1, nullptr,
+                      locator ? locator->Uri() : std::u16string());
+    return ReportError(sender, code, &place, text);
+  }
+  return ReportError(sender, code, locator, text);
+}
+
 bool TXmlWFTestContentHandler::CheckEntityReference(TXmlCustomReader* sender,
                                                     const TdomLocator* locator,
-                                                    const std::u16string& name, bool inAttribute) {
+                                                    const std::u16string& name, bool inAttribute,
+                                                    const std::u16string* attribute) {
   const TdomASEntityDecl* decl = FSubset ? FSubset->findEntityDecl(name) : nullptr;
   if (!decl) {
     if (!FEntitiesKnown || IsPredefinedEntityName(name)) return true;
-    return ReportError(sender, ecInvalidEntityName, locator, name);
+    return ReportAtAttribute(sender, ecInvalidEntityName, locator, attribute, name);
   }
   TFinding finding = FindingOf(decl, inAttribute);
-  return finding.code ? ReportError(sender, finding.code, locator, finding.name) : true;
+  return finding.code ? ReportAtAttribute(sender, finding.code, locator, attribute, finding.name)
+                      : true;
 }
 
 bool TXmlWFTestContentHandler::CheckAttributeReferences(TXmlCustomReader* sender,
                                                         const TdomLocator* locator,
-                                                        const std::u16string& value) {
+                                                        const std::u16string& value,
+                                                        const std::u16string* attribute) {
   bool go = true;
   std::size_t i = 0;
   while (go && (i = value.find(u'&', i)) != std::u16string::npos) {
     std::size_t end = value.find(u';', i + 1);
     if (end == std::u16string::npos) break;
     if (value[i + 1] != u'#')
-      go = CheckEntityReference(sender, locator, value.substr(i + 1, end - i - 1), true);
+      go = CheckEntityReference(sender, locator, value.substr(i + 1, end - i - 1), true, attribute);
     i = end + 1;
   }
   return go;
@@ -330,7 +350,8 @@ bool TXmlWFTestContentHandler::Start(TXmlCustomReader* sender, const TdomLocator
   FInDocument = true;
   FDoctypeSeen = false;
   FRootSeen = false;
-  if (!encDl.empty() && !MatchesEncName(encDl)) return ReportError(sender, ecInvalidXMLDeclaration, locator, encDl);
+  if (!encDl.empty() && !MatchesEncName(encDl))
+    return ReportError(sender, ecInvalidXMLDeclaration, locator, encDl);
   if (!version.empty() && !MatchesVersionNum(version)) {
     return ReportError(sender, ecInvalidXMLDeclaration, locator, version);
   }
@@ -346,7 +367,8 @@ bool TXmlWFTestContentHandler::StartDocument(TXmlCustomReader* sender, const Tdo
   return NextHandler() ? NextHandler()->StartDocument(sender, locator, version, encDl, sdDl) : true;
 }
 
-bool TXmlWFTestContentHandler::StartDocumentFragment(TXmlCustomReader* sender, const TdomLocator* locator,
+bool TXmlWFTestContentHandler::StartDocumentFragment(TXmlCustomReader* sender,
+                                                     const TdomLocator* locator,
                                                      std::u16string& version, std::u16string& encDl,
                                                      TdomStandalone& sdDl) {
   if (OnStartDocumentFragment) OnStartDocumentFragment(sender, locator, version, encDl, sdDl);
@@ -369,7 +391,8 @@ bool TXmlWFTestContentHandler::EndDocument(TXmlCustomReader* sender, const TdomL
   return NextHandler() ? NextHandler()->EndDocument(sender, locator) : true;
 }
 
-bool TXmlWFTestContentHandler::EndDocumentFragment(TXmlCustomReader* sender, const TdomLocator* locator) {
+bool TXmlWFTestContentHandler::EndDocumentFragment(TXmlCustomReader* sender,
+                                                   const TdomLocator* locator) {
   if (OnEndDocumentFragment) OnEndDocumentFragment(sender, locator);
   CheckInDocument();
   FInDocument = false;
@@ -417,15 +440,16 @@ bool TXmlWFTestContentHandler::StartElement(TXmlCustomReader* sender, const Tdom
       for (int j = 0; j < i && !duplicate; ++j) duplicate = attributes->Names(j) == name;
     }
     if (duplicate) go = ReportError(sender, ecDoubleAttributeName, locator, name);
-    if (go && !MatchesName(name)) go = ReportError(sender, ecInvalidAttributeName, locator, name);
+    if (go && !MatchesName(name))
+      go = ReportAtAttribute(sender, ecInvalidAttributeName, locator, &name, name);
     if (go) {
       go = ScanAttributeValue(attributes->Values(i), [&](int code, const std::u16string& text) {
-        return ReportError(sender, code, locator, text);
+        return ReportAtAttribute(sender, code, locator, &name, text);
       });
     }
     if (go && FDocumentMode && FChecksEntities &&
         attributes->Values(i).find(u'&') != std::u16string::npos)
-      go = CheckAttributeReferences(sender, locator, attributes->Values(i));
+      go = CheckAttributeReferences(sender, locator, attributes->Values(i), &name);
   }
   if (!go) return false;
   return NextHandler() ? NextHandler()->StartElement(sender, locator, tagName, attributes) : true;
@@ -438,7 +462,8 @@ bool TXmlWFTestContentHandler::EndElement(TXmlCustomReader* sender, const TdomLo
   bool go = true;
   // A name equal to the innermost open element's was checked at its start tag.
   const bool matches = FDepth > 0 && FElementStack[FDepth - 1] == tagName;
-  if (!matches && !MatchesName(tagName)) go = ReportError(sender, ecInvalidElementName, locator, tagName);
+  if (!matches && !MatchesName(tagName))
+    go = ReportError(sender, ecInvalidElementName, locator, tagName);
   if (go) {
     if (!matches) {
       go = ReportError(sender, ecEndTagWithoutStartTag, locator, tagName);
@@ -469,7 +494,8 @@ bool TXmlWFTestContentHandler::CDATA(TXmlCustomReader* sender, const TdomLocator
   CheckInDocument();
   bool go = true;
   if (!MatchesCDataContent(data)) go = ReportError(sender, ecInvalidCDATASection, locator, data);
-  if (go && FDocumentMode && !FRootSeen) go = ReportError(sender, ecCharactersOutsideRootElement, locator, data);
+  if (go && FDocumentMode && !FRootSeen)
+    go = ReportError(sender, ecCharactersOutsideRootElement, locator, data);
   if (!go) return false;
   return NextHandler() ? NextHandler()->CDATA(sender, locator, data) : true;
 }
@@ -479,20 +505,25 @@ bool TXmlWFTestContentHandler::Comment(TXmlCustomReader* sender, const TdomLocat
   if (OnComment) OnComment(sender, locator, data);
   CheckInDocument();
   bool go = true;
-  if (data.find(u"--") != std::u16string::npos) go = ReportError(sender, ecInvalidComment, locator, u"--");
-  if (go && !data.empty() && data.back() == u'-') go = ReportError(sender, ecInvalidComment, locator, u"-");
+  if (data.find(u"--") != std::u16string::npos)
+    go = ReportError(sender, ecInvalidComment, locator, u"--");
+  if (go && !data.empty() && data.back() == u'-')
+    go = ReportError(sender, ecInvalidComment, locator, u"-");
   if (go && !IsChars(data)) go = ReportError(sender, ecInvalidCharacter, locator, data);
   if (!go) return false;
   return NextHandler() ? NextHandler()->Comment(sender, locator, data) : true;
 }
 
-bool TXmlWFTestContentHandler::ProcessingInstruction(TXmlCustomReader* sender, const TdomLocator* locator,
+bool TXmlWFTestContentHandler::ProcessingInstruction(TXmlCustomReader* sender,
+                                                     const TdomLocator* locator,
                                                      std::u16string& targ, std::u16string& data) {
   if (OnProcessingInstruction) OnProcessingInstruction(sender, locator, targ, data);
   CheckInDocument();
   bool go = true;
-  if (!MatchesName(targ) || IsXmlLiteral(targ)) go = ReportError(sender, ecInvalidProcessingInstruction, locator, targ);
-  if (go && data.find(u"?>") != std::u16string::npos) go = ReportError(sender, ecInvalidProcessingInstruction, locator, u"?>");
+  if (!MatchesName(targ) || IsXmlLiteral(targ))
+    go = ReportError(sender, ecInvalidProcessingInstruction, locator, targ);
+  if (go && data.find(u"?>") != std::u16string::npos)
+    go = ReportError(sender, ecInvalidProcessingInstruction, locator, u"?>");
   if (go && !IsChars(data)) go = ReportError(sender, ecInvalidCharacter, locator, data);
   if (!go) return false;
   return NextHandler() ? NextHandler()->ProcessingInstruction(sender, locator, targ, data) : true;
@@ -542,12 +573,14 @@ bool TXmlWFTestContentHandler::SkippedEntity(TXmlCustomReader* sender, const Tdo
   return NextHandler() ? NextHandler()->SkippedEntity(sender, locator, name) : true;
 }
 
-bool TXmlWFTestContentHandler::StartPrefixMapping(TXmlCustomReader* sender, const TdomLocator* locator,
+bool TXmlWFTestContentHandler::StartPrefixMapping(TXmlCustomReader* sender,
+                                                  const TdomLocator* locator,
                                                   std::u16string& prefix, std::u16string& uri) {
   return TXmlStandardHandler::StartPrefixMapping(sender, locator, prefix, uri);
 }
 
-bool TXmlWFTestContentHandler::EndPrefixMapping(TXmlCustomReader* sender, const TdomLocator* locator,
+bool TXmlWFTestContentHandler::EndPrefixMapping(TXmlCustomReader* sender,
+                                                const TdomLocator* locator,
                                                 std::u16string& prefix) {
   return TXmlStandardHandler::EndPrefixMapping(sender, locator, prefix);
 }

@@ -33,14 +33,17 @@ class TXmlWFTestContentHandler : public TXmlCustomContentHandler {
                std::u16string& pubId, std::u16string& sysId, std::u16string& data) override;
   bool EndDocument(TXmlCustomReader* sender, const TdomLocator* locator) override;
   bool EndDocumentFragment(TXmlCustomReader* sender, const TdomLocator* locator) override;
-  bool EndElement(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& tagName) override;
+  bool EndElement(TXmlCustomReader* sender, const TdomLocator* locator,
+                  std::u16string& tagName) override;
   bool EndPrefixMapping(TXmlCustomReader* sender, const TdomLocator* locator,
                         std::u16string& prefix) override;
-  bool EntityRef(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& name) override;
+  bool EntityRef(TXmlCustomReader* sender, const TdomLocator* locator,
+                 std::u16string& name) override;
   bool PCDATA(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& data) override;
-  bool ProcessingInstruction(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& targ,
-                             std::u16string& data) override;
-  bool SkippedEntity(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& name) override;
+  bool ProcessingInstruction(TXmlCustomReader* sender, const TdomLocator* locator,
+                             std::u16string& targ, std::u16string& data) override;
+  bool SkippedEntity(TXmlCustomReader* sender, const TdomLocator* locator,
+                     std::u16string& name) override;
   bool StartDocument(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& version,
                      std::u16string& encDl, TdomStandalone& sdDl) override;
   bool StartDocumentFragment(TXmlCustomReader* sender, const TdomLocator* locator,
@@ -48,8 +51,8 @@ class TXmlWFTestContentHandler : public TXmlCustomContentHandler {
                              TdomStandalone& sdDl) override;
   bool StartElement(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& tagName,
                     const TdomNameValueList* attributes) override;
-  bool StartPrefixMapping(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& prefix,
-                          std::u16string& uri) override;
+  bool StartPrefixMapping(TXmlCustomReader* sender, const TdomLocator* locator,
+                          std::u16string& prefix, std::u16string& uri) override;
   void Reset() override;
 
   // Whether the internal subset is read and the entity constraints checked
@@ -63,10 +66,14 @@ class TXmlWFTestContentHandler : public TXmlCustomContentHandler {
 
   // The entity constraints for a reference to name, in content or in an
   // attribute value or default; reports through sender.
+  // attribute, when given, names the attribute of a start tag whose value
+  // the reference stands in: the record is placed there.
   bool CheckEntityReference(TXmlCustomReader* sender, const TdomLocator* locator,
-                            const std::u16string& name, bool inAttribute);
+                            const std::u16string& name, bool inAttribute,
+                            const std::u16string* attribute = nullptr);
   bool CheckAttributeReferences(TXmlCustomReader* sender, const TdomLocator* locator,
-                                const std::u16string& value);
+                                const std::u16string& value,
+                                const std::u16string* attribute = nullptr);
 
  private:
   struct TFinding {
@@ -78,6 +85,10 @@ class TXmlWFTestContentHandler : public TXmlCustomContentHandler {
   bool ReadInternalSubset(TXmlCustomReader* sender, const TdomLocator* locator,
                           const std::u16string& subset);
   void DropSubset();
+  // ReportError at the attribute's place in its tag when the reader knows
+  // it, else at the locator's.
+  bool ReportAtAttribute(TXmlCustomReader* sender, int code, const TdomLocator* locator,
+                         const std::u16string* attribute, const std::u16string& text);
 
   // Raises "Internal Parser Exception" outside a document.
   void CheckInDocument() const;

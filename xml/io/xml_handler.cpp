@@ -24,7 +24,7 @@ bool TXmlCustomHandler::ReportError(TXmlCustomReader* sender, int code, const Td
   return !IsFatalCode(code);
 }
 
-#define VEK_XML_DEFINE_EVENT(Name, Event, Params, Args)    \
+#define VEK_XML_DEFINE_EVENT(Name, Event, Params, Args)      \
   VEK_XML_EVENT_SIGNATURE(TXmlCustomHandler::Name, Params) { \
     Unused(sender, locator VEK_XML_UNWRAP Args);             \
     return true;                                             \

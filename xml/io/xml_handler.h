@@ -10,37 +10,40 @@
 #include <string>
 #include <vector>
 
-#include "xml/dom/document.h"  // TdomStandalone
 #include "xml/core/dom_base_component.h"
+#include "xml/dom/document.h"  // TdomStandalone
 #include "xml/io/xml_handler_events.h"
 
 class TXmlCustomReader;
 class TdomLocator;
 class TdomNameValueList;
 
-using TXmlProcessorEvent1 = std::function<void(TXmlCustomReader* reader, const TdomLocator* locator)>;
+using TXmlProcessorEvent1 =
+    std::function<void(TXmlCustomReader* reader, const TdomLocator* locator)>;
 using TXmlProcessorEvent2 =
     std::function<void(TXmlCustomReader* reader, const TdomLocator* locator, std::u16string& data)>;
 using TXmlProcessorEvent3 = std::function<void(TXmlCustomReader* reader, const TdomLocator* locator,
                                                std::u16string& targ, std::u16string& data)>;
-using TXmlProcessorEvent4 =
-    std::function<void(TXmlCustomReader* reader, const TdomLocator* locator, std::u16string& tagName)>;
+using TXmlProcessorEvent4 = std::function<void(TXmlCustomReader* reader, const TdomLocator* locator,
+                                               std::u16string& tagName)>;
 using TXmlProcessorEvent5 =
-    std::function<void(TXmlCustomReader* reader, const TdomLocator* locator, std::u16string& tagName,
-                       const TdomNameValueList* attributes)>;
+    std::function<void(TXmlCustomReader* reader, const TdomLocator* locator,
+                       std::u16string& tagName, const TdomNameValueList* attributes)>;
 using TXmlProcessorEvent6 =
     std::function<void(TXmlCustomReader* reader, const TdomLocator* locator, std::u16string& name,
                        std::u16string& pubId, std::u16string& sysId, std::u16string& data)>;
 using TXmlProcessorEvent7 = std::function<void(TXmlCustomReader* reader, const TdomLocator* locator,
                                                std::u16string& prefix, std::u16string& uri)>;
-using TXmlProcessorEvent9 = std::function<void(
-    TXmlCustomReader* reader, const TdomLocator* locator, std::u16string& name, std::u16string& attType,
-    std::u16string& bracket, std::u16string& defaultDecl, std::u16string& attValue)>;
+using TXmlProcessorEvent9 =
+    std::function<void(TXmlCustomReader* reader, const TdomLocator* locator, std::u16string& name,
+                       std::u16string& attType, std::u16string& bracket,
+                       std::u16string& defaultDecl, std::u16string& attValue)>;
 using TXmlProcessorEvent10 =
-    std::function<void(TXmlCustomReader* reader, const TdomLocator* locator, std::u16string& version,
-                       std::u16string& encDl, TdomStandalone& sdDl)>;
-using TXmlProcessorEvent11 = std::function<void(TXmlCustomReader* reader, const TdomLocator* locator,
-                                                std::u16string& name, std::u16string& data)>;
+    std::function<void(TXmlCustomReader* reader, const TdomLocator* locator,
+                       std::u16string& version, std::u16string& encDl, TdomStandalone& sdDl)>;
+using TXmlProcessorEvent11 =
+    std::function<void(TXmlCustomReader* reader, const TdomLocator* locator, std::u16string& name,
+                       std::u16string& data)>;
 using TXmlProcessorEvent12 =
     std::function<void(TXmlCustomReader* reader, const TdomLocator* locator, std::u16string& name,
                        std::u16string& entityValue, std::u16string& pubId, std::u16string& sysId,

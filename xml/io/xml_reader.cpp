@@ -3,8 +3,8 @@
 
 #include "xml/io/xml_reader.h"
 
-#include "xml/dom/dom_implementation.h"
 #include "xml/core/dom_error.h"
+#include "xml/dom/dom_implementation.h"
 
 TXmlCustomReader::~TXmlCustomReader() {
   SetNextHandler(nullptr);

@@ -35,6 +35,16 @@ class TXmlCustomReader : public TdomBaseComponent {
   // Where the internal subset of the last document type declaration sent
   // begins: the line and column of its opening "[". False when the reader
   // does not know (a tree has no positions).
+  // Where the attribute of that name stands in the start tag being sent,
+  // for a record about its value. False when the reader cannot tell.
+  virtual bool AttributeStart(std::u16string_view name, std::int32_t& line,
+                              std::int32_t& column) const {
+    (void)name;
+    (void)line;
+    (void)column;
+    return false;
+  }
+
   // Whether the character data just sent holds a character written as a
   // reference: such white space is not the white space element content
   // allows. False when the reader cannot tell.

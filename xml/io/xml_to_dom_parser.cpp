@@ -8,13 +8,14 @@
 #include "base/stream.h"
 #include "unicode/codecs.h"
 #include "unicode/encoding_registry.h"
-#include "xml/dom/document.h"
-#include "xml/core/dom_exception.h"
-#include "xml/dom/dom_implementation.h"
-#include "xml/core/wide_string_stream.h"
+#include "unicode/utf16.h"
 #include "xml/core/dom_error.h"
-#include "xml/io/input_source.h"
+#include "xml/core/dom_exception.h"
 #include "xml/core/locator.h"
+#include "xml/core/wide_string_stream.h"
+#include "xml/dom/document.h"
+#include "xml/dom/dom_implementation.h"
+#include "xml/io/input_source.h"
 
 namespace {
 
@@ -52,8 +53,8 @@ std::u16string FileNameToWide(const std::string& name) {
       continue;
     }
     if (c > 0xFFFF) {
-      out.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+      out.push_back(HighSurrogateOf(c));
+      out.push_back(LowSurrogateOf(c));
     } else {
       out.push_back(static_cast<char16_t>(c));
     }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <map>
 
-#include "xml/schema/as_declarations.h"
 #include "xml/core/dom_exception.h"
+#include "xml/schema/as_declarations.h"
 
 TdomASContentModel::TdomASContentModel(TdomASElementDecl* ownerElementDecl, std::u16string name,
                                        TdomASContentModelType kind)

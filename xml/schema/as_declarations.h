@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "xml/schema/as_content_model.h"
 #include "xml/dom/document_schema.h"
+#include "xml/schema/as_content_model.h"
 #include "xml/schema/as_object_list.h"
 
 class TdomASModel;

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "xml/core/error_codes.h"
-#include "xml/dom/document.h"
 #include "xml/core/dom_exception.h"
-#include "xml/dom/dom_implementation.h"
+#include "xml/core/error_codes.h"
 #include "xml/core/validation_limits.h"
 #include "xml/core/xml_char_refs.h"
 #include "xml/core/xml_names.h"
+#include "xml/dom/document.h"
+#include "xml/dom/dom_implementation.h"
 
 TdomASModel::TdomASModel(TDomImplementation* domImplementation)
     : TdomCustomASModel(domImplementation) {}

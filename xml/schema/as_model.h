@@ -179,5 +179,3 @@ class TdomCMObject {
  private:
   TDomImplementation* FDomImplementation;
 };
-
-

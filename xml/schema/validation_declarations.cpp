@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "xml/schema/as_model.h"
+#include "xml/core/dom_error.h"
+#include "xml/core/xml_names.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
-#include "xml/core/xml_names.h"
-#include "xml/core/dom_error.h"
+#include "xml/schema/as_model.h"
 
 namespace {
 
@@ -66,14 +66,16 @@ bool TDeclarationChecker::run() {
 
 bool TDeclarationChecker::checkMixed(const TdomASElementDecl& decl) {
   const TdomASContentModel* root = decl.contentModel();
-  if (!root || root->contentModelType() != ctChoice) return report(ecMixedContentMismatch, decl.name());
+  if (!root || root->contentModelType() != ctChoice)
+    return report(ecMixedContentMismatch, decl.name());
   std::unordered_set<std::u16string_view> names;
   for (const TdomASContentModel* sub : root->subModels()) {
     if (sub->contentModelType() != ctElementName) {
       if (!report(ecMixedContentMismatch, decl.name())) return false;
       continue;
     }
-    if (!names.insert(sub->name()).second && !report(ecDuplicateNameInMixedContent, sub->name())) return false;
+    if (!names.insert(sub->name()).second && !report(ecDuplicateNameInMixedContent, sub->name()))
+      return false;
   }
   return true;
 }
@@ -85,11 +87,14 @@ bool TDeclarationChecker::checkAttributes(const TdomASElementDecl& decl) {
       case atNOTATION: {
         std::unordered_set<std::u16string_view> seen;
         for (const std::u16string& token : attr->enumeration()) {
-          if (!FModels.findNotationDecl(token) && !report(ecUndeclaredNotationName, token)) return false;
+          if (!FModels.findNotationDecl(token) && !report(ecUndeclaredNotationName, token))
+            return false;
           if (!seen.insert(token).second && !report(ecDuplicateNotationToken, token)) return false;
         }
         if (++notations > 1 && !report(ecDuplicateNotationAttribute, attr->name())) return false;
-        if (decl.contentType() == AS_EMPTY_CONTENTTYPE && !report(ecNotationAttributeOnEmptyElement, attr->name())) return false;
+        if (decl.contentType() == AS_EMPTY_CONTENTTYPE &&
+            !report(ecNotationAttributeOnEmptyElement, attr->name()))
+          return false;
         if (!checkTokenDefault(*attr)) return false;
         break;
       }

@@ -33,14 +33,14 @@ void reportUnresolved(TdomDocument& document, TdomEntityReference* reference, Td
     document.reportError(ecUnresolvableEntityReference, fallback);
     return;
   }
-  TdomError error(ecUnresolvableEntityReference, reference->nodeName(), -1, -1, -1, -1, -1, reference, document.systemId());
+  TdomError error(ecUnresolvableEntityReference, reference->nodeName(), -1, -1, -1, -1, -1,
+                  reference, document.systemId());
   if (TDomImplementation* impl = document.implementation()) impl->handleError(&document, &error);
 }
 
 }  // namespace
 
-bool TdomASModelCollection::entityReplacementText(std::u16string_view name,
-                                                  std::u16string& text) {
+bool TdomASModelCollection::entityReplacementText(std::u16string_view name, std::u16string& text) {
   TdomASEntityDecl* decl = findEntityDecl(name);
   if (!decl || !decl->isParsed() || !decl->resolveEntity() || decl->status() != esUsable)
     return false;

@@ -4,16 +4,16 @@
 #include <unordered_set>
 #include <vector>
 
-#include "xml/schema/as_model.h"
+#include "xml/core/validation_limits.h"
+#include "xml/core/xml_names.h"
 #include "xml/dom/character_data.h"
 #include "xml/dom/document.h"
 #include "xml/dom/document_type.h"
 #include "xml/dom/element.h"
 #include "xml/dom/named_node_map.h"
-#include "xml/core/validation_limits.h"
+#include "xml/schema/as_model.h"
 #include "xml/schema/validation_parse.h"
 #include "xml/schema/validation_walk.h"
-#include "xml/core/xml_names.h"
 
 namespace {
 
@@ -126,7 +126,7 @@ uint64_t TdomEntityResolver::limit() {
   uint64_t size = 0;
   for (TdomNode* node = FDocument.firstChild(); node; node = nextInPreorder(node, &FDocument)) {
     size += node->nodeName().size() + node->nodeValue().size();
-    if (TdomNamedNodeMap* attributes = node->attributes())
+    if (TdomNamedNodeMap* attributes = node->hasAttributes() ? node->attributes() : nullptr)
       for (TdomNode* attr : attributes->items())
         size += attr->nodeName().size() + attr->nodeValue().size();
     if (node->nodeType() == DOCTYPE_DECLARATION_NODE)
@@ -216,26 +216,8 @@ bool TdomEntityResolver::withinBounds(const TdomASEntityDecl& decl) {
   return !extent.endless && extent.depth <= domEntityDepthLimit && extent.size <= limit();
 }
 
-bool TdomEntityResolver::literalWithinBounds(std::u16string_view literal) {
-  uint64_t total = 0;
-  size_t i = 0;
-  while ((i = literal.find(u'&', i)) != std::u16string_view::npos) {
-    size_t end = literal.find(u';', i);
-    if (end == std::u16string_view::npos) break;
-    std::u16string_view name = literal.substr(i + 1, end - i - 1);
-    i = end + 1;
-    if (name.empty() || name[0] == u'#') continue;
-    const TdomASEntityDecl* decl = FModels.findEntityDecl(name);
-    if (!decl) continue;
-    if (!withinBounds(*decl)) return false;
-    total += extentOf(*decl).size;
-    if (total > limit()) return false;
-  }
-  return true;
-}
-
 TdomEntityResolver::TLiteralCharge TdomEntityResolver::chargeLiteral(std::u16string_view literal,
-                                                                    std::u16string* refused) {
+                                                                     std::u16string* refused) {
   size_t i = 0;
   while ((i = literal.find(u'&', i)) != std::u16string_view::npos) {
     size_t end = literal.find(u';', i);

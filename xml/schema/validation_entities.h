@@ -47,8 +47,6 @@ class TdomEntityResolver {
   TExtent extentOf(const TdomASEntityDecl& decl);
   // Whether the entity may be expanded at all.
   bool withinBounds(const TdomASEntityDecl& decl);
-  // Whether the references of an attribute literal expand within bounds.
-  bool literalWithinBounds(std::u16string_view literal);
   // What charging an attribute literal's expansion found.
   enum TLiteralCharge { lcCharged, lcEndless, lcTooLarge };
   // Charges the expansion of an attribute literal's references (a written

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "xml/core/dom_error.h"
 #include "xml/core/error_codes.h"
-#include "xml/schema/as_model.h"
+#include "xml/core/wide_string_list.h"
+#include "xml/core/xml_names.h"
 #include "xml/dom/attr.h"
 #include "xml/dom/character_data.h"
 #include "xml/dom/document.h"
@@ -11,11 +13,9 @@
 #include "xml/dom/dom_implementation.h"
 #include "xml/dom/element.h"
 #include "xml/dom/named_node_map.h"
+#include "xml/schema/as_model.h"
 #include "xml/schema/validation_entities.h"
 #include "xml/schema/validation_walk.h"
-#include "xml/core/wide_string_list.h"
-#include "xml/core/xml_names.h"
-#include "xml/core/dom_error.h"
 
 namespace {
 
@@ -192,7 +192,8 @@ bool TdomValidator::validateElement(TdomElement& element) {
     if (!checkContent(element, *decl)) ok = false;
     if (!addDefaults(element)) ok = false;
   }
-  if (TdomNamedNodeMap* attributes = element.attributes()) {
+  // Asking an element without attributes for its map would make one.
+  if (TdomNamedNodeMap* attributes = element.hasAttributes() ? element.attributes() : nullptr) {
     for (TdomNode* attr : attributes->items())
       if (!validateAttribute(*static_cast<TdomAttr*>(attr))) ok = false;
   }
@@ -258,7 +259,8 @@ bool TdomValidator::checkContent(TdomElement& element, const TdomASElementDecl& 
   if (!mixed && FResolver.charactersByReferenceInto(element)) acceptable = false;
   if (!acceptable) return report(ecElementContentMismatch, &element);
   if (matcher.missingRoot()) throw EParserException("Internal Parser error.");
-  if (!matcher.deterministic() || ambiguous) return report(ecNondeterministicContentModel, &element);
+  if (!matcher.deterministic() || ambiguous)
+    return report(ecNondeterministicContentModel, &element);
   if (matcher.kind() == TdomASContentMatcher::mkElements && matches && !matcher.accepts(state))
     matches = false;
   return matches ? true : report(ecElementContentMismatch, &element);
@@ -278,7 +280,8 @@ bool TdomValidator::addDefaults(TdomElement& element) {
       TdomASDefaultKind kind = attrDecl->defaultKind();
       if (kind == dkImplied) continue;
       if (kind == dkRequired) {
-        if (!element.hasAttribute(attrDecl->name())) ok = report(ecRequiredAttributeNotFound, &element);
+        if (!element.hasAttribute(attrDecl->name()))
+          ok = report(ecRequiredAttributeNotFound, &element);
         continue;
       }
       TdomAttr* present = element.getAttributeNode(attrDecl->name());
@@ -449,7 +452,7 @@ bool TdomValidator::validateIdReferences(TdomNode& root) {
   bool ok = true;
   for (TdomNode* node = &root; node; node = nextInPreorder(node, &root)) {
     if (node->nodeType() != ELEMENT_NODE) continue;
-    if (TdomNamedNodeMap* attributes = node->attributes())
+    if (TdomNamedNodeMap* attributes = node->hasAttributes() ? node->attributes() : nullptr)
       for (TdomNode* attr : attributes->items())
         if (!checkIdReferences(*static_cast<TdomAttr*>(attr))) ok = false;
   }

@@ -73,6 +73,7 @@ TEST_F(VekXmlConformance, CatNamesACharacterItsEncodingCannotWriteAndExitsTwo) {
   std::string f = File("c.xml", "<?xml version='1.0' encoding='UTF-8'?><!-- caf\xC3\xA9 --><a/>");
   EXPECT_EQ(Run({"cat", "--encoding", "US-ASCII", f}), 2);
   EXPECT_THAT(err.str(), testing::HasSubstr("U+00E9 cannot be written in a comment in US-ASCII"));
+  EXPECT_THAT(err.str(), testing::HasSubstr(f + ":1:39: fatal 43"));  // where the comment was
   // In text the character becomes a reference.
   std::string text = File("t.xml", "<?xml version='1.0' encoding='UTF-8'?><a>caf\xC3\xA9</a>");
   EXPECT_EQ(Run({"cat", "--encoding", "US-ASCII", text}), 0);

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "unicode/codecs.h"
-#include "xml/core/dom_exception.h"
 #include "xml/core/dom_error.h"
+#include "xml/core/dom_exception.h"
 
 namespace {
 

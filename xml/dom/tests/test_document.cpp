@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "dom_fixture.h"
-#include "xml/schema/as_model.h"
+#include "xml/core/dom_error.h"
 #include "xml/core/namespaces.h"
 #include "xml/core/wide_string_list.h"
-#include "xml/core/dom_error.h"
+#include "xml/schema/as_model.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "xml/schema/as_model.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
+#include "xml/schema/as_model.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "schema_test_support.h"
-#include "xml/schema/as_model.h"
+#include "xml/core/dom_error.h"
 #include "xml/dom/attr.h"
 #include "xml/dom/element.h"
-#include "xml/core/dom_error.h"
+#include "xml/schema/as_model.h"
 
 namespace {
 

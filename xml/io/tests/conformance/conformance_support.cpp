@@ -5,7 +5,8 @@
 #include "xml/io/standard_read.h"
 
 std::ostream& operator<<(std::ostream& s, const TConformanceCase& c) {
-  return s << c.document << " (code " << c.code << " at " << c.line << ":" << c.column << ")";
+  return s << c.document << " (code " << static_cast<int>(c.code) << " at " << c.line << ":"
+           << c.column << ")";
 }
 
 namespace {

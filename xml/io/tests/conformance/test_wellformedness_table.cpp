@@ -51,7 +51,7 @@ TEST(WellFormednessTable, CharacterReferencesToNonCharacters) {
       {"<doc>ab&#1;</doc>", ecInvalidCharacterReference, 1, 8},
       {"<doc>&#xFFFF;</doc>", ecInvalidCharacterReference, 1, 6},
       {"<doc>&#xD800;</doc>", ecInvalidCharacterReference, 1, 6},
-      {"<doc a='&#0;'/>", ecInvalidCharacterReference, 1, 1},
+      {"<doc a='&#0;'/>", ecInvalidCharacterReference, 1, 6},
   });
 }
 
@@ -59,7 +59,7 @@ TEST(WellFormednessTable, EntityDeclaredWithoutADtd) {
   ExpectRefused({
       {"<doc>&foo;</doc>", ecInvalidEntityName, 1, 6},
       {"<doc>\n  x &foo; y</doc>", ecInvalidEntityName, 2, 5},
-      {"<doc a='&foo;'/>", ecInvalidEntityName, 1, 1},
+      {"<doc a='&foo;'/>", ecInvalidEntityName, 1, 6},
       // Only an internal subset, without parameter entities: the same.
       {"<!DOCTYPE doc [<!ELEMENT doc ANY>]><doc>&foo;</doc>", ecInvalidEntityName, 1, 41},
       {"<!DOCTYPE doc [<!ENTITY e '&foo;'>]><doc>&e;</doc>", ecInvalidEntityName, 1, 42},
@@ -71,7 +71,7 @@ TEST(WellFormednessTable, RecursiveEntities) {
       {"<!DOCTYPE doc [<!ENTITY e '&e;'>]><doc>&e;</doc>", ecRecursiveReference, 1, 40},
       {"<!DOCTYPE doc [<!ENTITY a '&b;'><!ENTITY b '&c;'><!ENTITY c '&a;'>]>\n<doc>&a;</doc>",
        ecRecursiveReference, 2, 6},
-      {"<!DOCTYPE doc [<!ENTITY a 'x&a;'>]><doc b='&a;'/>", ecRecursiveReference, 1, 36},
+      {"<!DOCTYPE doc [<!ENTITY a 'x&a;'>]><doc b='&a;'/>", ecRecursiveReference, 1, 41},
       {"<!DOCTYPE doc [<!ENTITY a '&b;'><!ENTITY b '&a;'>\n<!ATTLIST doc d CDATA '&a;'>]><doc/>",
        ecRecursiveReference, 2, 1},
   });
@@ -89,14 +89,14 @@ TEST(WellFormednessTable, UnparsedAndMalformedEntitiesInContent) {
 TEST(WellFormednessTable, ExternalEntitiesAndMarkupInAttributeValues) {
   ExpectRefused({
       {"<!DOCTYPE doc [<!ENTITY e SYSTEM 'e.xml'>]><doc a='&e;'/>",
-       ecAttributeValueRefersToExternalEntity, 1, 44},
+       ecAttributeValueRefersToExternalEntity, 1, 49},
       {"<!DOCTYPE doc [<!ENTITY e SYSTEM 'e.xml'><!ENTITY f 'x&e;'>]><doc a='&f;'/>",
-       ecAttributeValueRefersToExternalEntity, 1, 62},
+       ecAttributeValueRefersToExternalEntity, 1, 67},
       {"<!DOCTYPE doc [<!ENTITY e SYSTEM 'e.xml'>\n<!ATTLIST doc a CDATA '&e;'>]><doc/>",
        ecAttributeValueRefersToExternalEntity, 2, 1},
       {"<!DOCTYPE doc [<!ENTITY e SYSTEM 'e.xml'>\n<!ATTLIST doc a CDATA #FIXED 'x&e;'>]><doc/>",
        ecAttributeValueRefersToExternalEntity, 2, 1},
-      {"<!DOCTYPE doc [<!ENTITY e '&#60;'>]><doc a='&e;'/>", ecLessThanInAttributeEntity, 1, 37},
+      {"<!DOCTYPE doc [<!ENTITY e '&#60;'>]><doc a='&e;'/>", ecLessThanInAttributeEntity, 1, 42},
       // A default must not refer to an entity declared after it.
       {"<!DOCTYPE doc [<!ATTLIST doc a CDATA '&e;'>\n<!ENTITY e 'x'>]><doc/>", ecInvalidEntityName,
        1, 16},
@@ -144,6 +144,14 @@ TEST(WellFormednessTable, DeclarationsOfTheInternalSubset) {
       {"<!DOCTYPE doc [\n<!ENTITY e\"x\">]><doc/>", ecInvalidEntityDeclaration, 2, 1},
       {"<!DOCTYPE doc [\n\n  <!ELEMENT doc ANY>\n  <!ELEMENT>]><doc/>", ecInvalidElementDeclaration,
        4, 3},
+  });
+}
+
+TEST(WellFormednessTable, PositionsGoOnAfterTheXmlDeclaration) {
+  ExpectRefused({
+      {"<?xml version='1.0'?><doc>&foo;</doc>", ecInvalidEntityName, 1, 27},
+      {"<?xml version='1.0'\n\tencoding='UTF-8'?><doc>]]></doc>", ecInvalidCharacter, 2, 25},
+      {"\xEF\xBB\xBF<?xml version='1.0'?>\n<doc>&#1;</doc>", ecInvalidCharacterReference, 2, 6},
   });
 }
 

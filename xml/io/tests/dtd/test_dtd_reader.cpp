@@ -5,10 +5,10 @@
 
 #include <algorithm>
 
-#include "xml/schema/as_model.h"
-#include "xml/dom/dom_implementation.h"
 #include "xml/core/dom_error.h"
+#include "xml/dom/dom_implementation.h"
 #include "xml/io/dtd_to_as_parser.h"
+#include "xml/schema/as_model.h"
 
 namespace {
 

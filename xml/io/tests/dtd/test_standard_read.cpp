@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "xml/core/namespaces.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/dom/element.h"
-#include "xml/core/namespaces.h"
 #include "xml/io/standard_read.h"
 
 namespace {
@@ -51,13 +51,36 @@ TEST(StandardRead, UnreadableInputIsAReadFailure) {
 
 TEST(StandardRead, BytesAreReadWithTheirSystemId) {
   TDomImplementation impl;
-  TdomReadResult read = domStandardReadBytes(
-      impl, "<!DOCTYPE a [<!ELEMENT a (#PCDATA)>]><a>x</a>", u"file:///tmp/a.xml");
+  TdomReadResult read = domStandardReadBytes(impl, "<!DOCTYPE a [<!ELEMENT a (#PCDATA)>]><a>x</a>",
+                                             u"file:///tmp/a.xml");
   ASSERT_TRUE(read.Ok());
   EXPECT_EQ(read.Document->systemId(), u"file:///tmp/a.xml");
   TdomReadResult bad = domStandardReadBytes(impl, "<a>x</a>", u"file:///tmp/b.xml");
   EXPECT_FALSE(bad.Ok());
   EXPECT_FALSE(bad.Errors.empty());
+}
+
+// The parse-only read checks well-formedness alone: an invalid file is
+// read, a malformed one gives records, and neither raises.
+TEST(StandardRead, WellFormedReadParsesWithoutValidating) {
+  TDomImplementation impl;
+  struct Case {
+    const char* File;
+    bool Ok;
+  };
+  for (const Case& c : {Case{"structure_valid.xml", true}, Case{"structure_invalid.xml", true},
+                        Case{"structure_malformed.xml", false}}) {
+    TdomReadResult read = domWellFormedReadFile(impl, Fixture(c.File));
+    EXPECT_EQ(read.Ok(), c.Ok) << c.File;
+    EXPECT_EQ(read.Errors.empty(), c.Ok) << c.File;
+    EXPECT_TRUE(read.ReadFailure.empty()) << c.File;
+  }
+  EXPECT_EQ(impl.documents()->length(), 0);
+  EXPECT_EQ(domWellFormedReadFile(impl, Fixture("")).ReadFailure, Fixture("") + " is a directory");
+  TdomReadResult bytes = domWellFormedReadBytes(impl, "<a><b/></a>", u"file:///a.xml");
+  ASSERT_TRUE(bytes.Ok());
+  EXPECT_EQ(bytes.Document->systemId(), u"file:///a.xml");
+  EXPECT_FALSE(domWellFormedReadBytes(impl, "<a>", u"").Ok());
 }
 
 }  // namespace

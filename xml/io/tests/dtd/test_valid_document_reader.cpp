@@ -7,11 +7,11 @@
 #include <sstream>
 
 #include "base/stream.h"
+#include "xml/core/dom_error.h"
+#include "xml/core/namespaces.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/dom/element.h"
-#include "xml/core/namespaces.h"
-#include "xml/core/dom_error.h"
 #include "xml/io/valid_document_reader.h"
 
 namespace {

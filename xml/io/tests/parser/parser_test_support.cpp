@@ -24,11 +24,13 @@ std::string Attributes(const TdomNameValueList* list) {
 }  // namespace
 
 TEventRecorder::TEventRecorder() {
-  OnStartDocument = [this](TXmlCustomReader*, const TdomLocator*, std::u16string& v, std::u16string& e,
-                           TdomStandalone&) {
+  OnStartDocument = [this](TXmlCustomReader*, const TdomLocator*, std::u16string& v,
+                           std::u16string& e, TdomStandalone&) {
     events.push_back("StartDocument(" + U8(v) + "|" + U8(e) + ")");
   };
-  OnEndDocument = [this](TXmlCustomReader*, const TdomLocator*) { events.push_back("EndDocument"); };
+  OnEndDocument = [this](TXmlCustomReader*, const TdomLocator*) {
+    events.push_back("EndDocument");
+  };
   OnStartElement = [this](TXmlCustomReader*, const TdomLocator*, std::u16string& n,
                           const TdomNameValueList* a) {
     events.push_back("Start(" + U8(n) + Attributes(a) + ")");

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "unicode/codecs.h"
+#include "xml/core/dom_error.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
-#include "xml/core/dom_error.h"
 #include "xml/io/dom_to_xml_parser.h"
 #include "xml/io/xml_to_dom_parser.h"
 

@@ -132,8 +132,9 @@ TEST(DocumentReader, ErrorsCarryTheirPosition) {
   auto run = RunReader("<a>\n  <b x=1/>\n</a>");
   ASSERT_FALSE(run.errors.empty());
   EXPECT_EQ(run.errors[0].code, 56);
+  // At the attribute, not at its tag.
   EXPECT_EQ(run.errors[0].line, 2);
-  EXPECT_EQ(run.errors[0].column, 3);
+  EXPECT_EQ(run.errors[0].column, 6);
 }
 
 // Positions after runs of text and tag characters: tabs (width 1), line
@@ -152,7 +153,7 @@ TEST(DocumentReader, PositionsFollowEveryCharacterOfARun) {
            TCase{"<a>\xC3\xA9\xE4\xB8\xAD\x01</a>", 43, 1, 6},
            TCase{"<a>\xF0\x9F\x98\x80\x01</a>", 43, 1, 5},
            TCase{"<a b='\t\r\nx\x01'/>", 43, 2, 2},
-           TCase{"<a>\n\t<b\r\n\tx=1/></a>", 56, 2, 2},
+           TCase{"<a>\n\t<b\r\n\tx=1/></a>", 56, 3, 2},
        }) {
     auto run = RunReader(c.text);
     ASSERT_FALSE(run.errors.empty()) << c.text;

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "parser_test_support.h"
-#include "xml/dom/document_type.h"
 #include "xml/core/dom_exception.h"
+#include "xml/dom/document_type.h"
 #include "xml/dom/element.h"
 #include "xml/io/dom_reader.h"
 
@@ -20,9 +20,8 @@ namespace {
 
 TEST(HandlerChain, ChangedParametersTravelOn) {
   TParserFixture f;
-  f.parser.WFTestHandler().OnPCDATA = [](TXmlCustomReader*, const TdomLocator*, std::u16string& data) {
-    data = u"changed";
-  };
+  f.parser.WFTestHandler().OnPCDATA = [](TXmlCustomReader*, const TdomLocator*,
+                                         std::u16string& data) { data = u"changed"; };
   TdomDocument* doc = f.Parse("<a>text</a>");
   ASSERT_NE(doc, nullptr);
   EXPECT_EQ(f.Write(doc->documentElement()), "<a>changed</a>");

@@ -6,8 +6,8 @@
 
 #include "base/stream.h"
 #include "parser_test_support.h"
-#include "xml/dom/character_data.h"
 #include "xml/core/dom_exception.h"
+#include "xml/dom/character_data.h"
 #include "xml/dom/element.h"
 
 using parser_test::TParserFixture;

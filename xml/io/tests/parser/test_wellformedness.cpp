@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "parser_test_support.h"
-#include "xml/dom/document_type.h"
 #include "xml/core/dom_exception.h"
 #include "xml/core/name_value_list.h"
+#include "xml/dom/document_type.h"
 #include "xml/io/wellformedness_handler.h"
 
 using parser_test::TParserFixture;

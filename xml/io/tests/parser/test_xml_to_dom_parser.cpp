@@ -6,11 +6,11 @@
 
 #include "base/stream.h"
 #include "parser_test_support.h"
-#include "xml/dom/character_data.h"
 #include "xml/core/dom_exception.h"
-#include "xml/dom/element.h"
 #include "xml/core/name_value_list.h"
 #include "xml/core/namespaces.h"
+#include "xml/dom/character_data.h"
+#include "xml/dom/element.h"
 #include "xml/io/dom_reader.h"
 
 using parser_test::TParserFixture;
