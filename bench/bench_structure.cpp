@@ -295,40 +295,78 @@ void BM_FocusChange(benchmark::State& state) {
   Label(state);
 }
 #ifdef VEK_BENCH_GUI
-// The same through the shown tree control: the item view follows each move.
-// Arg 1 set: the tree collapsed first (the view then keeps no state per
-// expanded item).
-void BM_TreeMoveDownBigSubtree(benchmark::State& state) {
+// The tree control of a document, shown and painted once; arg 1 set: with
+// every item collapsed first (the view then lays out the top level only).
+struct TShownTree {
+  TShownTree(int which, bool collapsed) {
+    Tree.resize(400, 700);
+    LoadStructure(Tree, Text(which));
+    Tree.show();
+    if (collapsed) Tree.TreeView()->collapseAll();
+    QApplication::processEvents();
+  }
+  TVekVirtualStructureTree Tree;
+};
+
+// The operations through the shown tree control: the item view follows
+// each change. The time runs until the events the change posted (the
+// view's delayed relayout, the repaint) are done, as the user waits for them.
+const char* const kTreeOperations[] = {"movedown", "moveup", "indent", "pullout", "delete", "add"};
+
+void BM_TreeOperation(benchmark::State& state) {
   const int which = static_cast<int>(state.range(0));
-  TVekVirtualStructureTree tree;
-  tree.resize(400, 700);
-  LoadStructure(tree, Text(which));
-  tree.show();
-  if (state.range(1)) tree.TreeView()->collapseAll();
+  const bool collapsed = state.range(1) != 0;
+  const int op = static_cast<int>(state.range(2));
+  TShownTree shown(which, collapsed);
+  TVekVirtualStructureTree& tree = shown.Tree;
+  TVekStructureItem* big = BigTopLevel(tree.Model());
+  tree.FocusItem(op >= 4 ? big->Child(3) : big);
+  // The big subtree indented twice stands at level 2, where it can be pulled out.
+  if (op == 3) {
+    tree.IndentItem();
+    tree.IndentItem();
+  }
   QApplication::processEvents();
-  tree.FocusItem(BigTopLevel(tree.Model()));
   double total = 0;
   for (auto _ : state) {
     const TStopwatch watch;
-    tree.MoveItemDown();
+    switch (op) {
+      case 0:
+        tree.MoveItemDown();
+        break;
+      case 1:
+        tree.MoveItemUp();
+        break;
+      case 2:
+        tree.IndentItem();
+        break;
+      case 3:
+        tree.PullOutItem();
+        break;
+      case 4:
+        tree.DeleteItem();
+        break;
+      default:
+        tree.AddItem();
+        break;
+    }
+    QApplication::processEvents();
     tree.Undo();
+    QApplication::processEvents();
     total += watch.Seconds();
   }
-  Keep(state.range(1) ? "treemove_collapsed" : "treemove", state, total);
+  Keep(std::string("tree") + kTreeOperations[op] + (collapsed ? "_collapsed" : ""), state, total);
   Label(state);
 }
-BENCHMARK(BM_TreeMoveDownBigSubtree)
-    ->Args({0, 0})
-    ->Args({1, 0})
-    ->Args({0, 1})
+BENCHMARK(BM_TreeOperation)
+    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1, 2, 3, 4, 5}})
     ->Unit(benchmark::kMicrosecond);
+
+// Two focus changes between items far apart, each shown in the tree.
 void BM_TreeFocusChange(benchmark::State& state) {
   const int which = static_cast<int>(state.range(0));
-  TVekVirtualStructureTree tree;
-  tree.resize(400, 700);
-  LoadStructure(tree, Text(which));
-  tree.show();
-  QApplication::processEvents();
+  TShownTree shown(which, state.range(1) != 0);
+  TVekVirtualStructureTree& tree = shown.Tree;
   TVekStructureModel& model = tree.Model();
   TVekStructureItem* a = BigTopLevel(model)->Child(2)->Child(5)->Child(4);
   TVekStructureItem* b = model.TopLevelItem(7)->Child(1)->Child(9)->Child(3);
@@ -336,13 +374,15 @@ void BM_TreeFocusChange(benchmark::State& state) {
   for (auto _ : state) {
     const TStopwatch watch;
     tree.FocusItem(a);
+    QApplication::processEvents();
     tree.FocusItem(b);
+    QApplication::processEvents();
     total += watch.Seconds();
   }
-  Keep("treefocus", state, total);
+  Keep(state.range(1) ? "treefocus_collapsed" : "treefocus", state, total);
   Label(state);
 }
-BENCHMARK(BM_TreeFocusChange)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TreeFocusChange)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
 #endif
 BENCHMARK(BM_MoveDownBigSubtree)->Arg(0)->Arg(1);
 BENCHMARK(BM_MoveUpBigSubtree)->Arg(0)->Arg(1);
@@ -384,21 +424,23 @@ void PrintRatios() {
   }
   std::printf(
       "  operation + undo on the model, 100,110 / 10,110 items (1 when independent of size):\n");
-  for (const char* op : {"movedown", "moveup", "indent", "pullout", "delete", "add", "focus",
-                         "treemove", "treefocus"}) {
-    if (std::string(op) == "treemove") {
-      std::printf("  the same through the shown, fully expanded tree control:\n");
-    }
-    const double small = Seconds(std::string(op) + "/1");
-    const double large = Seconds(std::string(op) + "/0");
+  auto line = [](const std::string& key) {
+    const double small = Seconds(key + "/1");
+    const double large = Seconds(key + "/0");
     if (small > 0) {
-      std::printf("    %-10s %10.2f us / %10.2f us = %5.2f\n", op, large * 1e6, small * 1e6,
-                  large / small);
+      std::printf("    %-20s %10.2f us / %10.2f us = %5.2f\n", key.substr(0, key.find('_')).c_str(),
+                  large * 1e6, small * 1e6, large / small);
     }
+  };
+  for (const char* op : {"movedown", "moveup", "indent", "pullout", "delete", "add", "focus"}) {
+    line(op);
   }
-  if (Seconds("treemove_collapsed/0") > 0) {
-    std::printf("    %-10s %10.2f us (100,110 items, tree collapsed)\n", "treemove",
-                Seconds("treemove_collapsed/0") * 1e6);
+  for (const char* suffix : {"", "_collapsed"}) {
+    std::printf("  the same through the shown tree control, %s:\n",
+                *suffix ? "collapsed" : "fully expanded");
+    for (const char* op : {"movedown", "moveup", "indent", "pullout", "delete", "add", "focus"}) {
+      line(std::string("tree") + op + suffix);
+    }
   }
 }
 

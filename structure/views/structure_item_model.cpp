@@ -56,6 +56,14 @@ QVariant TVekStructureItemModel::data(const QModelIndex& index, int role) const 
   return {};
 }
 
+Qt::ItemFlags TVekStructureItemModel::flags(const QModelIndex& index) const {
+  const TVekStructureItem* item = ItemOf(index);
+  if (!item) return Qt::NoItemFlags;
+  Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  if (item->ChildCount() == 0) flags |= Qt::ItemNeverHasChildren;
+  return flags;
+}
+
 void TVekStructureItemModel::ModelAboutToBeReset(TVekStructureModel&) {
   FChanging = true;
   beginResetModel();

@@ -33,6 +33,11 @@ class TVekStructureItemModel : public QAbstractItemModel, public TVekStructureOb
   int columnCount(const QModelIndex& parent = {}) const override;
   bool hasChildren(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  // An item without sub-items says so (Qt::ItemNeverHasChildren, asked
+  // afresh each time): expanding the whole tree then stores no expanded
+  // state for the leaves, which would otherwise be persistent indexes that
+  // every insert, remove and move has to visit.
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
 
   void ModelAboutToBeReset(TVekStructureModel&) override;
   void ModelReset(TVekStructureModel&) override;

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
-#include <QLineEdit>
-#include <QTest>
 #include <QAction>
+#include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTreeView>
 #include <memory>
 #include <string>
@@ -77,10 +77,18 @@ TEST_F(StructureViews, OpenFocusMoveUndoShowInTheTree) {
   EXPECT_EQ(view->model()->index(0, 0, book).data().toString(), "2. Orgetorix");
   EXPECT_EQ(CurrentCaption(tree), "2. Orgetorix");
   EXPECT_TRUE(pages.Modified(0));
+  // Leaves say they have no children, so expanding everything stores no
+  // state for them; one that gets a sub-item opens and shows it.
+  const QPersistentModelIndex sibling = view->model()->index(1, 0, book);
+  EXPECT_TRUE(sibling.flags() & Qt::ItemNeverHasChildren);
+  EXPECT_FALSE(view->isExpanded(sibling));
   ASSERT_TRUE(pages.IndentItem());
   EXPECT_EQ(view->model()->rowCount(book), 2);
   EXPECT_EQ(CurrentCaption(tree), "2. Orgetorix");
-  EXPECT_TRUE(view->currentIndex().parent().isValid());
+  EXPECT_EQ(view->currentIndex().parent(), sibling);
+  EXPECT_FALSE(sibling.flags() & Qt::ItemNeverHasChildren);
+  EXPECT_TRUE(view->isExpanded(sibling));
+  EXPECT_TRUE(view->visualRect(view->currentIndex()).isValid());
   ASSERT_TRUE(pages.DeleteItem());
   EXPECT_FALSE(view->currentIndex().isValid());  // it was an only child
   EXPECT_EQ(pages.FocusedElement(0), nullptr);
