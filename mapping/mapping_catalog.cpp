@@ -4,9 +4,10 @@
 #include <unordered_map>
 
 #include "base/exception.h"
+#include "xml/core/namespaces.h"
+#include "xml/core/xml_char_refs.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
-#include "xml/core/namespaces.h"
 #include "xml/io/dom_to_xml_parser.h"
 #include "xml/io/xml_to_dom_parser.h"
 
@@ -40,37 +41,6 @@ int FindOrAddLevel(TdomNameValueTree& tree, std::u16string_view name, std::u16st
   index = tree.AddChild(std::u16string(name), std::u16string(value), child.get());
   child.release();
   return index;
-}
-
-// Attribute text is stored as a literal: escape what would change its meaning.
-std::u16string Literal(std::u16string_view value) {
-  std::u16string out;
-  out.reserve(value.size());
-  for (char16_t c : value) {
-    switch (c) {
-      case u'&':
-        out += u"&amp;";
-        break;
-      case u'<':
-        out += u"&lt;";
-        break;
-      case u'"':
-        out += u"&#34;";
-        break;
-      case u'\t':
-        out += u"&#9;";
-        break;
-      case u'\n':
-        out += u"&#10;";
-        break;
-      case u'\r':
-        out += u"&#13;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
 }
 
 std::u16string VekAttribute(const TdomElement* element, std::u16string_view name) {
@@ -257,7 +227,7 @@ TdomDocument* TVekMappingCatalog::BuildDocument(TXmlToDomParser& parser) const {
                                        const std::u16string& href, const std::u16string& title) {
     TdomElement* element = document->createElement(name);
     parent->appendChild(element);
-    element->setAttribute(u"vek:href", Literal(href));
+    element->setAttribute(u"vek:href", AttributeValueToLiteral(href));
     TdomElement* titleElement = document->createElement(u"vek:title");
     element->appendChild(titleElement);
     titleElement->appendChild(document->createTextNode(title));
@@ -266,7 +236,7 @@ TdomDocument* TVekMappingCatalog::BuildDocument(TXmlToDomParser& parser) const {
   for (int i = 0; i < FTree.Count(); ++i) {
     TdomElement* source = document->createElement(u"vek:source");
     root->appendChild(source);
-    source->setAttribute(u"vek:href", Literal(FTree.Names(i)));
+    source->setAttribute(u"vek:href", AttributeValueToLiteral(FTree.Names(i)));
     const TdomNameValueTree* targets = FTree.Child(i);
     for (int j = 0; j < targets->Count(); ++j) {
       TdomElement* target =

@@ -1,63 +1,19 @@
 #include "display/packet/display_packet.h"
 
+#include "xml/core/xml_char_refs.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/io/dom_to_xml_parser.h"
 
 namespace {
 
-bool NeedsEscape(std::u16string_view value) {
-  for (char16_t c : value) {
-    if (c < 0x28 ? (c == u'&' || c == u'"' || c == u'\'' || c == u'\t' || c == u'\n' || c == u'\r')
-                 : c == u'<')
-      return true;
-  }
-  return false;
-}
-
-// Attribute nodes hold their text as a literal, so the characters that
-// would change its meaning travel as character references.
-std::u16string Literal(std::u16string_view value) {
-  if (!NeedsEscape(value)) return std::u16string(value);
-  std::u16string out;
-  out.reserve(value.size() + 8);
-  for (char16_t c : value) {
-    switch (c) {
-      case u'&':
-        out += u"&amp;";
-        break;
-      case u'<':
-        out += u"&lt;";
-        break;
-      case u'"':
-        out += u"&#34;";
-        break;
-      case u'\'':
-        out += u"&#39;";
-        break;
-      case u'\t':
-        out += u"&#9;";
-        break;
-      case u'\n':
-        out += u"&#10;";
-        break;
-      case u'\r':
-        out += u"&#13;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
 // A value as its stored literal: a view of the value itself when nothing
 // needs escaping, so the common case copies nothing.
 class TLiteral {
  public:
   explicit TLiteral(std::u16string_view value) {
-    if (NeedsEscape(value)) {
-      FOwn = Literal(value);
+    if (AttributeValueNeedsEscape(value)) {
+      FOwn = AttributeValueToLiteral(value);
       FView = FOwn;
     } else {
       FView = value;
@@ -128,7 +84,7 @@ TdomElement* TVekDisplayPacket::NewElement(const std::u16string& name) {
 const std::u16string* TVekDisplayPacket::SetAttribute(TdomElement* element,
                                                       const std::u16string& name,
                                                       std::u16string_view value) {
-  element->setAttribute(name, Literal(value));
+  element->setAttribute(name, AttributeValueToLiteral(value));
   return StoredText(element, name);
 }
 

@@ -212,3 +212,46 @@ std::u16string ExpandCharRefsStrict(std::u16string_view text) {
   }
   return out;
 }
+
+bool AttributeValueNeedsEscape(std::u16string_view value) {
+  for (char16_t c : value) {
+    if (c < 0x28 ? (c == u'&' || c == u'"' || c == u'\'' || c == u'\t' || c == u'\n' || c == u'\r')
+                 : c == u'<')
+      return true;
+  }
+  return false;
+}
+
+std::u16string AttributeValueToLiteral(std::u16string_view value) {
+  if (!AttributeValueNeedsEscape(value)) return std::u16string(value);
+  std::u16string out;
+  out.reserve(value.size() + 8);
+  for (char16_t c : value) {
+    switch (c) {
+      case u'&':
+        out += u"&amp;";
+        break;
+      case u'<':
+        out += u"&lt;";
+        break;
+      case u'"':
+        out += u"&#34;";
+        break;
+      case u'\'':
+        out += u"&#39;";
+        break;
+      case u'\t':
+        out += u"&#9;";
+        break;
+      case u'\n':
+        out += u"&#10;";
+        break;
+      case u'\r':
+        out += u"&#13;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}

@@ -26,3 +26,9 @@ std::u16string DecodeWithCharRefs(std::string_view bytes, TdomEncodingType encod
 // Character references replaced, entity references kept; raises for invalid
 // characters, unpaired surrogates and malformed references.
 std::u16string ExpandCharRefsStrict(std::u16string_view text);
+
+// A value as the literal an attribute node stores: "&", "<", both quotes
+// and the white space that normalization would turn into blanks travel as
+// references, so the value reads back as it was given.
+bool AttributeValueNeedsEscape(std::u16string_view value);
+std::u16string AttributeValueToLiteral(std::u16string_view value);

@@ -106,4 +106,21 @@ TEST(XmlCharRefs, ExpandCharRefsStrict) {
   }
 }
 
+TEST(AttributeValueToLiteral, EscapesWhatWouldChangeTheValueAndNothingElse) {
+  const struct {
+    std::u16string_view Value;
+    std::u16string_view Literal;
+  } cases[] = {
+      {u"urn:cts:latinLit:phi0448.phi001:1.1", u"urn:cts:latinLit:phi0448.phi001:1.1"},
+      {u"a&b<c", u"a&amp;b&lt;c"},
+      {u"\"q\" 'a'", u"&#34;q&#34; &#39;a&#39;"},
+      {u"one\ttwo\nthree\r", u"one&#9;two&#10;three&#13;"},
+      {u">", u">"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(AttributeValueToLiteral(c.Value), c.Literal);
+    EXPECT_EQ(AttributeValueNeedsEscape(c.Value), c.Value != c.Literal);
+  }
+}
+
 }  // namespace
