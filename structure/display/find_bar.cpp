@@ -295,6 +295,12 @@ void TVekFindBar::SetResultsVisible(bool visible) {
 
 bool TVekFindBar::ResultsVisible() const { return !FResultView->isHidden(); }
 
+void TVekFindBar::UpdateActions(int pageCount) {
+  const bool any = pageCount >= 1;
+  for (QAction* action : {FFindAction, FFindNextAction, FFindPreviousAction, FCitingAction})
+    action->setEnabled(any);
+}
+
 void TVekFindBar::UpdateCount(bool wrapped) {
   const int count = FFinder->Count();
   QString text;

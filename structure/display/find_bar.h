@@ -54,6 +54,9 @@ class TVekFindBar : public QWidget {
   void GoToMatch(int i);
   void SetResultsVisible(bool visible);
   bool ResultsVisible() const;
+  // The display's enabled rules for the bar's actions: with no page open
+  // there is nothing to search.
+  void UpdateActions(int pageCount);
 
   TVekStructureFinder& Finder() const { return *FFinder; }
   QLineEdit* QueryField() const { return FQueryField; }

@@ -301,6 +301,7 @@ void TStructDispFrame::UpdateActions() {
   Action("DeleteAction")->setEnabled(pages.CanDeleteItem());
   Action("UndoAction")->setEnabled(pages.CanUndo());
   Action("RedoAction")->setEnabled(pages.CanRedo());
+  if (FFindBar) FFindBar->UpdateActions(count);
   FStopButton->setEnabled(!idle);
 }
 

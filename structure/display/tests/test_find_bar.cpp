@@ -42,6 +42,8 @@ class FindBar : public ::testing::Test {
           FDisplay->OpenFile(file, u"file://" + QString::fromStdString(file).toStdU16String()));
     }
     ASSERT_EQ(FDisplay->PageControl()->PageCount(), 2);
+    // The enabled rules run when the window is idle; a test runs them itself.
+    FDisplay->UpdateActions();
     FBar = FDisplay->FindBar();
     ASSERT_NE(FBar, nullptr);
   }

@@ -293,7 +293,8 @@ TEST_F(SaveTest, EnabledRules) {
       {"StructureSaveAs", false, true, true}, {"ToggleEdit", false, true, true},
       {"StructureDisplay", true, true, true}, {"InfoDisplay", true, true, true},
       {"InfoEdit", true, true, true},         {"AddAction", false, false, false},
-      {"UndoAction", false, false, false},
+      {"UndoAction", false, false, false},    {"FindAction", false, true, true},
+      {"FindNextAction", false, true, true},  {"CitingAction", false, true, true},
   };
   const std::string a = WriteDocument("a.xml", "A");
   for (int pages = 0; pages <= 2; ++pages) {
