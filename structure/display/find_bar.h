@@ -84,6 +84,9 @@ class TVekFindBar : public QWidget {
   void UpdateCount(bool wrapped = false);
   // Brings the finder's list of models in step with the pages.
   void SyncModels();
+  // Shares the narrow pane among the result columns: the document only
+  // when more than one is open, the item path and where it matched.
+  void FitResultColumns();
   void FillCitesMenu();
   // Where the user stands: the focused item of the active page, or none.
   TVekStructureItem* FocusedItem() const;
