@@ -5,8 +5,8 @@
 #include "display/packet/display_packet.h"
 #include "mapping/mapping_repository.h"
 #include "unicode/codecs.h"
-#include "xml/dom/document.h"
 #include "xml/core/uri.h"
+#include "xml/dom/document.h"
 
 // "vekcorpus resolve [--tabs] PROFILE_DIR URN...": the URNs evaluated
 // through the profile's three catalogs exactly as a focus change does; the
@@ -17,7 +17,6 @@
 namespace {
 
 constexpr const char* kUsage = "usage: vekcorpus resolve [--tabs] PROFILE_DIR URN...\n";
-
 
 // The caption of a tab: the first label, else the identifier.
 std::string Caption(const TdomElement* element, std::u16string_view idAttribute) {

@@ -3,8 +3,8 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QStandardItemModel>
-#include <QTreeView>
 #include <QStyle>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -108,7 +108,8 @@ void TVekMappingCatalogView::FitUriColumn() {
     const QStandardItem* source = FModel->item(i, 0);
     wanted = std::max(wanted, indent + metrics.horizontalAdvance(source->text()));
     for (int j = 0; j < source->rowCount(); ++j)
-      wanted = std::max(wanted, 2 * indent + metrics.horizontalAdvance(source->child(j, 0)->text()));
+      wanted =
+          std::max(wanted, 2 * indent + metrics.horizontalAdvance(source->child(j, 0)->text()));
   }
   wanted += 2 * FTree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
   const int room = FTree->viewport()->width() - kLeastWidth;

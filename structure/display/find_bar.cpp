@@ -325,17 +325,15 @@ void TVekFindBar::FitResultColumns() {
   // column to its contents; a long list is not read to the end for it.
   const auto contents = [this](int column) {
     const QFontMetrics metrics(FResultView->font());
-    int widest = metrics.horizontalAdvance(
-        FResultModel->headerData(column, Qt::Horizontal).toString());
+    int widest =
+        metrics.horizontalAdvance(FResultModel->headerData(column, Qt::Horizontal).toString());
     for (int row = 0; row < std::min(FResultModel->rowCount(), 100); ++row)
-      widest = std::max(widest,
-                        metrics.horizontalAdvance(FResultModel->CellText(row, column)));
+      widest = std::max(widest, metrics.horizontalAdvance(FResultModel->CellText(row, column)));
     return widest + 12;
   };
   int rest = width;
   if (several) {
-    const int document =
-        std::min(contents(TVekFindResultModel::rcDocument), width / 4);
+    const int document = std::min(contents(TVekFindResultModel::rcDocument), width / 4);
     FResultView->setColumnWidth(TVekFindResultModel::rcDocument, std::max(document, 40));
     rest -= FResultView->columnWidth(TVekFindResultModel::rcDocument);
   }

@@ -543,8 +543,7 @@ std::string TStructDispFrame::DialogDirectory(int page) const {
   };
   if (page >= 0 && page < FPageControl->PageCount()) {
     std::string fileName, authority, fragment, query;
-    if (FileUriToFilenameWide(FPageControl->SystemId(page), fileName, authority, fragment,
-                              query)) {
+    if (FileUriToFilenameWide(FPageControl->SystemId(page), fileName, authority, fragment, query)) {
       const std::string parent = std::filesystem::path(fileName).parent_path().string();
       if (folder(parent)) return parent;
     }
