@@ -5,18 +5,18 @@
 #include "display/packet/display_packet.h"
 #include "mapping/mapping_repository.h"
 #include "unicode/codecs.h"
-#include "xml/dom/document.h"
 #include "xml/core/uri.h"
+#include "xml/dom/document.h"
 
 // "vekcorpus resolve [--tabs] PROFILE_DIR URN...": the URNs evaluated
 // through the profile's three catalogs exactly as a focus change does; the
 // display packet as XML, or with --tabs the labels of the three rows of
-// tabs as an indented list. Files that cannot be used are named on err.
+// tabs as an indented list. Files that cannot be used are named on err,
+// and so is a packet with nothing in it.
 
 namespace {
 
 constexpr const char* kUsage = "usage: vekcorpus resolve [--tabs] PROFILE_DIR URN...\n";
-
 
 // The caption of a tab: the first label, else the identifier.
 std::string Caption(const TdomElement* element, std::u16string_view idAttribute) {
@@ -92,6 +92,14 @@ int ResolveCommand(const TCorpusArgs& args, std::ostream& out, std::ostream& err
   std::vector<std::u16string> urns;
   for (std::size_t i = next + 1; i < args.size(); ++i) urns.push_back(UTF8ToWide(args[i]));
   const std::unique_ptr<TVekDisplayPacket> packet = repository.Evaluate(urns);
+  // An empty packet is what a typo in a URN or a catalog gap looks like;
+  // say so rather than leave the user with silence and success.
+  if (!packet->MappingList()->firstElementChildNamed(u"mapping")) {
+    err << "vekcorpus resolve: nothing resolves for URN" << (urns.size() > 1 ? "s" : "");
+    for (std::size_t i = next + 1; i < args.size(); ++i) err << " " << args[i];
+    err << "\n";
+    status = 1;
+  }
   if (tabs)
     PrintTabs(*packet, out);
   else {

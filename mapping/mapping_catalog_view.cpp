@@ -1,9 +1,12 @@
 #include "mapping/mapping_catalog_view.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -13,6 +16,15 @@ QString ToQ(const std::u16string& s) {
 
 constexpr int kSourceRole = Qt::UserRole + 1;
 constexpr int kTargetRole = Qt::UserRole + 2;
+constexpr int kUriWidth = 250;
+constexpr int kLeastWidth = 150;
+
+// A cell whose full text is its tool tip, for when the column elides it.
+QStandardItem* Cell(const std::u16string& text) {
+  auto* item = new QStandardItem(ToQ(text));
+  if (!text.empty()) item->setToolTip(item->text());
+  return item;
+}
 
 }  // namespace
 
@@ -29,13 +41,18 @@ TVekMappingCatalogView::TVekMappingCatalogView(TVekMappingCatalogViewLogic& logi
   FTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
   FTree->setSelectionMode(QAbstractItemView::SingleSelection);
   FTree->setUniformRowHeights(true);
+  // A URI cut in the middle keeps both its host and its file name.
+  FTree->setTextElideMode(Qt::ElideMiddle);
   QHeaderView* header = FTree->header();
-  header->setMinimumSectionSize(150);
+  header->setMinimumSectionSize(kLeastWidth);
   header->setStretchLastSection(true);
-  header->resizeSection(0, 250);
+  header->resizeSection(0, kUriWidth);
   header->setSectionsMovable(false);
   connect(header, &QHeaderView::sectionDoubleClicked, FTree,
           [this](int section) { FTree->resizeColumnToContents(section); });
+  connect(header, &QHeaderView::sectionResized, this, [this, header](int section) {
+    if (!FFitting && section == 0 && header->isVisible()) FUserSized = true;
+  });
   connect(FTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) {
             if (FRebuilding) return;
@@ -55,19 +72,50 @@ void TVekMappingCatalogView::Rebuild() {
   const TVekMappingCatalog& catalog = FLogic.Catalog();
   FModel->removeRows(0, FModel->rowCount());
   for (int i = 0; i < catalog.SourceCount(); ++i) {
-    auto* source = new QStandardItem(ToQ(catalog.Source(i)));
+    auto* source = Cell(catalog.Source(i));
     source->setData(i, kSourceRole);
     source->setData(-1, kTargetRole);
     for (int j = 0; j < catalog.TargetCount(i); ++j) {
-      auto* target = new QStandardItem(ToQ(catalog.Target(i, j)));
+      auto* target = Cell(catalog.Target(i, j));
       target->setData(i, kSourceRole);
       target->setData(j, kTargetRole);
-      source->appendRow({target, new QStandardItem(ToQ(catalog.Title(i, j)))});
+      source->appendRow({target, Cell(catalog.Title(i, j))});
     }
     FModel->appendRow({source, new QStandardItem()});
   }
   FRebuilding = false;
+  FitUriColumn();
   ShowFocus();
+}
+
+void TVekMappingCatalogView::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  FitUriColumn();
+}
+
+void TVekMappingCatalogView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  FitUriColumn();
+}
+
+void TVekMappingCatalogView::FitUriColumn() {
+  if (FUserSized || !isVisible()) return;
+  // Collapsed targets count too: they are the long file URIs.
+  const QFontMetrics metrics(FTree->font());
+  const int indent = FTree->indentation();
+  int wanted = 0;
+  for (int i = 0; i < FModel->rowCount(); ++i) {
+    const QStandardItem* source = FModel->item(i, 0);
+    wanted = std::max(wanted, indent + metrics.horizontalAdvance(source->text()));
+    for (int j = 0; j < source->rowCount(); ++j)
+      wanted =
+          std::max(wanted, 2 * indent + metrics.horizontalAdvance(source->child(j, 0)->text()));
+  }
+  wanted += 2 * FTree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
+  const int room = FTree->viewport()->width() - kLeastWidth;
+  FFitting = true;
+  FTree->header()->resizeSection(0, std::max(kUriWidth, std::min(wanted, room)));
+  FFitting = false;
 }
 
 void TVekMappingCatalogView::ShowFocus() {

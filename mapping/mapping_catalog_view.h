@@ -27,11 +27,20 @@ class TVekMappingCatalogView : public QWidget {
  signals:
   void FocusChanged();
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   void ShowFocus();
+  // Widens the URI column from its designed 250 pixels to the longest URI
+  // while Title keeps its least width; stops once the user sized a column.
+  void FitUriColumn();
 
   TVekMappingCatalogViewLogic& FLogic;
   QTreeView* FTree;
   QStandardItemModel* FModel;
   bool FRebuilding = false;
+  bool FFitting = false;
+  bool FUserSized = false;
 };

@@ -31,6 +31,7 @@ void Prepare(QFileDialog& dialog, const TVekFileDialogOptions& options) {
   dialog.setNameFilters(filters);
   dialog.setDefaultSuffix(QString::fromStdString(options.DefaultExt));
   dialog.setSizeGripEnabled(true);
+  if (!options.Directory.empty()) dialog.setDirectory(QString::fromStdString(options.Directory));
   dialog.selectFile(QString());
 }
 

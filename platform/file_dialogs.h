@@ -17,6 +17,8 @@ struct TVekFileDialogOptions {
   bool AllowMultiSelect = false;
   bool FileMustExist = false;
   bool OverwritePrompt = false;
+  // The folder the dialog starts in; empty leaves it to the platform.
+  std::string Directory;
 };
 
 class TVekFileDialogs {

@@ -1,6 +1,5 @@
 #include "profiles/new_profile_dialog.h"
 
-#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -47,7 +46,6 @@ TNewProfileDialog::TNewProfileDialog(TVekMessageService& messages, QWidget* pare
   setWindowTitle(tr("Create New Profile"));
   auto* layout = new QVBoxLayout(this);
   auto* label = new QLabel(tr("Profile Name (max. 16 characters):"), this);
-  label->setFrameShape(QFrame::StyledPanel);
   label->setBuddy(FProfileNameEdit);
   layout->addWidget(label);
   layout->addWidget(FProfileNameEdit);

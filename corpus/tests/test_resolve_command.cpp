@@ -39,6 +39,25 @@ TEST(ResolveCommandTest, TabsListTheLabelsOfTheThreeRows) {
             "    http://notes.example.org/bg/1-1.html\n");
 }
 
+TEST(ResolveCommandTest, NothingResolvingIsAnError) {
+  TTestProfile profile;
+  for (const bool tabs : {true, false}) {
+    TCorpusArgs args{"resolve"};
+    if (tabs) args.push_back("--tabs");
+    args.insert(args.end(), {profile.Dir(), "urn:vek:unknown:1", "urn:vek:unknown:2"});
+    const TCorpusRun run = RunCorpus(args);
+    EXPECT_EQ(run.Status, 1) << tabs;
+    EXPECT_NE(run.Err.find("nothing resolves for URNs urn:vek:unknown:1 urn:vek:unknown:2\n"),
+              std::string::npos)
+        << run.Err;
+    // The packet format keeps its shape even when empty; the tab list is empty.
+    if (tabs)
+      EXPECT_EQ(run.Out, "");
+    else
+      EXPECT_NE(run.Out.find("<mappingList"), std::string::npos) << run.Out;
+  }
+}
+
 TEST(ResolveCommandTest, UsageErrors) {
   TTestProfile profile;
   for (const TCorpusArgs& args : {TCorpusArgs{"resolve"}, TCorpusArgs{"resolve", profile.Dir()},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -87,4 +88,44 @@ TEST(CatalogDialogTest, AddDeleteAndUndoThroughTheButtons) {
   EXPECT_FALSE(undo->isEnabled());
   EXPECT_FALSE(remove->isEnabled());
   EXPECT_EQ(repository.ResolveCatalog().SourceCount(), 1);
+}
+
+// The URI column starts at its designed width, grows to a long URI while
+// Title keeps its least width, and a cut URI shows in full as a tool tip.
+TEST(CatalogDialogTest, UriColumnFitsItsUrisWhereThereIsRoom) {
+  App();
+  const std::u16string longUri =
+      u"file:///home/scholar/corpora/latin/caesar/de-bello-gallico/maps/resolve-chapters.xml";
+  TVekMappingCatalog catalog;
+  catalog.AddEntry(u"m", u"urn:a", longUri, u"Caesar");
+  TVekMappingCatalogViewLogic logic;
+  logic.SetCatalog(&catalog);
+  TVekMappingCatalogView view(logic);
+  QTreeView* tree = view.Tree();
+  EXPECT_EQ(tree->header()->sectionSize(0), 250);
+  const QModelIndex target = tree->model()->index(0, 0, tree->model()->index(0, 0));
+  EXPECT_EQ(target.data(Qt::ToolTipRole).toString(), QString::fromStdU16String(longUri));
+
+  struct Case {
+    int width;
+    bool grows;
+  };
+  for (const Case c : {Case{1000, true}, Case{380, false}}) {
+    view.resize(c.width, 300);
+    view.show();
+    const int uri = tree->header()->sectionSize(0);
+    EXPECT_EQ(uri > 250, c.grows) << c.width << " " << uri;
+    EXPECT_GE(tree->header()->sectionSize(1), 150) << c.width;
+    if (c.grows) {
+      EXPECT_GE(uri, tree->fontMetrics().horizontalAdvance(target.data().toString())) << uri;
+    }
+    view.hide();
+  }
+
+  // Once the user sizes the column, it stays as sized.
+  view.resize(1000, 300);
+  view.show();
+  tree->header()->resizeSection(0, 200);
+  view.resize(900, 300);
+  EXPECT_EQ(tree->header()->sectionSize(0), 200);
 }

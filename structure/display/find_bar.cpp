@@ -1,17 +1,20 @@
 #include "structure/display/find_bar.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/icons.h"
 #include "structure/display/find_result_model.h"
@@ -47,6 +50,19 @@ QAction* NewAction(QWidget* owner, const char* name, const QString& text,
   owner->addAction(action);
   return action;
 }
+
+// The item column is a caption path: when cut, its end (the item's own
+// caption) is what tells the rows apart.
+class TElideLeftDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->textElideMode = Qt::ElideLeft;
+  }
+};
 
 }  // namespace
 
@@ -101,6 +117,9 @@ TVekFindBar::TVekFindBar(TStructDispFrame* display)
   FResultView->setAllColumnsShowFocus(true);
   FResultView->setEditTriggers(QAbstractItemView::NoEditTriggers);
   FResultView->header()->setStretchLastSection(true);
+  FResultView->setItemDelegateForColumn(TVekFindResultModel::rcItem,
+                                        new TElideLeftDelegate(FResultView));
+  FResultView->viewport()->installEventFilter(this);
   FResultView->hide();
   connect(FResultView, &QTreeView::activated, this,
           [this](const QModelIndex& index) { GoToMatch(index.row()); });
@@ -163,6 +182,7 @@ TVekFindBar::TVekFindBar(TStructDispFrame* display)
 
   FFinder->OnMatchesChanged = [this](TVekStructureFinder*) {
     FResultModel->Reset();
+    FitResultColumns();
     UpdateCount();
   };
 
@@ -289,11 +309,44 @@ void TVekFindBar::SetResultsVisible(bool visible) {
   const QSignalBlocker block(FResultsButton);
   FResultsButton->setChecked(visible);
   FResultView->setVisible(visible);
+  FitResultColumns();
   if (visible && FFinder->Current() >= 0)
     FResultView->setCurrentIndex(FResultModel->index(FFinder->Current(), 0));
 }
 
 bool TVekFindBar::ResultsVisible() const { return !FResultView->isHidden(); }
+
+void TVekFindBar::FitResultColumns() {
+  const bool several = FPages.size() > 1;
+  FResultView->setColumnHidden(TVekFindResultModel::rcDocument, !several);
+  if (FResultView->isHidden()) return;
+  const int width = FResultView->viewport()->width();
+  // The widest text of a column among the first rows, as a tree sizes a
+  // column to its contents; a long list is not read to the end for it.
+  const auto contents = [this](int column) {
+    const QFontMetrics metrics(FResultView->font());
+    int widest =
+        metrics.horizontalAdvance(FResultModel->headerData(column, Qt::Horizontal).toString());
+    for (int row = 0; row < std::min(FResultModel->rowCount(), 100); ++row)
+      widest = std::max(widest, metrics.horizontalAdvance(FResultModel->CellText(row, column)));
+    return widest + 12;
+  };
+  int rest = width;
+  if (several) {
+    const int document = std::min(contents(TVekFindResultModel::rcDocument), width / 4);
+    FResultView->setColumnWidth(TVekFindResultModel::rcDocument, std::max(document, 40));
+    rest -= FResultView->columnWidth(TVekFindResultModel::rcDocument);
+  }
+  // Where takes what the item leaves; it stretches as the last column.
+  const int item = std::min(contents(TVekFindResultModel::rcItem), rest / 2);
+  FResultView->setColumnWidth(TVekFindResultModel::rcItem, std::max(item, 40));
+}
+
+void TVekFindBar::UpdateActions(int pageCount) {
+  const bool any = pageCount >= 1;
+  for (QAction* action : {FFindAction, FFindNextAction, FFindPreviousAction, FCitingAction})
+    action->setEnabled(any);
+}
 
 void TVekFindBar::UpdateCount(bool wrapped) {
   const int count = FFinder->Count();
@@ -324,12 +377,14 @@ void TVekFindBar::SyncModels() {
   }
   if (now == FPages) return;
   FPages = std::move(now);
+  FitResultColumns();
   std::vector<TVekStructureModel*> models;
   for (const auto& page : FPages) models.push_back(page.second);
   FFinder->SetModels(models);
 }
 
 bool TVekFindBar::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == FResultView->viewport() && event->type() == QEvent::Resize) FitResultColumns();
   if (watched == FQueryField && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     switch (key->key()) {

@@ -54,6 +54,9 @@ class TVekFindBar : public QWidget {
   void GoToMatch(int i);
   void SetResultsVisible(bool visible);
   bool ResultsVisible() const;
+  // The display's enabled rules for the bar's actions: with no page open
+  // there is nothing to search.
+  void UpdateActions(int pageCount);
 
   TVekStructureFinder& Finder() const { return *FFinder; }
   QLineEdit* QueryField() const { return FQueryField; }
@@ -81,6 +84,9 @@ class TVekFindBar : public QWidget {
   void UpdateCount(bool wrapped = false);
   // Brings the finder's list of models in step with the pages.
   void SyncModels();
+  // Shares the narrow pane among the result columns: the document only
+  // when more than one is open, the item path and where it matched.
+  void FitResultColumns();
   void FillCitesMenu();
   // Where the user stands: the focused item of the active page, or none.
   TVekStructureItem* FocusedItem() const;

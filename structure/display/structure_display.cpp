@@ -8,6 +8,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <filesystem>
 #include <string_view>
 
 #include "base/file_utils.h"
@@ -301,6 +302,7 @@ void TStructDispFrame::UpdateActions() {
   Action("DeleteAction")->setEnabled(pages.CanDeleteItem());
   Action("UndoAction")->setEnabled(pages.CanUndo());
   Action("RedoAction")->setEnabled(pages.CanRedo());
+  if (FFindBar) FFindBar->UpdateActions(count);
   FStopButton->setEnabled(!idle);
 }
 
@@ -534,17 +536,40 @@ void TStructDispFrame::StructureSaveExecute() {
   StructureSaveAsExecute();
 }
 
+std::string TStructDispFrame::DialogDirectory(int page) const {
+  std::error_code ec;
+  const auto folder = [&ec](const std::string& path) {
+    return !path.empty() && std::filesystem::is_directory(path, ec);
+  };
+  if (page >= 0 && page < FPageControl->PageCount()) {
+    std::string fileName, authority, fragment, query;
+    if (FileUriToFilenameWide(FPageControl->SystemId(page), fileName, authority, fragment, query)) {
+      const std::string parent = std::filesystem::path(fileName).parent_path().string();
+      if (folder(parent)) return parent;
+    }
+  }
+  if (folder(FLastDirectory)) return FLastDirectory;
+  if (FUserPreferences) {
+    if (const TVekUser* user = FUserPreferences->ActiveUser()) {
+      if (folder(user->ProfileDirectory())) return user->ProfileDirectory();
+    }
+  }
+  return std::string();
+}
+
 void TStructDispFrame::StructureSaveAsExecute() {
   TVekFileDialogOptions options;
   options.Title = "Save document as ...";
   options.Filter = kSaveFilter;
   options.DefaultExt = "xml";
   options.OverwritePrompt = true;
+  options.Directory = DialogDirectory(SaveTarget());
   const std::string fileName = FileDialogs().SaveFileName(options);
   if (fileName.empty()) {
     FSaveCancelled = true;
     return;
   }
+  FLastDirectory = std::filesystem::path(fileName).parent_path().string();
   const int target = SaveTarget();
   if (target < 0 || target >= FPageControl->PageCount()) return;
   if (!SaveToFile(fileName, target, FOutputFormat)) {
@@ -667,7 +692,9 @@ void TStructDispFrame::StructureOpenExecute() {
   options.Filter = kOpenFilter;
   options.AllowMultiSelect = true;
   options.FileMustExist = true;
+  options.Directory = DialogDirectory(-1);
   const std::vector<std::string> files = FileDialogs().OpenFileNames(options);
+  if (!files.empty()) FLastDirectory = std::filesystem::path(files.front()).parent_path().string();
   // Each opened document becomes the active page: opening from the last to
   // the first leaves the first one active.
   bool any = false;

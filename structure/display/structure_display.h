@@ -151,6 +151,10 @@ class TStructDispFrame : public QWidget {
   void DoInfoModified();
 
  private:
+  // Where the open and save dialogs start: the folder of the page's own
+  // file (save only, page >= 0), else the last folder used, else the
+  // active profile's folder; empty when none of them exists.
+  std::string DialogDirectory(int page) const;
   QAction* NewAction(const char* name, const char* category, const QString& caption,
                      const char* hint, int picture);
   void CreateActions();
@@ -199,6 +203,8 @@ class TStructDispFrame : public QWidget {
   // file could not be written.
   bool FSaveCancelled = false;
   bool FUpdatePending = false;
+  // The folder of the last file chosen in the open or save dialog.
+  std::string FLastDirectory;
 };
 
 // The display as the main window holds it.

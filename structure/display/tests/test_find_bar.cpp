@@ -42,6 +42,8 @@ class FindBar : public ::testing::Test {
           FDisplay->OpenFile(file, u"file://" + QString::fromStdString(file).toStdU16String()));
     }
     ASSERT_EQ(FDisplay->PageControl()->PageCount(), 2);
+    // The enabled rules run when the window is idle; a test runs them itself.
+    FDisplay->UpdateActions();
     FBar = FDisplay->FindBar();
     ASSERT_NE(FBar, nullptr);
   }
@@ -148,6 +150,31 @@ TEST_F(FindBar, ListsTheItemsCitingThePassageOfTheFocusedItem) {
   FBar->GoToMatch(0);
   EXPECT_EQ(ActivePage(), 0);
   EXPECT_EQ(Focused(), QStringLiteral("Προοίμιον"));
+}
+
+// In the narrow structure pane the document column is there only when it
+// tells documents apart, and the item path leaves room for where it matched.
+TEST_F(FindBar, ResultColumnsShareANarrowPane) {
+  FDisplay->resize(300, 500);
+  FBar->OpenBar();
+  FBar->Search(QStringLiteral("ιλια"));
+  FBar->SetResultsVisible(true);
+  QCoreApplication::sendPostedEvents();  // lays out the shown list
+  QTreeView* view = FBar->ResultView();
+  const int width = view->viewport()->width();
+  ASSERT_GT(width, 100);
+  EXPECT_FALSE(view->isColumnHidden(TVekFindResultModel::rcDocument));
+  EXPECT_LE(view->columnWidth(TVekFindResultModel::rcDocument), width / 4);
+  const int rest = width - view->columnWidth(TVekFindResultModel::rcDocument);
+  EXPECT_LE(view->columnWidth(TVekFindResultModel::rcItem), rest / 2 + 1);
+  EXPECT_GE(view->columnWidth(TVekFindResultModel::rcWhere), rest / 2 - 1);
+  EXPECT_EQ(view->model()->index(0, TVekFindResultModel::rcItem).data(Qt::ToolTipRole),
+            FBar->ResultModel()->CellText(0, TVekFindResultModel::rcItem));
+
+  ASSERT_TRUE(FDisplay->PageControl()->ClosePage(1));
+  FBar->Search(QStringLiteral("ιλια"));
+  EXPECT_TRUE(view->isColumnHidden(TVekFindResultModel::rcDocument));
+  EXPECT_LE(view->columnWidth(TVekFindResultModel::rcItem), width / 2 + 1);
 }
 
 TEST_F(FindBar, FollowsPagesThatCloseAndEditsOfTheDocuments) {

@@ -3,6 +3,7 @@
 
 #include <QLineEdit>
 #include <QTreeView>
+#include <filesystem>
 
 #include "base/stream.h"
 #include "profiles/vek_preferences.h"
@@ -70,10 +71,14 @@ TEST_F(DisplayTest, OpenDialogOpensFromTheLastToTheFirst) {
   EXPECT_TRUE(files.Asked[0].AllowMultiSelect);
   EXPECT_TRUE(files.Asked[0].FileMustExist);
 
-  // Cancelled: nothing opens and nothing is reported.
+  // Cancelled: nothing opens and nothing is reported. The dialog starts
+  // where the last files came from.
   display->StructureOpenExecute();
   EXPECT_EQ(Pages().PageCount(), 3);
   EXPECT_EQ(activePageChanges, 1);
+  ASSERT_EQ(files.Asked.size(), 2u);
+  EXPECT_EQ(std::filesystem::path(files.Asked[1].Directory),
+            std::filesystem::path(a).parent_path());
   EXPECT_EQ(VekQtNameFilters(files.Asked[0].Filter),
             (std::vector<std::string>{"XML files (*.xml)", "Any file (*.*)"}));
 }

@@ -5,6 +5,7 @@
 
 #include <QLineEdit>
 #include <csignal>
+#include <filesystem>
 
 #include "structure/display/structure_file_writer.h"
 #include "structure/display/tests/display_fixture.h"
@@ -45,6 +46,7 @@ TEST_F(SaveTest, NewAndWebDocumentsAskForAName) {
   EXPECT_EQ(files.Asked[0].Filter, "XML files (*.xml)|*.xml");
   EXPECT_EQ(files.Asked[0].DefaultExt, "xml");
   EXPECT_TRUE(files.Asked[0].OverwritePrompt);
+  EXPECT_EQ(files.Asked[0].Directory, "");  // no file, no folder used, no profile
   EXPECT_EQ(ReadFile(target), Pages().GetXml(0));
   EXPECT_EQ(Utf8(Pages().SystemId(0)), Uri(target));
   EXPECT_EQ(display->UrlField()->text().toStdString(), Uri(target));
@@ -55,13 +57,17 @@ TEST_F(SaveTest, NewAndWebDocumentsAskForAName) {
   Pages().SetSystemId(0, u"http://example.org/a.xml");
   Pages().SetModified(0, true);
   display->StructureSaveExecute();
-  EXPECT_EQ(files.Asked.size(), 2u);
+  ASSERT_EQ(files.Asked.size(), 2u);
+  EXPECT_EQ(std::filesystem::path(files.Asked[1].Directory),
+            std::filesystem::path(target).parent_path());  // the last folder used
   EXPECT_EQ(Pages().SystemId(0), u"http://example.org/a.xml");
   EXPECT_TRUE(Pages().Modified(0));
 
-  // A saved file is saved again without asking.
+  // A saved file is saved again without asking; Save As starts in its folder.
   files.SaveAnswers.push_back(target);
   display->StructureSaveAsExecute();
+  EXPECT_EQ(std::filesystem::path(files.Asked.back().Directory),
+            std::filesystem::path(target).parent_path());
   Pages().SetModified(0, true);
   display->StructureSaveExecute();
   EXPECT_EQ(files.Asked.size(), 3u);
@@ -293,7 +299,8 @@ TEST_F(SaveTest, EnabledRules) {
       {"StructureSaveAs", false, true, true}, {"ToggleEdit", false, true, true},
       {"StructureDisplay", true, true, true}, {"InfoDisplay", true, true, true},
       {"InfoEdit", true, true, true},         {"AddAction", false, false, false},
-      {"UndoAction", false, false, false},
+      {"UndoAction", false, false, false},    {"FindAction", false, true, true},
+      {"FindNextAction", false, true, true},  {"CitingAction", false, true, true},
   };
   const std::string a = WriteDocument("a.xml", "A");
   for (int pages = 0; pages <= 2; ++pages) {
