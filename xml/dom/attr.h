@@ -49,9 +49,10 @@ class TdomAttr : public TdomNode {
   TdomAttr(TdomDocument* ownerDocument, const TdomQualifiedName* name, bool namespaceAware,
            TdomAttrKind attrKind);
 
+  // First, so that they fill the padding at the end of the node's fields.
+  TdomAttrKind FAttrKind;
+  bool FSpecified = true;
   const TdomQualifiedName* FName;
   TdomElement* FOwnerElement = nullptr;
   std::u16string FNodeValue;
-  TdomAttrKind FAttrKind;
-  bool FSpecified = true;
 };

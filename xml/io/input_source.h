@@ -15,6 +15,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/stream.h"
 #include "unicode/encoding_type.h"
 #include "xml/core/locator.h"
@@ -46,6 +50,9 @@ class TdomInputSourceLocator : public TdomLocator {
 
   TXmlInputSource* InputSource() const { return FInputSource; }
   std::int32_t TabWidth() const { return FTabWidth; }
+
+  // Moves over count characters that are neither tab nor line feed.
+  void AdvanceColumns(std::int32_t count) { FEndColumn += count; }
 
   void Advance(char32_t code) {
     if (code == 0x0A) {
@@ -125,6 +132,57 @@ struct TdomAsciiSet {
   constexpr bool Contains(char16_t u) const { return ((u < 64 ? Low : High) >> (u & 63)) & 1; }
 };
 
+// The index of the first unit from i on (at most end) that is below 0x20,
+// a surrogate or above, or in stops. Eight units at a time where the
+// processor allows and stops holds at most four characters from 0x20 on.
+inline std::int32_t SkipOrdinaryUnits(const char16_t* units, std::int32_t i, std::int32_t end,
+                                      TdomAsciiSet stops) {
+#if defined(__SSE2__)
+  char16_t marks[4] = {};
+  int markCount = 0;
+  bool fits = true;
+  for (int half = 0; half < 2 && fits; ++half) {
+    std::uint64_t bits = half ? stops.High : stops.Low & ~std::uint64_t{0xFFFFFFFF};
+    for (; bits && fits; bits &= bits - 1) {
+      if (markCount == 4) {
+        fits = false;
+      } else {
+        marks[markCount++] = static_cast<char16_t>(half * 64 + __builtin_ctzll(bits));
+      }
+    }
+  }
+  if (fits) {
+    // Compared as signed units with the top bit flipped: below 0x20 is
+    // below -0x7FE0, from 0xD800 on is above 0x57FF.
+    const __m128i flip = _mm_set1_epi16(static_cast<short>(0x8000));
+    const __m128i low = _mm_set1_epi16(static_cast<short>(0x20 ^ 0x8000));
+    const __m128i high = _mm_set1_epi16(static_cast<short>(0xD7FF ^ 0x8000));
+    __m128i mark[4];
+    for (int k = 0; k < 4; ++k)
+      mark[k] = _mm_set1_epi16(static_cast<short>(k < markCount ? marks[k] : marks[0]));
+    const bool anyMark = markCount > 0;
+    for (; i + 8 <= end; i += 8) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+      const __m128i x = _mm_xor_si128(v, flip);
+      __m128i hit = _mm_or_si128(_mm_cmplt_epi16(x, low), _mm_cmpgt_epi16(x, high));
+      if (anyMark) {
+        hit = _mm_or_si128(
+            hit,
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, mark[0]), _mm_cmpeq_epi16(v, mark[1])),
+                         _mm_or_si128(_mm_cmpeq_epi16(v, mark[2]), _mm_cmpeq_epi16(v, mark[3]))));
+      }
+      const int bits = _mm_movemask_epi8(hit);
+      if (bits) return i + __builtin_ctz(static_cast<unsigned>(bits)) / 2;
+    }
+  }
+#endif
+  for (; i < end; ++i) {
+    const char16_t u = units[i];
+    if (u < 0x80 ? u < 0x20 || stops.Contains(u) : u >= 0xD800) break;
+  }
+  return i;
+}
+
 class TXmlInputSource : public TdomCustomReader {
  public:
   // Detects the encoding and scans the declaration at once; afterwards the
@@ -196,6 +254,11 @@ class TXmlInputSource : public TdomCustomReader {
       const std::int32_t start = FUnitIndex;
       std::int32_t i = start;
       while (i < FUnitCount) {
+        const std::int32_t from = i;
+        i = SkipOrdinaryUnits(units, i, FUnitCount, stops);
+        FLocator->AdvanceColumns(i - from);
+        if (i == FUnitCount) break;
+        // A tab or a line feed goes on; the rest ends the run.
         const char16_t u = units[i];
         if (u < 0x80 ? stops.Contains(u) : u >= 0xD800) break;
         FLocator->Advance(u);

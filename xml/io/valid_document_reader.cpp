@@ -41,8 +41,8 @@ class TElementPositions : public TXmlCustomHandler {
   bool StartElement(TXmlCustomReader*, const TdomLocator* locator, std::u16string&,
                     const TdomNameValueList*) override {
     if (TdomNode* element = FBuilder.ReferenceNode()) {
-      FElements.push_back({element, locator->StartLine(), locator->StartColumn(),
-                           locator->EndLine(), locator->EndColumn()});
+      Add(element,
+          {locator->StartLine(), locator->StartColumn(), locator->EndLine(), locator->EndColumn()});
     }
     return true;
   }
@@ -54,9 +54,9 @@ class TElementPositions : public TXmlCustomHandler {
     if (sender) FHasSubsetStart = sender->InternalSubsetStart(FSubsetLine, FSubsetColumn);
     if (FPredefinedRefsAsText) FBuilder.SetPredefinedRefsAsText(!MayRedeclarePredefined(data));
     if (TdomNode* document = FBuilder.ReferenceNode(); document && document->lastChild()) {
-      FElements.push_back({document->lastChild(), locator->StartLine(), locator->StartColumn(),
-                           locator->EndLine(), locator->EndColumn()});
-      FDoctype = FElements.back();
+      FDoctype = TPosition{locator->StartLine(), locator->StartColumn(), locator->EndLine(),
+                           locator->EndColumn()};
+      Add(document->lastChild(), *FDoctype);
     }
     return true;
   }
@@ -96,9 +96,7 @@ class TElementPositions : public TXmlCustomHandler {
     if (at.StartLine() > 0) return std::nullopt;
     // Without a node the record concerns a declaration (the checks of the
     // declarations name no node): the document type declaration holds it.
-    const TEntry* entry = at.RelatedNode() ? Find(at.RelatedNode())
-                          : FDoctype       ? &*FDoctype
-                                           : nullptr;
+    const std::optional<TPosition> entry = at.RelatedNode() ? Find(at.RelatedNode()) : FDoctype;
     if (!entry) return std::nullopt;
     TdomError located(error.Code(), error.RelatedText(), entry->startLine, entry->startColumn,
                       entry->endLine, entry->endColumn, at.ByteNumber(), at.RelatedNode(),
@@ -108,26 +106,72 @@ class TElementPositions : public TXmlCustomHandler {
   }
 
  private:
-  struct TEntry {
-    const TdomNode* element;
+  struct TPosition {
     std::int32_t startLine, startColumn, endLine, endColumn;
   };
+  // A start tag's position packed into one word: the start line, the start
+  // column, the lines the tag spans and the end column. A position that
+  // does not fit (a very long line, say) is kept whole in FWide and the
+  // word holds its index, marked by the top bit.
+  struct TEntry {
+    const TdomNode* element;
+    std::uint64_t packed;
+  };
+  static constexpr int kLineBits = 26;
+  static constexpr int kColumnBits = 17;
+  static constexpr int kSpanBits = 3;
+  static constexpr std::uint64_t kWide = std::uint64_t{1} << 63;
+  static_assert(kLineBits + 2 * kColumnBits + kSpanBits == 63);
+
+  static bool Fits(std::int64_t value, int bits) {
+    return value >= 0 && value < (std::int64_t{1} << bits);
+  }
+  void Add(const TdomNode* element, const TPosition& at) {
+    const std::int64_t span = std::int64_t{at.endLine} - at.startLine;
+    if (Fits(at.startLine, kLineBits) && Fits(at.startColumn, kColumnBits) &&
+        Fits(span, kSpanBits) && Fits(at.endColumn, kColumnBits)) {
+      std::uint64_t packed = static_cast<std::uint64_t>(at.startLine);
+      packed = packed << kColumnBits | static_cast<std::uint64_t>(at.startColumn);
+      packed = packed << kSpanBits | static_cast<std::uint64_t>(span);
+      packed = packed << kColumnBits | static_cast<std::uint64_t>(at.endColumn);
+      FElements.push_back({element, packed});
+    } else {
+      FElements.push_back({element, kWide | FWide.size()});
+      FWide.push_back(at);
+    }
+  }
+  TPosition Unpack(std::uint64_t packed) const {
+    if (packed & kWide) return FWide[packed & ~kWide];
+    auto take = [&packed](int bits) {
+      const auto value = static_cast<std::int32_t>(packed & ((std::uint64_t{1} << bits) - 1));
+      packed >>= bits;
+      return value;
+    };
+    TPosition at;
+    at.endColumn = take(kColumnBits);
+    const std::int32_t span = take(kSpanBits);
+    at.startColumn = take(kColumnBits);
+    at.startLine = take(kLineBits);
+    at.endLine = at.startLine + span;
+    return at;
+  }
+
   std::vector<TdomElement*> FWhiteByReference;
-  std::optional<TEntry> FDoctype;
+  std::optional<TPosition> FDoctype;
   bool FHasSubsetStart = false;
   std::int32_t FSubsetLine = 0;
   std::int32_t FSubsetColumn = 0;
 
-  const TEntry* Find(const TdomNode* node) {
+  std::optional<TPosition> Find(const TdomNode* node) {
     // Indexed on the first record that needs it; records are few.
     for (; FIndexed < FElements.size(); ++FIndexed) FIndex[FElements[FIndexed].element] = FIndexed;
     while (node) {
       auto it = FIndex.find(node);
-      if (it != FIndex.end()) return &FElements[it->second];
+      if (it != FIndex.end()) return Unpack(FElements[it->second].packed);
       node = node->nodeType() == ATTRIBUTE_NODE ? static_cast<const TdomAttr*>(node)->ownerElement()
                                                 : node->parentNode();
     }
-    return nullptr;
+    return std::nullopt;
   }
 
   // Whether subset may declare one of the five predefined entities, whose
@@ -158,6 +202,7 @@ class TElementPositions : public TXmlCustomHandler {
   // In blocks: one entry per element of a large file, never moved or
   // doubled as it grows.
   std::deque<TEntry> FElements;
+  std::vector<TPosition> FWide;
   std::unordered_map<const TdomNode*, std::size_t> FIndex;
   std::size_t FIndexed = 0;
 };

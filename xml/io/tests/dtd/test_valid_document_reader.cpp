@@ -107,4 +107,35 @@ TEST(ValidDocumentReaderPositions, RecordsGetTheirElementsPosition) {
   }
 }
 
+// Positions far out on a long line, and of a start tag over many lines, come
+// back whole.
+TEST(ValidDocumentReaderPositions, LongLinesAndTallTagsKeepTheirPositions) {
+  struct Case {
+    std::string body;
+    std::int32_t startLine, startColumn, endLine, endColumn;
+  };
+  const std::string subset = "<!DOCTYPE r [<!ELEMENT r ANY>]>\n";  // the body starts on line 2
+  const std::string wide(300000, ' ');
+  for (const Case& c : {
+           Case{"<r><b/></r>", 2, 4, 2, 7},
+           Case{"<r>" + wide + "<b/></r>", 2, 300004, 2, 300007},
+           Case{"<r>\n<b" + std::string(12, '\n') + "/></r>", 3, 1, 15, 2},
+           Case{"<r>" + wide + "<b" + std::string(12, '\n') + "/></r>", 2, 300004, 14, 2},
+       }) {
+    TDomImplementation impl;
+    std::vector<TdomError> records;
+    impl.OnError = [&](TDomImplementation*, TdomError* error, bool&) { records.push_back(*error); };
+    TStringStream stream(subset + c.body);
+    EXPECT_EQ(domReadValidDocument(impl, stream, u"positions.xml"), nullptr);
+    auto it = std::find_if(records.begin(), records.end(),
+                           [](const TdomError& e) { return e.Code() == 20; });  // undeclared b
+    ASSERT_NE(it, records.end()) << c.startColumn;
+    const TdomLocator& at = it->Location();
+    EXPECT_EQ(at.StartLine(), c.startLine) << c.startColumn;
+    EXPECT_EQ(at.StartColumn(), c.startColumn) << c.startLine;
+    EXPECT_EQ(at.EndLine(), c.endLine) << c.startColumn;
+    EXPECT_EQ(at.EndColumn(), c.endColumn) << c.startColumn;
+  }
+}
+
 }  // namespace

@@ -515,4 +515,64 @@ TEST(InputSourceTest, Utf8BoundaryValuesDecode) {
   }
 }
 
+// A plain run takes exactly the characters that NextChar would give up to
+// the first stop, control or character beyond the surrogates, and leaves the locator where NextChar
+// would: runs of every length around stops of several kinds, with few and with many stops.
+TEST(InputSourceTest, PlainRunsStopWhereCharactersNeedTheFullPath) {
+  const std::u16string pieces[] = {u"<",      u"&",      u">",          u"\t",     u"\n",
+                                   u"|",      u"\"",     u"\u00E9",     u"\u8000", u"\uD7FF",
+                                   u"\uE000", u"\uFFFD", u"\U00010000", u"\x01"};
+  std::u16string text;
+  unsigned seed = 7;
+  for (int i = 0; i < 400; ++i) {
+    seed = seed * 1103515245 + 12345;
+    text.append((seed >> 8) % 41, u'a' + static_cast<char16_t>(i % 26));
+    text += pieces[(seed >> 20) % std::size(pieces)];
+  }
+  const std::string bytes = kBomLE + Utf16Bytes(text, false);
+  for (const TdomAsciiSet& stops :
+       {TdomAsciiSet{'<', '&', '>'}, TdomAsciiSet{}, TdomAsciiSet{'|'},
+        TdomAsciiSet{'<', '&', '"', '|'}, TdomAsciiSet{'<', '&', '>', '"', '|'}}) {
+    // The reference: every character with the locator's end after it.
+    struct Step {
+      std::int32_t code, line, column;
+    };
+    std::vector<Step> steps;
+    {
+      TStringStream stream(bytes);
+      TXmlInputSource source(&stream, u"", u"");
+      std::int32_t code;
+      while (source.NextChar(code))
+        steps.push_back({code, source.Locator()->EndLine(), source.Locator()->EndColumn()});
+    }
+    auto needsFullPath = [&](std::int32_t c) {
+      return c < 0x80 ? (c < 0x20 && c != 0x09 && c != 0x0A) || stops.Contains(char16_t(c))
+                      : c >= 0xD800;
+    };
+    TStringStream stream(bytes);
+    TXmlInputSource source(&stream, u"", u"", 64);
+    std::size_t at = 0;
+    for (;;) {
+      std::u16string run = u"x";
+      source.AppendPlainRun(run, stops);
+      std::size_t end = at;
+      while (end < steps.size() && !needsFullPath(steps[end].code)) ++end;
+      ASSERT_EQ(run.size(), 1 + end - at) << at;
+      for (std::size_t k = at; k < end; ++k) ASSERT_EQ(run[1 + k - at], steps[k].code) << k;
+      if (end > at) {
+        EXPECT_EQ(source.Locator()->EndLine(), steps[end - 1].line) << end;
+        EXPECT_EQ(source.Locator()->EndColumn(), steps[end - 1].column) << end;
+      }
+      std::int32_t code;
+      if (!source.NextChar(code)) {
+        EXPECT_EQ(end, steps.size());
+        break;
+      }
+      ASSERT_LT(end, steps.size());
+      EXPECT_EQ(code, steps[end].code) << end;
+      at = end + 1;
+    }
+  }
+}
+
 }  // namespace
