@@ -7,35 +7,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "xml/cli/tests/vekxml_fixture.h"
 #include "xml/cli/vekxml_commands.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class VekXml : public testing::Test {
- protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("vekxml-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-           "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  std::string File(const std::string& name, const std::string& content) {
-    fs::path p = dir / name;
-    std::ofstream(p, std::ios::binary) << content;
-    return p.string();
-  }
-  int Run(std::vector<std::string> args) {
-    out.str("");
-    err.str("");
-    return RunVekXml(args, out, err);
-  }
-  fs::path dir;
-  std::ostringstream out;
-  std::ostringstream err;
-};
+using VekXml = VekXmlFixture;
 
 TEST_F(VekXml, WellFormedFilesPrintNothingAndExitZero) {
   std::string a = File("a.xml", "<?xml version='1.0'?>\n<a><b/></a>\n");
