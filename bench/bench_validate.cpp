@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "base/stream.h"
 #include "xml/dom/document.h"
@@ -321,4 +322,25 @@ BENCHMARK(BM_RatioWholeReadToLibxml2)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// With --write=FILE [--megabytes=N], writes the benchmark document of N MB
+// (the 6 MB one without) to FILE for whole-process comparisons and stops.
+int main(int argc, char** argv) {
+  std::string writeTo;
+  int megabytes = 0;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (arg.rfind("--write=", 0) == 0) writeTo = arg.substr(8);
+    if (arg.rfind("--megabytes=", 0) == 0) megabytes = std::atoi(argv[i] + 12);
+  }
+  if (!writeTo.empty()) {
+    std::ofstream out(writeTo, std::ios::binary);
+    const std::string& text = megabytes ? SizedDocument(megabytes) : Document();
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    return out ? 0 : 1;
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
