@@ -138,7 +138,7 @@ TdomDocument* Parse(TDomImplementation& impl) {
 
 void VekWholeRead(const std::string& text = Document()) {
   TDomImplementation impl;
-  TStringStream stream(text);
+  TByteViewStream stream(text);
   TdomDocument* document = domReadValidDocument(impl, stream, u"bench.xml");
   if (!document) throw Exception("benchmark document is not valid");
 }
