@@ -1,6 +1,6 @@
 #include "xml/io/valid_document_reader.h"
 
-#include <deque>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -109,52 +109,94 @@ class TElementPositions : public TXmlCustomHandler {
   struct TPosition {
     std::int32_t startLine, startColumn, endLine, endColumn;
   };
-  // A start tag's position packed into one word: the start line, the start
-  // column, the lines the tag spans and the end column. A position that
-  // does not fit (a very long line, say) is kept whole in FWide and the
-  // word holds its index, marked by the top bit.
-  struct TEntry {
-    const TdomNode* element;
-    std::uint64_t packed;
-  };
-  static constexpr int kLineBits = 26;
-  static constexpr int kColumnBits = 17;
-  static constexpr int kSpanBits = 3;
-  static constexpr std::uint64_t kWide = std::uint64_t{1} << 63;
-  static_assert(kLineBits + 2 * kColumnBits + kSpanBits == 63);
-
-  static bool Fits(std::int64_t value, int bits) {
-    return value >= 0 && value < (std::int64_t{1} << bits);
-  }
-  void Add(const TdomNode* element, const TPosition& at) {
-    const std::int64_t span = std::int64_t{at.endLine} - at.startLine;
-    if (Fits(at.startLine, kLineBits) && Fits(at.startColumn, kColumnBits) &&
-        Fits(span, kSpanBits) && Fits(at.endColumn, kColumnBits)) {
-      std::uint64_t packed = static_cast<std::uint64_t>(at.startLine);
-      packed = packed << kColumnBits | static_cast<std::uint64_t>(at.startColumn);
-      packed = packed << kSpanBits | static_cast<std::uint64_t>(span);
-      packed = packed << kColumnBits | static_cast<std::uint64_t>(at.endColumn);
-      FElements.push_back({element, packed});
-    } else {
-      FElements.push_back({element, kWide | FWide.size()});
-      FWide.push_back(at);
+  // The positions in the order the elements were made, as variable-length
+  // differences from the entry before: the node's address (nodes come from
+  // the document's arena one after the other, so the step is small), the
+  // start line, the start column, the lines the tag spans and the end
+  // column. A typical element takes six to eight bytes instead of the
+  // twenty-four of a pointer and four numbers. Read back only when a
+  // record needs a position, which is rare.
+  class TPositionLog {
+   public:
+    void Add(const TdomNode* node, const TPosition& at) {
+      if (FBlocks.empty() || kBlockSize - FUsed < kMaxEntryBytes) {
+        FBlocks.push_back(std::make_unique<std::uint8_t[]>(kBlockSize));
+        FUsed = 0;
+      }
+      std::uint8_t* out = FBlocks.back().get() + FUsed;
+      const auto address = static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(node));
+      out = PutSigned(out, address - FLastAddress);
+      out = PutSigned(out, std::int64_t{at.startLine} - FLastLine);
+      out = PutSigned(out, at.startColumn);
+      out = PutSigned(out, std::int64_t{at.endLine} - at.startLine);
+      out = PutSigned(out, std::int64_t{at.endColumn} - at.startColumn);
+      FLastAddress = address;
+      FLastLine = at.startLine;
+      FUsed = static_cast<std::size_t>(out - FBlocks.back().get());
+      FBlockEnds.resize(FBlocks.size());
+      FBlockEnds.back() = FUsed;
     }
-  }
-  TPosition Unpack(std::uint64_t packed) const {
-    if (packed & kWide) return FWide[packed & ~kWide];
-    auto take = [&packed](int bits) {
-      const auto value = static_cast<std::int32_t>(packed & ((std::uint64_t{1} << bits) - 1));
-      packed >>= bits;
-      return value;
-    };
-    TPosition at;
-    at.endColumn = take(kColumnBits);
-    const std::int32_t span = take(kSpanBits);
-    at.startColumn = take(kColumnBits);
-    at.startLine = take(kLineBits);
-    at.endLine = at.startLine + span;
-    return at;
-  }
+
+    // Calls visit(node, position) for each entry not visited before, in order.
+    template <class Visit>
+    void ReadOn(Visit&& visit) {
+      while (FReadBlock < FBlocks.size()) {
+        const std::uint8_t* block = FBlocks[FReadBlock].get();
+        while (FReadOffset < FBlockEnds[FReadBlock]) {
+          const std::uint8_t* in = block + FReadOffset;
+          FReadAddress += GetSigned(in);
+          TPosition at;
+          FReadLine += GetSigned(in);
+          at.startLine = static_cast<std::int32_t>(FReadLine);
+          at.startColumn = static_cast<std::int32_t>(GetSigned(in));
+          at.endLine = static_cast<std::int32_t>(at.startLine + GetSigned(in));
+          at.endColumn = static_cast<std::int32_t>(at.startColumn + GetSigned(in));
+          FReadOffset = static_cast<std::size_t>(in - block);
+          visit(reinterpret_cast<const TdomNode*>(static_cast<std::uintptr_t>(FReadAddress)), at);
+        }
+        if (FReadBlock + 1 == FBlocks.size()) break;
+        ++FReadBlock;
+        FReadOffset = 0;
+      }
+    }
+
+   private:
+    static constexpr std::size_t kBlockSize = 64 * 1024;
+    // Five numbers of at most ten bytes each.
+    static constexpr std::size_t kMaxEntryBytes = 50;
+
+    static std::uint8_t* PutSigned(std::uint8_t* out, std::int64_t value) {
+      // Zigzag: small magnitudes of either sign take few bytes.
+      auto bits = (static_cast<std::uint64_t>(value) << 1) ^ static_cast<std::uint64_t>(value >> 63);
+      while (bits >= 0x80) {
+        *out++ = static_cast<std::uint8_t>(bits | 0x80);
+        bits >>= 7;
+      }
+      *out++ = static_cast<std::uint8_t>(bits);
+      return out;
+    }
+    static std::int64_t GetSigned(const std::uint8_t*& in) {
+      std::uint64_t bits = 0;
+      for (int shift = 0;; shift += 7) {
+        const std::uint8_t byte = *in++;
+        bits |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
+        if (!(byte & 0x80)) break;
+      }
+      return static_cast<std::int64_t>(bits >> 1) ^ -static_cast<std::int64_t>(bits & 1);
+    }
+
+    std::vector<std::unique_ptr<std::uint8_t[]>> FBlocks;
+    std::vector<std::size_t> FBlockEnds;
+    std::size_t FUsed = 0;
+    std::int64_t FLastAddress = 0;
+    std::int64_t FLastLine = 0;
+    std::size_t FReadBlock = 0;
+    std::size_t FReadOffset = 0;
+    std::int64_t FReadAddress = 0;
+    std::int64_t FReadLine = 0;
+  };
+
+  void Add(const TdomNode* element, const TPosition& at) { FElements.Add(element, at); }
 
   std::vector<TdomElement*> FWhiteByReference;
   std::optional<TPosition> FDoctype;
@@ -164,10 +206,10 @@ class TElementPositions : public TXmlCustomHandler {
 
   std::optional<TPosition> Find(const TdomNode* node) {
     // Indexed on the first record that needs it; records are few.
-    for (; FIndexed < FElements.size(); ++FIndexed) FIndex[FElements[FIndexed].element] = FIndexed;
+    FElements.ReadOn([this](const TdomNode* element, const TPosition& at) { FIndex[element] = at; });
     while (node) {
       auto it = FIndex.find(node);
-      if (it != FIndex.end()) return Unpack(FElements[it->second].packed);
+      if (it != FIndex.end()) return it->second;
       node = node->nodeType() == ATTRIBUTE_NODE ? static_cast<const TdomAttr*>(node)->ownerElement()
                                                 : node->parentNode();
     }
@@ -199,12 +241,8 @@ class TElementPositions : public TXmlCustomHandler {
 
   TXmlDocBuilder& FBuilder;
   const bool FPredefinedRefsAsText;
-  // In blocks: one entry per element of a large file, never moved or
-  // doubled as it grows.
-  std::deque<TEntry> FElements;
-  std::vector<TPosition> FWide;
-  std::unordered_map<const TdomNode*, std::size_t> FIndex;
-  std::size_t FIndexed = 0;
+  TPositionLog FElements;
+  std::unordered_map<const TdomNode*, TPosition> FIndex;
 };
 
 // Counts the records of severity error and above while it lives, passing
