@@ -1,5 +1,6 @@
 #include "xml/io/valid_document_reader.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -120,6 +121,7 @@ class TElementPositions : public TXmlCustomHandler {
    public:
     void Add(const TdomNode* node, const TPosition& at) {
       if (FBlocks.empty() || kBlockSize - FUsed < kMaxEntryBytes) {
+        if (!FBlocks.empty()) FBlockEnds.push_back(FUsed);
         FBlocks.push_back(std::make_unique<std::uint8_t[]>(kBlockSize));
         FUsed = 0;
       }
@@ -133,8 +135,6 @@ class TElementPositions : public TXmlCustomHandler {
       FLastAddress = address;
       FLastLine = at.startLine;
       FUsed = static_cast<std::size_t>(out - FBlocks.back().get());
-      FBlockEnds.resize(FBlocks.size());
-      FBlockEnds.back() = FUsed;
     }
 
     // Calls visit(node, position) for each entry not visited before, in order.
@@ -142,7 +142,9 @@ class TElementPositions : public TXmlCustomHandler {
     void ReadOn(Visit&& visit) {
       while (FReadBlock < FBlocks.size()) {
         const std::uint8_t* block = FBlocks[FReadBlock].get();
-        while (FReadOffset < FBlockEnds[FReadBlock]) {
+        const std::size_t end =
+            FReadBlock < FBlockEnds.size() ? FBlockEnds[FReadBlock] : FUsed;
+        while (FReadOffset < end) {
           const std::uint8_t* in = block + FReadOffset;
           FReadAddress += GetSigned(in);
           TPosition at;
@@ -186,6 +188,7 @@ class TElementPositions : public TXmlCustomHandler {
     }
 
     std::vector<std::unique_ptr<std::uint8_t[]>> FBlocks;
+    // Where each full block's entries end; the last block's end is FUsed.
     std::vector<std::size_t> FBlockEnds;
     std::size_t FUsed = 0;
     std::int64_t FLastAddress = 0;
@@ -394,10 +397,21 @@ class TInPlaceNamespaces {
     return true;
   }
 
-  static bool SplitQName(std::u16string_view name, std::u16string_view& prefix) {
-    if (!MatchesQName(name)) return false;
-    std::size_t colon = name.find(u':');
-    prefix = colon == std::u16string_view::npos ? std::u16string_view() : name.substr(0, colon);
+  // name is a node's name, which the document keeps once for all nodes of
+  // that name as long as it lives: a few names recur over the whole tree,
+  // so each is checked once, by the address of its text.
+  bool SplitQName(const std::u16string& name, std::u16string_view& prefix) {
+    TSplitName& entry =
+        FSplitNames[(reinterpret_cast<std::uintptr_t>(&name) / alignof(std::u16string)) %
+                    FSplitNames.size()];
+    if (entry.name != &name) {
+      entry.name = &name;
+      entry.isQName = MatchesQName(name);
+      const std::size_t colon = name.find(u':');
+      entry.prefixLength = colon == std::u16string::npos ? 0 : colon;
+    }
+    if (!entry.isQName) return false;
+    prefix = std::u16string_view(name).substr(0, entry.prefixLength);
     return true;
   }
 
@@ -476,6 +490,13 @@ class TInPlaceNamespaces {
       FDocument.freeTreeNode(text);
     }
   }
+
+  struct TSplitName {
+    const std::u16string* name = nullptr;
+    bool isQName = false;
+    std::size_t prefixLength = 0;
+  };
+  std::array<TSplitName, 64> FSplitNames{};
 
   TdomDocument& FDocument;
   std::vector<TBinding> FBindings;
