@@ -114,7 +114,7 @@ class TElementPositions : public TXmlCustomHandler {
   // differences from the entry before: the node's address (nodes come from
   // the document's arena one after the other, so the step is small), the
   // start line, the start column, the lines the tag spans and the end
-  // column. A typical element takes six to eight bytes instead of the
+  // column. A typical element takes five or six bytes instead of the
   // twenty-four of a pointer and four numbers. Read back only when a
   // record needs a position, which is rare.
   class TPositionLog {
@@ -127,13 +127,16 @@ class TElementPositions : public TXmlCustomHandler {
       }
       std::uint8_t* out = FBlocks.back().get() + FUsed;
       const auto address = static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(node));
-      out = PutSigned(out, address - FLastAddress);
-      out = PutSigned(out, std::int64_t{at.startLine} - FLastLine);
-      out = PutSigned(out, at.startColumn);
+      const std::int64_t lines = std::int64_t{at.startLine} - FLastLine;
+      out = PutSigned(out, (address - FLastAddress) / kAlignment);
+      out = PutSigned(out, lines);
+      // On the line of the entry before, from its column.
+      out = PutSigned(out, at.startColumn - (lines == 0 ? FLastColumn : 0));
       out = PutSigned(out, std::int64_t{at.endLine} - at.startLine);
       out = PutSigned(out, std::int64_t{at.endColumn} - at.startColumn);
       FLastAddress = address;
       FLastLine = at.startLine;
+      FLastColumn = at.startColumn;
       FUsed = static_cast<std::size_t>(out - FBlocks.back().get());
     }
 
@@ -146,11 +149,13 @@ class TElementPositions : public TXmlCustomHandler {
             FReadBlock < FBlockEnds.size() ? FBlockEnds[FReadBlock] : FUsed;
         while (FReadOffset < end) {
           const std::uint8_t* in = block + FReadOffset;
-          FReadAddress += GetSigned(in);
+          FReadAddress += GetSigned(in) * kAlignment;
           TPosition at;
-          FReadLine += GetSigned(in);
+          const std::int64_t lines = GetSigned(in);
+          FReadLine += lines;
           at.startLine = static_cast<std::int32_t>(FReadLine);
-          at.startColumn = static_cast<std::int32_t>(GetSigned(in));
+          FReadColumn = GetSigned(in) + (lines == 0 ? FReadColumn : 0);
+          at.startColumn = static_cast<std::int32_t>(FReadColumn);
           at.endLine = static_cast<std::int32_t>(at.startLine + GetSigned(in));
           at.endColumn = static_cast<std::int32_t>(at.startColumn + GetSigned(in));
           FReadOffset = static_cast<std::size_t>(in - block);
@@ -164,6 +169,8 @@ class TElementPositions : public TXmlCustomHandler {
 
    private:
     static constexpr std::size_t kBlockSize = 64 * 1024;
+    // Nodes stand at multiples of a pointer's alignment.
+    static constexpr std::int64_t kAlignment = alignof(void*);
     // Five numbers of at most ten bytes each.
     static constexpr std::size_t kMaxEntryBytes = 50;
 
@@ -193,10 +200,12 @@ class TElementPositions : public TXmlCustomHandler {
     std::size_t FUsed = 0;
     std::int64_t FLastAddress = 0;
     std::int64_t FLastLine = 0;
+    std::int64_t FLastColumn = 0;
     std::size_t FReadBlock = 0;
     std::size_t FReadOffset = 0;
     std::int64_t FReadAddress = 0;
     std::int64_t FReadLine = 0;
+    std::int64_t FReadColumn = 0;
   };
 
   void Add(const TdomNode* element, const TPosition& at) { FElements.Add(element, at); }
