@@ -27,6 +27,8 @@
 
 namespace {
 
+constexpr int kStandardReadBufferSize = 64 * 1024;
+
 // Where each element of the first parse stands in the file. Validity is
 // checked on the tree, so its records carry a node but no position; with
 // these the record names the line and column of the node's element (an
@@ -618,6 +620,8 @@ template <class Parse>
 TdomDocument* readValidDocument(TDomImplementation& impl, Parse parse, bool inPlace = true) {
   TXmlToDomParser parser;
   parser.SetDOMImpl(&impl);
+  // Whole files are read: a larger buffer takes far fewer reads of the stream.
+  parser.SetBufferSize(kStandardReadBufferSize);
   // Validation expands every reference; a predefined one needs no node.
   TElementPositions positions(parser.DocBuilder(), inPlace);
   parser.DocBuilder().SetNextHandler(&positions);
@@ -663,6 +667,7 @@ template <class Parse>
 TdomDocument* readNamespaceDocument(TDomImplementation& impl, Parse parse) {
   TXmlToDomParser parser;
   parser.SetDOMImpl(&impl);
+  parser.SetBufferSize(kStandardReadBufferSize);
   TElementPositions positions(parser.DocBuilder());
   parser.DocBuilder().SetNextHandler(&positions);
   TErrorCounter errors(impl, &positions);
