@@ -139,6 +139,14 @@ INSTANTIATE_TEST_SUITE_P(
         AttributeCase{"<!ATTLIST e x IDREF 'a b'>", "<r/>", 5},
         AttributeCase{"<!ATTLIST e x CDATA #FIXED 'v'>", "<r><e x='w'/></r>", 17},
         AttributeCase{"<!ATTLIST e x CDATA #FIXED 'v'>", "<r><e x='v'/><e/></r>", 0},
+        // A fixed value is compared as value() gives it: white space as
+        // spaces, collapsed for the tokenized types only; a tab from a
+        // character reference stays a tab.
+        AttributeCase{"<!ATTLIST e x NMTOKENS #FIXED ' a  b '>", "<r><e x='a b'/></r>", 0},
+        AttributeCase{"<!ATTLIST e x NMTOKEN #FIXED 'a'>", "<r><e x=' a '/><e x='a&#32;'/></r>", 0},
+        AttributeCase{"<!ATTLIST e x CDATA #FIXED 'a b'>", "<r><e x='a\tb'/></r>", 0},
+        AttributeCase{"<!ATTLIST e x CDATA #FIXED 'a b'>", "<r><e x='a  b'/></r>", 17},
+        AttributeCase{"<!ATTLIST e x NMTOKENS #FIXED 'a&#9;b'>", "<r><e x='a b'/></r>", 17},
         AttributeCase{"<!ATTLIST e x CDATA #REQUIRED>", "<r><e/></r>", 28},
         AttributeCase{"<!ATTLIST e x ENTITY #IMPLIED>", "<r><e x='pic'/></r>", 0},
         AttributeCase{"<!ATTLIST e x ENTITY #IMPLIED>", "<r><e x='txt'/></r>", 30},
