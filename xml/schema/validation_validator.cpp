@@ -101,6 +101,25 @@ bool forEachName(std::u16string_view value, Each each) {
 
 }  // namespace
 
+// The lookups of the walk: the first answer for a name is computed out of
+// line, every later one is a probe of the table.
+inline TdomValidator::TElementType& TdomValidator::elementType(const std::u16string& name) {
+  if (TElementType** known = FTypeOfName.find(&name, nullptr)) return **known;
+  return addElementType(name);
+}
+
+inline const TdomValidator::TAttributeUse& TdomValidator::attributeUse(
+    const std::u16string& elementName, const std::u16string& attrName) {
+  if (const TAttributeUse* known = FAttributeUses.find(&elementName, &attrName)) return *known;
+  return addAttributeUse(elementName, attrName);
+}
+
+inline int TdomValidator::symbolOf(const TdomASContentMatcher& matcher,
+                                   const std::u16string& name) {
+  if (const int* known = FSymbols.find(&matcher, &name)) return *known;
+  return addSymbol(matcher, name);
+}
+
 TdomValidator::TdomValidator(TdomDocument& document, TdomEntityResolver& resolver)
     : FDocument(document), FModels(*document.asModels()), FResolver(resolver) {
   TdomWideStringList* table = document.idTable();
@@ -115,8 +134,7 @@ const TdomASElementDecl* TdomValidator::elementDecl(const std::u16string& name) 
   return elementType(name).decl;
 }
 
-TdomValidator::TElementType& TdomValidator::elementType(const std::u16string& name) {
-  if (TElementType** known = FTypeOfName.find(&name, nullptr)) return **known;
+TdomValidator::TElementType& TdomValidator::addElementType(const std::u16string& name) {
   // An attribute-list declaration in one subset leaves a placeholder
   // there; the element declaration may stand in another.
   const TdomASElementDecl* found = nullptr;
@@ -149,9 +167,8 @@ TdomValidator::TElementType& TdomValidator::elementType(const std::u16string& na
   return *result;
 }
 
-const TdomValidator::TAttributeUse& TdomValidator::attributeUse(const std::u16string& elementName,
-                                                                const std::u16string& attrName) {
-  if (const TAttributeUse* known = FAttributeUses.find(&elementName, &attrName)) return *known;
+const TdomValidator::TAttributeUse& TdomValidator::addAttributeUse(
+    const std::u16string& elementName, const std::u16string& attrName) {
   TAttributeUse use{FModels.findAttributeDecl(elementName, attrName), -1};
   const std::vector<TDefaultUse>& defaults = elementType(elementName).defaults;
   for (size_t i = 0; i < defaults.size() && use.defaultIndex < 0; ++i)
@@ -159,8 +176,7 @@ const TdomValidator::TAttributeUse& TdomValidator::attributeUse(const std::u16st
   return FAttributeUses.insert(&elementName, &attrName, use);
 }
 
-int TdomValidator::symbolOf(const TdomASContentMatcher& matcher, const std::u16string& name) {
-  if (const int* known = FSymbols.find(&matcher, &name)) return *known;
+int TdomValidator::addSymbol(const TdomASContentMatcher& matcher, const std::u16string& name) {
   return FSymbols.insert(&matcher, &name, matcher.symbolOf(name));
 }
 

@@ -95,6 +95,10 @@ class TdomValidator {
   const TAttributeUse& attributeUse(const std::u16string& elementName,
                                     const std::u16string& attrName);
   int symbolOf(const TdomASContentMatcher& matcher, const std::u16string& name);
+  TElementType& addElementType(const std::u16string& name);
+  const TAttributeUse& addAttributeUse(const std::u16string& elementName,
+                                       const std::u16string& attrName);
+  int addSymbol(const TdomASContentMatcher& matcher, const std::u16string& name);
   // Moves the ID values found into the document's table.
   void storeIds();
 
