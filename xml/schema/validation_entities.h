@@ -59,12 +59,14 @@ class TdomEntityResolver {
 
   // Whether an expansion put content into node: an element declared EMPTY
   // that held a reference is not empty, even when the entity is.
-  bool expandedInto(const TdomNode& node) const { return FExpandedInto.count(&node) != 0; }
+  bool expandedInto(const TdomNode& node) const {
+    return !FExpandedInto.empty() && FExpandedInto.count(&node) != 0;
+  }
   // Whether an entity of character references (and text) only was expanded
   // into node: white space from references is not the white space that
   // element content allows.
   bool charactersByReferenceInto(const TdomNode& node) const {
-    return FCharRefsInto.count(&node) != 0;
+    return !FCharRefsInto.empty() && FCharRefsInto.count(&node) != 0;
   }
 
   // The first reference resolve left in place (it stays in the tree), or
