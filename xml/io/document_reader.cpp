@@ -49,9 +49,6 @@ inline bool TakePlain(TXmlInputSource* source, std::u16string& buffer, std::int3
 // ">" stops too: after "]]" it ends character data that must not hold "]]>".
 constexpr TdomAsciiSet kTextStops{'<', '&', '>'};
 constexpr TdomAsciiSet kTagStops{'>', '\'', '"'};
-// Inside a quoted literal of a tag only its closing quote matters.
-constexpr TdomAsciiSet kSingleQuoteStops{'\''};
-constexpr TdomAsciiSet kDoubleQuoteStops{'"'};
 
 // The value of a character reference's digits, or -1 when they do not
 // convert. Values beyond the code space stop early so nothing overflows.
@@ -302,26 +299,17 @@ struct TXmlStandardDocReader::TScanRun {
     }
   }
 
-  // The rest of a tag past its opening: its plain runs, and the quotes
-  // and the ">" that end them, taken here as Markup would take them; any
-  // other character a run stops at goes back to Run's full path.
+  // The rest of a tag past its opening, up to its ">" outside quoted
+  // literals, in one run as Markup would take it character by character; a
+  // character that needs the full path goes back to Run.
   void TagRun() {
-    for (;;) {
-      TakePlainRun(SingleQuote   ? kSingleQuoteStops
-                   : DoubleQuote ? kDoubleQuoteStops
-                                 : kTagStops);
-      if (!Reuse) return;
-      if (C == '\'') {
-        SingleQuote = !SingleQuote;
-      } else if (C == '"') {
-        DoubleQuote = !DoubleQuote;
-      } else if (C != '>') {
-        return;
-      }
-      Reuse = false;
-      Buffer.push_back(static_cast<char16_t>(C));
-      if (C == '>') return Tag(Buffer.size());
-    }
+    char16_t quote = SingleQuote ? u'\'' : DoubleQuote ? u'"' : 0;
+    const bool closed = Source->AppendMarkupRun<'>'>(Buffer, quote);
+    SingleQuote = quote == u'\'';
+    DoubleQuote = quote == u'"';
+    if (closed) return Tag(Buffer.size());
+    Reuse = Source->NextChar(C);
+    AtEnd = !Reuse;
   }
 
   // The tag in Buffer (n units, "<" to ">") sent as an end, empty-element

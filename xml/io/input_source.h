@@ -271,6 +271,56 @@ class TXmlInputSource : public TdomCustomReader {
     }
   }
 
+  // Appends to text the characters of markup up to and with the first
+  // close outside a quoted literal, moving the locator as NextChar would;
+  // quote is the quote of the literal open at the start and at the end (0
+  // outside one). True when close was taken; false when the input ends or
+  // a character that needs NextChar's full path (as in AppendPlainRun)
+  // comes first, which stays unread.
+  template <char close>
+  bool AppendMarkupRun(std::u16string& text, char16_t& quote) {
+    static constexpr TdomAsciiSet kOutside{close, '\'', '"'};
+    static constexpr TdomAsciiSet kInSingle{'\''};
+    static constexpr TdomAsciiSet kInDouble{'"'};
+    for (;;) {
+      if (FUnitIndex == FUnitCount && !FillUnits(true)) return false;
+      const char16_t* units = FUnits.data();
+      const std::int32_t start = FUnitIndex;
+      std::int32_t i = start;
+      bool closed = false;
+      while (i < FUnitCount) {
+        const TdomAsciiSet& stops = quote == u'"' ? kInDouble : quote ? kInSingle : kOutside;
+        const std::int32_t from = i;
+        i = SkipOrdinaryUnits(units, i, FUnitCount, stops);
+        FLocator->AdvanceColumns(i - from);
+        if (i == FUnitCount) break;
+        const char16_t u = units[i];
+        if (u == 0x09 || u == 0x0A) {
+          FLocator->Advance(u);
+        } else if (quote) {
+          if (u != quote) break;
+          quote = 0;
+          FLocator->AdvanceColumns(1);
+        } else if (u == u'"' || u == u'\'') {
+          quote = u;
+          FLocator->AdvanceColumns(1);
+        } else if (u == static_cast<char16_t>(close)) {
+          FLocator->AdvanceColumns(1);
+          closed = true;
+          ++i;
+          break;
+        } else {
+          break;
+        }
+        ++i;
+      }
+      text.append(units + start, static_cast<std::size_t>(i - start));
+      FUnitIndex = i;
+      if (closed) return true;
+      if (i < FUnitCount) return false;
+    }
+  }
+
   // The whole content from ContentStart to the end, line ends as stored,
   // without disturbing the reading position. Any decoding failure raises
   // EConvertError "Invalid character code error.".
