@@ -329,6 +329,27 @@ TEST(InputSourceTest, SequencesAcrossBlockBoundaries) {
   }
 }
 
+// ASCII is decoded many bytes at a time: runs of every length up to a few
+// such steps, each ended by a character of another length, and a bad byte
+// after each run.
+TEST(InputSourceTest, AsciiRunsOfEveryLengthBetweenOtherCharacters) {
+  const std::pair<const char*, std::u16string_view> others[] = {
+      {"\xC3\xA9", u"\u00E9"}, {"\xE2\x82\xAC", u"\u20AC"}, {"\xF0\x9F\x98\x80", u"\U0001F600"}};
+  std::string bytes;
+  std::u16string text;
+  for (std::size_t length = 0; length <= 40; ++length) {
+    const auto& other = others[length % std::size(others)];
+    const char letter = static_cast<char>('a' + length % 26);
+    bytes += std::string(length, letter) + other.first;
+    text += std::u16string(length, static_cast<char16_t>(letter)) + std::u16string(other.second);
+    const std::string bad = std::string(length, letter) + "\xFF";
+    EXPECT_EQ(DecodingError(bad), "Invalid UTF-8 sequence at position " + std::to_string(length));
+  }
+  TStringStream stream(bytes);
+  TXmlInputSource source(&stream, u"", u"");
+  EXPECT_EQ(ReadChars(source), text);
+}
+
 TEST(InputSourceTest, CarriageReturnAtTheEndOfABlock) {
   for (std::size_t length = 4090; length < 4112; ++length) {
     std::string bytes(length, 'a');
