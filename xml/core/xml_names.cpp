@@ -155,6 +155,12 @@ bool MatchesReference(std::u16string_view s) { return MatchesEntityRef(s) || Mat
 bool MatchesChars(std::u16string_view s) {
   std::size_t i = 0;
   while (i < s.size()) {
+    // The usual unit is a whole Char by itself.
+    const char16_t c = s[i];
+    if (c >= 0x20 && c < 0xD800) {
+      ++i;
+      continue;
+    }
     i = NextChar(s, i);
     if (i == 0) return false;
   }

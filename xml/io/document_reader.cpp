@@ -41,7 +41,7 @@ inline void AppendCodePoint(std::u16string& s, std::int32_t c) {
 // Appends plain characters to buffer until one needs the full path (it is
 // left in c) or the input ends (false).
 inline bool TakePlain(TXmlInputSource* source, std::u16string& buffer, std::int32_t& c,
-                      TdomAsciiSet stops) {
+                      const TdomAsciiSet& stops) {
   source->AppendPlainRun(buffer, stops);
   return source->NextChar(c);
 }
@@ -119,9 +119,25 @@ struct TXmlStandardDocReader::TScanRun {
   std::int32_t AmpColumn = 0;
 
   // Appends plain characters until one needs the full path.
-  void TakePlainRun(TdomAsciiSet stops) {
+  void TakePlainRun(const TdomAsciiSet& stops) {
     Reuse = TakePlain(Source, Buffer, C, stops);
     AtEnd = !Reuse;
+  }
+  // Character data up to the next character that needs the full path; the
+  // "<" that usually ends it opens the markup here, without a trip
+  // through Run (it is a character, so Run would report nothing for it).
+  void TakeText() {
+    TakePlainRun(kTextStops);
+    if (Reuse && C == '<') {
+      Reuse = false;
+      OpenMarkup();
+    }
+  }
+  // The "<" after character data.
+  void OpenMarkup() {
+    if (!Buffer.empty()) Go = Reader.SendPCDATA(Locator, Buffer);
+    Locator->MarkStart();
+    StartMarkup();
   }
   void StartMarkup() {
     Buffer.assign(1, u'<');
@@ -175,7 +191,7 @@ struct TXmlStandardDocReader::TScanRun {
       Reader.FTextHasCharacterReference = false;
       AppendCodePoint(Buffer, C);
       State = TScanState::Text;
-      TakePlainRun(kTextStops);
+      TakeText();
     }
   }
 
@@ -185,9 +201,7 @@ struct TXmlStandardDocReader::TScanRun {
       AmpColumn = Locator->EndColumn();
       State = TScanState::Reference;
     } else if (C == '<') {
-      if (!Buffer.empty()) Go = Reader.SendPCDATA(Locator, Buffer);
-      Locator->MarkStart();
-      StartMarkup();
+      OpenMarkup();
     } else {
       if (C == '>' && Buffer.size() >= LiteralFrom + 2 && Buffer.ends_with(u"]]")) {
         Locator->MarkStartAt(Locator->EndLine(), Locator->EndColumn() - 2);
@@ -196,7 +210,7 @@ struct TXmlStandardDocReader::TScanRun {
       }
       // The bulk of character data: take plain characters in one loop.
       AppendCodePoint(Buffer, C);
-      TakePlainRun(kTextStops);
+      TakeText();
     }
   }
 
@@ -278,11 +292,24 @@ struct TXmlStandardDocReader::TScanRun {
       if (!SingleQuote) DoubleQuote = !DoubleQuote;
     } else if (C != '>' && (n >= 9 || Buffer[1] != u'!')) {
       // Past the special openings (all of them begin with "<!" once "<?"
-      // has gone its own way): take the tag's plain characters in one loop.
-      TakePlainRun(kTagStops);
+      // has gone its own way): the rest of the tag in one loop.
+      TagRun();
     } else if (C == '>' && !SingleQuote && !DoubleQuote) {
       Tag(n);
     }
+  }
+
+  // The rest of a tag past its opening, up to its ">" outside quoted
+  // literals, in one run as Markup would take it character by character; a
+  // character that needs the full path goes back to Run.
+  void TagRun() {
+    char16_t quote = SingleQuote ? u'\'' : DoubleQuote ? u'"' : 0;
+    const bool closed = Source->AppendMarkupRun<'>'>(Buffer, quote);
+    SingleQuote = quote == u'\'';
+    DoubleQuote = quote == u'"';
+    if (closed) return Tag(Buffer.size());
+    Reuse = Source->NextChar(C);
+    AtEnd = !Reuse;
   }
 
   // The tag in Buffer (n units, "<" to ">") sent as an end, empty-element
@@ -406,6 +433,8 @@ struct TXmlStandardDocReader::TScanRun {
 
 bool TXmlStandardDocReader::Scan(TXmlInputSource* source) {
   TScanRun run(*this, source);
+  const TdomInputSourceLocator* outerLocator = FScanLocator;
+  FScanLocator = run.Locator;
   bool go = false;
   try {
     go = run.Run();
@@ -413,9 +442,11 @@ bool TXmlStandardDocReader::Scan(TXmlInputSource* source) {
     ReportError(ecInvalidCharacter, run.Locator, run.Buffer);
     go = false;
   } catch (...) {
+    FScanLocator = outerLocator;
     ClearPrefixStack();
     throw;
   }
+  FScanLocator = outerLocator;
   ClearPrefixStack();
   return go;
 }
@@ -477,8 +508,11 @@ bool TXmlStandardDocReader::SendStartTagName(const TdomLocator* locator,
   FCurrentTag = &tagText;
   FTagLine = locator ? locator->StartLine() : -1;
   FTagColumn = locator ? locator->StartColumn() : -1;
-  if (auto* follower = dynamic_cast<const TdomInputSourceLocator*>(locator))
+  if (locator && locator == FScanLocator) {
+    FTagTabWidth = FScanLocator->TabWidth();
+  } else if (auto* follower = dynamic_cast<const TdomInputSourceLocator*>(locator)) {
     FTagTabWidth = follower->TabWidth();
+  }
   bool go = (FPrefixMapping || FSuppressXmlns) ? ParseAttributesNS(locator, tagText, list, tagName)
                                                : ParseAttributes(locator, tagText, list, tagName);
   if (go) go = NextHandler()->StartElement(this, locator, tagName, list);
@@ -682,9 +716,9 @@ bool TXmlStandardDocReader::SendEndPrefixMappings(const TdomLocator* locator) {
 bool TXmlStandardDocReader::SendEmptyElementTag(const TdomLocator* locator,
                                                 const std::u16string& tagText) {
   if (!NextHandler()) return true;
-  std::u16string tagName;
-  if (!SendStartTagName(locator, tagText, tagName)) return false;
-  return SendEndTag(locator, tagName);
+  // The name goes to the end tag in the reader's own buffer, uncopied.
+  if (!SendStartTagName(locator, tagText, FTagName)) return false;
+  return SendEndTag(locator, FTagName);
 }
 
 bool TXmlStandardDocReader::SendEntityRef(const TdomLocator* locator, const std::u16string& name) {

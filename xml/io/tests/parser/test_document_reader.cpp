@@ -154,6 +154,11 @@ TEST(DocumentReader, PositionsFollowEveryCharacterOfARun) {
            TCase{"<a>\xF0\x9F\x98\x80\x01</a>", 43, 1, 5},
            TCase{"<a b='\t\r\nx\x01'/>", 43, 2, 2},
            TCase{"<a>\n\t<b\r\n\tx=1/></a>", 56, 3, 2},
+           // In tags, outside and inside literals that hold quotes and ">".
+           TCase{"<a\x01 b='1'/>", 43, 1, 3},
+           TCase{"<a b=\"x\x01\"/>", 43, 1, 8},
+           TCase{"<a b='>\"'\t\x02/>", 43, 1, 11},
+           TCase{"<a\n b='\n>'\n\x02/>", 43, 4, 1},
        }) {
     auto run = RunReader(c.text);
     ASSERT_FALSE(run.errors.empty()) << c.text;
