@@ -161,8 +161,16 @@ class TdomDocument : public TdomNode {
   static void splitForNS(std::u16string_view qualifiedName, std::u16string_view& prefix,
                          std::u16string_view& localName);
   // createAttributeNS after its checks have passed.
-  TdomAttr* newAttributeNS(const std::u16string& namespaceURI, std::u16string_view qualifiedName,
-                           std::u16string_view prefix);
+  TdomAttr* newAttributeNS(const std::u16string& namespaceURI, std::u16string_view qualifiedName);
+
+  // The plain record of name, which must be a Name (EInvalid_Character_Err
+  // otherwise); checked only the first time the document meets it.
+  const TdomQualifiedName* checkedName(std::u16string_view name);
+  // The namespace-aware record of name's qualified name with namespaceURI.
+  const TdomQualifiedName* namespaceAwareName(const TdomQualifiedName* name,
+                                              std::u16string_view namespaceURI);
+  // What an attribute of that name is; name comes from internName.
+  static TdomAttrKind attrKindOf(const TdomQualifiedName* name);
 
   TdomDocument(TDomImplementation* implementation, TdomDocumentType* doctype);
 

@@ -166,7 +166,7 @@ TdomAttr* TdomElement::setAttributeNS(const std::u16string& namespaceURI,
   // The checks above are those of createAttributeNS, and what
   // setAttributeNodeNS would check holds: writable element, namespace-aware
   // map, a new attribute of this document, no attribute of that name.
-  TdomAttr* attr = ownerDocument()->newAttributeNS(namespaceURI, qualifiedName, prefix);
+  TdomAttr* attr = ownerDocument()->newAttributeNS(namespaceURI, qualifiedName);
   attr->FNodeValue = text;
   map.appendItem(attr);
   notifyAttrModified(AC_ADDITION, attr);
