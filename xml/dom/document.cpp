@@ -234,6 +234,7 @@ TdomElementListCache& TdomDocument::elementListsOf(const TdomElement* element) {
 
 void TdomDocument::destroyNode(TdomNode* node) {
   if (!FElementListsByElement.empty()) FElementListsByElement.erase(node);
+  if (node->FHasChildList) FChildLists.erase(node);
   changed();
   if (FMemoNode == node) FMemoNode = nullptr;
   if (FLastLinked == node) FLastLinked = nullptr;
@@ -244,6 +245,12 @@ void TdomDocument::destroyNode(TdomNode* node) {
 
 void TdomDocument::destroyArenaNodes() {
   FElementListsByElement.clear();
+  if (!FChildLists.empty()) {
+    // The document's own list stays while the document does.
+    auto own = FChildLists.extract(this);
+    FChildLists.clear();
+    if (own) FChildLists.insert(std::move(own));
+  }
   // Node destructors never touch other nodes, so the order does not matter.
   FArena->forEachInUse([](void* block) {
     auto* node = static_cast<TdomNode*>(block);

@@ -221,4 +221,6 @@ class TdomDocument : public TdomNode {
   uint64_t FLastLinkVersion = 0;
   struct NameTable;
   std::unique_ptr<NameTable> FNames;
+  // The childNodes() lists of this document and its nodes, by node.
+  std::unordered_map<const TdomNode*, std::unique_ptr<TdomNodeList>> FChildLists;
 };

@@ -2,6 +2,7 @@
 
 #include "xml/dom/document.h"
 #include "xml/dom/named_node_map.h"
+#include "xml/dom/node_list.h"
 
 TdomDocumentTypeDecl::TdomDocumentTypeDecl(TdomDocument* ownerDocument, std::u16string name,
                                            std::u16string publicId, std::u16string systemId,

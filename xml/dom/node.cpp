@@ -8,6 +8,7 @@
 #include "xml/dom/attr.h"
 #include "xml/dom/character_data.h"
 #include "xml/dom/document.h"
+#include "xml/dom/document_type.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/dom/element.h"
 #include "xml/dom/named_node_map.h"
@@ -132,9 +133,19 @@ const std::u16string& TdomNode::nodeValue() const { return kEmpty; }
 
 void TdomNode::setNodeValue(const std::u16string&) {}
 
+std::unique_ptr<TdomNodeList>& TdomNode::childListSlot() const {
+  // A document type outlives the documents that take it, so it keeps its
+  // list itself; every other node has the document that created it.
+  if (FNodeType == DOCUMENT_TYPE_NODE)
+    return static_cast<const TdomDocumentType*>(this)->FChildNodes;
+  return FOwnerDocument->FChildLists[this];
+}
+
 TdomNodeList* TdomNode::childNodes() const {
-  if (!FChildNodes) FChildNodes = std::make_unique<TdomChildNodeList>(this);
-  return FChildNodes.get();
+  std::unique_ptr<TdomNodeList>& list = childListSlot();
+  if (!list) list = std::make_unique<TdomChildNodeList>(this);
+  FHasChildList = true;
+  return list.get();
 }
 
 const std::u16string& TdomNode::namespaceURI() const { return kEmpty; }
@@ -284,7 +295,7 @@ void TdomNode::unlinkChild(TdomNode* oldChild) {
 }
 
 void TdomNode::resetChildCursor() {
-  if (FChildNodes) static_cast<TdomChildNodeList*>(FChildNodes.get())->reset();
+  if (FHasChildList) static_cast<TdomChildNodeList*>(childListSlot().get())->reset();
 }
 
 TdomNode* TdomNode::insertOne(TdomNode* newChild, TdomNode* refChild) {

@@ -190,6 +190,8 @@ class TdomNode : public TdomCustomNode {
   void unlinkChild(TdomNode* oldChild);
   // Forgets the childNodes cursor after the children changed.
   void resetChildCursor();
+  // Where the childNodes() list of this node is kept.
+  std::unique_ptr<TdomNodeList>& childListSlot() const;
   TdomNode* insertOne(TdomNode* newChild, TdomNode* refChild);
   // The document whose tree holds this node, or none.
   TdomDocument* treeDocument() const;
@@ -201,10 +203,12 @@ class TdomNode : public TdomCustomNode {
   TdomNode* FLastChild = nullptr;
   TdomNode* FPreviousSibling = nullptr;
   TdomNode* FNextSibling = nullptr;
-  mutable std::unique_ptr<TdomNodeList> FChildNodes;
   int FChildCount = 0;
   TdomNodeTypeSet FAllowedChildTypes;
   TdomNodeType FNodeType;
+  // Whether childNodes() was asked for: few nodes ever are, so the lists
+  // are kept by the owner document (by a document type itself), not here.
+  mutable bool FHasChildList = false;
   // Bytes taken from the owner document's arena; 0 for nodes on the heap.
   uint16_t FArenaSize = 0;
 
