@@ -21,10 +21,6 @@
 #include "xml/dom/node_list.h"
 
 namespace {
-constexpr TdomNodeTypeSet kDocumentChildTypes =
-    domNodeTypes({ELEMENT_NODE, PROCESSING_INSTRUCTION_NODE, COMMENT_NODE, DOCUMENT_FRAGMENT_NODE,
-                  DOCTYPE_DECLARATION_NODE});
-
 int positionIn(const TdomNode* parent, const TdomNode* child) {
   return parent->childNodes()->positionOf(child);
 }
@@ -152,7 +148,7 @@ struct TdomDocument::NameTable {
 };
 
 TdomDocument::TdomDocument(TDomImplementation* implementation, TdomDocumentType* doctype)
-    : TdomNode(this, DOCUMENT_NODE, kDocumentChildTypes),
+    : TdomNode(this, DOCUMENT_NODE),
       FArena(std::make_unique<TdomNodeArena>()),
       FDoctype(doctype),
       FImplementation(implementation),
@@ -238,7 +234,7 @@ void TdomDocument::destroyNode(TdomNode* node) {
   changed();
   if (FMemoNode == node) FMemoNode = nullptr;
   if (FLastLinked == node) FLastLinked = nullptr;
-  const size_t size = node->FArenaSize;
+  const size_t size = node->FArenaGranules * TdomNodeArena::kGranule;
   node->~TdomNode();
   FArena->deallocate(node, size);
 }
@@ -254,7 +250,7 @@ void TdomDocument::destroyArenaNodes() {
   // Node destructors never touch other nodes, so the order does not matter.
   FArena->forEachInUse([](void* block) {
     auto* node = static_cast<TdomNode*>(block);
-    const size_t size = node->FArenaSize;
+    const size_t size = node->FArenaGranules * TdomNodeArena::kGranule;
     node->~TdomNode();
     return size;
   });

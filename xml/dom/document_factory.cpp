@@ -19,7 +19,8 @@ T* TdomDocument::newNode(Args&&... args) {
     FArena->deallocate(p, sizeof(T));
     throw;
   }
-  node->FArenaSize = sizeof(T);
+  node->FArenaGranules =
+      static_cast<uint8_t>((sizeof(T) + TdomNodeArena::kGranule - 1) / TdomNodeArena::kGranule);
   return node;
 }
 

@@ -9,7 +9,7 @@
 
 TdomElement::TdomElement(TdomDocument* ownerDocument, const TdomQualifiedName* name,
                          bool namespaceAware)
-    : TdomNode(ownerDocument, ELEMENT_NODE, kContentChildTypes), FName(name) {
+    : TdomNode(ownerDocument, ELEMENT_NODE), FName(name) {
   FIsNamespaceNode = namespaceAware;
 }
 

@@ -123,9 +123,8 @@ class TdomChildNodeList : public TdomNodeList {
   mutable TdomNode* FCursorNode = nullptr;
 };
 
-TdomNode::TdomNode(TdomDocument* ownerDocument, TdomNodeType type,
-                   TdomNodeTypeSet allowedChildTypes)
-    : FOwnerDocument(ownerDocument), FAllowedChildTypes(allowedChildTypes), FNodeType(type) {}
+TdomNode::TdomNode(TdomDocument* ownerDocument, TdomNodeType type)
+    : FOwnerDocument(ownerDocument), FNodeType(type) {}
 
 TdomNode::~TdomNode() = default;
 
@@ -248,7 +247,7 @@ void TdomNode::checkNotReadOnly() const {
 
 void TdomNode::checkInsertion(TdomNode* newChild, TdomNode* refChild) const {
   if (!newChild) throw ENot_Supported_Err();
-  if (!(FAllowedChildTypes & (1u << newChild->FNodeType))) throw EHierarchy_Request_Err();
+  if (!(allowedChildTypes() & (1u << newChild->FNodeType))) throw EHierarchy_Request_Err();
   if (newChild->FOwnerDocument != FOwnerDocument) throw EWrong_Document_Err();
   if (newChild == this || newChild == refChild) throw EHierarchy_Request_Err();
   // A node without children cannot be an ancestor of this one.

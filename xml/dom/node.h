@@ -73,6 +73,30 @@ constexpr TdomPositions domPositions(std::initializer_list<TdomPosition> positio
   return set;
 }
 
+// The child types of elements, entity references, entities and fragments.
+inline constexpr TdomNodeTypeSet kContentChildTypes =
+    domNodeTypes({ELEMENT_NODE, TEXT_NODE, CDATA_SECTION_NODE, ENTITY_REFERENCE_NODE,
+                  PROCESSING_INSTRUCTION_NODE, COMMENT_NODE, DOCUMENT_FRAGMENT_NODE});
+// The child types of a document (its own rules come on top).
+inline constexpr TdomNodeTypeSet kDocumentChildTypes =
+    domNodeTypes({ELEMENT_NODE, PROCESSING_INSTRUCTION_NODE, COMMENT_NODE, DOCUMENT_FRAGMENT_NODE,
+                  DOCTYPE_DECLARATION_NODE});
+
+// The types of child a node of the given type accepts.
+constexpr TdomNodeTypeSet domAllowedChildTypes(TdomNodeType type) {
+  switch (type) {
+    case ELEMENT_NODE:
+    case ENTITY_REFERENCE_NODE:
+    case ENTITY_NODE:
+    case DOCUMENT_FRAGMENT_NODE:
+      return kContentChildTypes;
+    case DOCUMENT_NODE:
+      return kDocumentChildTypes;
+    default:
+      return 0;
+  }
+}
+
 // The abstract base shared with the declaration-tree classes.
 class TdomCustomNode {
  public:
@@ -113,7 +137,7 @@ class TdomNode : public TdomCustomNode {
   // True when created with a namespace URI (createElementNS, createAttributeNS).
   bool isNamespaceNode() const { return FIsNamespaceNode; }
   bool isReadOnly() const { return FReadOnly; }
-  TdomNodeTypeSet allowedChildTypes() const { return FAllowedChildTypes; }
+  TdomNodeTypeSet allowedChildTypes() const { return domAllowedChildTypes(FNodeType); }
 
   // Tree operations.
   virtual TdomNode* appendChild(TdomNode* newChild);
@@ -163,7 +187,7 @@ class TdomNode : public TdomCustomNode {
   bool resolveEntityReferences(TdomResolveMode mode);
 
  protected:
-  TdomNode(TdomDocument* ownerDocument, TdomNodeType type, TdomNodeTypeSet allowedChildTypes);
+  TdomNode(TdomDocument* ownerDocument, TdomNodeType type);
 
   // Refuses the change on a read-only node.
   void checkNotReadOnly() const;
@@ -204,21 +228,17 @@ class TdomNode : public TdomCustomNode {
   TdomNode* FPreviousSibling = nullptr;
   TdomNode* FNextSibling = nullptr;
   int FChildCount = 0;
-  TdomNodeTypeSet FAllowedChildTypes;
   TdomNodeType FNodeType;
+  // Granules (TdomNodeArena::kGranule bytes) taken from the owner
+  // document's arena; 0 for nodes on the heap.
+  uint8_t FArenaGranules = 0;
   // Whether childNodes() was asked for: few nodes ever are, so the lists
   // are kept by the owner document (by a document type itself), not here.
-  mutable bool FHasChildList = false;
-  // Bytes taken from the owner document's arena; 0 for nodes on the heap.
-  uint16_t FArenaSize = 0;
+  mutable bool FHasChildList : 1 = false;
 
  protected:
-  // Last, so that they fill the padding after the small fields above.
-  bool FIsNamespaceNode = false;
-  bool FReadOnly = false;
+  // Bits in the last byte, which with the bytes above fill the node to a
+  // multiple of 8; a derived class puts small fields of its own after them.
+  bool FIsNamespaceNode : 1 = false;
+  bool FReadOnly : 1 = false;
 };
-
-// The child types of elements, entity references, entities and fragments.
-inline constexpr TdomNodeTypeSet kContentChildTypes =
-    domNodeTypes({ELEMENT_NODE, TEXT_NODE, CDATA_SECTION_NODE, ENTITY_REFERENCE_NODE,
-                  PROCESSING_INSTRUCTION_NODE, COMMENT_NODE, DOCUMENT_FRAGMENT_NODE});
