@@ -451,10 +451,10 @@ void TdomDocument::freeAllNodes() {
   // Every node goes at once; the children are simply forgotten first.
   for (TdomNode* n = firstChild(); n;) {
     TdomNode* next = n->FNextSibling;
-    n->FParentNode = n->FPreviousSibling = n->FNextSibling = nullptr;
+    n->FParentNode = n->FPreviousOrLast = n->FNextSibling = nullptr;
     n = next;
   }
-  FFirstChild = FLastChild = nullptr;
+  FFirstChild = nullptr;
   FChildCount = 0;
   resetChildCursor();
   changed();

@@ -276,7 +276,7 @@ void TdomDocument::freeTreeNode(TdomNode*& node) {
   TdomNode* root = node;
   TdomNode* n = root;
   for (;;) {
-    while (n->FLastChild) n = n->FLastChild;
+    while (n->FFirstChild) n = n->FFirstChild->FPreviousOrLast;
     TdomNode* parent = n->FParentNode;
     if (n != root) parent->unlinkChild(n);
     if (n->nodeType() == ELEMENT_NODE && n->hasAttributes()) {

@@ -72,7 +72,7 @@ class TdomChildNodeList : public TdomNodeList {
       n = FOwner->FFirstChild;
     } else {
       at = count - 1;
-      n = FOwner->FLastChild;
+      n = FOwner->lastChild();
     }
     if (FCursorNode && std::abs(FCursorIndex - index) < std::abs(at - index)) {
       at = FCursorIndex;
@@ -82,8 +82,9 @@ class TdomChildNodeList : public TdomNodeList {
       n = n->FNextSibling;
       ++at;
     }
+    // Never past the first child, whose link goes to the last.
     while (at > index) {
-      n = n->FPreviousSibling;
+      n = n->FPreviousOrLast;
       --at;
     }
     FCursorIndex = index;
@@ -100,7 +101,7 @@ class TdomChildNodeList : public TdomNodeList {
         index = FCursorIndex;
       else if (node == FCursorNode->FNextSibling)
         index = FCursorIndex + 1;
-      else if (node == FCursorNode->FPreviousSibling)
+      else if (node == FCursorNode->previousSibling())
         index = FCursorIndex - 1;
     }
     if (index < 0) {
@@ -260,15 +261,23 @@ void TdomNode::checkInsertion(TdomNode* newChild, TdomNode* refChild) const {
 void TdomNode::linkChild(TdomNode* newChild, TdomNode* refChild) {
   newChild->FParentNode = this;
   newChild->FNextSibling = refChild;
-  newChild->FPreviousSibling = refChild ? refChild->FPreviousSibling : FLastChild;
-  if (newChild->FPreviousSibling)
-    newChild->FPreviousSibling->FNextSibling = newChild;
-  else
+  if (!FFirstChild) {
+    newChild->FPreviousOrLast = newChild;
     FFirstChild = newChild;
-  if (refChild)
-    refChild->FPreviousSibling = newChild;
-  else
-    FLastChild = newChild;
+  } else if (!refChild) {
+    TdomNode* last = FFirstChild->FPreviousOrLast;
+    newChild->FPreviousOrLast = last;
+    last->FNextSibling = newChild;
+    FFirstChild->FPreviousOrLast = newChild;
+  } else {
+    // Before the first child newChild takes over its link to the last.
+    newChild->FPreviousOrLast = refChild->FPreviousOrLast;
+    if (refChild == FFirstChild)
+      FFirstChild = newChild;
+    else
+      refChild->FPreviousOrLast->FNextSibling = newChild;
+    refChild->FPreviousOrLast = newChild;
+  }
   ++FChildCount;
   resetChildCursor();
   if (FOwnerDocument) {
@@ -279,15 +288,20 @@ void TdomNode::linkChild(TdomNode* newChild, TdomNode* refChild) {
 }
 
 void TdomNode::unlinkChild(TdomNode* oldChild) {
-  if (oldChild->FPreviousSibling)
-    oldChild->FPreviousSibling->FNextSibling = oldChild->FNextSibling;
-  else
-    FFirstChild = oldChild->FNextSibling;
-  if (oldChild->FNextSibling)
-    oldChild->FNextSibling->FPreviousSibling = oldChild->FPreviousSibling;
-  else
-    FLastChild = oldChild->FPreviousSibling;
-  oldChild->FParentNode = oldChild->FPreviousSibling = oldChild->FNextSibling = nullptr;
+  TdomNode* next = oldChild->FNextSibling;
+  // The previous sibling, or the last child when oldChild is the first.
+  TdomNode* link = oldChild->FPreviousOrLast;
+  if (oldChild == FFirstChild) {
+    FFirstChild = next;
+    if (next) next->FPreviousOrLast = link;
+  } else {
+    link->FNextSibling = next;
+    if (next)
+      next->FPreviousOrLast = link;
+    else
+      FFirstChild->FPreviousOrLast = link;
+  }
+  oldChild->FParentNode = oldChild->FPreviousOrLast = oldChild->FNextSibling = nullptr;
   --FChildCount;
   resetChildCursor();
   if (FOwnerDocument) FOwnerDocument->changed();
@@ -370,9 +384,9 @@ void TdomNode::normalize() {
   // walk descends only after the merge, so it never meets a freed node.
   for (TdomNode* n = this; n; n = const_cast<TdomNode*>(nextInSubtree(n, this))) {
     if (n->FNodeType != ELEMENT_NODE) continue;
-    TdomNode* child = n->FLastChild;
+    TdomNode* child = n->lastChild();
     while (child) {
-      TdomNode* prev = child->FPreviousSibling;
+      TdomNode* prev = child->previousSibling();
       TdomNode* next = child->FNextSibling;
       if (child->FNodeType == TEXT_NODE && next && next->FNodeType == TEXT_NODE) {
         // Refused before merging, or the data would be doubled when the removal fails.
@@ -418,13 +432,13 @@ TdomElement* TdomNode::firstElementChild() const {
   return findElement(FFirstChild, nextStep, anyElement);
 }
 TdomElement* TdomNode::lastElementChild() const {
-  return findElement(FLastChild, previousStep, anyElement);
+  return findElement(lastChild(), previousStep, anyElement);
 }
 TdomElement* TdomNode::nextElementSibling() const {
   return findElement(FNextSibling, nextStep, anyElement);
 }
 TdomElement* TdomNode::previousElementSibling() const {
-  return findElement(FPreviousSibling, previousStep, anyElement);
+  return findElement(previousSibling(), previousStep, anyElement);
 }
 TdomElement* TdomNode::parentElement() const {
   return findElement(FParentNode, parentStep, anyElement);
@@ -434,13 +448,13 @@ TdomElement* TdomNode::firstElementChildNamed(std::u16string_view name) const {
   return findElement(FFirstChild, nextStep, named(name));
 }
 TdomElement* TdomNode::lastElementChildNamed(std::u16string_view name) const {
-  return findElement(FLastChild, previousStep, named(name));
+  return findElement(lastChild(), previousStep, named(name));
 }
 TdomElement* TdomNode::nextElementSiblingNamed(std::u16string_view name) const {
   return findElement(FNextSibling, nextStep, named(name));
 }
 TdomElement* TdomNode::previousElementSiblingNamed(std::u16string_view name) const {
-  return findElement(FPreviousSibling, previousStep, named(name));
+  return findElement(previousSibling(), previousStep, named(name));
 }
 TdomElement* TdomNode::ancestorElementNamed(std::u16string_view name) const {
   return findElement(FParentNode, parentStep, named(name));
@@ -452,7 +466,7 @@ TdomElement* TdomNode::firstElementChildNS(std::u16string_view namespaceURI,
 }
 TdomElement* TdomNode::lastElementChildNS(std::u16string_view namespaceURI,
                                           std::u16string_view localName) const {
-  return findElement(FLastChild, previousStep, namedNS(namespaceURI, localName));
+  return findElement(lastChild(), previousStep, namedNS(namespaceURI, localName));
 }
 TdomElement* TdomNode::nextElementSiblingNS(std::u16string_view namespaceURI,
                                             std::u16string_view localName) const {
@@ -460,7 +474,7 @@ TdomElement* TdomNode::nextElementSiblingNS(std::u16string_view namespaceURI,
 }
 TdomElement* TdomNode::previousElementSiblingNS(std::u16string_view namespaceURI,
                                                 std::u16string_view localName) const {
-  return findElement(FPreviousSibling, previousStep, namedNS(namespaceURI, localName));
+  return findElement(previousSibling(), previousStep, namedNS(namespaceURI, localName));
 }
 TdomElement* TdomNode::ancestorElementNS(std::u16string_view namespaceURI,
                                          std::u16string_view localName) const {

@@ -2,10 +2,12 @@
 // The node of the object model: the tree every XML document is read into,
 // edited in and written from.
 //
-// Children are held in an intrusive doubly linked list, so sibling steps,
-// appending and removing take constant time; childNodes() keeps a cursor so
-// a sequential walk by index is constant time per step as well. Every node
-// belongs to the document that created it and is freed by that document.
+// Children are held in an intrusive doubly linked list whose first link
+// back goes to the last child, so sibling steps, appending and removing
+// take constant time without a last-child pointer in every node;
+// childNodes() keeps a cursor so a sequential walk by index is constant
+// time per step as well. Every node belongs to the document that created
+// it and is freed by that document.
 
 #include <cstdint>
 #include <initializer_list>
@@ -120,8 +122,11 @@ class TdomNode : public TdomCustomNode {
   TdomNode* parentNode() const { return FParentNode; }
   TdomNodeList* childNodes() const;
   TdomNode* firstChild() const { return FFirstChild; }
-  TdomNode* lastChild() const { return FLastChild; }
-  TdomNode* previousSibling() const { return FPreviousSibling; }
+  TdomNode* lastChild() const { return FFirstChild ? FFirstChild->FPreviousOrLast : nullptr; }
+  // The first child's link points to the last one, whose next is none.
+  TdomNode* previousSibling() const {
+    return FPreviousOrLast && FPreviousOrLast->FNextSibling == this ? FPreviousOrLast : nullptr;
+  }
   TdomNode* nextSibling() const { return FNextSibling; }
   int childCount() const { return FChildCount; }
   // The element's attribute map; none for every other kind.
@@ -224,8 +229,9 @@ class TdomNode : public TdomCustomNode {
   TdomDocument* FOwnerDocument;
   TdomNode* FParentNode = nullptr;
   TdomNode* FFirstChild = nullptr;
-  TdomNode* FLastChild = nullptr;
-  TdomNode* FPreviousSibling = nullptr;
+  // The previous sibling; for the first child the last child, so that a
+  // parent finds its last child without a pointer of its own.
+  TdomNode* FPreviousOrLast = nullptr;
   TdomNode* FNextSibling = nullptr;
   int FChildCount = 0;
   TdomNodeType FNodeType;

@@ -241,7 +241,13 @@ TEST_F(DomTest, ChildNodesFollowsEveryMutation) {
       ASSERT_EQ(list->positionOf(model[probe]), probe);
     }
     ASSERT_EQ(list->length(), static_cast<int>(model.size()));
+    ASSERT_EQ(root->lastChild(), model.empty() ? nullptr : model.back());
   }
+  // The sibling links agree with the model both ways.
+  TdomNode* back = root->lastChild();
+  for (auto it = model.rbegin(); it != model.rend(); ++it, back = back->previousSibling())
+    ASSERT_EQ(back, *it);
+  EXPECT_EQ(back, nullptr);
   for (int i = 0; i < list->length(); ++i) ASSERT_EQ(list->item(i), model[i]);
   for (int i = list->length() - 1; i >= 0; --i) ASSERT_EQ(list->item(i), model[i]);
   for (int i = 0; i < list->length(); ++i) ASSERT_EQ(list->positionOf(model[i]), i);
