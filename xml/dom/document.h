@@ -84,6 +84,9 @@ class TdomDocument : public TdomNode {
 
   // Factory operations; each returns a detached node owned by this document.
   TdomElement* createElement(const std::u16string& tagName);
+  // createElement for an element that is about to get attributes: the
+  // element comes with its attribute map, saving an allocation.
+  TdomElement* createElementWithAttributes(const std::u16string& tagName);
   TdomElement* createElementNS(const std::u16string& namespaceURI,
                                const std::u16string& qualifiedName);
   TdomAttr* createAttribute(const std::u16string& name);

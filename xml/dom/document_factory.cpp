@@ -30,6 +30,10 @@ TdomElement* TdomDocument::createElement(const std::u16string& tagName) {
   return newNode<TdomElement>(this, checkedName(tagName), false);
 }
 
+TdomElement* TdomDocument::createElementWithAttributes(const std::u16string& tagName) {
+  return newNode<TdomElementWithMap>(this, checkedName(tagName), false);
+}
+
 void TdomDocument::splitForNS(std::u16string_view qualifiedName, std::u16string_view& prefix,
                               std::u16string_view& localName) {
   if (!MatchesQName(qualifiedName)) {

@@ -13,16 +13,25 @@ TdomElement::TdomElement(TdomDocument* ownerDocument, const TdomQualifiedName* n
   FIsNamespaceNode = namespaceAware;
 }
 
-TdomElement::~TdomElement() = default;
+TdomElement::~TdomElement() {
+  if (!FMapInBlock) delete FAttributes;
+}
 
 TdomNamedNodeMap& TdomElement::attributeMap() const {
   // Most elements carry no attributes, so the map is made on first use.
   if (!FAttributes) {
-    FAttributes = std::make_unique<TdomNamedNodeMap>(const_cast<TdomElement*>(this), ATTRIBUTE_NODE,
-                                                     FIsNamespaceNode);
+    FAttributes =
+        new TdomNamedNodeMap(const_cast<TdomElement*>(this), ATTRIBUTE_NODE, FIsNamespaceNode);
     FAttributes->setReadOnly(FReadOnly);
   }
   return *FAttributes;
+}
+
+TdomElementWithMap::TdomElementWithMap(TdomDocument* ownerDocument, const TdomQualifiedName* name,
+                                       bool namespaceAware)
+    : TdomElement(ownerDocument, name, namespaceAware), FMap(this, ATTRIBUTE_NODE, namespaceAware) {
+  FMapInBlock = true;
+  FAttributes = &FMap;
 }
 
 TdomNamedNodeMap* TdomElement::attributes() const { return &attributeMap(); }

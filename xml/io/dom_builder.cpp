@@ -333,15 +333,16 @@ bool TXmlDocBuilder::StartElementPlain(TXmlCustomReader* sender, const TdomLocat
                                        const TdomNameValueList* attributes) {
   // createElement refuses a tag name that is not a Name; its check, made
   // once per distinct name, stands for ours.
+  const int count = attributes ? attributes->Count() : 0;
   TdomElement* element;
   try {
-    element = OwnerOf(FReferenceNode)->createElement(tagName);
+    TdomDocument* doc = OwnerOf(FReferenceNode);
+    element = count > 0 ? doc->createElementWithAttributes(tagName) : doc->createElement(tagName);
   } catch (const Exception&) {
     return ReportError(sender, ecInvalidElementName, locator, tagName);
   }
   if (!AppendNew(sender, locator, element, 46, tagName)) return false;
   FReferenceNode = element;
-  const int count = attributes ? attributes->Count() : 0;
   for (int i = 0; i < count; ++i) {
     const std::u16string& name = attributes->Names(i);
     // A name that is not a Name is refused by setAttribute and ends the loop.

@@ -318,6 +318,31 @@ TEST_F(AttrTest, NamedNodeMapKeepsOrderWhileGrowingAndShrinking) {
   EXPECT_EQ(n, nullptr);
 }
 
+// The builder's elements with attributes come with their map; nothing may
+// tell them from elements whose map was made on first use.
+TEST_F(AttrTest, ElementMadeWithItsMapAnswersLikeAnyElement) {
+  TdomElement* made[] = {doc->createElement(u"e"), doc->createElementWithAttributes(u"e")};
+  for (TdomElement* e : made) {
+    SCOPED_TRACE(e == made[0] ? "map on first use" : "map with the element");
+    root->appendChild(e);
+    EXPECT_FALSE(e->hasAttributes());
+    EXPECT_THROW(e->getAttributeNS(u"", u"a"), ENamespace_Err);
+    for (auto name : {u"a", u"b", u"c"}) e->setAttribute(name, name);
+    e->removeAttribute(u"b");
+    EXPECT_EQ(xmlOf(e), "<e a=\"a\" c=\"c\"/>");
+    TdomNode* copy = e->cloneNode(true);
+    EXPECT_EQ(xmlOf(copy), xmlOf(e));
+    doc->freeTreeNode(copy);
+    e->setReadOnly(true);
+    EXPECT_THROW(e->attributes()->removeNamedItem(u"a"), ENo_Modification_Allowed_Err);
+    e->setReadOnly(false);
+    doc->makeNamespaceAware(*e, u"");
+    EXPECT_TRUE(e->attributes()->namespaceAware());
+    EXPECT_THROW(e->getAttribute(u"a"), ENamespace_Err);
+  }
+  EXPECT_THROW(doc->createElementWithAttributes(u"1e"), EInvalid_Character_Err);
+}
+
 TEST_F(AttrTest, AttributesHaveNoTreePosition) {
   TdomAttr* a = root->setAttribute(u"a", u"1");
   EXPECT_EQ(a->parentNode(), nullptr);
