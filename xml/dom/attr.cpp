@@ -110,7 +110,7 @@ std::u16string collapseSpaces(const std::u16string& text) {
 
 TdomAttr::TdomAttr(TdomDocument* ownerDocument, const TdomQualifiedName* name, bool namespaceAware,
                    TdomAttrKind attrKind)
-    : TdomNode(ownerDocument, ATTRIBUTE_NODE, 0), FAttrKind(attrKind), FName(name) {
+    : TdomNode(ownerDocument, ATTRIBUTE_NODE), FAttrKind(attrKind), FName(name) {
   FIsNamespaceNode = namespaceAware;
 }
 

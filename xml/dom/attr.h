@@ -49,9 +49,9 @@ class TdomAttr : public TdomNode {
   TdomAttr(TdomDocument* ownerDocument, const TdomQualifiedName* name, bool namespaceAware,
            TdomAttrKind attrKind);
 
-  // First, so that they fill the padding at the end of the node's fields.
-  TdomAttrKind FAttrKind;
-  bool FSpecified = true;
+  // First, so that they share the last byte of the node's fields.
+  TdomAttrKind FAttrKind : 2;
+  bool FSpecified : 1 = true;
   const TdomQualifiedName* FName;
   TdomElement* FOwnerElement = nullptr;
   std::u16string FNodeValue;

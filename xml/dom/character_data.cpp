@@ -5,7 +5,7 @@
 
 TdomCharacterData::TdomCharacterData(TdomDocument* ownerDocument, TdomNodeType type,
                                      std::u16string data)
-    : TdomNode(ownerDocument, type, 0), FNodeValue(std::move(data)) {}
+    : TdomNode(ownerDocument, type), FNodeValue(std::move(data)) {}
 
 void TdomCharacterData::setNodeValue(const std::u16string& value) {
   checkNotReadOnly();
@@ -99,7 +99,7 @@ const std::u16string& TdomComment::nodeName() const {
 
 TdomProcessingInstruction::TdomProcessingInstruction(TdomDocument* ownerDocument,
                                                      std::u16string target, std::u16string data)
-    : TdomNode(ownerDocument, PROCESSING_INSTRUCTION_NODE, 0),
+    : TdomNode(ownerDocument, PROCESSING_INSTRUCTION_NODE),
       FTarget(std::move(target)),
       FNodeValue(std::move(data)) {}
 

@@ -84,6 +84,9 @@ class TdomDocument : public TdomNode {
 
   // Factory operations; each returns a detached node owned by this document.
   TdomElement* createElement(const std::u16string& tagName);
+  // createElement for an element that is about to get attributes: the
+  // element comes with its attribute map, saving an allocation.
+  TdomElement* createElementWithAttributes(const std::u16string& tagName);
   TdomElement* createElementNS(const std::u16string& namespaceURI,
                                const std::u16string& qualifiedName);
   TdomAttr* createAttribute(const std::u16string& name);
@@ -161,8 +164,16 @@ class TdomDocument : public TdomNode {
   static void splitForNS(std::u16string_view qualifiedName, std::u16string_view& prefix,
                          std::u16string_view& localName);
   // createAttributeNS after its checks have passed.
-  TdomAttr* newAttributeNS(const std::u16string& namespaceURI, std::u16string_view qualifiedName,
-                           std::u16string_view prefix);
+  TdomAttr* newAttributeNS(const std::u16string& namespaceURI, std::u16string_view qualifiedName);
+
+  // The plain record of name, which must be a Name (EInvalid_Character_Err
+  // otherwise); checked only the first time the document meets it.
+  const TdomQualifiedName* checkedName(std::u16string_view name);
+  // The namespace-aware record of name's qualified name with namespaceURI.
+  const TdomQualifiedName* namespaceAwareName(const TdomQualifiedName* name,
+                                              std::u16string_view namespaceURI);
+  // What an attribute of that name is; name comes from internName.
+  static TdomAttrKind attrKindOf(const TdomQualifiedName* name);
 
   TdomDocument(TDomImplementation* implementation, TdomDocumentType* doctype);
 
@@ -213,4 +224,6 @@ class TdomDocument : public TdomNode {
   uint64_t FLastLinkVersion = 0;
   struct NameTable;
   std::unique_ptr<NameTable> FNames;
+  // The childNodes() lists of this document and its nodes, by node.
+  std::unordered_map<const TdomNode*, std::unique_ptr<TdomNodeList>> FChildLists;
 };

@@ -9,20 +9,29 @@
 
 TdomElement::TdomElement(TdomDocument* ownerDocument, const TdomQualifiedName* name,
                          bool namespaceAware)
-    : TdomNode(ownerDocument, ELEMENT_NODE, kContentChildTypes), FName(name) {
+    : TdomNode(ownerDocument, ELEMENT_NODE), FName(name) {
   FIsNamespaceNode = namespaceAware;
 }
 
-TdomElement::~TdomElement() = default;
+TdomElement::~TdomElement() {
+  if (!FMapInBlock) delete FAttributes;
+}
 
 TdomNamedNodeMap& TdomElement::attributeMap() const {
   // Most elements carry no attributes, so the map is made on first use.
   if (!FAttributes) {
-    FAttributes = std::make_unique<TdomNamedNodeMap>(const_cast<TdomElement*>(this), ATTRIBUTE_NODE,
-                                                     FIsNamespaceNode);
+    FAttributes =
+        new TdomNamedNodeMap(const_cast<TdomElement*>(this), ATTRIBUTE_NODE, FIsNamespaceNode);
     FAttributes->setReadOnly(FReadOnly);
   }
   return *FAttributes;
+}
+
+TdomElementWithMap::TdomElementWithMap(TdomDocument* ownerDocument, const TdomQualifiedName* name,
+                                       bool namespaceAware)
+    : TdomElement(ownerDocument, name, namespaceAware), FMap(this, ATTRIBUTE_NODE, namespaceAware) {
+  FMapInBlock = true;
+  FAttributes = &FMap;
 }
 
 TdomNamedNodeMap* TdomElement::attributes() const { return &attributeMap(); }
@@ -166,7 +175,7 @@ TdomAttr* TdomElement::setAttributeNS(const std::u16string& namespaceURI,
   // The checks above are those of createAttributeNS, and what
   // setAttributeNodeNS would check holds: writable element, namespace-aware
   // map, a new attribute of this document, no attribute of that name.
-  TdomAttr* attr = ownerDocument()->newAttributeNS(namespaceURI, qualifiedName, prefix);
+  TdomAttr* attr = ownerDocument()->newAttributeNS(namespaceURI, qualifiedName);
   attr->FNodeValue = text;
   map.appendItem(attr);
   notifyAttrModified(AC_ADDITION, attr);

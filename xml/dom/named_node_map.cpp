@@ -1,7 +1,30 @@
 #include "xml/dom/named_node_map.h"
 
+#include <algorithm>
+
 #include "xml/dom/attr.h"
 #include "xml/dom/element.h"
+
+TdomNodeItems::~TdomNodeItems() {
+  if (FData != FInline) delete[] FData;
+}
+
+void TdomNodeItems::append(TdomNode* node) {
+  if (FSize == FCapacity) {
+    const std::uint32_t capacity = FCapacity * 2;
+    auto* data = new TdomNode*[capacity];
+    std::copy(FData, FData + FSize, data);
+    if (FData != FInline) delete[] FData;
+    FData = data;
+    FCapacity = capacity;
+  }
+  FData[FSize++] = node;
+}
+
+void TdomNodeItems::removeAt(std::size_t index) {
+  std::copy(FData + index + 1, FData + FSize, FData + index);
+  --FSize;
+}
 
 TdomNamedNodeMap::TdomNamedNodeMap(TdomNode* owner, TdomNodeType acceptedType, bool namespaceAware)
     : FOwnerNode(owner), FAcceptedType(acceptedType), FNamespaceAware(namespaceAware) {}
@@ -86,16 +109,14 @@ void TdomNamedNodeMap::checkInsertable(TdomNode* node) const {
 }
 
 void TdomNamedNodeMap::appendItem(TdomNode* node) {
-  // Room for a few items at once: an element's attributes come one by one.
-  if (FItems.empty()) FItems.reserve(4);
-  FItems.push_back(node);
+  FItems.append(node);
   if (node->nodeType() == ATTRIBUTE_NODE && FOwnerNode->nodeType() == ELEMENT_NODE)
     static_cast<TdomAttr*>(node)->FOwnerElement = static_cast<TdomElement*>(FOwnerNode);
 }
 
 void TdomNamedNodeMap::removeItemAt(int index) {
   TdomNode* node = FItems[static_cast<size_t>(index)];
-  FItems.erase(FItems.begin() + index);
+  FItems.removeAt(static_cast<size_t>(index));
   invalidateIndex();
   if (node->nodeType() == ATTRIBUTE_NODE) static_cast<TdomAttr*>(node)->FOwnerElement = nullptr;
 }

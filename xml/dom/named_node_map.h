@@ -2,6 +2,8 @@
 // The map that holds an element's attributes, or a document type's entities
 // or notations, in insertion order.
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,6 +12,39 @@
 
 #include "xml/dom/node.h"
 #include "xml/dom/node_list.h"
+
+// The items of a named node map, in order. Most maps hold an attribute or
+// two, which stay in the map itself; more go to one array on the heap.
+class TdomNodeItems {
+ public:
+  using value_type = TdomNode*;
+  using const_iterator = TdomNode* const*;
+
+  TdomNodeItems() = default;
+  ~TdomNodeItems();
+  TdomNodeItems(const TdomNodeItems&) = delete;
+  TdomNodeItems& operator=(const TdomNodeItems&) = delete;
+
+  std::size_t size() const { return FSize; }
+  bool empty() const { return FSize == 0; }
+  TdomNode* operator[](std::size_t index) const { return FData[index]; }
+  const_iterator begin() const { return FData; }
+  const_iterator end() const { return FData + FSize; }
+
+ private:
+  friend class TdomNamedNodeMap;
+  friend class TdomDocument;
+
+  void append(TdomNode* node);
+  void removeAt(std::size_t index);
+  void clear() { FSize = 0; }
+
+  static constexpr std::uint32_t kInline = 2;
+  TdomNode** FData = FInline;
+  std::uint32_t FSize = 0;
+  std::uint32_t FCapacity = kInline;
+  TdomNode* FInline[kInline];
+};
 
 class TdomNamedNodeMap : public TdomNodeList {
  public:
@@ -35,7 +70,7 @@ class TdomNamedNodeMap : public TdomNodeList {
   TdomNode* setNamedItemNS(TdomNode* node);
   TdomNode* removeNamedItemNS(std::u16string_view namespaceURI, std::u16string_view localName);
 
-  const std::vector<TdomNode*>& items() const { return FItems; }
+  const TdomNodeItems& items() const { return FItems; }
 
  private:
   friend class TdomElement;
@@ -67,7 +102,7 @@ class TdomNamedNodeMap : public TdomNodeList {
   void invalidateIndex() const;
   friend class TdomAttr;
 
-  std::vector<TdomNode*> FItems;
+  TdomNodeItems FItems;
   TdomNode* FOwnerNode;
   TdomNodeType FAcceptedType;
   bool FReadOnly = false;

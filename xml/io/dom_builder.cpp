@@ -3,6 +3,7 @@
 
 #include "xml/io/dom_builder.h"
 
+#include <cstring>
 #include <unordered_set>
 #include <vector>
 
@@ -24,6 +25,13 @@ namespace {
 const std::u16string kXmlnsNamespace(XMLNS_NAMESPACE);
 const std::u16string kXmlNamespace(XML_NAMESPACE);
 const std::u16string kEmpty;
+
+// Compares the code units as bytes, which is several times quicker than
+// the character-by-character compare of char16_t strings.
+bool SameName(std::u16string_view a, std::u16string_view b) {
+  return a.size() == b.size() &&
+         (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+}
 
 bool AtDocumentLevel(TdomNode* node) { return node->nodeType() == DOCUMENT_NODE; }
 
@@ -301,9 +309,8 @@ bool TXmlDocBuilder::EntityRef(TXmlCustomReader* sender, const TdomLocator* loca
     return ReportError(sender, ecInvalidEntityName, locator, name);
   if (FReferenceNode) {
     char16_t predefined = PredefinedEntityChar(name);
-    const bool asText =
-        predefined && (!FKeepEntityRefs ||
-                       (FPredefinedRefsAsText && !AtDocumentLevel(FReferenceNode)));
+    const bool asText = predefined && (!FKeepEntityRefs ||
+                                       (FPredefinedRefsAsText && !AtDocumentLevel(FReferenceNode)));
     if (!asText) {
       try {
         go = AppendNew(sender, locator, OwnerOf(FReferenceNode)->createEntityReference(name), 47,
@@ -326,15 +333,16 @@ bool TXmlDocBuilder::StartElementPlain(TXmlCustomReader* sender, const TdomLocat
                                        const TdomNameValueList* attributes) {
   // createElement refuses a tag name that is not a Name; its check, made
   // once per distinct name, stands for ours.
+  const int count = attributes ? attributes->Count() : 0;
   TdomElement* element;
   try {
-    element = OwnerOf(FReferenceNode)->createElement(tagName);
+    TdomDocument* doc = OwnerOf(FReferenceNode);
+    element = count > 0 ? doc->createElementWithAttributes(tagName) : doc->createElement(tagName);
   } catch (const Exception&) {
     return ReportError(sender, ecInvalidElementName, locator, tagName);
   }
   if (!AppendNew(sender, locator, element, 46, tagName)) return false;
   FReferenceNode = element;
-  const int count = attributes ? attributes->Count() : 0;
   for (int i = 0; i < count; ++i) {
     const std::u16string& name = attributes->Names(i);
     // A name that is not a Name is refused by setAttribute and ends the loop.
@@ -491,7 +499,8 @@ bool TXmlDocBuilder::EndElement(TXmlCustomReader* sender, const TdomLocator* loc
   if (OnEndElement) OnEndElement(sender, locator, tagName);
   bool go = true;
   if (FReferenceNode) {
-    if (FReferenceNode->nodeType() == ELEMENT_NODE && FReferenceNode->nodeName() == tagName) {
+    if (FReferenceNode->nodeType() == ELEMENT_NODE &&
+        SameName(FReferenceNode->nodeName(), tagName)) {
       FReferenceNode = FReferenceNode->parentNode();
     } else {
       go = ReportError(sender, ecEndTagWithoutStartTag, locator, tagName);

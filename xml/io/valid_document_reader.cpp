@@ -429,7 +429,7 @@ class TInPlaceNamespaces {
   bool Element(TdomElement& element) {
     FScopes.push_back(FBindings.size());
     TdomNamedNodeMap* map = element.hasAttributes() ? element.attributes() : nullptr;
-    const std::vector<TdomNode*>* items = map ? &map->items() : nullptr;
+    const TdomNodeItems* items = map ? &map->items() : nullptr;
     // Many attributes: the copy's check for one name twice stays linear.
     if (items && items->size() > 16) return false;
     if (items) {
