@@ -1,8 +1,9 @@
 #pragma once
-// The table behind the validator's caches: a value under a pair of
-// addresses (an interned name, a declaration, a matcher). The walk looks one
-// up per element and attribute, so the table is open-addressed and hashes
-// the pair with a multiplication: no division, no node to chase.
+// The tables behind the validator's caches and the resolver's sets of
+// nodes: a value under a pair of addresses (an interned name, a
+// declaration, a matcher), and a set of addresses. The walk asks one per
+// element or attribute, so both are open-addressed and hash with a
+// multiplication: no division, no node to chase, no allocation per entry.
 
 #include <cstddef>
 #include <cstdint>
@@ -58,4 +59,45 @@ class TdomAddressTable {
   std::vector<TSlot> FSlots;  // a power of two, at most half full
   size_t FCount = 0;
   unsigned FShift = 64;  // 64 - log2 of the slot count
+};
+
+class TdomAddressSet {
+ public:
+  bool contains(const void* address) const {
+    if (FCount == 0) return false;
+    for (size_t i = slotOf(address);; i = (i + 1) & (FSlots.size() - 1)) {
+      if (FSlots[i] == address) return true;
+      if (!FSlots[i]) return false;
+    }
+  }
+  // Adds address (never null); false when it was there already.
+  bool insert(const void* address) {
+    if (contains(address)) return false;
+    if (2 * (FCount + 1) > FSlots.size()) grow();
+    place(address);
+    ++FCount;
+    return true;
+  }
+
+ private:
+  size_t slotOf(const void* address) const {
+    return static_cast<size_t>((reinterpret_cast<uintptr_t>(address) * 0x9E3779B97F4A7C15ull) >>
+                               FShift);
+  }
+  void place(const void* address) {
+    size_t i = slotOf(address);
+    while (FSlots[i]) i = (i + 1) & (FSlots.size() - 1);
+    FSlots[i] = address;
+  }
+  void grow() {
+    std::vector<const void*> old = std::move(FSlots);
+    FSlots.assign(old.empty() ? 16 : 2 * old.size(), nullptr);
+    FShift = old.empty() ? 64 - 4 : FShift - 1;
+    for (const void* address : old)
+      if (address) place(address);
+  }
+
+  std::vector<const void*> FSlots;  // a power of two, at most half full
+  size_t FCount = 0;
+  unsigned FShift = 64;
 };
