@@ -91,13 +91,19 @@ size_t plainUnits(std::u16string_view s) {
   const __m128i low = _mm_set1_epi16(static_cast<short>(0x20 ^ 0x8000));
   const __m128i high = _mm_set1_epi16(static_cast<short>(0xD7FF ^ 0x8000));
   const __m128i amp = _mm_set1_epi16(static_cast<short>(u'&'));
-  for (; i + 8 <= size; i += 8) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+  auto firstHit = [&](size_t at) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + at));
     const __m128i x = _mm_xor_si128(v, flip);
     const __m128i hit = _mm_or_si128(
         _mm_or_si128(_mm_cmplt_epi16(x, low), _mm_cmpgt_epi16(x, high)), _mm_cmpeq_epi16(v, amp));
-    if (const int bits = _mm_movemask_epi8(hit))
-      return i + __builtin_ctz(static_cast<unsigned>(bits)) / 2;
+    const int bits = _mm_movemask_epi8(hit);
+    return bits ? at + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(bits))) / 2 : size;
+  };
+  if (size >= 8) {
+    for (; i + 8 <= size; i += 8)
+      if (size_t hit = firstHit(i); hit < size) return hit;
+    // The last units once more with some before them, which passed already.
+    return i < size ? firstHit(size - 8) : size;
   }
 #endif
   while (i < size && units[i] >= 0x20 && units[i] <= 0xD7FF && units[i] != u'&') ++i;
