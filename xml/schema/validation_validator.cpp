@@ -288,10 +288,10 @@ bool TdomValidator::validateElement(TdomElement& element) {
   if (!decl || decl->contentType() == AS_UNDECLARED_CONTENTTYPE) {
     // An attribute-list declaration alone does not declare the element type.
     ok = report(ecElementTypeDeclarationNotFound, &element);
-    if (decl && !addDefaults(element, type)) ok = false;
+    if (decl && !type.defaults.empty() && !addDefaults(element, type)) ok = false;
   } else {
     if (!checkContent(element, *decl)) ok = false;
-    if (!addDefaults(element, type)) ok = false;
+    if (!type.defaults.empty() && !addDefaults(element, type)) ok = false;
   }
   // Asking an element without attributes for its map would make one.
   if (TdomNamedNodeMap* attributes = element.hasAttributes() ? element.attributes() : nullptr) {
@@ -371,7 +371,6 @@ bool TdomValidator::checkContent(TdomElement& element, const TdomASElementDecl& 
 }
 
 bool TdomValidator::addDefaults(TdomElement& element, TElementType& type) {
-  if (type.defaults.empty()) return true;
   // The attributes present, matched to the defaults once; a map of the
   // namespace-aware family answers the plain lookups itself (it refuses them).
   TdomNamedNodeMap* map = element.hasAttributes() ? element.attributes() : nullptr;
