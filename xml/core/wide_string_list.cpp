@@ -165,8 +165,7 @@ void TdomWideStringList::Clear() {
   Changed();
 }
 
-void TdomWideStringList::Empty() {
-  if (FItems.empty()) return;
+void TdomWideStringList::EmptyItems() {
   Changing();
   for (TItem& item : FItems) Retire(item.FString);
   FItems.clear();

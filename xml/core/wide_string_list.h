@@ -62,7 +62,9 @@ class TdomWideStringList {
   void Clear();
   // Removes every item but keeps the storage, for a list that is filled
   // and emptied over and over. Announced like Clear.
-  void Empty();
+  void Empty() {
+    if (!FItems.empty()) EmptyItems();
+  }
 
   // Bisection, also on unsorted lists; index is the found position or the
   // insertion point. With dupAccept the first of equal items is found.
@@ -102,6 +104,7 @@ class TdomWideStringList {
     if (i < 0 || i >= Count()) IndexError(i);
   }
   [[noreturn]] static void IndexError(int i);
+  void EmptyItems();
   void CheckNotSorted() const;
   void Grow();
   void InsertItem(int i, std::u16string s, void* obj);

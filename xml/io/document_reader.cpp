@@ -72,6 +72,31 @@ std::int32_t CharRefValue(const std::u16string& digits, bool hex) {
   return value;
 }
 
+// The index of the first unit of text from i on (at most its size) that
+// is white space or also; eight units at a time where the processor allows.
+std::size_t FindSpaceOr(const std::u16string& text, std::size_t i, char16_t also) {
+  const char16_t* p = text.data();
+  const std::size_t n = text.size();
+#if defined(__SSE2__)
+  // White space lies below 0x21; compared signed with the top bit flipped.
+  const __m128i flip = _mm_set1_epi16(static_cast<short>(0x8000));
+  const __m128i limit = _mm_set1_epi16(static_cast<short>(0x21 ^ 0x8000));
+  const __m128i mark = _mm_set1_epi16(static_cast<short>(also));
+  for (; i + 8 <= n; i += 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i hit =
+        _mm_or_si128(_mm_cmplt_epi16(_mm_xor_si128(v, flip), limit), _mm_cmpeq_epi16(v, mark));
+    if (const int bits = _mm_movemask_epi8(hit)) {
+      // A candidate; the loop below decides from there on.
+      i += static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(bits)) / 2);
+      break;
+    }
+  }
+#endif
+  while (i < n && p[i] != also && !CharIsSpace(p[i])) ++i;
+  return i;
+}
+
 // The states of the document type declaration's collector.
 struct TDoctypeScan {
   bool singleQuote = false;
@@ -603,8 +628,7 @@ bool TXmlStandardDocReader::ParseTag(const TdomLocator* locator, const std::u16s
                                      TdomNameValueList* list, std::u16string& tagName,
                                      bool withNS) {
   const std::size_t n = tagText.size();
-  std::size_t i = 0;
-  while (i < n && !CharIsSpace(tagText[i])) ++i;
+  std::size_t i = FindSpaceOr(tagText, 0, u' ');
   tagName.assign(tagText, 0, i);
   auto skipSpace = [&] {
     while (i < n && CharIsSpace(tagText[i])) ++i;
@@ -619,7 +643,7 @@ bool TXmlStandardDocReader::ParseTag(const TdomLocator* locator, const std::u16s
     // Name and value are views into the tag text; the list copies them into
     // strings it keeps between tags.
     std::size_t nameStart = i;
-    while (i < n && !CharIsSpace(tagText[i]) && tagText[i] != u'=') ++i;
+    i = FindSpaceOr(tagText, i, u'=');
     const std::u16string_view name(tagText.data() + nameStart, i - nameStart);
     skipSpace();
     if (i >= n || tagText[i] != u'=')
