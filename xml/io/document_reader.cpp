@@ -163,6 +163,13 @@ struct TXmlStandardDocReader::TScanRun {
     if (!Buffer.empty()) Go = Reader.SendPCDATA(Locator, Buffer);
     Locator->MarkStart();
     StartMarkup();
+    TakeTag();
+  }
+  // After "<": what begins with neither "!" nor "?" is a tag, whose run
+  // starts at once, as Markup would start it after that first character.
+  void TakeTag() {
+    char16_t next;
+    if (Go && Source->PeekUnit(next) && next != u'!' && next != u'?') TagRun();
   }
   void StartMarkup() {
     Buffer.assign(1, u'<');
@@ -206,6 +213,7 @@ struct TXmlStandardDocReader::TScanRun {
     Locator->MarkStart();
     if (C == '<') {
       StartMarkup();
+      TakeTag();
     } else if (C == '&') {
       AmpLine = Locator->StartLine();
       AmpColumn = Locator->StartColumn();

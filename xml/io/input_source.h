@@ -224,6 +224,14 @@ class TXmlInputSource : public TdomCustomReader {
     return true;
   }
 
+  // The next code unit as stored, left unread; false at the end. Decoding
+  // errors raise as in NextCodePoint.
+  bool PeekUnit(char16_t& unit) {
+    if (FUnitIndex == FUnitCount && !FillUnits(true)) return false;
+    unit = FUnits[FUnitIndex];
+    return true;
+  }
+
   // The next character: CR LF and a lone CR both come out as one LF. Moves
   // the locator.
   bool NextChar(std::int32_t& code) {
