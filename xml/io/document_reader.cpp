@@ -334,15 +334,27 @@ struct TXmlStandardDocReader::TScanRun {
 
   // The rest of a tag past its opening, up to its ">" outside quoted
   // literals, in one run as Markup would take it character by character; a
-  // character that needs the full path goes back to Run.
+  // character that needs the full path goes back to Run. A tag right after
+  // it is taken as Idle and TakeTag would take it.
   void TagRun() {
-    char16_t quote = SingleQuote ? u'\'' : DoubleQuote ? u'"' : 0;
-    const bool closed = Source->AppendMarkupRun<'>'>(Buffer, quote);
-    SingleQuote = quote == u'\'';
-    DoubleQuote = quote == u'"';
-    if (closed) return Tag(Buffer.size());
-    Reuse = Source->NextChar(C);
-    AtEnd = !Reuse;
+    for (;;) {
+      char16_t quote = SingleQuote ? u'\'' : DoubleQuote ? u'"' : 0;
+      const bool closed = Source->AppendMarkupRun<'>'>(Buffer, quote);
+      SingleQuote = quote == u'\'';
+      DoubleQuote = quote == u'"';
+      if (!closed) {
+        Reuse = Source->NextChar(C);
+        AtEnd = !Reuse;
+        return;
+      }
+      Tag(Buffer.size());
+      char16_t next;
+      if (!Go || !Source->PeekUnit(next) || next != u'<') return;
+      Source->NextChar(C);
+      Locator->MarkStart();
+      StartMarkup();
+      if (!Source->PeekUnit(next) || next == u'!' || next == u'?') return;
+    }
   }
 
   // The tag in Buffer (n units, "<" to ">") sent as an end, empty-element
