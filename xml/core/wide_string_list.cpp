@@ -71,9 +71,8 @@ void TdomWideStringList::PutObject(int i, void* obj) {
   Changed();
 }
 
-bool TdomWideStringList::PlaceFor(std::u16string_view s, int& index) const {
-  index = Count();
-  if (!FSorted || !Find(s, index)) return true;
+bool TdomWideStringList::PlaceInSorted(std::u16string_view s, int& index) const {
+  if (!Find(s, index)) return true;
   if (FDuplicates == dupError) throw EStringListError("String list does not allow duplicates");
   return FDuplicates != dupIgnore;
 }

@@ -109,8 +109,13 @@ class TdomWideStringList {
   void Grow();
   void InsertItem(int i, std::u16string s, void* obj);
   // Where s goes (index): false for a string already held that the list
-  // ignores; raises for one it refuses.
-  bool PlaceFor(std::u16string_view s, int& index) const;
+  // ignores; raises for one it refuses. Inline, as the reader's attribute
+  // lists ask it for every attribute and most of them are unsorted or empty.
+  bool PlaceFor(std::u16string_view s, int& index) const {
+    index = Count();
+    return !FSorted || index == 0 || PlaceInSorted(s, index);
+  }
+  bool PlaceInSorted(std::u16string_view s, int& index) const;
   // A kept string, or none.
   std::unique_ptr<std::u16string> TakeSpare();
   void InsertOwned(int i, std::unique_ptr<std::u16string> owned, void* obj);

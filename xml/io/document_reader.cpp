@@ -700,7 +700,7 @@ bool TXmlStandardDocReader::ParseTag(const TdomLocator* locator, const std::u16s
     }
     if (!declaration || !FSuppressXmlns) {
       int found;
-      if (list->FindOfName(name, found))
+      if (list->Count() > 0 && list->FindOfName(name, found))
         return ReportInTag(ecDoubleAttributeName, locator, tagText, nameStart,
                            std::u16string(name));
       list->AddCopy(name, value);
