@@ -71,6 +71,18 @@ void TdomWideStringList::PutObject(int i, void* obj) {
   Changed();
 }
 
+// Inline: every add of a reader's attribute ends here.
+inline void TdomWideStringList::InsertOwned(int i, std::unique_ptr<std::u16string> owned, void* obj) {
+  Changing();
+  if (Count() == FCapacity) Grow();
+  if (i == Count())
+    FItems.push_back(TItem{owned.get(), obj});
+  else
+    FItems.insert(FItems.begin() + i, TItem{owned.get(), obj});
+  owned.release();
+  Changed();
+}
+
 bool TdomWideStringList::PlaceInSorted(std::u16string_view s, int& index) const {
   if (!Find(s, index)) return true;
   if (FDuplicates == dupError) throw EStringListError("String list does not allow duplicates");
@@ -117,16 +129,6 @@ void TdomWideStringList::InsertItem(int i, std::u16string s, void* obj) {
   InsertOwned(i, std::move(owned), obj);
 }
 
-void TdomWideStringList::InsertOwned(int i, std::unique_ptr<std::u16string> owned, void* obj) {
-  Changing();
-  if (Count() == FCapacity) Grow();
-  if (i == Count())
-    FItems.push_back(TItem{owned.get(), obj});
-  else
-    FItems.insert(FItems.begin() + i, TItem{owned.get(), obj});
-  owned.release();
-  Changed();
-}
 
 void TdomWideStringList::Delete(int i) {
   CheckIndex(i);
