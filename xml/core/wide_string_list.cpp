@@ -72,7 +72,8 @@ void TdomWideStringList::PutObject(int i, void* obj) {
 }
 
 // Inline: every add of a reader's attribute ends here.
-inline void TdomWideStringList::InsertOwned(int i, std::unique_ptr<std::u16string> owned, void* obj) {
+inline void TdomWideStringList::InsertOwned(int i, std::unique_ptr<std::u16string> owned,
+                                            void* obj) {
   Changing();
   if (Count() == FCapacity) Grow();
   if (i == Count())
@@ -128,7 +129,6 @@ void TdomWideStringList::InsertItem(int i, std::u16string s, void* obj) {
     owned = std::make_unique<std::u16string>(std::move(s));
   InsertOwned(i, std::move(owned), obj);
 }
-
 
 void TdomWideStringList::Delete(int i) {
   CheckIndex(i);
