@@ -1,6 +1,7 @@
 #include "xml/dom/document.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -47,6 +48,16 @@ struct TdomDocument::NameTable {
   std::vector<std::unique_ptr<TRecord>> records;
   // Power-of-two size, at most half full; none marks an empty slot.
   std::vector<TRecord*> slots;
+  // The checked plain records met last, by a few code units and the length
+  // of the name: a builder asks for the same few names over and over, and
+  // one compare finds them without hashing.
+  static constexpr std::size_t kRecent = 64;
+  std::array<TRecord*, kRecent> recentChecked{};
+
+  static std::size_t recentSlot(std::u16string_view name) {
+    const std::size_t n = name.size();
+    return (n * 7 + name[n / 2] * 3 + name[n - 1]) % kRecent;
+  }
 
   // Compares the code units as bytes: the character-by-character compare
   // of char16_t strings is several times slower on long namespace URIs.
@@ -144,6 +155,7 @@ struct TdomDocument::NameTable {
   void clear() {
     records.clear();
     slots.clear();
+    recentChecked.fill(nullptr);
   }
 };
 
@@ -199,12 +211,17 @@ const TdomQualifiedName* TdomDocument::internName(bool namespaceAware,
 }
 
 const TdomQualifiedName* TdomDocument::checkedName(std::u16string_view name) {
+  // The empty name is no Name; the check below refuses it.
+  NameTable::TRecord** recent =
+      name.empty() ? nullptr : &FNames->recentChecked[NameTable::recentSlot(name)];
+  if (recent && *recent && NameTable::same((*recent)->qualifiedName, name)) return *recent;
   NameTable::TRecord* record = FNames->find(false, {}, name);
   if (!record || !record->checkedName) {
     if (!MatchesName(name)) throw EInvalid_Character_Err();
     record = FNames->intern(false, {}, name);
     record->checkedName = true;
   }
+  if (recent) *recent = record;
   return record;
 }
 
