@@ -43,6 +43,8 @@ struct TdomDocument::NameTable {
     // The namespace-aware record this plain one turned into last: a tree
     // converted in place asks for the same few pairs over and over.
     const TRecord* lastAware = nullptr;
+    // MatchesQName of the qualified name once asked: -1 not yet, else 0 or 1.
+    std::int8_t qName = -1;
   };
 
   std::vector<std::unique_ptr<TRecord>> records;
@@ -233,6 +235,12 @@ const TdomQualifiedName* TdomDocument::namespaceAwareName(const TdomQualifiedNam
   last = FNames->intern(true, namespaceURI, name->qualifiedName);
   record->lastAware = last;
   return last;
+}
+
+bool TdomDocument::matchesQName(const TdomQualifiedName* name) {
+  auto* record = static_cast<NameTable::TRecord*>(const_cast<TdomQualifiedName*>(name));
+  if (record->qName < 0) record->qName = MatchesQName(record->qualifiedName) ? 1 : 0;
+  return record->qName == 1;
 }
 
 TdomAttrKind TdomDocument::attrKindOf(const TdomQualifiedName* name) {
