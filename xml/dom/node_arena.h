@@ -50,6 +50,7 @@ class TdomNodeArena {
     std::byte* start;
     size_t size;
   };
+  static std::byte* allocateSmallPage();
   static std::byte* allocateLargePage();
   static void freePage(const TPage& page);
   static constexpr std::uintptr_t kFreeMark = 1;
