@@ -134,7 +134,7 @@ const std::u16string& TdomNode::nodeValue() const { return kEmpty; }
 void TdomNode::setNodeValue(const std::u16string&) {}
 
 std::unique_ptr<TdomNodeList>& TdomNode::childListSlot() const {
-  // A document type outlives the documents that take it, so it keeps its
+  // A document type exists before a document takes it, so it keeps its
   // list itself; every other node has the document that created it.
   if (FNodeType == DOCUMENT_TYPE_NODE)
     return static_cast<const TdomDocumentType*>(this)->FChildNodes;
