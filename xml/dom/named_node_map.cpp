@@ -39,12 +39,10 @@ TdomNodeItems::~TdomNodeItems() {
   if (onHeap()) delete FHeap;
 }
 
-void TdomNodeItems::append(TdomNode* node) {
+void TdomNodeItems::appendBeyondInline(TdomNode* node) {
   if (onHeap()) {
     FHeap->items.push_back(node);
     FData = FHeap->items.data();
-  } else if (FSize < kInline) {
-    FInline[FSize] = node;
   } else {
     auto heap = std::make_unique<THeap>();
     heap->items.reserve(2 * kInline);
@@ -143,9 +141,7 @@ int TdomNamedNodeMap::indexOfNS(std::u16string_view namespaceURI,
   return -1;
 }
 
-void TdomNamedNodeMap::checkFamily(bool namespaceFamily) const {
-  if (namespaceFamily != FNamespaceAware) throw ENamespace_Err();
-}
+void TdomNamedNodeMap::refuseFamily() { throw ENamespace_Err(); }
 
 void TdomNamedNodeMap::checkInsertable(TdomNode* node) const {
   if (!node) throw ENot_Supported_Err();

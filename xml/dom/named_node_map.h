@@ -40,7 +40,13 @@ class TdomNodeItems {
   struct TIndex;
   struct THeap;
 
-  void append(TdomNode* node);
+  void append(TdomNode* node) {
+    if (FSize < kInline && !onHeap())
+      FInline[FSize++] = node;
+    else
+      appendBeyondInline(node);
+  }
+  void appendBeyondInline(TdomNode* node);
   void removeAt(std::size_t index);
   void clear();
   bool onHeap() const { return FData != FInline; }
@@ -89,7 +95,10 @@ class TdomNamedNodeMap : public TdomNodeList {
 
   int indexOfName(std::u16string_view name) const;
   int indexOfNS(std::u16string_view namespaceURI, std::u16string_view localName) const;
-  void checkFamily(bool namespaceFamily) const;
+  void checkFamily(bool namespaceFamily) const {
+    if (namespaceFamily != FNamespaceAware) refuseFamily();
+  }
+  [[noreturn]] static void refuseFamily();
   void checkInsertable(TdomNode* node) const;
   // Adds or takes out an item without checks; attributes follow their owner.
   void appendItem(TdomNode* node);

@@ -124,9 +124,6 @@ class TdomChildNodeList : public TdomNodeList {
   mutable TdomNode* FCursorNode = nullptr;
 };
 
-TdomNode::TdomNode(TdomDocument* ownerDocument, TdomNodeType type)
-    : FOwnerDocument(ownerDocument), FNodeType(type) {}
-
 TdomNode::~TdomNode() = default;
 
 const std::u16string& TdomNode::nodeValue() const { return kEmpty; }
@@ -242,9 +239,7 @@ std::u16string TdomNode::textContent() const {
   return text;
 }
 
-void TdomNode::checkNotReadOnly() const {
-  if (FReadOnly) throw ENo_Modification_Allowed_Err();
-}
+void TdomNode::refuseModification() { throw ENo_Modification_Allowed_Err(); }
 
 void TdomNode::checkInsertion(TdomNode* newChild, TdomNode* refChild) const {
   if (!newChild) throw ENot_Supported_Err();
