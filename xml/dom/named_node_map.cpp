@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 #include <functional>
 
 #include "xml/dom/attr.h"
@@ -119,9 +120,17 @@ int TdomNamedNodeMap::indexOfName(std::u16string_view name) const {
     auto it = index.names.find(name);
     return it == index.names.end() ? -1 : it->second;
   }
-  for (size_t i = 0; i < FItems.size(); ++i)
-    if (FItems[i]->nodeType() == FAcceptedType && FItems[i]->nodeName() == name)
+  for (size_t i = 0; i < FItems.size(); ++i) {
+    const TdomNode* n = FItems[i];
+    if (n->nodeType() != FAcceptedType) continue;
+    // An attribute's name needs no virtual call.
+    const std::u16string& itemName =
+        FAcceptedType == ATTRIBUTE_NODE ? static_cast<const TdomAttr*>(n)->name() : n->nodeName();
+    if (itemName.size() == name.size() &&
+        (name.empty() ||
+         std::memcmp(itemName.data(), name.data(), name.size() * sizeof(char16_t)) == 0))
       return static_cast<int>(i);
+  }
   return -1;
 }
 
