@@ -22,7 +22,7 @@
 #define VEK_ARENA_UNPOISON(p, n) ((void)(p), (void)(n))
 #endif
 
-void* TdomNodeArena::allocate(size_t size) {
+void* TdomNodeArena::allocateSlow(size_t size) {
   size = roundUp(size);
   assert(size >= sizeof(FreeItem) && size <= kMaxSize);
   FreeItem*& head = FFree[size / kGranule];
