@@ -1,6 +1,7 @@
 #include "xml/dom/document.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -42,11 +43,23 @@ struct TdomDocument::NameTable {
     // The namespace-aware record this plain one turned into last: a tree
     // converted in place asks for the same few pairs over and over.
     const TRecord* lastAware = nullptr;
+    // MatchesQName of the qualified name once asked: -1 not yet, else 0 or 1.
+    std::int8_t qName = -1;
   };
 
   std::vector<std::unique_ptr<TRecord>> records;
   // Power-of-two size, at most half full; none marks an empty slot.
   std::vector<TRecord*> slots;
+  // The checked plain records met last, by a few code units and the length
+  // of the name: a builder asks for the same few names over and over, and
+  // one compare finds them without hashing.
+  static constexpr std::size_t kRecent = 64;
+  std::array<TRecord*, kRecent> recentChecked{};
+
+  static std::size_t recentSlot(std::u16string_view name) {
+    const std::size_t n = name.size();
+    return (n * 7 + name[n / 2] * 3 + name[n - 1]) % kRecent;
+  }
 
   // Compares the code units as bytes: the character-by-character compare
   // of char16_t strings is several times slower on long namespace URIs.
@@ -144,6 +157,7 @@ struct TdomDocument::NameTable {
   void clear() {
     records.clear();
     slots.clear();
+    recentChecked.fill(nullptr);
   }
 };
 
@@ -199,12 +213,17 @@ const TdomQualifiedName* TdomDocument::internName(bool namespaceAware,
 }
 
 const TdomQualifiedName* TdomDocument::checkedName(std::u16string_view name) {
+  // The empty name is no Name; the check below refuses it.
+  NameTable::TRecord** recent =
+      name.empty() ? nullptr : &FNames->recentChecked[NameTable::recentSlot(name)];
+  if (recent && *recent && NameTable::same((*recent)->qualifiedName, name)) return *recent;
   NameTable::TRecord* record = FNames->find(false, {}, name);
   if (!record || !record->checkedName) {
     if (!MatchesName(name)) throw EInvalid_Character_Err();
     record = FNames->intern(false, {}, name);
     record->checkedName = true;
   }
+  if (recent) *recent = record;
   return record;
 }
 
@@ -216,6 +235,12 @@ const TdomQualifiedName* TdomDocument::namespaceAwareName(const TdomQualifiedNam
   last = FNames->intern(true, namespaceURI, name->qualifiedName);
   record->lastAware = last;
   return last;
+}
+
+bool TdomDocument::matchesQName(const TdomQualifiedName* name) {
+  auto* record = static_cast<NameTable::TRecord*>(const_cast<TdomQualifiedName*>(name));
+  if (record->qName < 0) record->qName = MatchesQName(record->qualifiedName) ? 1 : 0;
+  return record->qName == 1;
 }
 
 TdomAttrKind TdomDocument::attrKindOf(const TdomQualifiedName* name) {

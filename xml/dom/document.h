@@ -147,6 +147,9 @@ class TdomDocument : public TdomNode {
   // Bookkeeping for the node classes.
   const TdomQualifiedName* internName(bool namespaceAware, std::u16string_view namespaceURI,
                                       std::u16string_view qualifiedName);
+  // MatchesQName of a node's qualified name (qualifiedNameRecord() of an
+  // element or attribute), worked out once per distinct name.
+  static bool matchesQName(const TdomQualifiedName* name);
   // Raised on every change of tree shape or names; cached lists compare it.
   uint64_t structureVersion() const { return FStructureVersion; }
   // Bytes the arena holds for nodes (for measurements).

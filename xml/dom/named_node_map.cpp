@@ -1,33 +1,84 @@
 #include "xml/dom/named_node_map.h"
 
 #include <algorithm>
+#include <cassert>
+#include <cstring>
+#include <functional>
 
 #include "xml/dom/attr.h"
 #include "xml/dom/element.h"
 
+namespace {
+struct TNsKey {
+  std::u16string_view namespaceURI;
+  std::u16string_view localName;
+  bool operator==(const TNsKey&) const = default;
+};
+
+struct TNsKeyHash {
+  std::size_t operator()(const TNsKey& k) const noexcept {
+    const std::hash<std::u16string_view> h;
+    return h(k.namespaceURI) * 31 ^ h(k.localName);
+  }
+};
+}  // namespace
+
+// Made only for a large map: most maps hold a few attributes and would
+// carry the two tables for nothing.
+struct TdomNodeItems::TIndex {
+  std::unordered_map<std::u16string_view, int> names;
+  std::unordered_map<TNsKey, int, TNsKeyHash> ns;
+  std::size_t indexed = 0;
+};
+
+struct TdomNodeItems::THeap {
+  std::vector<TdomNode*> items;
+  std::unique_ptr<TIndex> index;
+};
+
 TdomNodeItems::~TdomNodeItems() {
-  if (FData != FInline) delete[] FData;
+  if (onHeap()) delete FHeap;
 }
 
-void TdomNodeItems::append(TdomNode* node) {
-  if (FSize == FCapacity) {
-    const std::uint32_t capacity = FCapacity * 2;
-    auto* data = new TdomNode*[capacity];
-    std::copy(FData, FData + FSize, data);
-    if (FData != FInline) delete[] FData;
-    FData = data;
-    FCapacity = capacity;
+void TdomNodeItems::appendBeyondInline(TdomNode* node) {
+  if (onHeap()) {
+    FHeap->items.push_back(node);
+    FData = FHeap->items.data();
+  } else {
+    auto heap = std::make_unique<THeap>();
+    heap->items.reserve(2 * kInline);
+    heap->items.assign(FInline, FInline + FSize);
+    heap->items.push_back(node);
+    FHeap = heap.release();
+    FData = FHeap->items.data();
   }
-  FData[FSize++] = node;
+  ++FSize;
 }
 
 void TdomNodeItems::removeAt(std::size_t index) {
-  std::copy(FData + index + 1, FData + FSize, FData + index);
+  if (onHeap())
+    FHeap->items.erase(FHeap->items.begin() + static_cast<std::ptrdiff_t>(index));
+  else
+    std::copy(FInline + index + 1, FInline + FSize, FInline + index);
   --FSize;
 }
 
+void TdomNodeItems::clear() {
+  if (onHeap()) FHeap->items.clear();
+  FSize = 0;
+}
+
+std::unique_ptr<TdomNodeItems::TIndex>& TdomNodeItems::indexSlot() const {
+  assert(onHeap());
+  return FHeap->index;
+}
+
+void TdomNodeItems::dropIndex() const {
+  if (onHeap()) FHeap->index.reset();
+}
+
 TdomNamedNodeMap::TdomNamedNodeMap(TdomNode* owner, TdomNodeType acceptedType, bool namespaceAware)
-    : FOwnerNode(owner), FAcceptedType(acceptedType), FNamespaceAware(namespaceAware) {}
+    : FAcceptedType(acceptedType), FNamespaceAware(namespaceAware), FOwnerNode(owner) {}
 
 void TdomNamedNodeMap::setNamespaceAware(bool value) {
   if (value == FNamespaceAware) return;
@@ -46,43 +97,49 @@ int TdomNamedNodeMap::positionOf(const TdomNode* node) const {
   return -1;
 }
 
-std::size_t TdomNamedNodeMap::TNsKeyHash::operator()(const TNsKey& k) const noexcept {
-  const std::hash<std::u16string_view> h;
-  return h(k.namespaceURI) * 31 ^ h(k.localName);
-}
+void TdomNamedNodeMap::invalidateIndex() const { FItems.dropIndex(); }
 
-void TdomNamedNodeMap::invalidateIndex() const { FIndex.reset(); }
-
-void TdomNamedNodeMap::syncIndex() const {
-  if (FIndex && FIndex->indexed > FItems.size()) invalidateIndex();
-  if (!FIndex) FIndex = std::make_unique<TIndex>();
-  for (std::size_t& i = FIndex->indexed; i < FItems.size(); ++i) {
+TdomNodeItems::TIndex& TdomNamedNodeMap::syncIndex() const {
+  // A map this large keeps its items on the heap.
+  std::unique_ptr<TdomNodeItems::TIndex>& index = FItems.indexSlot();
+  if (index && index->indexed > FItems.size()) index.reset();
+  if (!index) index = std::make_unique<TdomNodeItems::TIndex>();
+  for (std::size_t& i = index->indexed; i < FItems.size(); ++i) {
     const TdomNode* n = FItems[i];
     if (n->nodeType() != FAcceptedType) continue;
     // emplace keeps the first of equal names, as the scan below finds it.
-    FIndex->names.emplace(n->nodeName(), static_cast<int>(i));
-    FIndex->ns.emplace(TNsKey{n->namespaceURI(), n->localName()}, static_cast<int>(i));
+    index->names.emplace(n->nodeName(), static_cast<int>(i));
+    index->ns.emplace(TNsKey{n->namespaceURI(), n->localName()}, static_cast<int>(i));
   }
+  return *index;
 }
 
 int TdomNamedNodeMap::indexOfName(std::u16string_view name) const {
   if (FItems.size() >= kIndexThreshold) {
-    syncIndex();
-    auto it = FIndex->names.find(name);
-    return it == FIndex->names.end() ? -1 : it->second;
+    const TdomNodeItems::TIndex& index = syncIndex();
+    auto it = index.names.find(name);
+    return it == index.names.end() ? -1 : it->second;
   }
-  for (size_t i = 0; i < FItems.size(); ++i)
-    if (FItems[i]->nodeType() == FAcceptedType && FItems[i]->nodeName() == name)
+  for (size_t i = 0; i < FItems.size(); ++i) {
+    const TdomNode* n = FItems[i];
+    if (n->nodeType() != FAcceptedType) continue;
+    // An attribute's name needs no virtual call.
+    const std::u16string& itemName =
+        FAcceptedType == ATTRIBUTE_NODE ? static_cast<const TdomAttr*>(n)->name() : n->nodeName();
+    if (itemName.size() == name.size() &&
+        (name.empty() ||
+         std::memcmp(itemName.data(), name.data(), name.size() * sizeof(char16_t)) == 0))
       return static_cast<int>(i);
+  }
   return -1;
 }
 
 int TdomNamedNodeMap::indexOfNS(std::u16string_view namespaceURI,
                                 std::u16string_view localName) const {
   if (FItems.size() >= kIndexThreshold) {
-    syncIndex();
-    auto it = FIndex->ns.find(TNsKey{namespaceURI, localName});
-    return it == FIndex->ns.end() ? -1 : it->second;
+    const TdomNodeItems::TIndex& index = syncIndex();
+    auto it = index.ns.find(TNsKey{namespaceURI, localName});
+    return it == index.ns.end() ? -1 : it->second;
   }
   for (size_t i = 0; i < FItems.size(); ++i) {
     const TdomNode* n = FItems[i];
@@ -93,9 +150,7 @@ int TdomNamedNodeMap::indexOfNS(std::u16string_view namespaceURI,
   return -1;
 }
 
-void TdomNamedNodeMap::checkFamily(bool namespaceFamily) const {
-  if (namespaceFamily != FNamespaceAware) throw ENamespace_Err();
-}
+void TdomNamedNodeMap::refuseFamily() { throw ENamespace_Err(); }
 
 void TdomNamedNodeMap::checkInsertable(TdomNode* node) const {
   if (!node) throw ENot_Supported_Err();

@@ -14,7 +14,8 @@
 #include "xml/dom/node_list.h"
 
 // The items of a named node map, in order. Most maps hold an attribute or
-// two, which stay in the map itself; more go to one array on the heap.
+// two, which stay in the map itself; more go to the heap, together with the
+// name indexes that only a large map has.
 class TdomNodeItems {
  public:
   using value_type = TdomNode*;
@@ -35,15 +36,31 @@ class TdomNodeItems {
   friend class TdomNamedNodeMap;
   friend class TdomDocument;
 
-  void append(TdomNode* node);
+  // The name indexes of a large map (defined with the map).
+  struct TIndex;
+  struct THeap;
+
+  void append(TdomNode* node) {
+    if (FSize < kInline && !onHeap())
+      FInline[FSize++] = node;
+    else
+      appendBeyondInline(node);
+  }
+  void appendBeyondInline(TdomNode* node);
   void removeAt(std::size_t index);
-  void clear() { FSize = 0; }
+  void clear();
+  bool onHeap() const { return FData != FInline; }
+  // The slot of the name indexes; only items on the heap have one.
+  std::unique_ptr<TIndex>& indexSlot() const;
+  void dropIndex() const;
 
   static constexpr std::uint32_t kInline = 2;
   TdomNode** FData = FInline;
+  union {
+    TdomNode* FInline[kInline];
+    THeap* FHeap;
+  };
   std::uint32_t FSize = 0;
-  std::uint32_t FCapacity = kInline;
-  TdomNode* FInline[kInline];
 };
 
 class TdomNamedNodeMap : public TdomNodeList {
@@ -78,7 +95,10 @@ class TdomNamedNodeMap : public TdomNodeList {
 
   int indexOfName(std::u16string_view name) const;
   int indexOfNS(std::u16string_view namespaceURI, std::u16string_view localName) const;
-  void checkFamily(bool namespaceFamily) const;
+  void checkFamily(bool namespaceFamily) const {
+    if (namespaceFamily != FNamespaceAware) refuseFamily();
+  }
+  [[noreturn]] static void refuseFamily();
   void checkInsertable(TdomNode* node) const;
   // Adds or takes out an item without checks; attributes follow their owner.
   void appendItem(TdomNode* node);
@@ -86,33 +106,18 @@ class TdomNamedNodeMap : public TdomNodeList {
 
   // A large map finds names through hash indexes over its items, so an
   // element with very many attributes still builds in linear time. The
-  // indexes cover the items before FIndex->indexed and catch up on the next
-  // lookup;
-  // a removal, or a renamed item, drops them.
+  // indexes cover the items before TIndex::indexed and catch up on the
+  // next lookup; a removal, or a renamed item, drops them.
   static constexpr std::size_t kIndexThreshold = 16;
-  struct TNsKey {
-    std::u16string_view namespaceURI;
-    std::u16string_view localName;
-    bool operator==(const TNsKey&) const = default;
-  };
-  struct TNsKeyHash {
-    std::size_t operator()(const TNsKey& k) const noexcept;
-  };
-  void syncIndex() const;
+  // The indexes after they caught up with the items.
+  TdomNodeItems::TIndex& syncIndex() const;
   void invalidateIndex() const;
   friend class TdomAttr;
 
-  TdomNodeItems FItems;
-  TdomNode* FOwnerNode;
+  // The small fields below share the padding at the end of the items.
+  [[no_unique_address]] TdomNodeItems FItems;
   TdomNodeType FAcceptedType;
   bool FReadOnly = false;
   bool FNamespaceAware;
-  // Made only for a large map: most maps hold a few attributes and would
-  // carry the two tables for nothing.
-  struct TIndex {
-    std::unordered_map<std::u16string_view, int> names;
-    std::unordered_map<TNsKey, int, TNsKeyHash> ns;
-    std::size_t indexed = 0;
-  };
-  mutable std::unique_ptr<TIndex> FIndex;
+  TdomNode* FOwnerNode;
 };

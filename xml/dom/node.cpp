@@ -124,9 +124,6 @@ class TdomChildNodeList : public TdomNodeList {
   mutable TdomNode* FCursorNode = nullptr;
 };
 
-TdomNode::TdomNode(TdomDocument* ownerDocument, TdomNodeType type)
-    : FOwnerDocument(ownerDocument), FNodeType(type) {}
-
 TdomNode::~TdomNode() = default;
 
 const std::u16string& TdomNode::nodeValue() const { return kEmpty; }
@@ -134,7 +131,7 @@ const std::u16string& TdomNode::nodeValue() const { return kEmpty; }
 void TdomNode::setNodeValue(const std::u16string&) {}
 
 std::unique_ptr<TdomNodeList>& TdomNode::childListSlot() const {
-  // A document type outlives the documents that take it, so it keeps its
+  // A document type exists before a document takes it, so it keeps its
   // list itself; every other node has the document that created it.
   if (FNodeType == DOCUMENT_TYPE_NODE)
     return static_cast<const TdomDocumentType*>(this)->FChildNodes;
@@ -242,9 +239,7 @@ std::u16string TdomNode::textContent() const {
   return text;
 }
 
-void TdomNode::checkNotReadOnly() const {
-  if (FReadOnly) throw ENo_Modification_Allowed_Err();
-}
+void TdomNode::refuseModification() { throw ENo_Modification_Allowed_Err(); }
 
 void TdomNode::checkInsertion(TdomNode* newChild, TdomNode* refChild) const {
   if (!newChild) throw ENot_Supported_Err();

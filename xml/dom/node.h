@@ -192,10 +192,14 @@ class TdomNode : public TdomCustomNode {
   bool resolveEntityReferences(TdomResolveMode mode);
 
  protected:
-  TdomNode(TdomDocument* ownerDocument, TdomNodeType type);
+  TdomNode(TdomDocument* ownerDocument, TdomNodeType type)
+      : FOwnerDocument(ownerDocument), FNodeType(type) {}
 
   // Refuses the change on a read-only node.
-  void checkNotReadOnly() const;
+  void checkNotReadOnly() const {
+    if (FReadOnly) refuseModification();
+  }
+  [[noreturn]] static void refuseModification();
   // The checks an insertion runs before anything changes: a node of an
   // allowed type and of this document, not this node, refChild or an
   // ancestor, and neither this node nor the new child's parent read-only.

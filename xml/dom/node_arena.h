@@ -11,6 +11,7 @@
 // with.
 
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -26,7 +27,20 @@ class TdomNodeArena {
   TdomNodeArena& operator=(const TdomNodeArena&) = delete;
 
   // size must not exceed kMaxSize.
-  void* allocate(size_t size);
+  void* allocate(size_t size) {
+#if !defined(__SANITIZE_ADDRESS__)
+    // The usual case inline: no free block of the size, room in the page.
+    // (Under AddressSanitizer every block goes the full way, which poisons.)
+    size = roundUp(size);
+    assert(size >= sizeof(FreeItem) && size <= kMaxSize);
+    if (!FFree[size / kGranule] && static_cast<size_t>(FEnd - FCurrent) >= size) {
+      void* p = FCurrent;
+      FCurrent += size;
+      return p;
+    }
+#endif
+    return allocateSlow(size);
+  }
   void deallocate(void* p, size_t size);
   // Drops every page; memory handed out before must no longer be used.
   void releaseAll();
@@ -50,6 +64,8 @@ class TdomNodeArena {
     std::byte* start;
     size_t size;
   };
+  void* allocateSlow(size_t size);
+  static std::byte* allocateSmallPage();
   static std::byte* allocateLargePage();
   static void freePage(const TPage& page);
   static constexpr std::uintptr_t kFreeMark = 1;

@@ -72,6 +72,31 @@ std::int32_t CharRefValue(const std::u16string& digits, bool hex) {
   return value;
 }
 
+// The index of the first unit of text from i on (at most its size) that
+// is white space or also; eight units at a time where the processor allows.
+std::size_t FindSpaceOr(const std::u16string& text, std::size_t i, char16_t also) {
+  const char16_t* p = text.data();
+  const std::size_t n = text.size();
+#if defined(__SSE2__)
+  // White space lies below 0x21; compared signed with the top bit flipped.
+  const __m128i flip = _mm_set1_epi16(static_cast<short>(0x8000));
+  const __m128i limit = _mm_set1_epi16(static_cast<short>(0x21 ^ 0x8000));
+  const __m128i mark = _mm_set1_epi16(static_cast<short>(also));
+  for (; i + 8 <= n; i += 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i hit =
+        _mm_or_si128(_mm_cmplt_epi16(_mm_xor_si128(v, flip), limit), _mm_cmpeq_epi16(v, mark));
+    if (const int bits = _mm_movemask_epi8(hit)) {
+      // A candidate; the loop below decides from there on.
+      i += static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(bits)) / 2);
+      break;
+    }
+  }
+#endif
+  while (i < n && p[i] != also && !CharIsSpace(p[i])) ++i;
+  return i;
+}
+
 // The states of the document type declaration's collector.
 struct TDoctypeScan {
   bool singleQuote = false;
@@ -138,6 +163,13 @@ struct TXmlStandardDocReader::TScanRun {
     if (!Buffer.empty()) Go = Reader.SendPCDATA(Locator, Buffer);
     Locator->MarkStart();
     StartMarkup();
+    TakeTag();
+  }
+  // After "<": what begins with neither "!" nor "?" is a tag, whose run
+  // starts at once, as Markup would start it after that first character.
+  void TakeTag() {
+    char16_t next;
+    if (Go && Source->PeekUnit(next) && next != u'!' && next != u'?') TagRun();
   }
   void StartMarkup() {
     Buffer.assign(1, u'<');
@@ -181,6 +213,7 @@ struct TXmlStandardDocReader::TScanRun {
     Locator->MarkStart();
     if (C == '<') {
       StartMarkup();
+      TakeTag();
     } else if (C == '&') {
       AmpLine = Locator->StartLine();
       AmpColumn = Locator->StartColumn();
@@ -301,15 +334,27 @@ struct TXmlStandardDocReader::TScanRun {
 
   // The rest of a tag past its opening, up to its ">" outside quoted
   // literals, in one run as Markup would take it character by character; a
-  // character that needs the full path goes back to Run.
+  // character that needs the full path goes back to Run. A tag right after
+  // it is taken as Idle and TakeTag would take it.
   void TagRun() {
-    char16_t quote = SingleQuote ? u'\'' : DoubleQuote ? u'"' : 0;
-    const bool closed = Source->AppendMarkupRun<'>'>(Buffer, quote);
-    SingleQuote = quote == u'\'';
-    DoubleQuote = quote == u'"';
-    if (closed) return Tag(Buffer.size());
-    Reuse = Source->NextChar(C);
-    AtEnd = !Reuse;
+    for (;;) {
+      char16_t quote = SingleQuote ? u'\'' : DoubleQuote ? u'"' : 0;
+      const bool closed = Source->AppendMarkupRun<'>'>(Buffer, quote);
+      SingleQuote = quote == u'\'';
+      DoubleQuote = quote == u'"';
+      if (!closed) {
+        Reuse = Source->NextChar(C);
+        AtEnd = !Reuse;
+        return;
+      }
+      Tag(Buffer.size());
+      char16_t next;
+      if (!Go || !Source->PeekUnit(next) || next != u'<') return;
+      Source->NextChar(C);
+      Locator->MarkStart();
+      StartMarkup();
+      if (!Source->PeekUnit(next) || next == u'!' || next == u'?') return;
+    }
   }
 
   // The tag in Buffer (n units, "<" to ">") sent as an end, empty-element
@@ -603,8 +648,7 @@ bool TXmlStandardDocReader::ParseTag(const TdomLocator* locator, const std::u16s
                                      TdomNameValueList* list, std::u16string& tagName,
                                      bool withNS) {
   const std::size_t n = tagText.size();
-  std::size_t i = 0;
-  while (i < n && !CharIsSpace(tagText[i])) ++i;
+  std::size_t i = FindSpaceOr(tagText, 0, u' ');
   tagName.assign(tagText, 0, i);
   auto skipSpace = [&] {
     while (i < n && CharIsSpace(tagText[i])) ++i;
@@ -619,7 +663,7 @@ bool TXmlStandardDocReader::ParseTag(const TdomLocator* locator, const std::u16s
     // Name and value are views into the tag text; the list copies them into
     // strings it keeps between tags.
     std::size_t nameStart = i;
-    while (i < n && !CharIsSpace(tagText[i]) && tagText[i] != u'=') ++i;
+    i = FindSpaceOr(tagText, i, u'=');
     const std::u16string_view name(tagText.data() + nameStart, i - nameStart);
     skipSpace();
     if (i >= n || tagText[i] != u'=')
@@ -656,7 +700,7 @@ bool TXmlStandardDocReader::ParseTag(const TdomLocator* locator, const std::u16s
     }
     if (!declaration || !FSuppressXmlns) {
       int found;
-      if (list->FindOfName(name, found))
+      if (list->Count() > 0 && list->FindOfName(name, found))
         return ReportInTag(ecDoubleAttributeName, locator, tagText, nameStart,
                            std::u16string(name));
       list->AddCopy(name, value);

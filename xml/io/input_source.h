@@ -224,6 +224,14 @@ class TXmlInputSource : public TdomCustomReader {
     return true;
   }
 
+  // The next code unit as stored, left unread; false at the end. Decoding
+  // errors raise as in NextCodePoint.
+  bool PeekUnit(char16_t& unit) {
+    if (FUnitIndex == FUnitCount && !FillUnits(true)) return false;
+    unit = FUnits[FUnitIndex];
+    return true;
+  }
+
   // The next character: CR LF and a lone CR both come out as one LF. Moves
   // the locator.
   bool NextChar(std::int32_t& code) {
@@ -279,9 +287,9 @@ class TXmlInputSource : public TdomCustomReader {
   // comes first, which stays unread.
   template <char close>
   bool AppendMarkupRun(std::u16string& text, char16_t& quote) {
-    static constexpr TdomAsciiSet kOutside{close, '\'', '"'};
-    static constexpr TdomAsciiSet kInSingle{'\''};
-    static constexpr TdomAsciiSet kInDouble{'"'};
+    // The same stops inside a literal as outside, so that the comparison
+    // is set up once; a stop that does not matter inside is passed over.
+    static constexpr TdomAsciiSet kStops{close, '\'', '"'};
     for (;;) {
       if (FUnitIndex == FUnitCount && !FillUnits(true)) return false;
       const char16_t* units = FUnits.data();
@@ -289,26 +297,25 @@ class TXmlInputSource : public TdomCustomReader {
       std::int32_t i = start;
       bool closed = false;
       while (i < FUnitCount) {
-        const TdomAsciiSet& stops = quote == u'"' ? kInDouble : quote ? kInSingle : kOutside;
         const std::int32_t from = i;
-        i = SkipOrdinaryUnits(units, i, FUnitCount, stops);
+        i = SkipOrdinaryUnits(units, i, FUnitCount, kStops);
         FLocator->AdvanceColumns(i - from);
         if (i == FUnitCount) break;
         const char16_t u = units[i];
         if (u == 0x09 || u == 0x0A) {
           FLocator->Advance(u);
-        } else if (quote) {
-          if (u != quote) break;
-          quote = 0;
+        } else if (u >= 0x20 && u < 0x80) {
+          // A quote or close.
           FLocator->AdvanceColumns(1);
-        } else if (u == u'"' || u == u'\'') {
-          quote = u;
-          FLocator->AdvanceColumns(1);
-        } else if (u == static_cast<char16_t>(close)) {
-          FLocator->AdvanceColumns(1);
-          closed = true;
-          ++i;
-          break;
+          if (quote) {
+            if (u == quote) quote = 0;
+          } else if (u == u'"' || u == u'\'') {
+            quote = u;
+          } else {
+            closed = true;
+            ++i;
+            break;
+          }
         } else {
           break;
         }

@@ -291,12 +291,12 @@ void TdomASContentMatcher::tabulateMoves() {
   // (several only where the model is not deterministic): so here too.
   for (size_t state = 0; state < states; ++state) {
     size_t list = static_cast<size_t>(FStateList[state]);
-    int* row = FMoves.data() + state * symbols;
+    int16_t* row = FMoves.data() + state * symbols;
     for (uint32_t i = FListStart[list]; i < FListStart[list + 1]; ++i) {
       size_t set = static_cast<size_t>(FListSets[i]);
       for (uint32_t e = FSetStart[set]; e < FSetStart[set + 1]; ++e) {
         auto [symbol, target] = FEdges[e];
-        if (row[symbol] < 0) row[symbol] = target;
+        if (row[symbol] < 0) row[symbol] = static_cast<int16_t>(target);
       }
     }
   }

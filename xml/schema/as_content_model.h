@@ -139,8 +139,9 @@ class TdomASContentMatcher {
   std::vector<int> FListSets;
   std::vector<uint8_t> FFinal;
   // A small automaton's moves as a table, state by symbol (-1 where none):
-  // the move of a child is then one index instead of a search.
-  static constexpr size_t kMoveTableLimit = 4096;
-  std::vector<int> FMoves;
+  // the move of a child is then one index instead of a search. At most
+  // kMoveTableLimit entries (4 KB), so every state fits 16 bits.
+  static constexpr size_t kMoveTableLimit = 2048;
+  std::vector<int16_t> FMoves;
   std::vector<uint8_t> FAmbiguous;  // mixed content, by symbol
 };

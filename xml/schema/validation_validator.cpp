@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "xml/core/dom_error.h"
 #include "xml/core/error_codes.h"
 #include "xml/core/wide_string_list.h"
@@ -72,12 +76,38 @@ std::u16string_view valueWithoutReferences(std::u16string_view literal, bool col
   return buffer;
 }
 
-// MatchesChars, with a quick pass over the printable ASCII most values are
-// made of; what follows it starts at a character boundary.
-bool matchesChars(std::u16string_view s) {
+// The number of units at the start of s that are characters from 0x20 to
+// 0xD7FF other than "&": most attribute literals are made of those alone,
+// and what follows them starts at a character boundary. Eight units at a
+// time where the processor allows.
+size_t plainUnits(std::u16string_view s) {
+  const char16_t* units = s.data();
+  const size_t size = s.size();
   size_t i = 0;
-  while (i < s.size() && s[i] >= 0x20 && s[i] < 0x7F) ++i;
-  return i == s.size() || MatchesChars(s.substr(i));
+#if defined(__SSE2__)
+  // Compared as signed units with the top bit flipped: below 0x20 is below
+  // -0x7FE0, from 0xD800 on is above 0x57FF.
+  const __m128i flip = _mm_set1_epi16(static_cast<short>(0x8000));
+  const __m128i low = _mm_set1_epi16(static_cast<short>(0x20 ^ 0x8000));
+  const __m128i high = _mm_set1_epi16(static_cast<short>(0xD7FF ^ 0x8000));
+  const __m128i amp = _mm_set1_epi16(static_cast<short>(u'&'));
+  auto firstHit = [&](size_t at) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + at));
+    const __m128i x = _mm_xor_si128(v, flip);
+    const __m128i hit = _mm_or_si128(
+        _mm_or_si128(_mm_cmplt_epi16(x, low), _mm_cmpgt_epi16(x, high)), _mm_cmpeq_epi16(v, amp));
+    const int bits = _mm_movemask_epi8(hit);
+    return bits ? at + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(bits))) / 2 : size;
+  };
+  if (size >= 8) {
+    for (; i + 8 <= size; i += 8)
+      if (size_t hit = firstHit(i); hit < size) return hit;
+    // The last units once more with some before them, which passed already.
+    return i < size ? firstHit(size - 8) : size;
+  }
+#endif
+  while (i < size && units[i] >= 0x20 && units[i] <= 0xD7FF && units[i] != u'&') ++i;
+  return i;
 }
 
 // Tokens of a normalized value are apart by single blanks: a tab or line
@@ -258,10 +288,10 @@ bool TdomValidator::validateElement(TdomElement& element) {
   if (!decl || decl->contentType() == AS_UNDECLARED_CONTENTTYPE) {
     // An attribute-list declaration alone does not declare the element type.
     ok = report(ecElementTypeDeclarationNotFound, &element);
-    if (decl && !addDefaults(element, type)) ok = false;
+    if (decl && !type.defaults.empty() && !addDefaults(element, type)) ok = false;
   } else {
     if (!checkContent(element, *decl)) ok = false;
-    if (!addDefaults(element, type)) ok = false;
+    if (!type.defaults.empty() && !addDefaults(element, type)) ok = false;
   }
   // Asking an element without attributes for its map would make one.
   if (TdomNamedNodeMap* attributes = element.hasAttributes() ? element.attributes() : nullptr) {
@@ -341,7 +371,6 @@ bool TdomValidator::checkContent(TdomElement& element, const TdomASElementDecl& 
 }
 
 bool TdomValidator::addDefaults(TdomElement& element, TElementType& type) {
-  if (type.defaults.empty()) return true;
   // The attributes present, matched to the defaults once; a map of the
   // namespace-aware family answers the plain lookups itself (it refuses them).
   TdomNamedNodeMap* map = element.hasAttributes() ? element.attributes() : nullptr;
@@ -429,15 +458,19 @@ bool TdomValidator::validateAttribute(TdomAttr& attr) {
 
 bool TdomValidator::validateAttribute(TdomAttr& attr, const TdomASAttributeDecl* decl) {
   const std::u16string& literal = attr.nodeValue();
-  if (literal.find(u'&') == std::u16string::npos) {
+  const size_t plain = plainUnits(literal);
+  if (plain == literal.size() || literal.find(u'&', plain) == std::u16string::npos) {
     // Nothing to charge or expand: the value is the literal with white space
     // turned into spaces, collapsed for the tokenized types, which is what
     // value() computes, without its lookups.
     if (!decl) return report(ecAttributeDefinitionNotFound, &attr);
     // Spaces and white space are characters alike: a CDATA value is checked
     // on its literal.
-    if (decl->attrType() == atCDATA)
-      return matchesChars(literal) ? true : report(ecAttributeTypeValueMismatch, &attr);
+    if (decl->attrType() == atCDATA) {
+      const bool chars =
+          plain == literal.size() || MatchesChars(std::u16string_view(literal).substr(plain));
+      return chars ? true : report(ecAttributeTypeValueMismatch, &attr);
+    }
     return checkValue(attr, *decl, valueWithoutReferences(literal, true, FValue));
   }
   if (!chargeLiteral(literal, &attr)) return false;
@@ -486,7 +519,7 @@ bool TdomValidator::checkValue(TdomAttr& attr, const TdomASAttributeDecl& decl,
   bool syntax = true;
   switch (decl.attrType()) {
     case atCDATA:
-      syntax = matchesChars(value);
+      syntax = MatchesChars(value);
       break;
     case atNOTATION: {
       const auto& tokens = decl.enumeration();

@@ -69,6 +69,7 @@ class TdomValidator {
 
   bool validateElement(TdomElement& element);
   bool checkContent(TdomElement& element, const TdomASElementDecl& decl);
+  // For a type with defaults: adds those missing, checks the required and fixed.
   bool addDefaults(TdomElement& element, TElementType& type);
   bool checkFixed(TdomAttr& present, TDefaultUse& use);
   bool validateAttribute(TdomAttr& attr);

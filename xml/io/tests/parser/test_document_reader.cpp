@@ -41,6 +41,28 @@ TEST(DocumentReader, TagsAttributesAndEmptyElements) {
                                       "End(e)", "Start(f q=2)", "End(f)", "End(a)", "EndDocument"));
 }
 
+// Names of every length around the width the reader looks at at once,
+// ended by each kind of white space or by "=".
+TEST(DocumentReader, NamesOfEveryLengthEndAtWhiteSpaceOrEquals) {
+  for (std::size_t length = 1; length <= 20; ++length) {
+    for (const char* space : {" ", "\t", "\n", "\r\n", ""}) {
+      std::string element(length, '-');
+      element[0] = 'e';
+      const std::string attribute(length, 'q');
+      std::string text = "<";
+      text.append(element).append(*space ? space : " ").append(attribute).append(space);
+      text.append("='v'").append(space).append("/>");
+      std::string start = "Start(";
+      start.append(element).append(" ").append(attribute).append("=v)");
+      std::string end = "End(";
+      end.append(element).append(")");
+      auto run = RunReader(text);
+      EXPECT_TRUE(run.result) << text;
+      EXPECT_THAT(run.events, ElementsAre("StartDocument(|)", start, end, "EndDocument")) << text;
+    }
+  }
+}
+
 TEST(DocumentReader, StartTagSyntaxErrors) {
   struct Case {
     const char* text;

@@ -600,9 +600,10 @@ TEST(InputSourceTest, PlainRunsStopWhereCharactersNeedTheFullPath) {
 // literals, following the quotes across blocks; it stops before what needs
 // the full path (among them a NUL), inside and outside a literal.
 TEST(InputSourceTest, MarkupRunsEndAtTheCloseOutsideLiterals) {
-  const std::u16string pieces[] = {u">", u"'", u"\"", u"\t", u"\n", u"=",
-                                   u"\u00E9", u"\uE000", u"\U00010000", std::u16string(1, u'\0'),
-                                   u"\x01"};
+  const std::u16string pieces[] = {
+      u">",   u"'",      u"\"",     u"\t",         u"\n",
+      u"=",   u"\u00E9", u"\uE000", u"\U00010000", std::u16string(1, u'\0'),
+      u"\x01"};
   std::u16string text;
   unsigned seed = 11;
   for (int i = 0; i < 600; ++i) {
