@@ -292,6 +292,8 @@ namespace {
 const std::u16string kXmlNamespaceName(XML_NAMESPACE);
 const std::u16string kXmlnsNamespaceName(XMLNS_NAMESPACE);
 const std::u16string kNoNamespace;
+constexpr std::u16string_view kXmlns = u"xmlns";
+constexpr std::u16string_view kXml = u"xml";
 
 // Turns a valid plain tree into the namespace-aware tree the rebuild through
 // the DOM reader and the builder would make of it, in place, so that one
@@ -328,7 +330,8 @@ class TInPlaceNamespaces {
           if (current->parentNode() == root) return false;
           // The copy drops empty texts and joins texts that follow each other.
           TdomNode* previous = current->previousSibling();
-          if (current->nodeValue().empty() || (previous && previous->nodeType() == TEXT_NODE))
+          if (static_cast<TdomText*>(current)->data().empty() ||
+              (previous && previous->nodeType() == TEXT_NODE))
             FTextsToJoin.push_back(static_cast<TdomText*>(current));
           break;
         }
@@ -385,7 +388,10 @@ class TInPlaceNamespaces {
   }
 
   void CloseScope() {
-    FBindings.resize(FScopes.back());
+    if (FBindings.size() != FScopes.back()) {
+      FBindings.resize(FScopes.back());
+      ++FBindingsVersion;
+    }
     FScopes.pop_back();
   }
 
@@ -398,14 +404,66 @@ class TInPlaceNamespaces {
     std::u16string_view prefix;
     if (attr.attrKind() == akPrefixedNamespaceDecl)
       prefix = std::u16string_view(attr.nodeName()).substr(6);
-    if (prefix == u"xmlns") return false;
+    if (prefix == kXmlns) return false;
     if (!prefix.empty() && !MatchesNCName(prefix)) return false;
-    if (prefix == u"xml" && uri != kXmlNamespaceName) return false;
-    if ((uri == kXmlNamespaceName && prefix != u"xml") || uri == kXmlnsNamespaceName ||
+    if (prefix == kXml && uri != kXmlNamespaceName) return false;
+    if ((uri == kXmlNamespaceName && prefix != kXml) || uri == kXmlnsNamespaceName ||
         (uri.empty() && !prefix.empty()))
       return false;
     FBindings.push_back({prefix, &uri});
+    ++FBindingsVersion;
     return true;
+  }
+
+  // What a node's name resolves to under the bindings in scope: the
+  // namespace name, or none where the copy would report the name. Kept by
+  // the address of the name's text (see SplitQName) until the bindings
+  // change, which happens at few elements.
+  struct TResolvedName {
+    const std::u16string* name = nullptr;
+    std::uint64_t version = 0;
+    const std::u16string* uri = nullptr;
+    // An attribute name with a prefix other than xml and xmlns.
+    bool prefixed = false;
+  };
+  static TResolvedName& Slot(std::array<TResolvedName, 64>& cache, const std::u16string& name) {
+    return cache[(reinterpret_cast<std::uintptr_t>(&name) / alignof(std::u16string)) %
+                 cache.size()];
+  }
+
+  const std::u16string* ElementUri(const std::u16string& name) {
+    TResolvedName& entry = Slot(FElementNames, name);
+    if (entry.name == &name && entry.version == FBindingsVersion) return entry.uri;
+    entry = {&name, FBindingsVersion, nullptr, false};
+    std::u16string_view prefix;
+    if (!SplitQName(name, prefix) || prefix == kXmlns) return nullptr;
+    entry.uri = Lookup(prefix);
+    if (!entry.uri) {
+      if (prefix == kXml)
+        entry.uri = &kXmlNamespaceName;
+      else if (prefix.empty())
+        entry.uri = &kNoNamespace;
+    }
+    return entry.uri;
+  }
+
+  const TResolvedName& AttributeName(const std::u16string& name) {
+    TResolvedName& entry = Slot(FAttributeNames, name);
+    if (entry.name == &name && entry.version == FBindingsVersion) return entry;
+    entry = {&name, FBindingsVersion, nullptr, false};
+    std::u16string_view prefix;
+    if (!SplitQName(name, prefix)) return entry;
+    if (name == kXmlns || prefix == kXmlns) {
+      entry.uri = &kXmlnsNamespaceName;
+    } else if (prefix == kXml) {
+      entry.uri = &kXmlNamespaceName;
+    } else if (prefix.empty()) {
+      entry.uri = &kNoNamespace;
+    } else {
+      entry.uri = Lookup(prefix);
+      entry.prefixed = true;
+    }
+    return entry;
   }
 
   // name is a node's name, which the document keeps once for all nodes of
@@ -439,41 +497,23 @@ class TInPlaceNamespaces {
         if (attr->attrKind() != akOrdinary && !Declare(*attr)) return false;
       }
     }
-    std::u16string_view prefix;
-    if (!SplitQName(element.nodeName(), prefix) || prefix == u"xmlns") return false;
-    const std::u16string* uri = Lookup(prefix);
-    if (!uri) {
-      if (prefix == u"xml")
-        uri = &kXmlNamespaceName;
-      else if (!prefix.empty())
-        return false;
-      else
-        uri = &kNoNamespace;
-    }
+    const std::u16string* uri = ElementUri(element.nodeName());
+    if (!uri) return false;
     FAttributeUris.clear();
     if (items) {
       for (TdomNode* node : *items) {
-        auto* attr = static_cast<TdomAttr*>(node);
-        const std::u16string& name = attr->nodeName();
-        std::u16string_view attrPrefix;
-        if (!SplitQName(name, attrPrefix)) return false;
-        const std::u16string* attrUri;
-        if (name == u"xmlns" || attrPrefix == u"xmlns") {
-          attrUri = &kXmlnsNamespaceName;
-        } else if (attrPrefix == u"xml") {
-          attrUri = &kXmlNamespaceName;
-        } else if (attrPrefix.empty()) {
-          attrUri = &kNoNamespace;
-        } else {
-          attrUri = Lookup(attrPrefix);
-          if (!attrUri) return false;
+        const std::u16string& name = static_cast<TdomAttr*>(node)->nodeName();
+        const TResolvedName& resolved = AttributeName(name);
+        const std::u16string* attrUri = resolved.uri;
+        if (!attrUri) return false;
+        if (resolved.prefixed && !FAttributeUris.empty()) {
           // One namespace name and local name twice: the builder reports it.
-          std::u16string_view local = std::u16string_view(name).substr(attrPrefix.size() + 1);
+          std::u16string_view local = std::u16string_view(name).substr(name.find(u':') + 1);
           for (std::size_t i = 0; i < FAttributeUris.size(); ++i) {
             const TdomAttr* seen = static_cast<const TdomAttr*>((*items)[i]);
             std::u16string_view seenName = seen->nodeName();
             std::size_t colon = seenName.find(u':');
-            if (colon == std::u16string_view::npos || seenName.substr(0, colon) == u"xmlns")
+            if (colon == std::u16string_view::npos || seenName.substr(0, colon) == kXmlns)
               continue;
             if (seenName.substr(colon + 1) == local && *FAttributeUris[i] == *attrUri) return false;
           }
@@ -508,6 +548,10 @@ class TInPlaceNamespaces {
     std::size_t prefixLength = 0;
   };
   std::array<TSplitName, 64> FSplitNames{};
+  std::array<TResolvedName, 64> FElementNames{};
+  std::array<TResolvedName, 64> FAttributeNames{};
+  // Changes whenever FBindings does.
+  std::uint64_t FBindingsVersion = 1;
 
   TdomDocument& FDocument;
   std::vector<TBinding> FBindings;
