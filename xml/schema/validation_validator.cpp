@@ -208,6 +208,19 @@ const TdomValidator::TAttributeUse& TdomValidator::addAttributeUse(
   return FAttributeUses.insert(&elementName, &attrName, use);
 }
 
+TdomValidator::TValueEntityFindings& TdomValidator::valueEntityFindings(
+    const TdomASEntityDecl& entity) {
+  if (TValueEntityFindings* known = FValueEntityFindings.find(&entity, nullptr)) return *known;
+  // The test for external entities reads declarations only; an undeclared
+  // entity below counts as external.
+  TValueEntityFindings found{true, false, false};
+  try {
+    found.external = FModels.refersToExternalEntity(&entity, false);
+  } catch (const EConvertError&) {
+  }
+  return FValueEntityFindings.insert(&entity, nullptr, found);
+}
+
 int TdomValidator::addSymbol(const TdomASContentMatcher& matcher, const std::u16string& name) {
   return FSymbols.insert(&matcher, &name, matcher.symbolOf(name));
 }
@@ -495,16 +508,29 @@ bool TdomValidator::validateAttribute(TdomAttr& attr, const TdomASAttributeDecl*
     if (name.empty() || name[0] == u'#') continue;
     const TdomASEntityDecl* entity = FModels.findEntityDecl(name);
     if (!entity) continue;
-    try {
-      external = external || FModels.refersToExternalEntity(entity, false);
-    } catch (const EConvertError&) {
-      external = true;
+    TValueEntityFindings& found = valueEntityFindings(*entity);
+    external = external || found.external;
+    if (markup) continue;
+    if (found.external) {
+      // Testing for markup may load the external entities below: each time,
+      // as long as one cannot be loaded.
+      try {
+        markup = FModels.refersToMarkupInEntity(entity, false);
+      } catch (const EConvertError&) {
+        markup = true;
+      }
+      continue;
     }
-    try {
-      markup = markup || FModels.refersToMarkupInEntity(entity, false);
-    } catch (const EConvertError&) {
-      markup = true;
+    // Only internal entities below, whose text is known: the answer holds.
+    if (!found.markupKnown) {
+      try {
+        found.markup = FModels.refersToMarkupInEntity(entity, false);
+      } catch (const EConvertError&) {
+        found.markup = true;
+      }
+      found.markupKnown = true;
     }
+    markup = found.markup;
   }
   bool ok = true;
   if (external) ok = report(ecAttributeValueRefersToExternalEntity, &attr);

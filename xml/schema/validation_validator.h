@@ -119,6 +119,15 @@ class TdomValidator {
     bool refersToCircular;
   };
   std::unordered_map<const TdomASEntityDecl*, TEntityFindings> FEntityFindings;
+  // The same for an entity an attribute value refers to. Whether it holds
+  // markup is kept only where nothing external lies below it.
+  struct TValueEntityFindings {
+    bool external;  // or refers to an undeclared entity
+    bool markupKnown;
+    bool markup;
+  };
+  TValueEntityFindings& valueEntityFindings(const TdomASEntityDecl& entity);
+  TdomAddressTable<TValueEntityFindings> FValueEntityFindings;
   bool FHasIdReferences = false;
   bool FBudgetReported = false;
   // The ID values seen; an IDREF's names are looked up as views, and
