@@ -593,9 +593,9 @@ bool TdomValidator::checkValue(TdomAttr& attr, const TdomASAttributeDecl& decl,
 
 bool TdomValidator::validateEntityReference(TdomEntityReference& reference) {
   const std::u16string& name = reference.nodeName();
-  if (IsPredefinedEntityName(name) && !FModels.findEntityDecl(name)) return true;
   TdomASEntityDecl* decl = FModels.findEntityDecl(name);
-  if (!decl) return report(ecEntityDeclarationNotFound, &reference);
+  if (!decl)
+    return IsPredefinedEntityName(name) ? true : report(ecEntityDeclarationNotFound, &reference);
   if (!decl->isParsed()) return report(ecUnparsedEntityReference, &reference);
   if (!decl->resolveEntity()) return report(ecUnresolvableEntityReference, &reference);
   auto found = FEntityFindings.find(decl);
