@@ -162,10 +162,6 @@ TdomValidator::TdomValidator(TdomDocument& document, TdomEntityResolver& resolve
         if (attr->attrType() == atIDREF || attr->attrType() == atIDREFS) FHasIdReferences = true;
 }
 
-const TdomASElementDecl* TdomValidator::elementDecl(const std::u16string& name) {
-  return elementType(name).decl;
-}
-
 TdomValidator::TElementType& TdomValidator::addElementType(const std::u16string& name) {
   // An attribute-list declaration in one subset leaves a placeholder
   // there; the element declaration may stand in another.

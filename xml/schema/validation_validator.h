@@ -93,7 +93,6 @@ class TdomValidator {
   // Lookups cached by the address of the name: a document interns its
   // names, so equal names share one string.
   TElementType& elementType(const std::u16string& name);
-  const TdomASElementDecl* elementDecl(const std::u16string& name);
   const TAttributeUse& attributeUse(const std::u16string& elementName,
                                     const std::u16string& attrName);
   int symbolOf(const TdomASContentMatcher& matcher, const std::u16string& name);
