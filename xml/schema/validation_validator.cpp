@@ -56,16 +56,18 @@ std::u16string collapseSpaces(const std::u16string& text) {
 // literal itself is answered then; otherwise the value is built in buffer.
 std::u16string_view valueWithoutReferences(std::u16string_view literal, bool collapse,
                                            std::u16string& buffer) {
+  // Only units up to the space can need a change: one test for the others.
   bool plain = true;
-  char16_t previous = u' ';
-  for (char16_t c : literal) {
-    if (c == u'\t' || c == u'\n' || c == u'\r' || (collapse && c == u' ' && previous == u' ')) {
-      plain = false;
-      break;
-    }
-    previous = c;
+  const size_t size = literal.size();
+  for (size_t i = 0; i < size && plain; ++i) {
+    const char16_t c = literal[i];
+    if (c > u' ') continue;
+    if (c == u' ')
+      plain = !collapse || (i > 0 && i + 1 < size && literal[i - 1] != u' ');
+    else
+      plain = c != u'\t' && c != u'\n' && c != u'\r';
   }
-  if (plain && !(collapse && previous == u' ' && !literal.empty())) return literal;
+  if (plain) return literal;
   buffer.clear();
   for (char16_t c : literal) {
     if (c == u'\t' || c == u'\n' || c == u'\r') c = u' ';
@@ -160,10 +162,6 @@ TdomValidator::TdomValidator(TdomDocument& document, TdomEntityResolver& resolve
         if (attr->attrType() == atIDREF || attr->attrType() == atIDREFS) FHasIdReferences = true;
 }
 
-const TdomASElementDecl* TdomValidator::elementDecl(const std::u16string& name) {
-  return elementType(name).decl;
-}
-
 TdomValidator::TElementType& TdomValidator::addElementType(const std::u16string& name) {
   // An attribute-list declaration in one subset leaves a placeholder
   // there; the element declaration may stand in another.
@@ -204,6 +202,19 @@ const TdomValidator::TAttributeUse& TdomValidator::addAttributeUse(
   for (size_t i = 0; i < defaults.size() && use.defaultIndex < 0; ++i)
     if (defaults[i].decl->name() == attrName) use.defaultIndex = static_cast<int>(i);
   return FAttributeUses.insert(&elementName, &attrName, use);
+}
+
+TdomValidator::TValueEntityFindings& TdomValidator::valueEntityFindings(
+    const TdomASEntityDecl& entity) {
+  if (TValueEntityFindings* known = FValueEntityFindings.find(&entity, nullptr)) return *known;
+  // The test for external entities reads declarations only; an undeclared
+  // entity below counts as external.
+  TValueEntityFindings found{true, false, false};
+  try {
+    found.external = FModels.refersToExternalEntity(&entity, false);
+  } catch (const EConvertError&) {
+  }
+  return FValueEntityFindings.insert(&entity, nullptr, found);
 }
 
 int TdomValidator::addSymbol(const TdomASContentMatcher& matcher, const std::u16string& name) {
@@ -493,16 +504,29 @@ bool TdomValidator::validateAttribute(TdomAttr& attr, const TdomASAttributeDecl*
     if (name.empty() || name[0] == u'#') continue;
     const TdomASEntityDecl* entity = FModels.findEntityDecl(name);
     if (!entity) continue;
-    try {
-      external = external || FModels.refersToExternalEntity(entity, false);
-    } catch (const EConvertError&) {
-      external = true;
+    TValueEntityFindings& found = valueEntityFindings(*entity);
+    external = external || found.external;
+    if (markup) continue;
+    if (found.external) {
+      // Testing for markup may load the external entities below: each time,
+      // as long as one cannot be loaded.
+      try {
+        markup = FModels.refersToMarkupInEntity(entity, false);
+      } catch (const EConvertError&) {
+        markup = true;
+      }
+      continue;
     }
-    try {
-      markup = markup || FModels.refersToMarkupInEntity(entity, false);
-    } catch (const EConvertError&) {
-      markup = true;
+    // Only internal entities below, whose text is known: the answer holds.
+    if (!found.markupKnown) {
+      try {
+        found.markup = FModels.refersToMarkupInEntity(entity, false);
+      } catch (const EConvertError&) {
+        found.markup = true;
+      }
+      found.markupKnown = true;
     }
+    markup = found.markup;
   }
   bool ok = true;
   if (external) ok = report(ecAttributeValueRefersToExternalEntity, &attr);
@@ -565,9 +589,9 @@ bool TdomValidator::checkValue(TdomAttr& attr, const TdomASAttributeDecl& decl,
 
 bool TdomValidator::validateEntityReference(TdomEntityReference& reference) {
   const std::u16string& name = reference.nodeName();
-  if (IsPredefinedEntityName(name) && !FModels.findEntityDecl(name)) return true;
   TdomASEntityDecl* decl = FModels.findEntityDecl(name);
-  if (!decl) return report(ecEntityDeclarationNotFound, &reference);
+  if (!decl)
+    return IsPredefinedEntityName(name) ? true : report(ecEntityDeclarationNotFound, &reference);
   if (!decl->isParsed()) return report(ecUnparsedEntityReference, &reference);
   if (!decl->resolveEntity()) return report(ecUnresolvableEntityReference, &reference);
   auto found = FEntityFindings.find(decl);
@@ -604,37 +628,48 @@ bool TdomValidator::checkIdReferences(TdomAttr& attr) {
   const TdomASAttributeDecl* decl =
       owner ? attributeUse(owner->nodeName(), attr.nodeName()).decl : nullptr;
   if (!decl || (decl->attrType() != atIDREF && decl->attrType() != atIDREFS)) return true;
-  std::u16string value;
   const std::u16string& literal = attr.nodeValue();
-  if (!chargeLiteral(literal, &attr)) return false;
-  try {
-    value = attr.value();
-  } catch (const Exception&) {
-    return reportUnexpandable(literal, &attr);
+  std::u16string expanded;
+  std::u16string_view value;
+  const size_t plain = plainUnits(literal);
+  if (plain == literal.size() || literal.find(u'&', plain) == std::u16string::npos) {
+    // What value() gives for a tokenized type, without its lookups.
+    value = valueWithoutReferences(literal, true, FValue);
+  } else {
+    if (!chargeLiteral(literal, &attr)) return false;
+    try {
+      expanded = attr.value();
+    } catch (const Exception&) {
+      return reportUnexpandable(literal, &attr);
+    }
+    value = expanded;
   }
   const bool single = decl->attrType() == atIDREF;
   if (!(single ? MatchesName(value) : MatchesNames(value) && blankSeparated(value)))
     return report(ecAttributeTypeValueMismatch, &attr);
-  bool found = forEachName(
-      value, [&](std::u16string_view name) { return FIds.count(std::u16string(name)) != 0; });
+  bool found =
+      forEachName(value, [&](std::u16string_view name) { return FIds.find(name) != FIds.end(); });
   return found ? true : report(ecIDREFTargetNotFound, &attr);
 }
 
 void TdomValidator::storeIds() {
   if (FNewIds.empty()) return;
   TdomWideStringList* table = FDocument.idTable();
-  std::sort(FNewIds.begin(), FNewIds.end(),
-            [](const auto& a, const auto& b) { return CompareOrdinal(a.first, b.first) < 0; });
+  // IDs often come in order (numbered in document order): then there is
+  // nothing to sort.
+  auto before = [](const auto& a, const auto& b) { return CompareOrdinal(a.first, b.first) < 0; };
+  if (!std::is_sorted(FNewIds.begin(), FNewIds.end(), before))
+    std::sort(FNewIds.begin(), FNewIds.end(), before);
   if (table->Count() == 0) {
     // Appending in order and then marking the list sorted avoids an
     // insertion per value into a sorted array.
     table->SetSorted(false);
     table->BeginUpdate();
-    for (auto& [value, attr] : FNewIds) table->AddObject(value, attr);
+    for (auto& [value, attr] : FNewIds) table->AddObject(std::move(value), attr);
     table->EndUpdate();
     table->SetSorted(true);
   } else {
-    for (auto& [value, attr] : FNewIds) table->AddObject(value, attr);
+    for (auto& [value, attr] : FNewIds) table->AddObject(std::move(value), attr);
   }
   FNewIds.clear();
 }

@@ -8,6 +8,7 @@
 // document's ID table. Every finding is reported through the node's
 // reportError and makes the answer false; reports never stop the walk.
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -92,7 +93,6 @@ class TdomValidator {
   // Lookups cached by the address of the name: a document interns its
   // names, so equal names share one string.
   TElementType& elementType(const std::u16string& name);
-  const TdomASElementDecl* elementDecl(const std::u16string& name);
   const TAttributeUse& attributeUse(const std::u16string& elementName,
                                     const std::u16string& attrName);
   int symbolOf(const TdomASContentMatcher& matcher, const std::u16string& name);
@@ -118,9 +118,30 @@ class TdomValidator {
     bool refersToCircular;
   };
   std::unordered_map<const TdomASEntityDecl*, TEntityFindings> FEntityFindings;
+  // The same for an entity an attribute value refers to. Whether it holds
+  // markup is kept only where nothing external lies below it.
+  struct TValueEntityFindings {
+    bool external;  // or refers to an undeclared entity
+    bool markupKnown;
+    bool markup;
+  };
+  TValueEntityFindings& valueEntityFindings(const TdomASEntityDecl& entity);
+  TdomAddressTable<TValueEntityFindings> FValueEntityFindings;
   bool FHasIdReferences = false;
   bool FBudgetReported = false;
-  std::unordered_set<std::u16string> FIds;
+  // The ID values seen; an IDREF's names are looked up as views, and
+  // compared as bytes (the unit-by-unit compare of the traits is slower).
+  struct TIdHash {
+    using is_transparent = void;
+    size_t operator()(std::u16string_view s) const { return std::hash<std::u16string_view>()(s); }
+  };
+  struct TIdEqual {
+    using is_transparent = void;
+    bool operator()(std::u16string_view a, std::u16string_view b) const {
+      return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * 2) == 0;
+    }
+  };
+  std::unordered_set<std::u16string, TIdHash, TIdEqual> FIds;
   std::vector<std::pair<std::u16string, TdomAttr*>> FNewIds;
   // Scratch of one element or value at a time, kept to spare allocations.
   std::vector<TdomAttr*> FPresent;
