@@ -147,8 +147,7 @@ class TElementPositions : public TXmlCustomHandler {
     void ReadOn(Visit&& visit) {
       while (FReadBlock < FBlocks.size()) {
         const std::uint8_t* block = FBlocks[FReadBlock].get();
-        const std::size_t end =
-            FReadBlock < FBlockEnds.size() ? FBlockEnds[FReadBlock] : FUsed;
+        const std::size_t end = FReadBlock < FBlockEnds.size() ? FBlockEnds[FReadBlock] : FUsed;
         while (FReadOffset < end) {
           const std::uint8_t* in = block + FReadOffset;
           FReadAddress += GetSigned(in) * kAlignment;
@@ -178,7 +177,8 @@ class TElementPositions : public TXmlCustomHandler {
 
     static std::uint8_t* PutSigned(std::uint8_t* out, std::int64_t value) {
       // Zigzag: small magnitudes of either sign take few bytes.
-      auto bits = (static_cast<std::uint64_t>(value) << 1) ^ static_cast<std::uint64_t>(value >> 63);
+      auto bits =
+          (static_cast<std::uint64_t>(value) << 1) ^ static_cast<std::uint64_t>(value >> 63);
       while (bits >= 0x80) {
         *out++ = static_cast<std::uint8_t>(bits | 0x80);
         bits >>= 7;
@@ -220,7 +220,8 @@ class TElementPositions : public TXmlCustomHandler {
 
   std::optional<TPosition> Find(const TdomNode* node) {
     // Indexed on the first record that needs it; records are few.
-    FElements.ReadOn([this](const TdomNode* element, const TPosition& at) { FIndex[element] = at; });
+    FElements.ReadOn(
+        [this](const TdomNode* element, const TPosition& at) { FIndex[element] = at; });
     while (node) {
       auto it = FIndex.find(node);
       if (it != FIndex.end()) return it->second;
@@ -415,6 +416,16 @@ class TInPlaceNamespaces {
     return true;
   }
 
+  // The slot of a name in a cache of kCacheSlots: the address mixed by a
+  // multiplicative hash, so that names whose records stand at regular
+  // distances do not fall on the same slots.
+  static constexpr std::size_t kCacheSlots = 64;
+  static std::size_t SlotOf(const std::u16string& name) {
+    const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&name));
+    return static_cast<std::size_t>((address * 0x9E3779B97F4A7C15u) >> 58);
+  }
+  static_assert(kCacheSlots == 64, "SlotOf keeps the top six bits");
+
   // What a node's name resolves to under the bindings in scope: the
   // namespace name, or none where the copy would report the name. Kept by
   // the address of the name's text (see SplitQName) until the bindings
@@ -426,9 +437,9 @@ class TInPlaceNamespaces {
     // An attribute name with a prefix other than xml and xmlns.
     bool prefixed = false;
   };
-  static TResolvedName& Slot(std::array<TResolvedName, 64>& cache, const std::u16string& name) {
-    return cache[(reinterpret_cast<std::uintptr_t>(&name) / alignof(std::u16string)) %
-                 cache.size()];
+  static TResolvedName& Slot(std::array<TResolvedName, kCacheSlots>& cache,
+                             const std::u16string& name) {
+    return cache[SlotOf(name)];
   }
 
   const std::u16string* ElementUri(const std::u16string& name) {
@@ -470,9 +481,7 @@ class TInPlaceNamespaces {
   // that name as long as it lives: a few names recur over the whole tree,
   // so each is checked once, by the address of its text.
   bool SplitQName(const std::u16string& name, std::u16string_view& prefix) {
-    TSplitName& entry =
-        FSplitNames[(reinterpret_cast<std::uintptr_t>(&name) / alignof(std::u16string)) %
-                    FSplitNames.size()];
+    TSplitName& entry = FSplitNames[SlotOf(name)];
     if (entry.name != &name) {
       entry.name = &name;
       entry.isQName = MatchesQName(name);
@@ -513,8 +522,7 @@ class TInPlaceNamespaces {
             const TdomAttr* seen = static_cast<const TdomAttr*>((*items)[i]);
             std::u16string_view seenName = seen->nodeName();
             std::size_t colon = seenName.find(u':');
-            if (colon == std::u16string_view::npos || seenName.substr(0, colon) == kXmlns)
-              continue;
+            if (colon == std::u16string_view::npos || seenName.substr(0, colon) == kXmlns) continue;
             if (seenName.substr(colon + 1) == local && *FAttributeUris[i] == *attrUri) return false;
           }
         }
@@ -547,9 +555,9 @@ class TInPlaceNamespaces {
     bool isQName = false;
     std::size_t prefixLength = 0;
   };
-  std::array<TSplitName, 64> FSplitNames{};
-  std::array<TResolvedName, 64> FElementNames{};
-  std::array<TResolvedName, 64> FAttributeNames{};
+  std::array<TSplitName, kCacheSlots> FSplitNames{};
+  std::array<TResolvedName, kCacheSlots> FElementNames{};
+  std::array<TResolvedName, kCacheSlots> FAttributeNames{};
   // Changes whenever FBindings does.
   std::uint64_t FBindingsVersion = 1;
 
