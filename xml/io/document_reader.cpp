@@ -142,6 +142,11 @@ struct TXmlStandardDocReader::TScanRun {
   // The position of the "&" that opened the reference being read.
   std::int32_t AmpLine = 0;
   std::int32_t AmpColumn = 0;
+  // The reader's string a tag's text is taken into after the "<" in
+  // Buffer, while it is read and sent; and how many units of its end
+  // ("/>" or ">") were cut off before it was sent.
+  std::u16string* DirectText = nullptr;
+  int DirectTail = 0;
 
   // Appends plain characters until one needs the full path.
   void TakePlainRun(const TdomAsciiSet& stops) {
@@ -337,17 +342,11 @@ struct TXmlStandardDocReader::TScanRun {
   // character that needs the full path goes back to Run. A tag right after
   // it is taken as Idle and TakeTag would take it.
   void TagRun() {
+    if (Buffer.size() > 1 && !LegacyTag()) return;
+    // Buffer holds only the "<" of a tag here: its text goes straight into
+    // the string it is sent in.
     for (;;) {
-      char16_t quote = SingleQuote ? u'\'' : DoubleQuote ? u'"' : 0;
-      const bool closed = Source->AppendMarkupRun<'>'>(Buffer, quote);
-      SingleQuote = quote == u'\'';
-      DoubleQuote = quote == u'"';
-      if (!closed) {
-        Reuse = Source->NextChar(C);
-        AtEnd = !Reuse;
-        return;
-      }
-      Tag(Buffer.size());
+      if (!DirectTag()) return;
       char16_t next;
       if (!Go || !Source->PeekUnit(next) || next != u'<') return;
       Source->NextChar(C);
@@ -355,6 +354,75 @@ struct TXmlStandardDocReader::TScanRun {
       StartMarkup();
       if (!Source->PeekUnit(next) || next == u'!' || next == u'?') return;
     }
+  }
+
+  // A tag whose opening Markup took character by character: true when it
+  // was closed and sent.
+  bool LegacyTag() {
+    char16_t quote = SingleQuote ? u'\'' : DoubleQuote ? u'"' : 0;
+    const bool closed = Source->AppendMarkupRun<'>'>(Buffer, quote);
+    SingleQuote = quote == u'\'';
+    DoubleQuote = quote == u'"';
+    if (!closed) {
+      Reuse = Source->NextChar(C);
+      AtEnd = !Reuse;
+      return false;
+    }
+    Tag(Buffer.size());
+    return true;
+  }
+
+  // The tag after the "<" in Buffer, taken into the reader's tag text and
+  // sent as Tag would send it, without the copy from Buffer: true when it
+  // was closed and sent. A tag that does not close here goes back to
+  // Buffer, as Markup would have collected it.
+  bool DirectTag() {
+    std::u16string& text = Reader.FTagText;
+    text.clear();
+    DirectText = &text;
+    DirectTail = 0;
+    char16_t quote = 0;
+    if (!Source->AppendMarkupRun<'>'>(text, quote)) {
+      DirectText = nullptr;
+      Buffer.append(text);
+      SingleQuote = quote == u'\'';
+      DoubleQuote = quote == u'"';
+      Reuse = Source->NextChar(C);
+      AtEnd = !Reuse;
+      return false;
+    }
+    // text is Buffer after its "<", up to and with the ">".
+    const std::size_t n = text.size();
+    if (n >= 2 && text[0] == u'/') {
+      std::size_t end = n - 1;
+      while (end > 1 && CharIsSpace(text[end - 1])) --end;
+      Reader.FTagName.assign(text, 1, end - 1);
+      Go = Reader.SendEndTag(Locator, Reader.FTagName);
+    } else if (n >= 2 && text[n - 2] == u'/') {
+      text.resize(n - 2);
+      DirectTail = 2;
+      Go = Reader.SendEmptyElementTag(Locator, text);
+    } else {
+      text.resize(n - 1);
+      DirectTail = 1;
+      Go = Reader.SendStartTag(Locator, text);
+    }
+    DirectText = nullptr;
+    EndPiece();
+    return true;
+  }
+
+  // What the scanner has collected of the piece it reads, for a record
+  // made when the input cannot be decoded.
+  std::u16string PieceText() const {
+    std::u16string piece = Buffer;
+    if (DirectText) {
+      piece.append(*DirectText);
+      // The tag was sent: its text lost the "/>" or ">" that closed it.
+      if (DirectTail == 2) piece.push_back(u'/');
+      if (DirectTail > 0) piece.push_back(u'>');
+    }
+    return piece;
   }
 
   // The tag in Buffer (n units, "<" to ">") sent as an end, empty-element
@@ -484,7 +552,7 @@ bool TXmlStandardDocReader::Scan(TXmlInputSource* source) {
   try {
     go = run.Run();
   } catch (const EConvertError&) {
-    ReportError(ecInvalidCharacter, run.Locator, run.Buffer);
+    ReportError(ecInvalidCharacter, run.Locator, run.PieceText());
     go = false;
   } catch (...) {
     FScanLocator = outerLocator;
