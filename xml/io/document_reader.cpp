@@ -617,7 +617,8 @@ bool TXmlStandardDocReader::SendStartTagName(const TdomLocator* locator,
                                              const std::u16string& tagText,
                                              std::u16string& tagName) {
   TdomNameValueList* list = FAttributes.get();
-  list->Empty();
+  // Emptied after every tag; a tag without attributes leaves it empty.
+  if (list->Count() > 0) list->Empty();
   FCurrentTag = &tagText;
   FTagLine = locator ? locator->StartLine() : -1;
   FTagColumn = locator ? locator->StartColumn() : -1;
@@ -631,7 +632,7 @@ bool TXmlStandardDocReader::SendStartTagName(const TdomLocator* locator,
   if (go) go = NextHandler()->StartElement(this, locator, tagName, list);
   FCurrentTag = nullptr;
   if (go) ++FDepth;
-  list->Empty();
+  if (list->Count() > 0) list->Empty();
   return go;
 }
 
@@ -816,6 +817,11 @@ bool TXmlStandardDocReader::SendEndTag(const TdomLocator* locator, const std::u1
 
 bool TXmlStandardDocReader::SendEndPrefixMappings(const TdomLocator* locator) {
   if (!FPrefixMapping || FPrefixStack.empty()) return true;
+  // Most elements declare no prefix.
+  if (FPrefixStack.back().empty()) {
+    FPrefixStack.pop_back();
+    return true;
+  }
   std::vector<std::u16string> prefixes = std::move(FPrefixStack.back());
   FPrefixStack.pop_back();
   if (!NextHandler()) return true;
