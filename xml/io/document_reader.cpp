@@ -342,17 +342,17 @@ struct TXmlStandardDocReader::TScanRun {
   // character that needs the full path goes back to Run. A tag right after
   // it is taken as Idle and TakeTag would take it.
   void TagRun() {
-    if (Buffer.size() > 1 && !LegacyTag()) return;
-    // Buffer holds only the "<" of a tag here: its text goes straight into
-    // the string it is sent in.
+    // With only the "<" of a tag in Buffer, its text goes straight into the
+    // string it is sent in.
+    if (Buffer.size() > 1 ? !LegacyTag() : !DirectTag()) return;
     for (;;) {
-      if (!DirectTag()) return;
       char16_t next;
       if (!Go || !Source->PeekUnit(next) || next != u'<') return;
       Source->NextChar(C);
       Locator->MarkStart();
       StartMarkup();
       if (!Source->PeekUnit(next) || next == u'!' || next == u'?') return;
+      if (!DirectTag()) return;
     }
   }
 
