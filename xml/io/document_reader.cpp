@@ -82,18 +82,51 @@ std::size_t FindSpaceOr(const std::u16string& text, std::size_t i, char16_t also
   const __m128i flip = _mm_set1_epi16(static_cast<short>(0x8000));
   const __m128i limit = _mm_set1_epi16(static_cast<short>(0x21 ^ 0x8000));
   const __m128i mark = _mm_set1_epi16(static_cast<short>(also));
+  auto hits = [&](std::size_t at) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+    return _mm_movemask_epi8(
+        _mm_or_si128(_mm_cmplt_epi16(_mm_xor_si128(v, flip), limit), _mm_cmpeq_epi16(v, mark)));
+  };
+  // A hit is a candidate (below 0x21 lie other controls too); the loop
+  // below decides from there on.
+  int bits = 0;
   for (; i + 8 <= n; i += 8) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    const __m128i hit =
-        _mm_or_si128(_mm_cmplt_epi16(_mm_xor_si128(v, flip), limit), _mm_cmpeq_epi16(v, mark));
-    if (const int bits = _mm_movemask_epi8(hit)) {
-      // A candidate; the loop below decides from there on.
-      i += static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(bits)) / 2);
-      break;
-    }
+    if ((bits = hits(i)) != 0) break;
   }
+  // Fewer than eight left: the block that ends with the text, overlapping
+  // the units already passed, when the text holds eight or more.
+  if (!bits && i < n && n >= 8) {
+    bits = hits(n - 8) >> (2 * (8 - (n - i)));
+    if (!bits) return n;
+  }
+  if (bits) i += static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(bits)) / 2);
 #endif
   while (i < n && p[i] != also && !CharIsSpace(p[i])) ++i;
+  return i;
+}
+
+// The index of the first unit from i on that is unit, or the text's size;
+// eight units at a time where the processor allows.
+std::size_t FindUnit(const std::u16string& text, std::size_t i, char16_t unit) {
+  const char16_t* p = text.data();
+  const std::size_t n = text.size();
+#if defined(__SSE2__)
+  const __m128i mark = _mm_set1_epi16(static_cast<short>(unit));
+  auto hits = [&](std::size_t at) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+    return _mm_movemask_epi8(_mm_cmpeq_epi16(v, mark));
+  };
+  for (; i + 8 <= n; i += 8) {
+    if (const int bits = hits(i))
+      return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(bits)) / 2);
+  }
+  // As FindSpaceOr ends.
+  if (i < n && n >= 8) {
+    const int bits = hits(n - 8) >> (2 * (8 - (n - i)));
+    return bits ? i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(bits)) / 2) : n;
+  }
+#endif
+  while (i < n && p[i] != unit) ++i;
   return i;
 }
 
@@ -344,15 +377,19 @@ struct TXmlStandardDocReader::TScanRun {
   void TagRun() {
     // With only the "<" of a tag in Buffer, its text goes straight into the
     // string it is sent in.
-    if (Buffer.size() > 1 ? !LegacyTag() : !DirectTag()) return;
+    bool direct = Buffer.size() == 1;
+    if (!direct) [[unlikely]] {
+      if (!LegacyTag()) return;
+    }
     for (;;) {
+      if (direct && !DirectTag()) return;
+      direct = true;
       char16_t next;
       if (!Go || !Source->PeekUnit(next) || next != u'<') return;
       Source->NextChar(C);
       Locator->MarkStart();
       StartMarkup();
       if (!Source->PeekUnit(next) || next == u'!' || next == u'?') return;
-      if (!DirectTag()) return;
     }
   }
 
@@ -396,7 +433,8 @@ struct TXmlStandardDocReader::TScanRun {
     if (n >= 2 && text[0] == u'/') {
       std::size_t end = n - 1;
       while (end > 1 && CharIsSpace(text[end - 1])) --end;
-      Reader.FTagName.assign(text, 1, end - 1);
+      Reader.FTagName.clear();
+      Reader.FTagName.append(text.data() + 1, end - 1);
       Go = Reader.SendEndTag(Locator, Reader.FTagName);
     } else if (n >= 2 && text[n - 2] == u'/') {
       text.resize(n - 2);
@@ -745,7 +783,7 @@ bool TXmlStandardDocReader::ParseTag(const TdomLocator* locator, const std::u16s
     }
     char16_t quote = tagText[i++];
     std::size_t valueStart = i;
-    while (i < n && tagText[i] != quote) ++i;
+    i = FindUnit(tagText, i, quote);
     if (i >= n)
       return ReportInTag(ecMissingQuotationMarks, locator, tagText, nameStart,
                          std::u16string(name));

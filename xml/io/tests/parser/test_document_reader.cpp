@@ -63,6 +63,24 @@ TEST(DocumentReader, NamesOfEveryLengthEndAtWhiteSpaceOrEquals) {
   }
 }
 
+// Values of every length around the width the reader looks at at once,
+// holding the other quote.
+TEST(DocumentReader, ValuesOfEveryLengthEndAtTheirQuote) {
+  for (std::size_t length = 0; length <= 20; ++length) {
+    for (const char* quotes : {"'\"", "\"'"}) {
+      std::string value(length, 'v');
+      if (length > 0) value[length / 2] = quotes[1];
+      const std::string q(1, quotes[0]);
+      const std::string text = "<e a=" + q + value + q + " b=" + q + "x" + q + "/>";
+      auto run = RunReader(text);
+      EXPECT_TRUE(run.result) << text;
+      EXPECT_THAT(run.events, ElementsAre("StartDocument(|)", "Start(e a=" + value + " b=x)",
+                                          "End(e)", "EndDocument"))
+          << text;
+    }
+  }
+}
+
 TEST(DocumentReader, StartTagSyntaxErrors) {
   struct Case {
     const char* text;
