@@ -379,7 +379,7 @@ struct TXmlStandardDocReader::TScanRun {
     // string it is sent in.
     bool direct = Buffer.size() == 1;
     if (!direct) [[unlikely]] {
-      if (!LegacyTag()) return;
+      if (!BufferedTag()) return;
     }
     for (;;) {
       if (direct && !DirectTag()) return;
@@ -395,7 +395,7 @@ struct TXmlStandardDocReader::TScanRun {
 
   // A tag whose opening Markup took character by character: true when it
   // was closed and sent.
-  bool LegacyTag() {
+  bool BufferedTag() {
     char16_t quote = SingleQuote ? u'\'' : DoubleQuote ? u'"' : 0;
     const bool closed = Source->AppendMarkupRun<'>'>(Buffer, quote);
     SingleQuote = quote == u'\'';

@@ -439,8 +439,7 @@ bool TXmlWFTestContentHandler::EndDocumentFragment(TXmlCustomReader* sender,
 
 // Kept out of StartElement, so that an element without attributes pays
 // nothing for their checks.
-bool TXmlWFTestContentHandler::CheckAttributes(TXmlCustomReader* sender,
-                                               const TdomLocator* locator,
+bool TXmlWFTestContentHandler::CheckAttributes(TXmlCustomReader* sender, const TdomLocator* locator,
                                                const TdomNameValueList& attributes) {
   const int count = attributes.Count();
   const bool sorted = attributes.Sorted();
