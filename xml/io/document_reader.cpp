@@ -82,18 +82,51 @@ std::size_t FindSpaceOr(const std::u16string& text, std::size_t i, char16_t also
   const __m128i flip = _mm_set1_epi16(static_cast<short>(0x8000));
   const __m128i limit = _mm_set1_epi16(static_cast<short>(0x21 ^ 0x8000));
   const __m128i mark = _mm_set1_epi16(static_cast<short>(also));
+  auto hits = [&](std::size_t at) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+    return _mm_movemask_epi8(
+        _mm_or_si128(_mm_cmplt_epi16(_mm_xor_si128(v, flip), limit), _mm_cmpeq_epi16(v, mark)));
+  };
+  // A hit is a candidate (below 0x21 lie other controls too); the loop
+  // below decides from there on.
+  int bits = 0;
   for (; i + 8 <= n; i += 8) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    const __m128i hit =
-        _mm_or_si128(_mm_cmplt_epi16(_mm_xor_si128(v, flip), limit), _mm_cmpeq_epi16(v, mark));
-    if (const int bits = _mm_movemask_epi8(hit)) {
-      // A candidate; the loop below decides from there on.
-      i += static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(bits)) / 2);
-      break;
-    }
+    if ((bits = hits(i)) != 0) break;
   }
+  // Fewer than eight left: the block that ends with the text, overlapping
+  // the units already passed, when the text holds eight or more.
+  if (!bits && i < n && n >= 8) {
+    bits = hits(n - 8) >> (2 * (8 - (n - i)));
+    if (!bits) return n;
+  }
+  if (bits) i += static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(bits)) / 2);
 #endif
   while (i < n && p[i] != also && !CharIsSpace(p[i])) ++i;
+  return i;
+}
+
+// The index of the first unit from i on that is unit, or the text's size;
+// eight units at a time where the processor allows.
+std::size_t FindUnit(const std::u16string& text, std::size_t i, char16_t unit) {
+  const char16_t* p = text.data();
+  const std::size_t n = text.size();
+#if defined(__SSE2__)
+  const __m128i mark = _mm_set1_epi16(static_cast<short>(unit));
+  auto hits = [&](std::size_t at) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+    return _mm_movemask_epi8(_mm_cmpeq_epi16(v, mark));
+  };
+  for (; i + 8 <= n; i += 8) {
+    if (const int bits = hits(i))
+      return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(bits)) / 2);
+  }
+  // As FindSpaceOr ends.
+  if (i < n && n >= 8) {
+    const int bits = hits(n - 8) >> (2 * (8 - (n - i)));
+    return bits ? i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(bits)) / 2) : n;
+  }
+#endif
+  while (i < n && p[i] != unit) ++i;
   return i;
 }
 
@@ -142,6 +175,11 @@ struct TXmlStandardDocReader::TScanRun {
   // The position of the "&" that opened the reference being read.
   std::int32_t AmpLine = 0;
   std::int32_t AmpColumn = 0;
+  // The reader's string a tag's text is taken into after the "<" in
+  // Buffer, while it is read and sent; and how many units of its end
+  // ("/>" or ">") were cut off before it was sent.
+  std::u16string* DirectText = nullptr;
+  int DirectTail = 0;
 
   // Appends plain characters until one needs the full path.
   void TakePlainRun(const TdomAsciiSet& stops) {
@@ -337,17 +375,15 @@ struct TXmlStandardDocReader::TScanRun {
   // character that needs the full path goes back to Run. A tag right after
   // it is taken as Idle and TakeTag would take it.
   void TagRun() {
+    // With only the "<" of a tag in Buffer, its text goes straight into the
+    // string it is sent in.
+    bool direct = Buffer.size() == 1;
+    if (!direct) [[unlikely]] {
+      if (!BufferedTag()) return;
+    }
     for (;;) {
-      char16_t quote = SingleQuote ? u'\'' : DoubleQuote ? u'"' : 0;
-      const bool closed = Source->AppendMarkupRun<'>'>(Buffer, quote);
-      SingleQuote = quote == u'\'';
-      DoubleQuote = quote == u'"';
-      if (!closed) {
-        Reuse = Source->NextChar(C);
-        AtEnd = !Reuse;
-        return;
-      }
-      Tag(Buffer.size());
+      if (direct && !DirectTag()) return;
+      direct = true;
       char16_t next;
       if (!Go || !Source->PeekUnit(next) || next != u'<') return;
       Source->NextChar(C);
@@ -355,6 +391,76 @@ struct TXmlStandardDocReader::TScanRun {
       StartMarkup();
       if (!Source->PeekUnit(next) || next == u'!' || next == u'?') return;
     }
+  }
+
+  // A tag whose opening Markup took character by character: true when it
+  // was closed and sent.
+  bool BufferedTag() {
+    char16_t quote = SingleQuote ? u'\'' : DoubleQuote ? u'"' : 0;
+    const bool closed = Source->AppendMarkupRun<'>'>(Buffer, quote);
+    SingleQuote = quote == u'\'';
+    DoubleQuote = quote == u'"';
+    if (!closed) {
+      Reuse = Source->NextChar(C);
+      AtEnd = !Reuse;
+      return false;
+    }
+    Tag(Buffer.size());
+    return true;
+  }
+
+  // The tag after the "<" in Buffer, taken into the reader's tag text and
+  // sent as Tag would send it, without the copy from Buffer: true when it
+  // was closed and sent. A tag that does not close here goes back to
+  // Buffer, as Markup would have collected it.
+  bool DirectTag() {
+    std::u16string& text = Reader.FTagText;
+    text.clear();
+    DirectText = &text;
+    DirectTail = 0;
+    char16_t quote = 0;
+    if (!Source->AppendMarkupRun<'>'>(text, quote)) {
+      DirectText = nullptr;
+      Buffer.append(text);
+      SingleQuote = quote == u'\'';
+      DoubleQuote = quote == u'"';
+      Reuse = Source->NextChar(C);
+      AtEnd = !Reuse;
+      return false;
+    }
+    // text is Buffer after its "<", up to and with the ">".
+    const std::size_t n = text.size();
+    if (n >= 2 && text[0] == u'/') {
+      std::size_t end = n - 1;
+      while (end > 1 && CharIsSpace(text[end - 1])) --end;
+      Reader.FTagName.clear();
+      Reader.FTagName.append(text.data() + 1, end - 1);
+      Go = Reader.SendEndTag(Locator, Reader.FTagName);
+    } else if (n >= 2 && text[n - 2] == u'/') {
+      text.resize(n - 2);
+      DirectTail = 2;
+      Go = Reader.SendEmptyElementTag(Locator, text);
+    } else {
+      text.resize(n - 1);
+      DirectTail = 1;
+      Go = Reader.SendStartTag(Locator, text);
+    }
+    DirectText = nullptr;
+    EndPiece();
+    return true;
+  }
+
+  // What the scanner has collected of the piece it reads, for a record
+  // made when the input cannot be decoded.
+  std::u16string PieceText() const {
+    std::u16string piece = Buffer;
+    if (DirectText) {
+      piece.append(*DirectText);
+      // The tag was sent: its text lost the "/>" or ">" that closed it.
+      if (DirectTail == 2) piece.push_back(u'/');
+      if (DirectTail > 0) piece.push_back(u'>');
+    }
+    return piece;
   }
 
   // The tag in Buffer (n units, "<" to ">") sent as an end, empty-element
@@ -484,7 +590,7 @@ bool TXmlStandardDocReader::Scan(TXmlInputSource* source) {
   try {
     go = run.Run();
   } catch (const EConvertError&) {
-    ReportError(ecInvalidCharacter, run.Locator, run.Buffer);
+    ReportError(ecInvalidCharacter, run.Locator, run.PieceText());
     go = false;
   } catch (...) {
     FScanLocator = outerLocator;
@@ -549,7 +655,8 @@ bool TXmlStandardDocReader::SendStartTagName(const TdomLocator* locator,
                                              const std::u16string& tagText,
                                              std::u16string& tagName) {
   TdomNameValueList* list = FAttributes.get();
-  list->Empty();
+  // Emptied after every tag; a tag without attributes leaves it empty.
+  if (list->Count() > 0) list->Empty();
   FCurrentTag = &tagText;
   FTagLine = locator ? locator->StartLine() : -1;
   FTagColumn = locator ? locator->StartColumn() : -1;
@@ -563,7 +670,7 @@ bool TXmlStandardDocReader::SendStartTagName(const TdomLocator* locator,
   if (go) go = NextHandler()->StartElement(this, locator, tagName, list);
   FCurrentTag = nullptr;
   if (go) ++FDepth;
-  list->Empty();
+  if (list->Count() > 0) list->Empty();
   return go;
 }
 
@@ -676,7 +783,7 @@ bool TXmlStandardDocReader::ParseTag(const TdomLocator* locator, const std::u16s
     }
     char16_t quote = tagText[i++];
     std::size_t valueStart = i;
-    while (i < n && tagText[i] != quote) ++i;
+    i = FindUnit(tagText, i, quote);
     if (i >= n)
       return ReportInTag(ecMissingQuotationMarks, locator, tagText, nameStart,
                          std::u16string(name));
@@ -748,6 +855,11 @@ bool TXmlStandardDocReader::SendEndTag(const TdomLocator* locator, const std::u1
 
 bool TXmlStandardDocReader::SendEndPrefixMappings(const TdomLocator* locator) {
   if (!FPrefixMapping || FPrefixStack.empty()) return true;
+  // Most elements declare no prefix.
+  if (FPrefixStack.back().empty()) {
+    FPrefixStack.pop_back();
+    return true;
+  }
   std::vector<std::u16string> prefixes = std::move(FPrefixStack.back());
   FPrefixStack.pop_back();
   if (!NextHandler()) return true;

@@ -437,6 +437,42 @@ bool TXmlWFTestContentHandler::EndDocumentFragment(TXmlCustomReader* sender,
   return NextHandler() ? NextHandler()->EndDocumentFragment(sender, locator) : true;
 }
 
+// Kept out of StartElement, so that an element without attributes pays
+// nothing for their checks.
+bool TXmlWFTestContentHandler::CheckAttributes(TXmlCustomReader* sender, const TdomLocator* locator,
+                                               const TdomNameValueList& attributes) {
+  const int count = attributes.Count();
+  const bool sorted = attributes.Sorted();
+  bool go = true;
+  // Unsorted lists of many attributes are checked through a set, so the
+  // check stays linear.
+  std::optional<std::unordered_set<std::u16string_view>> seen;
+  if (!sorted && count > 16) seen.emplace();
+  for (int i = 0; go && i < count; ++i) {
+    const std::u16string& name = attributes.Names(i);
+    bool duplicate = false;
+    if (sorted) {
+      duplicate = i > 0 && SameText(attributes.Names(i - 1), name);
+    } else if (seen) {
+      duplicate = !seen->insert(name).second;
+    } else {
+      for (int j = 0; j < i && !duplicate; ++j) duplicate = attributes.Names(j) == name;
+    }
+    if (duplicate) go = ReportError(sender, ecDoubleAttributeName, locator, name);
+    if (go && !NameMatches(name))
+      go = ReportAtAttribute(sender, ecInvalidAttributeName, locator, &name, name);
+    // A plain value passes both of the value's checks.
+    const std::u16string& value = attributes.Values(i);
+    if (!go || IsPlainValue(value)) continue;
+    go = ScanAttributeValue(value, [&](int code, const std::u16string& text) {
+      return ReportAtAttribute(sender, code, locator, &name, text);
+    });
+    if (go && FDocumentMode && FChecksEntities && value.find(u'&') != std::u16string::npos)
+      go = CheckAttributeReferences(sender, locator, value, &name);
+  }
+  return go;
+}
+
 bool TXmlWFTestContentHandler::StartElement(TXmlCustomReader* sender, const TdomLocator* locator,
                                             std::u16string& tagName,
                                             const TdomNameValueList* attributes) {
@@ -456,34 +492,8 @@ bool TXmlWFTestContentHandler::StartElement(TXmlCustomReader* sender, const Tdom
     FElementStack.push_back(tagName);
   }
   ++FDepth;
-  const int count = attributes ? attributes->Count() : 0;
-  const bool sorted = attributes && attributes->Sorted();
-  // Unsorted lists of many attributes are checked through a set, so the
-  // check stays linear.
-  std::optional<std::unordered_set<std::u16string_view>> seen;
-  if (!sorted && count > 16) seen.emplace();
-  for (int i = 0; go && i < count; ++i) {
-    const std::u16string& name = attributes->Names(i);
-    bool duplicate = false;
-    if (sorted) {
-      duplicate = i > 0 && SameText(attributes->Names(i - 1), name);
-    } else if (seen) {
-      duplicate = !seen->insert(name).second;
-    } else {
-      for (int j = 0; j < i && !duplicate; ++j) duplicate = attributes->Names(j) == name;
-    }
-    if (duplicate) go = ReportError(sender, ecDoubleAttributeName, locator, name);
-    if (go && !NameMatches(name))
-      go = ReportAtAttribute(sender, ecInvalidAttributeName, locator, &name, name);
-    // A plain value passes both of the value's checks.
-    const std::u16string& value = attributes->Values(i);
-    if (!go || IsPlainValue(value)) continue;
-    go = ScanAttributeValue(value, [&](int code, const std::u16string& text) {
-      return ReportAtAttribute(sender, code, locator, &name, text);
-    });
-    if (go && FDocumentMode && FChecksEntities && value.find(u'&') != std::u16string::npos)
-      go = CheckAttributeReferences(sender, locator, value, &name);
-  }
+  if (go && attributes && attributes->Count() > 0)
+    go = CheckAttributes(sender, locator, *attributes);
   if (!go) return false;
   return NextHandler() ? NextHandler()->StartElement(sender, locator, tagName, attributes) : true;
 }

@@ -94,6 +94,9 @@ class TXmlWFTestContentHandler : public TXmlCustomContentHandler {
   // MatchesName, asked once per distinct name as long as the name keeps
   // its place among the names that matched before.
   bool NameMatches(const std::u16string& name);
+  // The names and values of a start tag's attributes; reports through sender.
+  bool CheckAttributes(TXmlCustomReader* sender, const TdomLocator* locator,
+                       const TdomNameValueList& attributes);
 
   // Raises "Internal Parser Exception" outside a document.
   void CheckInDocument() const;

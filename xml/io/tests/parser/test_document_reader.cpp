@@ -63,6 +63,24 @@ TEST(DocumentReader, NamesOfEveryLengthEndAtWhiteSpaceOrEquals) {
   }
 }
 
+// Values of every length around the width the reader looks at at once,
+// holding the other quote.
+TEST(DocumentReader, ValuesOfEveryLengthEndAtTheirQuote) {
+  for (std::size_t length = 0; length <= 20; ++length) {
+    for (const char* quotes : {"'\"", "\"'"}) {
+      std::string value(length, 'v');
+      if (length > 0) value[length / 2] = quotes[1];
+      const std::string q(1, quotes[0]);
+      const std::string text = "<e a=" + q + value + q + " b=" + q + "x" + q + "/>";
+      auto run = RunReader(text);
+      EXPECT_TRUE(run.result) << text;
+      EXPECT_THAT(run.events, ElementsAre("StartDocument(|)", "Start(e a=" + value + " b=x)",
+                                          "End(e)", "EndDocument"))
+          << text;
+    }
+  }
+}
+
 TEST(DocumentReader, StartTagSyntaxErrors) {
   struct Case {
     const char* text;
@@ -190,6 +208,31 @@ TEST(DocumentReader, PositionsFollowEveryCharacterOfARun) {
   }
 }
 
+// A tag that a character outside the quick run interrupts (a carriage
+// return, a character beyond the BMP) is finished character by character;
+// what follows its ">" is text again, not another tag.
+TEST(DocumentReader, InterruptedTagsEndAtTheirCloseAndTextFollows) {
+  struct TCase {
+    const char* text;
+    std::vector<std::string> events;
+  };
+  for (const TCase& c : {
+           TCase{"<a \r>b=\"1\">x</a>", {"Start(a)", "PCDATA(b=\"1\">x)", "End(a)"}},
+           TCase{"<a><b\r>t</b\r>u<c/></a>",
+                 {"Start(a)", "Start(b)", "PCDATA(t)", "End(b)", "PCDATA(u)", "Start(c)", "End(c)",
+                  "End(a)"}},
+           TCase{"<a b='\xF0\x9F\x98\x80'>t<c/></a>",
+                 {"Start(a b=\xF0\x9F\x98\x80)", "PCDATA(t)", "Start(c)", "End(c)", "End(a)"}},
+       }) {
+    auto run = RunReader(c.text);
+    EXPECT_TRUE(run.result) << c.text;
+    std::vector<std::string> expected{"StartDocument(|)"};
+    expected.insert(expected.end(), c.events.begin(), c.events.end());
+    expected.push_back("EndDocument");
+    EXPECT_EQ(run.events, expected) << c.text;
+  }
+}
+
 TEST(DocumentReader, NonXmlCharacterIsCode43) {
   auto run = RunReader(std::string("<a>x\x01y</a>"));
   EXPECT_FALSE(run.result);
@@ -202,6 +245,18 @@ TEST(DocumentReader, InvalidBytesForTheEncodingEndTheScan) {
   EXPECT_FALSE(run.result);
   ASSERT_FALSE(run.errors.empty());
   EXPECT_EQ(run.errors[0].code, 43);
+}
+
+// Inside a tag, the record holds the tag as far as it was read.
+TEST(DocumentReader, InvalidBytesInATagReportTheTagReadSoFar) {
+  for (const auto& [text, related] : {std::pair{"<a b=\"x\xC0\x80y\"/>", "<a b=\"x"},
+                                      std::pair{"<a><b>t</b\xC0\x80></a>", "</b"}}) {
+    auto run = RunReader(text);
+    EXPECT_FALSE(run.result) << text;
+    ASSERT_FALSE(run.errors.empty()) << text;
+    EXPECT_EQ(run.errors[0].code, 43) << text;
+    EXPECT_EQ(run.errors[0].related, related) << text;
+  }
 }
 
 }  // namespace
