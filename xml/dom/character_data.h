@@ -26,7 +26,7 @@ class TdomCharacterData : public TdomNode {
   void replaceData(int offset, int count, std::u16string_view text);
 
  protected:
-  TdomCharacterData(TdomDocument* ownerDocument, TdomNodeType type, std::u16string data);
+  TdomCharacterData(TdomDocument* ownerDocument, TdomNodeType type, const std::u16string& data);
 
  private:
   void checkRange(int offset, int count) const;
@@ -44,7 +44,8 @@ class TdomText : public TdomCharacterData {
 
  protected:
   friend class TdomDocument;
-  TdomText(TdomDocument* ownerDocument, std::u16string data, TdomNodeType type = TEXT_NODE);
+  TdomText(TdomDocument* ownerDocument, const std::u16string& data,
+           TdomNodeType type = TEXT_NODE);
 };
 
 class TdomCDATASection : public TdomText {
@@ -53,7 +54,7 @@ class TdomCDATASection : public TdomText {
 
  private:
   friend class TdomDocument;
-  TdomCDATASection(TdomDocument* ownerDocument, std::u16string data);
+  TdomCDATASection(TdomDocument* ownerDocument, const std::u16string& data);
 };
 
 class TdomComment : public TdomCharacterData {
@@ -62,7 +63,7 @@ class TdomComment : public TdomCharacterData {
 
  private:
   friend class TdomDocument;
-  TdomComment(TdomDocument* ownerDocument, std::u16string data);
+  TdomComment(TdomDocument* ownerDocument, const std::u16string& data);
 };
 
 class TdomProcessingInstruction : public TdomNode {

@@ -20,6 +20,7 @@
 #include "xml/dom/named_node_map.h"
 #include "xml/dom/node_arena.h"
 #include "xml/dom/node_list.h"
+#include "xml/dom/same_units.h"
 
 namespace {
 int positionIn(const TdomNode* parent, const TdomNode* child) {
@@ -61,12 +62,7 @@ struct TdomDocument::NameTable {
     return (n * 7 + name[n / 2] * 3 + name[n - 1]) % kRecent;
   }
 
-  // Compares the code units as bytes: the character-by-character compare
-  // of char16_t strings is several times slower on long namespace URIs.
-  static bool same(std::u16string_view a, std::u16string_view b) {
-    return a.size() == b.size() &&
-           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
-  }
+  static bool same(std::u16string_view a, std::u16string_view b) { return domSameUnits(a, b); }
 
   // Four code units at a time, multiplied in; names are short, so this is
   // a few steps where the general string hash is a call and a loop.

@@ -7,6 +7,7 @@
 
 #include "xml/dom/attr.h"
 #include "xml/dom/element.h"
+#include "xml/dom/same_units.h"
 
 namespace {
 struct TNsKey {
@@ -126,10 +127,7 @@ int TdomNamedNodeMap::indexOfName(std::u16string_view name) const {
     // An attribute's name needs no virtual call.
     const std::u16string& itemName =
         FAcceptedType == ATTRIBUTE_NODE ? static_cast<const TdomAttr*>(n)->name() : n->nodeName();
-    if (itemName.size() == name.size() &&
-        (name.empty() ||
-         std::memcmp(itemName.data(), name.data(), name.size() * sizeof(char16_t)) == 0))
-      return static_cast<int>(i);
+    if (domSameUnits(itemName, name)) return static_cast<int>(i);
   }
   return -1;
 }

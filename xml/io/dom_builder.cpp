@@ -19,19 +19,13 @@
 #include "xml/dom/document.h"
 #include "xml/dom/document_type.h"
 #include "xml/dom/element.h"
+#include "xml/dom/same_units.h"
 
 namespace {
 
 const std::u16string kXmlnsNamespace(XMLNS_NAMESPACE);
 const std::u16string kXmlNamespace(XML_NAMESPACE);
 const std::u16string kEmpty;
-
-// Compares the code units as bytes, which is several times quicker than
-// the character-by-character compare of char16_t strings.
-bool SameName(std::u16string_view a, std::u16string_view b) {
-  return a.size() == b.size() &&
-         (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
-}
 
 bool AtDocumentLevel(TdomNode* node) { return node->nodeType() == DOCUMENT_NODE; }
 
@@ -500,7 +494,7 @@ bool TXmlDocBuilder::EndElement(TXmlCustomReader* sender, const TdomLocator* loc
   bool go = true;
   if (FReferenceNode) {
     if (FReferenceNode->nodeType() == ELEMENT_NODE &&
-        SameName(FReferenceNode->nodeName(), tagName)) {
+        domSameUnits(static_cast<TdomElement*>(FReferenceNode)->tagName(), tagName)) {
       FReferenceNode = FReferenceNode->parentNode();
     } else {
       go = ReportError(sender, ecEndTagWithoutStartTag, locator, tagName);
