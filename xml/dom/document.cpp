@@ -44,6 +44,9 @@ struct TdomDocument::NameTable {
     // The namespace-aware record this plain one turned into last: a tree
     // converted in place asks for the same few pairs over and over.
     const TRecord* lastAware = nullptr;
+    // For a namespace-aware record, the plain record of the same name that
+    // namespaceAwareName turned into it, if any.
+    const TRecord* plain = nullptr;
     // MatchesQName of the qualified name once asked: -1 not yet, else 0 or 1.
     std::int8_t qName = -1;
   };
@@ -228,9 +231,56 @@ const TdomQualifiedName* TdomDocument::namespaceAwareName(const TdomQualifiedNam
   auto* record = static_cast<NameTable::TRecord*>(const_cast<TdomQualifiedName*>(name));
   const NameTable::TRecord* last = record->lastAware;
   if (last && NameTable::same(last->namespaceURI, namespaceURI)) return last;
-  last = FNames->intern(true, namespaceURI, name->qualifiedName);
-  record->lastAware = last;
-  return last;
+  NameTable::TRecord* aware = FNames->intern(true, namespaceURI, name->qualifiedName);
+  if (!record->namespaceAware) aware->plain = record;
+  record->lastAware = aware;
+  return aware;
+}
+
+inline void TdomDocument::takeNamespaceAwareName(TdomNode& node, const TdomQualifiedName* awareName) {
+  if (node.nodeType() == ELEMENT_NODE) {
+    auto& element = static_cast<TdomElement&>(node);
+    element.FName = awareName;
+    if (element.FAttributes) {
+      element.FAttributes->FNamespaceAware = true;
+      // Its name indexes hold views of the old records.
+      element.FAttributes->invalidateIndex();
+    }
+  } else {
+    auto& attr = static_cast<TdomAttr&>(node);
+    attr.FName = awareName;
+    attr.FSpecified = true;
+  }
+  node.FIsNamespaceNode = true;
+  changed();
+}
+
+void TdomDocument::makeNamespaceAware(TdomNode& node, const std::u16string& namespaceURI) {
+  if (node.ownerDocument() != this) throw EWrong_Document_Err();
+  const TdomQualifiedName* name;
+  if (node.nodeType() == ELEMENT_NODE)
+    name = static_cast<TdomElement&>(node).FName;
+  else if (node.nodeType() == ATTRIBUTE_NODE)
+    name = static_cast<TdomAttr&>(node).FName;
+  else
+    throw ENot_Supported_Err();
+  takeNamespaceAwareName(node, namespaceAwareName(name, namespaceURI));
+}
+
+void TdomDocument::makeNamespaceAware(TdomNode& node, const TdomQualifiedName* awareName) {
+  if (node.ownerDocument() != this) throw EWrong_Document_Err();
+  const TdomQualifiedName* name;
+  if (node.nodeType() == ELEMENT_NODE)
+    name = static_cast<TdomElement&>(node).FName;
+  else if (node.nodeType() == ATTRIBUTE_NODE)
+    name = static_cast<TdomAttr&>(node).FName;
+  else
+    throw ENot_Supported_Err();
+  if (!awareName) throw ENot_Supported_Err();
+  // A record made from the node's own one needs no lookup.
+  if (static_cast<const NameTable::TRecord*>(awareName)->plain != name)
+    awareName = namespaceAwareName(name, awareName->namespaceURI);
+  takeNamespaceAwareName(node, awareName);
 }
 
 bool TdomDocument::matchesQName(const TdomQualifiedName* name) {

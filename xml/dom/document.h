@@ -141,6 +141,16 @@ class TdomDocument : public TdomNode {
   // valid tree turns namespace-aware in place instead of being copied. The
   // caller has checked the name against namespaceURI.
   void makeNamespaceAware(TdomNode& node, const std::u16string& namespaceURI);
+  // The same with the record namespaceAwareName answered for the node's
+  // name and the namespace URI: a caller converting many nodes of one name
+  // looks the record up once. awareName must come from namespaceAwareName
+  // of this document; only its namespace URI counts, so a record made for
+  // another name is looked up again from the node's name.
+  void makeNamespaceAware(TdomNode& node, const TdomQualifiedName* awareName);
+  // The namespace-aware record of name's qualified name with namespaceURI;
+  // name is the record of one of this document's nodes.
+  const TdomQualifiedName* namespaceAwareName(const TdomQualifiedName* name,
+                                              std::u16string_view namespaceURI);
   // Forgets what validation left in the document, the ID table and the
   // schema models, as a document built afresh has neither.
   void dropValidationState();
@@ -172,11 +182,10 @@ class TdomDocument : public TdomNode {
   // The plain record of name, which must be a Name (EInvalid_Character_Err
   // otherwise); checked only the first time the document meets it.
   const TdomQualifiedName* checkedName(std::u16string_view name);
-  // The namespace-aware record of name's qualified name with namespaceURI.
-  const TdomQualifiedName* namespaceAwareName(const TdomQualifiedName* name,
-                                              std::u16string_view namespaceURI);
   // What an attribute of that name is; name comes from internName.
   static TdomAttrKind attrKindOf(const TdomQualifiedName* name);
+  // makeNamespaceAware once the node's new record is known.
+  void takeNamespaceAwareName(TdomNode& node, const TdomQualifiedName* awareName);
 
   TdomDocument(TDomImplementation* implementation, TdomDocumentType* doctype);
 

@@ -320,27 +320,6 @@ void TdomDocument::forgetId(TdomAttr* attr) {
     }
 }
 
-void TdomDocument::makeNamespaceAware(TdomNode& node, const std::u16string& namespaceURI) {
-  if (node.ownerDocument() != this) throw EWrong_Document_Err();
-  if (node.nodeType() == ELEMENT_NODE) {
-    auto& element = static_cast<TdomElement&>(node);
-    element.FName = namespaceAwareName(element.FName, namespaceURI);
-    if (element.FAttributes) {
-      element.FAttributes->FNamespaceAware = true;
-      // Its name indexes hold views of the old records.
-      element.FAttributes->invalidateIndex();
-    }
-  } else if (node.nodeType() == ATTRIBUTE_NODE) {
-    auto& attr = static_cast<TdomAttr&>(node);
-    attr.FName = namespaceAwareName(attr.FName, namespaceURI);
-    attr.FSpecified = true;
-  } else {
-    throw ENot_Supported_Err();
-  }
-  node.FIsNamespaceNode = true;
-  changed();
-}
-
 void TdomDocument::dropValidationState() {
   FIdTable->Clear();
   if (FSchema) FSchema->clear();

@@ -74,9 +74,7 @@ std::unique_ptr<TdomNodeItems::TIndex>& TdomNodeItems::indexSlot() const {
   return FHeap->index;
 }
 
-void TdomNodeItems::dropIndex() const {
-  if (onHeap()) FHeap->index.reset();
-}
+void TdomNodeItems::dropHeapIndex() const { FHeap->index.reset(); }
 
 TdomNamedNodeMap::TdomNamedNodeMap(TdomNode* owner, TdomNodeType acceptedType, bool namespaceAware)
     : FAcceptedType(acceptedType), FNamespaceAware(namespaceAware), FOwnerNode(owner) {}
@@ -97,8 +95,6 @@ int TdomNamedNodeMap::positionOf(const TdomNode* node) const {
     if (FItems[i] == node) return static_cast<int>(i);
   return -1;
 }
-
-void TdomNamedNodeMap::invalidateIndex() const { FItems.dropIndex(); }
 
 TdomNodeItems::TIndex& TdomNamedNodeMap::syncIndex() const {
   // A map this large keeps its items on the heap.

@@ -52,7 +52,10 @@ class TdomNodeItems {
   bool onHeap() const { return FData != FInline; }
   // The slot of the name indexes; only items on the heap have one.
   std::unique_ptr<TIndex>& indexSlot() const;
-  void dropIndex() const;
+  void dropIndex() const {
+    if (onHeap()) dropHeapIndex();
+  }
+  void dropHeapIndex() const;
 
   static constexpr std::uint32_t kInline = 2;
   TdomNode** FData = FInline;
@@ -111,7 +114,7 @@ class TdomNamedNodeMap : public TdomNodeList {
   static constexpr std::size_t kIndexThreshold = 16;
   // The indexes after they caught up with the items.
   TdomNodeItems::TIndex& syncIndex() const;
-  void invalidateIndex() const;
+  void invalidateIndex() const { FItems.dropIndex(); }
   friend class TdomAttr;
 
   // The small fields below share the padding at the end of the items.
