@@ -48,6 +48,9 @@ class TdomAttr : public TdomNode {
   friend class TdomNamedNodeMap;
   TdomAttr(TdomDocument* ownerDocument, const TdomQualifiedName* name, bool namespaceAware,
            TdomAttrKind attrKind);
+  // With its text: copied once, where setting it after would build it twice.
+  TdomAttr(TdomDocument* ownerDocument, const TdomQualifiedName* name, bool namespaceAware,
+           TdomAttrKind attrKind, const std::u16string& text);
 
   // First, so that they share the last byte of the node's fields.
   TdomAttrKind FAttrKind : 2;

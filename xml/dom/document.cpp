@@ -54,17 +54,6 @@ struct TdomDocument::NameTable {
   std::vector<std::unique_ptr<TRecord>> records;
   // Power-of-two size, at most half full; none marks an empty slot.
   std::vector<TRecord*> slots;
-  // The checked plain records met last, by a few code units and the length
-  // of the name: a builder asks for the same few names over and over, and
-  // one compare finds them without hashing.
-  static constexpr std::size_t kRecent = 64;
-  std::array<TRecord*, kRecent> recentChecked{};
-
-  static std::size_t recentSlot(std::u16string_view name) {
-    const std::size_t n = name.size();
-    return (n * 7 + name[n / 2] * 3 + name[n - 1]) % kRecent;
-  }
-
   static bool same(std::u16string_view a, std::u16string_view b) { return domSameUnits(a, b); }
 
   // Four code units at a time, multiplied in; names are short, so this is
@@ -156,7 +145,6 @@ struct TdomDocument::NameTable {
   void clear() {
     records.clear();
     slots.clear();
-    recentChecked.fill(nullptr);
   }
 };
 
@@ -211,18 +199,15 @@ const TdomQualifiedName* TdomDocument::internName(bool namespaceAware,
   return FNames->intern(namespaceAware, namespaceURI, qualifiedName);
 }
 
-const TdomQualifiedName* TdomDocument::checkedName(std::u16string_view name) {
-  // The empty name is no Name; the check below refuses it.
-  NameTable::TRecord** recent =
-      name.empty() ? nullptr : &FNames->recentChecked[NameTable::recentSlot(name)];
-  if (recent && *recent && NameTable::same((*recent)->qualifiedName, name)) return *recent;
+const TdomQualifiedName* TdomDocument::checkedNameSlow(std::u16string_view name) {
   NameTable::TRecord* record = FNames->find(false, {}, name);
   if (!record || !record->checkedName) {
+    // The empty name is no Name either.
     if (!MatchesName(name)) throw EInvalid_Character_Err();
     record = FNames->intern(false, {}, name);
     record->checkedName = true;
   }
-  if (recent) *recent = record;
+  FRecentNames[recentSlot(name)] = record;
   return record;
 }
 
@@ -329,6 +314,7 @@ void TdomDocument::destroyArenaNodes() {
   changed();
   FArena->releaseAll();
   FNames->clear();
+  FRecentNames.fill(nullptr);
   if (FDoctype) {
     // The maps' name indexes point into the freed nodes' names as well.
     for (TdomNamedNodeMap* map : {FDoctype->entities(), FDoctype->notations()}) {

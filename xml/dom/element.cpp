@@ -85,13 +85,15 @@ bool TdomElement::hasAttribute(std::u16string_view name) const {
 
 TdomAttr* TdomElement::setAttribute(const std::u16string& name, const std::u16string& text) {
   checkNotReadOnly();
-  if (TdomAttr* attr = getAttributeNode(name)) {
+  // An empty plain map, as a new element's, has nothing to look through.
+  const bool emptyPlainMap =
+      FAttributes && FAttributes->FItems.empty() && !FAttributes->FNamespaceAware;
+  if (TdomAttr* attr = emptyPlainMap ? nullptr : getAttributeNode(name)) {
     attr->FNodeValue = text;
     notifyAttrModified(AC_MODIFICATION, attr);
     return nullptr;
   }
-  TdomAttr* attr = ownerDocument()->createAttribute(name);
-  attr->FNodeValue = text;
+  TdomAttr* attr = ownerDocument()->newAttribute(name, text);
   // What setAttributeNode would check holds here: the element is writable,
   // its map is of the plain family (else the lookup above had raised), the
   // attribute is new to this document and the name is not yet in the map.
@@ -175,8 +177,7 @@ TdomAttr* TdomElement::setAttributeNS(const std::u16string& namespaceURI,
   // The checks above are those of createAttributeNS, and what
   // setAttributeNodeNS would check holds: writable element, namespace-aware
   // map, a new attribute of this document, no attribute of that name.
-  TdomAttr* attr = ownerDocument()->newAttributeNS(namespaceURI, qualifiedName);
-  attr->FNodeValue = text;
+  TdomAttr* attr = ownerDocument()->newAttributeNS(namespaceURI, qualifiedName, text);
   map.appendItem(attr);
   notifyAttrModified(AC_ADDITION, attr);
   return attr;
