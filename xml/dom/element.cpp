@@ -201,8 +201,8 @@ TdomAttr* TdomElement::setAttributeNodeChecked(TdomAttr* attr, bool namespaceFam
   map.checkFamily(namespaceFamily);
   if (!attr) throw ENot_Supported_Err();
   if (attr->ownerDocument() != ownerDocument()) throw EWrong_Document_Err();
-  if (attr->FOwnerElement == this) return nullptr;
-  if (attr->FOwnerElement) throw EInuse_Err(dom_messages::InuseAttribute);
+  if (attr->ownerElement() == this) return nullptr;
+  if (attr->ownerElement()) throw EInuse_Err(dom_messages::InuseAttribute);
   int i = namespaceFamily ? map.indexOfNS(attr->namespaceURI(), attr->localName())
                           : map.indexOfName(attr->nodeName());
   TdomAttr* old = nullptr;

@@ -160,14 +160,14 @@ void TdomNamedNodeMap::checkInsertable(TdomNode* node) const {
 void TdomNamedNodeMap::appendItem(TdomNode* node) {
   FItems.append(node);
   if (node->nodeType() == ATTRIBUTE_NODE && FOwnerNode->nodeType() == ELEMENT_NODE)
-    static_cast<TdomAttr*>(node)->FOwnerElement = static_cast<TdomElement*>(FOwnerNode);
+    static_cast<TdomAttr*>(node)->setOwnerElement(static_cast<TdomElement*>(FOwnerNode));
 }
 
 void TdomNamedNodeMap::removeItemAt(int index) {
   TdomNode* node = FItems[static_cast<size_t>(index)];
   FItems.removeAt(static_cast<size_t>(index));
   invalidateIndex();
-  if (node->nodeType() == ATTRIBUTE_NODE) static_cast<TdomAttr*>(node)->FOwnerElement = nullptr;
+  if (node->nodeType() == ATTRIBUTE_NODE) static_cast<TdomAttr*>(node)->setOwnerElement(nullptr);
 }
 
 TdomNode* TdomNamedNodeMap::getNamedItem(std::u16string_view name) const {

@@ -224,6 +224,7 @@ class TdomNode : public TdomCustomNode {
   friend class TDomImplementation;
   friend class TdomDocument;
   friend class TdomChildNodeList;
+  friend class TdomAttr;
 
   // The schema of the document this node belongs to, or none.
   TdomDocumentSchema* schemaOfDocument() const;
