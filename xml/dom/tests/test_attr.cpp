@@ -383,6 +383,22 @@ TEST_F(AttrTest, AttributesHaveNoTreePosition) {
   root->removeAttributeNode(a);
   doc->freeTreeNode(a);
   EXPECT_EQ(a, nullptr);
+  // Nor next to its owner's siblings, whatever the owner's place.
+  TdomElement* owner = doc->createElementWithAttributes(u"owner");
+  root->appendChild(doc->createElement(u"before"));
+  root->appendChild(owner);
+  root->appendChild(doc->createElement(u"after"));
+  TdomAttr* b = owner->setAttribute(u"b", u"2");
+  EXPECT_EQ(b->ownerElement(), owner);
+  EXPECT_EQ(b->previousSibling(), nullptr);
+  EXPECT_EQ(b->nextSibling(), nullptr);
+  EXPECT_EQ(b->parentNode(), nullptr);
+  EXPECT_EQ(b->lastChild(), nullptr);
+  EXPECT_EQ(owner->previousSibling()->nodeName(), u"before");
+  EXPECT_EQ(owner->nextSibling()->nodeName(), u"after");
+  owner->removeAttributeNode(b);
+  EXPECT_EQ(b->ownerElement(), nullptr);
+  EXPECT_EQ(b->previousSibling(), nullptr);
 }
 
 }  // namespace
