@@ -7,12 +7,6 @@
 #include "xml/dom/named_node_map.h"
 #include "xml/dom/node_list.h"
 
-TdomElement::TdomElement(TdomDocument* ownerDocument, const TdomQualifiedName* name,
-                         bool namespaceAware)
-    : TdomNode(ownerDocument, ELEMENT_NODE), FName(name) {
-  FIsNamespaceNode = namespaceAware;
-}
-
 TdomElement::~TdomElement() {
   if (!FMapInBlock) delete FAttributes;
 }
@@ -27,16 +21,9 @@ TdomNamedNodeMap& TdomElement::attributeMap() const {
   return *FAttributes;
 }
 
-TdomElementWithMap::TdomElementWithMap(TdomDocument* ownerDocument, const TdomQualifiedName* name,
-                                       bool namespaceAware)
-    : TdomElement(ownerDocument, name, namespaceAware), FMap(this, ATTRIBUTE_NODE, namespaceAware) {
-  FMapInBlock = true;
-  FAttributes = &FMap;
-}
-
 TdomNamedNodeMap* TdomElement::attributes() const { return &attributeMap(); }
 
-bool TdomElement::hasAttributes() const { return FAttributes && FAttributes->length() > 0; }
+bool TdomElement::hasAttributes() const { return FAttributes && !FAttributes->items().empty(); }
 
 void TdomElement::setReadOnly(bool value) {
   TdomNode::setReadOnly(value);

@@ -76,9 +76,6 @@ std::unique_ptr<TdomNodeItems::TIndex>& TdomNodeItems::indexSlot() const {
 
 void TdomNodeItems::dropHeapIndex() const { FHeap->index.reset(); }
 
-TdomNamedNodeMap::TdomNamedNodeMap(TdomNode* owner, TdomNodeType acceptedType, bool namespaceAware)
-    : FAcceptedType(acceptedType), FNamespaceAware(namespaceAware), FOwnerNode(owner) {}
-
 void TdomNamedNodeMap::setNamespaceAware(bool value) {
   if (value == FNamespaceAware) return;
   if (!FItems.empty()) throw ENo_Modification_Allowed_Err();

@@ -68,7 +68,8 @@ class TdomNodeItems {
 
 class TdomNamedNodeMap : public TdomNodeList {
  public:
-  TdomNamedNodeMap(TdomNode* owner, TdomNodeType acceptedType, bool namespaceAware);
+  TdomNamedNodeMap(TdomNode* owner, TdomNodeType acceptedType, bool namespaceAware)
+      : FAcceptedType(acceptedType), FNamespaceAware(namespaceAware), FOwnerNode(owner) {}
 
   TdomNode* ownerNode() const { return FOwnerNode; }
   TdomNodeType acceptedType() const { return FAcceptedType; }
