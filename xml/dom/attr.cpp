@@ -114,14 +114,6 @@ TdomAttr::TdomAttr(TdomDocument* ownerDocument, const TdomQualifiedName* name, b
   FIsNamespaceNode = namespaceAware;
 }
 
-TdomAttr::TdomAttr(TdomDocument* ownerDocument, const TdomQualifiedName* name, bool namespaceAware,
-                   TdomAttrKind attrKind, const std::u16string& text)
-    : TdomNode(ownerDocument, ATTRIBUTE_NODE),
-      FAttrKind(attrKind),
-      FName(name),
-      FNodeValue(text) {
-  FIsNamespaceNode = namespaceAware;
-}
 
 void TdomAttr::setNodeValue(const std::u16string& value) {
   checkNotReadOnly();

@@ -51,7 +51,13 @@ class TdomAttr : public TdomNode {
            TdomAttrKind attrKind);
   // With its text: copied once, where setting it after would build it twice.
   TdomAttr(TdomDocument* ownerDocument, const TdomQualifiedName* name, bool namespaceAware,
-           TdomAttrKind attrKind, const std::u16string& text);
+           TdomAttrKind attrKind, const std::u16string& text)
+      : TdomNode(ownerDocument, ATTRIBUTE_NODE),
+        FAttrKind(attrKind),
+        FName(name),
+        FNodeValue(text) {
+    FIsNamespaceNode = namespaceAware;
+  }
 
   // First, so that they share the last byte of the node's fields.
   TdomAttrKind FAttrKind : 2;

@@ -3,12 +3,6 @@
 #include "xml/core/xml_chars.h"
 #include "xml/dom/document.h"
 
-// The data is copied straight into the node: a factory's argument is never
-// a string the node could take over.
-TdomCharacterData::TdomCharacterData(TdomDocument* ownerDocument, TdomNodeType type,
-                                     const std::u16string& data)
-    : TdomNode(ownerDocument, type), FNodeValue(data) {}
-
 void TdomCharacterData::setNodeValue(const std::u16string& value) {
   checkNotReadOnly();
   FNodeValue = value;
@@ -51,9 +45,6 @@ void TdomCharacterData::replaceData(int offset, int count, std::u16string_view t
 }
 
 // Text and CDATA sections.
-
-TdomText::TdomText(TdomDocument* ownerDocument, const std::u16string& data, TdomNodeType type)
-    : TdomCharacterData(ownerDocument, type, data) {}
 
 const std::u16string& TdomText::nodeName() const {
   static const std::u16string name = u"#text";

@@ -26,7 +26,10 @@ class TdomCharacterData : public TdomNode {
   void replaceData(int offset, int count, std::u16string_view text);
 
  protected:
-  TdomCharacterData(TdomDocument* ownerDocument, TdomNodeType type, const std::u16string& data);
+  // The data is copied straight into the node: a factory's argument is
+  // never a string the node could take over.
+  TdomCharacterData(TdomDocument* ownerDocument, TdomNodeType type, const std::u16string& data)
+      : TdomNode(ownerDocument, type), FNodeValue(data) {}
 
  private:
   void checkRange(int offset, int count) const;
@@ -45,7 +48,8 @@ class TdomText : public TdomCharacterData {
  protected:
   friend class TdomDocument;
   TdomText(TdomDocument* ownerDocument, const std::u16string& data,
-           TdomNodeType type = TEXT_NODE);
+           TdomNodeType type = TEXT_NODE)
+      : TdomCharacterData(ownerDocument, type, data) {}
 };
 
 class TdomCDATASection : public TdomText {
