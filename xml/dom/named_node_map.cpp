@@ -32,10 +32,7 @@ struct TdomNodeItems::TIndex {
   std::size_t indexed = 0;
 };
 
-struct TdomNodeItems::THeap {
-  std::vector<TdomNode*> items;
-  std::unique_ptr<TIndex> index;
-};
+TdomNodeItems::THeap::~THeap() = default;
 
 TdomNodeItems::~TdomNodeItems() {
   if (onHeap()) delete FHeap;
@@ -44,14 +41,13 @@ TdomNodeItems::~TdomNodeItems() {
 void TdomNodeItems::appendBeyondInline(TdomNode* node) {
   if (onHeap()) {
     FHeap->items.push_back(node);
-    FData = FHeap->items.data();
   } else {
     auto heap = std::make_unique<THeap>();
     heap->items.reserve(2 * kInline);
     heap->items.assign(FInline, FInline + FSize);
     heap->items.push_back(node);
     FHeap = heap.release();
-    FData = FHeap->items.data();
+    FOnHeap = true;
   }
   ++FSize;
 }
