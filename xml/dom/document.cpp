@@ -20,6 +20,7 @@
 #include "xml/dom/named_node_map.h"
 #include "xml/dom/node_arena.h"
 #include "xml/dom/node_list.h"
+#include "xml/dom/same_units.h"
 
 namespace {
 int positionIn(const TdomNode* parent, const TdomNode* child) {
@@ -43,6 +44,9 @@ struct TdomDocument::NameTable {
     // The namespace-aware record this plain one turned into last: a tree
     // converted in place asks for the same few pairs over and over.
     const TRecord* lastAware = nullptr;
+    // For a namespace-aware record, the plain record of the same name that
+    // namespaceAwareName turned into it, if any.
+    const TRecord* plain = nullptr;
     // MatchesQName of the qualified name once asked: -1 not yet, else 0 or 1.
     std::int8_t qName = -1;
   };
@@ -50,23 +54,7 @@ struct TdomDocument::NameTable {
   std::vector<std::unique_ptr<TRecord>> records;
   // Power-of-two size, at most half full; none marks an empty slot.
   std::vector<TRecord*> slots;
-  // The checked plain records met last, by a few code units and the length
-  // of the name: a builder asks for the same few names over and over, and
-  // one compare finds them without hashing.
-  static constexpr std::size_t kRecent = 64;
-  std::array<TRecord*, kRecent> recentChecked{};
-
-  static std::size_t recentSlot(std::u16string_view name) {
-    const std::size_t n = name.size();
-    return (n * 7 + name[n / 2] * 3 + name[n - 1]) % kRecent;
-  }
-
-  // Compares the code units as bytes: the character-by-character compare
-  // of char16_t strings is several times slower on long namespace URIs.
-  static bool same(std::u16string_view a, std::u16string_view b) {
-    return a.size() == b.size() &&
-           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
-  }
+  static bool same(std::u16string_view a, std::u16string_view b) { return domSameUnits(a, b); }
 
   // Four code units at a time, multiplied in; names are short, so this is
   // a few steps where the general string hash is a call and a loop.
@@ -157,7 +145,6 @@ struct TdomDocument::NameTable {
   void clear() {
     records.clear();
     slots.clear();
-    recentChecked.fill(nullptr);
   }
 };
 
@@ -212,18 +199,15 @@ const TdomQualifiedName* TdomDocument::internName(bool namespaceAware,
   return FNames->intern(namespaceAware, namespaceURI, qualifiedName);
 }
 
-const TdomQualifiedName* TdomDocument::checkedName(std::u16string_view name) {
-  // The empty name is no Name; the check below refuses it.
-  NameTable::TRecord** recent =
-      name.empty() ? nullptr : &FNames->recentChecked[NameTable::recentSlot(name)];
-  if (recent && *recent && NameTable::same((*recent)->qualifiedName, name)) return *recent;
+const TdomQualifiedName* TdomDocument::checkedNameSlow(std::u16string_view name) {
   NameTable::TRecord* record = FNames->find(false, {}, name);
   if (!record || !record->checkedName) {
+    // The empty name is no Name either.
     if (!MatchesName(name)) throw EInvalid_Character_Err();
     record = FNames->intern(false, {}, name);
     record->checkedName = true;
   }
-  if (recent) *recent = record;
+  FRecentNames[recentSlot(name)] = record;
   return record;
 }
 
@@ -232,9 +216,56 @@ const TdomQualifiedName* TdomDocument::namespaceAwareName(const TdomQualifiedNam
   auto* record = static_cast<NameTable::TRecord*>(const_cast<TdomQualifiedName*>(name));
   const NameTable::TRecord* last = record->lastAware;
   if (last && NameTable::same(last->namespaceURI, namespaceURI)) return last;
-  last = FNames->intern(true, namespaceURI, name->qualifiedName);
-  record->lastAware = last;
-  return last;
+  NameTable::TRecord* aware = FNames->intern(true, namespaceURI, name->qualifiedName);
+  if (!record->namespaceAware) aware->plain = record;
+  record->lastAware = aware;
+  return aware;
+}
+
+inline void TdomDocument::takeNamespaceAwareName(TdomNode& node, const TdomQualifiedName* awareName) {
+  if (node.nodeType() == ELEMENT_NODE) {
+    auto& element = static_cast<TdomElement&>(node);
+    element.FName = awareName;
+    if (element.FAttributes) {
+      element.FAttributes->FNamespaceAware = true;
+      // Its name indexes hold views of the old records.
+      element.FAttributes->invalidateIndex();
+    }
+  } else {
+    auto& attr = static_cast<TdomAttr&>(node);
+    attr.FName = awareName;
+    attr.FSpecified = true;
+  }
+  node.FIsNamespaceNode = true;
+  changed();
+}
+
+void TdomDocument::makeNamespaceAware(TdomNode& node, const std::u16string& namespaceURI) {
+  if (node.ownerDocument() != this) throw EWrong_Document_Err();
+  const TdomQualifiedName* name;
+  if (node.nodeType() == ELEMENT_NODE)
+    name = static_cast<TdomElement&>(node).FName;
+  else if (node.nodeType() == ATTRIBUTE_NODE)
+    name = static_cast<TdomAttr&>(node).FName;
+  else
+    throw ENot_Supported_Err();
+  takeNamespaceAwareName(node, namespaceAwareName(name, namespaceURI));
+}
+
+void TdomDocument::makeNamespaceAware(TdomNode& node, const TdomQualifiedName* awareName) {
+  if (node.ownerDocument() != this) throw EWrong_Document_Err();
+  const TdomQualifiedName* name;
+  if (node.nodeType() == ELEMENT_NODE)
+    name = static_cast<TdomElement&>(node).FName;
+  else if (node.nodeType() == ATTRIBUTE_NODE)
+    name = static_cast<TdomAttr&>(node).FName;
+  else
+    throw ENot_Supported_Err();
+  if (!awareName) throw ENot_Supported_Err();
+  // A record made from the node's own one needs no lookup.
+  if (static_cast<const NameTable::TRecord*>(awareName)->plain != name)
+    awareName = namespaceAwareName(name, awareName->namespaceURI);
+  takeNamespaceAwareName(node, awareName);
 }
 
 bool TdomDocument::matchesQName(const TdomQualifiedName* name) {
@@ -283,6 +314,7 @@ void TdomDocument::destroyArenaNodes() {
   changed();
   FArena->releaseAll();
   FNames->clear();
+  FRecentNames.fill(nullptr);
   if (FDoctype) {
     // The maps' name indexes point into the freed nodes' names as well.
     for (TdomNamedNodeMap* map : {FDoctype->entities(), FDoctype->notations()}) {

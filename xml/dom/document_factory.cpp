@@ -77,13 +77,20 @@ TdomAttr* TdomDocument::createAttributeNS(const std::u16string& namespaceURI,
   if ((prefix == u"xmlns" || qualifiedName == u"xmlns") && namespaceURI != XMLNS_NAMESPACE)
     throw ENamespace_Err();
   checkPrefixRules(namespaceURI, prefix);
-  return newAttributeNS(namespaceURI, qualifiedName);
+  static const std::u16string noText;
+  return newAttributeNS(namespaceURI, qualifiedName, noText);
 }
 
 TdomAttr* TdomDocument::newAttributeNS(const std::u16string& namespaceURI,
-                                       std::u16string_view qualifiedName) {
+                                       std::u16string_view qualifiedName,
+                                       const std::u16string& text) {
   const TdomQualifiedName* record = internName(true, namespaceURI, qualifiedName);
-  return newNode<TdomAttr>(this, record, true, attrKindOf(record));
+  return newNode<TdomAttr>(this, record, true, attrKindOf(record), text);
+}
+
+TdomAttr* TdomDocument::newAttribute(const std::u16string& name, const std::u16string& text) {
+  const TdomQualifiedName* record = checkedName(name);
+  return newNode<TdomAttr>(this, record, false, attrKindOf(record), text);
 }
 
 TdomText* TdomDocument::createTextNode(const std::u16string& data) {
@@ -318,27 +325,6 @@ void TdomDocument::forgetId(TdomAttr* attr) {
       FIdTable->Delete(i);
       return;
     }
-}
-
-void TdomDocument::makeNamespaceAware(TdomNode& node, const std::u16string& namespaceURI) {
-  if (node.ownerDocument() != this) throw EWrong_Document_Err();
-  if (node.nodeType() == ELEMENT_NODE) {
-    auto& element = static_cast<TdomElement&>(node);
-    element.FName = namespaceAwareName(element.FName, namespaceURI);
-    if (element.FAttributes) {
-      element.FAttributes->FNamespaceAware = true;
-      // Its name indexes hold views of the old records.
-      element.FAttributes->invalidateIndex();
-    }
-  } else if (node.nodeType() == ATTRIBUTE_NODE) {
-    auto& attr = static_cast<TdomAttr&>(node);
-    attr.FName = namespaceAwareName(attr.FName, namespaceURI);
-    attr.FSpecified = true;
-  } else {
-    throw ENot_Supported_Err();
-  }
-  node.FIsNamespaceNode = true;
-  changed();
 }
 
 void TdomDocument::dropValidationState() {

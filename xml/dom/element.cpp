@@ -7,12 +7,6 @@
 #include "xml/dom/named_node_map.h"
 #include "xml/dom/node_list.h"
 
-TdomElement::TdomElement(TdomDocument* ownerDocument, const TdomQualifiedName* name,
-                         bool namespaceAware)
-    : TdomNode(ownerDocument, ELEMENT_NODE), FName(name) {
-  FIsNamespaceNode = namespaceAware;
-}
-
 TdomElement::~TdomElement() {
   if (!FMapInBlock) delete FAttributes;
 }
@@ -27,16 +21,9 @@ TdomNamedNodeMap& TdomElement::attributeMap() const {
   return *FAttributes;
 }
 
-TdomElementWithMap::TdomElementWithMap(TdomDocument* ownerDocument, const TdomQualifiedName* name,
-                                       bool namespaceAware)
-    : TdomElement(ownerDocument, name, namespaceAware), FMap(this, ATTRIBUTE_NODE, namespaceAware) {
-  FMapInBlock = true;
-  FAttributes = &FMap;
-}
-
 TdomNamedNodeMap* TdomElement::attributes() const { return &attributeMap(); }
 
-bool TdomElement::hasAttributes() const { return FAttributes && FAttributes->length() > 0; }
+bool TdomElement::hasAttributes() const { return FAttributes && !FAttributes->items().empty(); }
 
 void TdomElement::setReadOnly(bool value) {
   TdomNode::setReadOnly(value);
@@ -85,13 +72,15 @@ bool TdomElement::hasAttribute(std::u16string_view name) const {
 
 TdomAttr* TdomElement::setAttribute(const std::u16string& name, const std::u16string& text) {
   checkNotReadOnly();
-  if (TdomAttr* attr = getAttributeNode(name)) {
+  // An empty plain map, as a new element's, has nothing to look through.
+  const bool emptyPlainMap =
+      FAttributes && FAttributes->FItems.empty() && !FAttributes->FNamespaceAware;
+  if (TdomAttr* attr = emptyPlainMap ? nullptr : getAttributeNode(name)) {
     attr->FNodeValue = text;
     notifyAttrModified(AC_MODIFICATION, attr);
     return nullptr;
   }
-  TdomAttr* attr = ownerDocument()->createAttribute(name);
-  attr->FNodeValue = text;
+  TdomAttr* attr = ownerDocument()->newAttribute(name, text);
   // What setAttributeNode would check holds here: the element is writable,
   // its map is of the plain family (else the lookup above had raised), the
   // attribute is new to this document and the name is not yet in the map.
@@ -175,8 +164,7 @@ TdomAttr* TdomElement::setAttributeNS(const std::u16string& namespaceURI,
   // The checks above are those of createAttributeNS, and what
   // setAttributeNodeNS would check holds: writable element, namespace-aware
   // map, a new attribute of this document, no attribute of that name.
-  TdomAttr* attr = ownerDocument()->newAttributeNS(namespaceURI, qualifiedName);
-  attr->FNodeValue = text;
+  TdomAttr* attr = ownerDocument()->newAttributeNS(namespaceURI, qualifiedName, text);
   map.appendItem(attr);
   notifyAttrModified(AC_ADDITION, attr);
   return attr;
@@ -200,8 +188,8 @@ TdomAttr* TdomElement::setAttributeNodeChecked(TdomAttr* attr, bool namespaceFam
   map.checkFamily(namespaceFamily);
   if (!attr) throw ENot_Supported_Err();
   if (attr->ownerDocument() != ownerDocument()) throw EWrong_Document_Err();
-  if (attr->FOwnerElement == this) return nullptr;
-  if (attr->FOwnerElement) throw EInuse_Err(dom_messages::InuseAttribute);
+  if (attr->ownerElement() == this) return nullptr;
+  if (attr->ownerElement()) throw EInuse_Err(dom_messages::InuseAttribute);
   int i = namespaceFamily ? map.indexOfNS(attr->namespaceURI(), attr->localName())
                           : map.indexOfName(attr->nodeName());
   TdomAttr* old = nullptr;

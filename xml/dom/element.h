@@ -63,7 +63,10 @@ class TdomElement : public TdomNode {
  private:
   friend class TdomDocument;
   friend class TdomElementWithMap;
-  TdomElement(TdomDocument* ownerDocument, const TdomQualifiedName* name, bool namespaceAware);
+  TdomElement(TdomDocument* ownerDocument, const TdomQualifiedName* name, bool namespaceAware)
+      : TdomNode(ownerDocument, ELEMENT_NODE), FName(name) {
+    FIsNamespaceNode = namespaceAware;
+  }
 
   TdomNamedNodeMap& attributeMap() const;
   TdomAttr* setAttributeNodeChecked(TdomAttr* attr, bool namespaceFamily);
@@ -83,7 +86,12 @@ class TdomElementWithMap final : public TdomElement {
  private:
   friend class TdomDocument;
   TdomElementWithMap(TdomDocument* ownerDocument, const TdomQualifiedName* name,
-                     bool namespaceAware);
+                     bool namespaceAware)
+      : TdomElement(ownerDocument, name, namespaceAware),
+        FMap(this, ATTRIBUTE_NODE, namespaceAware) {
+    FMapInBlock = true;
+    FAttributes = &FMap;
+  }
 
   TdomNamedNodeMap FMap;
 };

@@ -7,6 +7,7 @@
 
 #include "xml/dom/attr.h"
 #include "xml/dom/element.h"
+#include "xml/dom/same_units.h"
 
 namespace {
 struct TNsKey {
@@ -31,10 +32,7 @@ struct TdomNodeItems::TIndex {
   std::size_t indexed = 0;
 };
 
-struct TdomNodeItems::THeap {
-  std::vector<TdomNode*> items;
-  std::unique_ptr<TIndex> index;
-};
+TdomNodeItems::THeap::~THeap() = default;
 
 TdomNodeItems::~TdomNodeItems() {
   if (onHeap()) delete FHeap;
@@ -43,14 +41,13 @@ TdomNodeItems::~TdomNodeItems() {
 void TdomNodeItems::appendBeyondInline(TdomNode* node) {
   if (onHeap()) {
     FHeap->items.push_back(node);
-    FData = FHeap->items.data();
   } else {
     auto heap = std::make_unique<THeap>();
     heap->items.reserve(2 * kInline);
     heap->items.assign(FInline, FInline + FSize);
     heap->items.push_back(node);
     FHeap = heap.release();
-    FData = FHeap->items.data();
+    FOnHeap = true;
   }
   ++FSize;
 }
@@ -73,12 +70,7 @@ std::unique_ptr<TdomNodeItems::TIndex>& TdomNodeItems::indexSlot() const {
   return FHeap->index;
 }
 
-void TdomNodeItems::dropIndex() const {
-  if (onHeap()) FHeap->index.reset();
-}
-
-TdomNamedNodeMap::TdomNamedNodeMap(TdomNode* owner, TdomNodeType acceptedType, bool namespaceAware)
-    : FAcceptedType(acceptedType), FNamespaceAware(namespaceAware), FOwnerNode(owner) {}
+void TdomNodeItems::dropHeapIndex() const { FHeap->index.reset(); }
 
 void TdomNamedNodeMap::setNamespaceAware(bool value) {
   if (value == FNamespaceAware) return;
@@ -96,8 +88,6 @@ int TdomNamedNodeMap::positionOf(const TdomNode* node) const {
     if (FItems[i] == node) return static_cast<int>(i);
   return -1;
 }
-
-void TdomNamedNodeMap::invalidateIndex() const { FItems.dropIndex(); }
 
 TdomNodeItems::TIndex& TdomNamedNodeMap::syncIndex() const {
   // A map this large keeps its items on the heap.
@@ -126,10 +116,7 @@ int TdomNamedNodeMap::indexOfName(std::u16string_view name) const {
     // An attribute's name needs no virtual call.
     const std::u16string& itemName =
         FAcceptedType == ATTRIBUTE_NODE ? static_cast<const TdomAttr*>(n)->name() : n->nodeName();
-    if (itemName.size() == name.size() &&
-        (name.empty() ||
-         std::memcmp(itemName.data(), name.data(), name.size() * sizeof(char16_t)) == 0))
-      return static_cast<int>(i);
+    if (domSameUnits(itemName, name)) return static_cast<int>(i);
   }
   return -1;
 }
@@ -166,14 +153,14 @@ void TdomNamedNodeMap::checkInsertable(TdomNode* node) const {
 void TdomNamedNodeMap::appendItem(TdomNode* node) {
   FItems.append(node);
   if (node->nodeType() == ATTRIBUTE_NODE && FOwnerNode->nodeType() == ELEMENT_NODE)
-    static_cast<TdomAttr*>(node)->FOwnerElement = static_cast<TdomElement*>(FOwnerNode);
+    static_cast<TdomAttr*>(node)->setOwnerElement(static_cast<TdomElement*>(FOwnerNode));
 }
 
 void TdomNamedNodeMap::removeItemAt(int index) {
   TdomNode* node = FItems[static_cast<size_t>(index)];
   FItems.removeAt(static_cast<size_t>(index));
   invalidateIndex();
-  if (node->nodeType() == ATTRIBUTE_NODE) static_cast<TdomAttr*>(node)->FOwnerElement = nullptr;
+  if (node->nodeType() == ATTRIBUTE_NODE) static_cast<TdomAttr*>(node)->setOwnerElement(nullptr);
 }
 
 TdomNode* TdomNamedNodeMap::getNamedItem(std::u16string_view name) const {

@@ -28,9 +28,9 @@ class TdomNodeItems {
 
   std::size_t size() const { return FSize; }
   bool empty() const { return FSize == 0; }
-  TdomNode* operator[](std::size_t index) const { return FData[index]; }
-  const_iterator begin() const { return FData; }
-  const_iterator end() const { return FData + FSize; }
+  TdomNode* operator[](std::size_t index) const { return data()[index]; }
+  const_iterator begin() const { return data(); }
+  const_iterator end() const { return data() + FSize; }
 
  private:
   friend class TdomNamedNodeMap;
@@ -38,10 +38,18 @@ class TdomNodeItems {
 
   // The name indexes of a large map (defined with the map).
   struct TIndex;
-  struct THeap;
+  struct THeap {
+    ~THeap();
+    std::vector<TdomNode*> items;
+    std::unique_ptr<TIndex> index;
+  };
 
+  // Where the items are: a flag, not a pointer of its own, tells, which
+  // keeps the items (and the small fields of the map in their padding) in
+  // 24 bytes.
+  TdomNode* const* data() const { return FOnHeap ? FHeap->items.data() : FInline; }
   void append(TdomNode* node) {
-    if (FSize < kInline && !onHeap())
+    if (FSize < kInline && !FOnHeap)
       FInline[FSize++] = node;
     else
       appendBeyondInline(node);
@@ -49,23 +57,27 @@ class TdomNodeItems {
   void appendBeyondInline(TdomNode* node);
   void removeAt(std::size_t index);
   void clear();
-  bool onHeap() const { return FData != FInline; }
+  bool onHeap() const { return FOnHeap; }
   // The slot of the name indexes; only items on the heap have one.
   std::unique_ptr<TIndex>& indexSlot() const;
-  void dropIndex() const;
+  void dropIndex() const {
+    if (onHeap()) dropHeapIndex();
+  }
+  void dropHeapIndex() const;
 
   static constexpr std::uint32_t kInline = 2;
-  TdomNode** FData = FInline;
   union {
     TdomNode* FInline[kInline];
     THeap* FHeap;
   };
   std::uint32_t FSize = 0;
+  bool FOnHeap = false;
 };
 
 class TdomNamedNodeMap : public TdomNodeList {
  public:
-  TdomNamedNodeMap(TdomNode* owner, TdomNodeType acceptedType, bool namespaceAware);
+  TdomNamedNodeMap(TdomNode* owner, TdomNodeType acceptedType, bool namespaceAware)
+      : FAcceptedType(acceptedType), FNamespaceAware(namespaceAware), FOwnerNode(owner) {}
 
   TdomNode* ownerNode() const { return FOwnerNode; }
   TdomNodeType acceptedType() const { return FAcceptedType; }
@@ -111,7 +123,7 @@ class TdomNamedNodeMap : public TdomNodeList {
   static constexpr std::size_t kIndexThreshold = 16;
   // The indexes after they caught up with the items.
   TdomNodeItems::TIndex& syncIndex() const;
-  void invalidateIndex() const;
+  void invalidateIndex() const { FItems.dropIndex(); }
   friend class TdomAttr;
 
   // The small fields below share the padding at the end of the items.

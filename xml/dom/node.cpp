@@ -241,7 +241,19 @@ std::u16string TdomNode::textContent() const {
 
 void TdomNode::refuseModification() { throw ENo_Modification_Allowed_Err(); }
 
-void TdomNode::checkInsertion(TdomNode* newChild, TdomNode* refChild) const {
+// Asked on every change, so answered here without a call: a document that
+// has not yet recorded a change always notifies (the first one marks it
+// modified), one that has only when a handler listens.
+inline bool TdomNode::notificationWanted() const {
+  const TdomDocument* doc = FOwnerDocument;
+  if (!doc) return false;
+  if (!doc->FModified) return true;
+  const TDomImplementation* impl = doc->FImplementation;
+  return impl && (impl->OnAttrModified || impl->OnCharacterDataModified || impl->OnNodeInserted ||
+                  impl->OnNodeRemoved);
+}
+
+void TdomNode::checkInsertionFully(TdomNode* newChild, TdomNode* refChild) const {
   if (!newChild) throw ENot_Supported_Err();
   if (!(allowedChildTypes() & (1u << newChild->FNodeType))) throw EHierarchy_Request_Err();
   if (newChild->FOwnerDocument != FOwnerDocument) throw EWrong_Document_Err();
@@ -561,9 +573,6 @@ TdomDocument* TdomNode::treeDocument() const {
   return FOwnerDocument->treeDocumentOf(n);
 }
 
-bool TdomNode::notificationWanted() const {
-  return FOwnerDocument && FOwnerDocument->notificationWanted();
-}
 
 void TdomNode::notifyNodeInserted() {
   if (!notificationWanted()) return;

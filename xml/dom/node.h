@@ -203,7 +203,17 @@ class TdomNode : public TdomCustomNode {
   // The checks an insertion runs before anything changes: a node of an
   // allowed type and of this document, not this node, refChild or an
   // ancestor, and neither this node nor the new child's parent read-only.
-  void checkInsertion(TdomNode* newChild, TdomNode* refChild) const;
+  void checkInsertion(TdomNode* newChild, TdomNode* refChild) const {
+    // The usual insertion, a node of this document without children or
+    // parent into a writable node that accepts it, passes in a few compares;
+    // anything else goes through every check in order.
+    if (newChild && newChild != this && newChild != refChild && !newChild->FFirstChild &&
+        !newChild->FParentNode && newChild->FOwnerDocument == FOwnerDocument && !FReadOnly &&
+        (allowedChildTypes() & (1u << newChild->FNodeType)))
+      return;
+    checkInsertionFully(newChild, refChild);
+  }
+  void checkInsertionFully(TdomNode* newChild, TdomNode* refChild) const;
   // Change notifications, sent towards the document.
   void notifyNodeInserted();
   void notifyNodeRemoved();
@@ -214,6 +224,7 @@ class TdomNode : public TdomCustomNode {
   friend class TDomImplementation;
   friend class TdomDocument;
   friend class TdomChildNodeList;
+  friend class TdomAttr;
 
   // The schema of the document this node belongs to, or none.
   TdomDocumentSchema* schemaOfDocument() const;

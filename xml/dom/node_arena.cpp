@@ -61,7 +61,7 @@ void TdomNodeArena::deallocate(void* p, size_t size) {
   VEK_ARENA_POISON(item, size);
 }
 
-bool TdomNodeArena::isFree(const std::byte* p, size_t& size) {
+bool TdomNodeArena::isFreePoisoned(const std::byte* p, size_t& size) {
   // A free block is poisoned; its header is let through for this read only.
   VEK_ARENA_UNPOISON(p, sizeof(FreeItem));
   FreeItem item;

@@ -14,6 +14,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -80,7 +81,20 @@ class TdomNodeArena {
     return (size + kGranule - 1) / kGranule * kGranule;
   }
   // Answers whether the block at p is free, and its size when it is.
-  static bool isFree(const std::byte* p, size_t& size);
+  static bool isFree(const std::byte* p, size_t& size) {
+#if !defined(__SANITIZE_ADDRESS__)
+    // Inline, as a walk over every block asks it of each one.
+    std::uintptr_t mark;
+    std::memcpy(&mark, p, sizeof mark);
+    if (mark != kFreeMark) return false;
+    std::memcpy(&size, p + offsetof(FreeItem, size), sizeof size);
+    return true;
+#else
+    return isFreePoisoned(p, size);
+#endif
+  }
+  // isFree where a free block is poisoned.
+  static bool isFreePoisoned(const std::byte* p, size_t& size);
 
   std::vector<TPage> FPages;
   size_t FBytes = 0;

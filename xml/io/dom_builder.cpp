@@ -19,19 +19,13 @@
 #include "xml/dom/document.h"
 #include "xml/dom/document_type.h"
 #include "xml/dom/element.h"
+#include "xml/dom/same_units.h"
 
 namespace {
 
 const std::u16string kXmlnsNamespace(XMLNS_NAMESPACE);
 const std::u16string kXmlNamespace(XML_NAMESPACE);
 const std::u16string kEmpty;
-
-// Compares the code units as bytes, which is several times quicker than
-// the character-by-character compare of char16_t strings.
-bool SameName(std::u16string_view a, std::u16string_view b) {
-  return a.size() == b.size() &&
-         (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
-}
 
 bool AtDocumentLevel(TdomNode* node) { return node->nodeType() == DOCUMENT_NODE; }
 
@@ -41,14 +35,20 @@ TdomDocument* OwnerOf(TdomNode* node) {
   return AtDocumentLevel(node) ? static_cast<TdomDocument*>(node) : node->ownerDocument();
 }
 
-// The character a predefined entity stands for, or 0.
-char16_t PredefinedEntityChar(const std::u16string& name) {
-  if (name == u"lt") return u'<';
-  if (name == u"gt") return u'>';
-  if (name == u"amp") return u'&';
-  if (name == u"apos") return u'\'';
-  if (name == u"quot") return u'"';
-  return 0;
+// The character a predefined entity stands for, or 0; by length first, as
+// every reference in a document's text asks.
+char16_t PredefinedEntityChar(std::u16string_view name) {
+  switch (name.size()) {
+    case 2:
+      if (name[1] != u't') return 0;
+      return name[0] == u'l' ? u'<' : name[0] == u'g' ? u'>' : 0;
+    case 3:
+      return name == u"amp" ? u'&' : 0;
+    case 4:
+      return name == u"apos" ? u'\'' : name == u"quot" ? u'"' : 0;
+    default:
+      return 0;
+  }
 }
 
 // The namespace name a declaration's literal stands for: character
@@ -73,7 +73,7 @@ std::u16string NamespaceNameOf(const std::u16string& literal) {
       } catch (const Exception&) {
         out += ref;
       }
-    } else if (char16_t c = PredefinedEntityChar(std::u16string(name))) {
+    } else if (char16_t c = PredefinedEntityChar(name)) {
       out += c;
     } else {
       out += ref;
@@ -500,7 +500,7 @@ bool TXmlDocBuilder::EndElement(TXmlCustomReader* sender, const TdomLocator* loc
   bool go = true;
   if (FReferenceNode) {
     if (FReferenceNode->nodeType() == ELEMENT_NODE &&
-        SameName(FReferenceNode->nodeName(), tagName)) {
+        domSameUnits(static_cast<TdomElement*>(FReferenceNode)->tagName(), tagName)) {
       FReferenceNode = FReferenceNode->parentNode();
     } else {
       go = ReportError(sender, ecEndTagWithoutStartTag, locator, tagName);

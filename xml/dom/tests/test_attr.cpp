@@ -343,6 +343,36 @@ TEST_F(AttrTest, ElementMadeWithItsMapAnswersLikeAnyElement) {
   EXPECT_THROW(doc->createElementWithAttributes(u"1e"), EInvalid_Character_Err);
 }
 
+// A converter that looks a record up once hands it to every node of that
+// name; a record made for another name only lends its namespace URI.
+TEST_F(AttrTest, NamespaceAwareRecordServesEveryNodeOfItsName) {
+  TdomElement* first = doc->createElementWithAttributes(u"p:e");
+  TdomElement* second = doc->createElement(u"p:e");
+  TdomElement* byText = doc->createElement(u"p:e");
+  TdomAttr* attr = first->setAttribute(u"p:a", u"1");
+  const TdomQualifiedName* record =
+      doc->namespaceAwareName(first->qualifiedNameRecord(), u"urn:x");
+  doc->makeNamespaceAware(*first, record);
+  doc->makeNamespaceAware(*second, record);
+  doc->makeNamespaceAware(*byText, std::u16string(u"urn:x"));
+  for (TdomElement* e : {first, second, byText}) {
+    EXPECT_TRUE(e->isNamespaceNode());
+    EXPECT_EQ(e->qualifiedNameRecord(), record);
+    EXPECT_EQ(e->namespaceURI(), u"urn:x");
+    EXPECT_EQ(e->prefix(), u"p");
+    EXPECT_EQ(e->localName(), u"e");
+  }
+  EXPECT_TRUE(first->attributes()->namespaceAware());
+  // The element's record taken for the attribute: its URI, the attribute's name.
+  doc->makeNamespaceAware(*attr, record);
+  EXPECT_EQ(attr->nodeName(), u"p:a");
+  EXPECT_EQ(attr->namespaceURI(), u"urn:x");
+  EXPECT_EQ(attr->localName(), u"a");
+  EXPECT_EQ(first->getAttributeNodeNS(u"urn:x", u"a"), attr);
+  EXPECT_THROW(doc->makeNamespaceAware(*doc->createTextNode(u"t"), record), ENot_Supported_Err);
+  EXPECT_THROW(doc->makeNamespaceAware(*second, nullptr), ENot_Supported_Err);
+}
+
 TEST_F(AttrTest, AttributesHaveNoTreePosition) {
   TdomAttr* a = root->setAttribute(u"a", u"1");
   EXPECT_EQ(a->parentNode(), nullptr);
@@ -353,6 +383,22 @@ TEST_F(AttrTest, AttributesHaveNoTreePosition) {
   root->removeAttributeNode(a);
   doc->freeTreeNode(a);
   EXPECT_EQ(a, nullptr);
+  // Nor next to its owner's siblings, whatever the owner's place.
+  TdomElement* owner = doc->createElementWithAttributes(u"owner");
+  root->appendChild(doc->createElement(u"before"));
+  root->appendChild(owner);
+  root->appendChild(doc->createElement(u"after"));
+  TdomAttr* b = owner->setAttribute(u"b", u"2");
+  EXPECT_EQ(b->ownerElement(), owner);
+  EXPECT_EQ(b->previousSibling(), nullptr);
+  EXPECT_EQ(b->nextSibling(), nullptr);
+  EXPECT_EQ(b->parentNode(), nullptr);
+  EXPECT_EQ(b->lastChild(), nullptr);
+  EXPECT_EQ(owner->previousSibling()->nodeName(), u"before");
+  EXPECT_EQ(owner->nextSibling()->nodeName(), u"after");
+  owner->removeAttributeNode(b);
+  EXPECT_EQ(b->ownerElement(), nullptr);
+  EXPECT_EQ(b->previousSibling(), nullptr);
 }
 
 }  // namespace
