@@ -436,18 +436,20 @@ class TInPlaceNamespaces {
     const std::u16string* uri = nullptr;
     // An attribute name with a prefix other than xml and xmlns.
     bool prefixed = false;
+    // The namespace-aware record of the name with uri, once asked for.
+    const TdomQualifiedName* aware = nullptr;
   };
   static TResolvedName& Slot(std::array<TResolvedName, kCacheSlots>& cache,
                              const std::u16string& name) {
     return cache[SlotOf(name)];
   }
 
-  const std::u16string* ElementUri(const std::u16string& name) {
+  TResolvedName& ElementName(const std::u16string& name) {
     TResolvedName& entry = Slot(FElementNames, name);
-    if (entry.name == &name && entry.version == FBindingsVersion) return entry.uri;
+    if (entry.name == &name && entry.version == FBindingsVersion) return entry;
     entry = {&name, FBindingsVersion, nullptr, false};
     std::u16string_view prefix;
-    if (!SplitQName(name, prefix) || prefix == kXmlns) return nullptr;
+    if (!SplitQName(name, prefix) || prefix == kXmlns) return entry;
     entry.uri = Lookup(prefix);
     if (!entry.uri) {
       if (prefix == kXml)
@@ -455,10 +457,16 @@ class TInPlaceNamespaces {
       else if (prefix.empty())
         entry.uri = &kNoNamespace;
     }
-    return entry.uri;
+    return entry;
   }
 
-  const TResolvedName& AttributeName(const std::u16string& name) {
+  // The record a node of the entry's name takes (name is the node's).
+  const TdomQualifiedName* AwareName(TResolvedName& entry, const TdomQualifiedName* name) {
+    if (!entry.aware) entry.aware = FDocument.namespaceAwareName(name, *entry.uri);
+    return entry.aware;
+  }
+
+  TResolvedName& AttributeName(const std::u16string& name) {
     TResolvedName& entry = Slot(FAttributeNames, name);
     if (entry.name == &name && entry.version == FBindingsVersion) return entry;
     entry = {&name, FBindingsVersion, nullptr, false};
@@ -506,13 +514,14 @@ class TInPlaceNamespaces {
         if (attr->attrKind() != akOrdinary && !Declare(*attr)) return false;
       }
     }
-    const std::u16string* uri = ElementUri(element.nodeName());
-    if (!uri) return false;
+    TResolvedName& elementName = ElementName(element.nodeName());
+    if (!elementName.uri) return false;
     FAttributeUris.clear();
+    FAttributeRecords.clear();
     if (items) {
       for (TdomNode* node : *items) {
         const std::u16string& name = static_cast<TdomAttr*>(node)->nodeName();
-        const TResolvedName& resolved = AttributeName(name);
+        TResolvedName& resolved = AttributeName(name);
         const std::u16string* attrUri = resolved.uri;
         if (!attrUri) return false;
         if (resolved.prefixed && !FAttributeUris.empty()) {
@@ -527,12 +536,14 @@ class TInPlaceNamespaces {
           }
         }
         FAttributeUris.push_back(attrUri);
+        FAttributeRecords.push_back(
+            AwareName(resolved, static_cast<TdomAttr*>(node)->qualifiedNameRecord()));
       }
     }
-    FDocument.makeNamespaceAware(element, *uri);
+    FDocument.makeNamespaceAware(element, AwareName(elementName, element.qualifiedNameRecord()));
     if (items) {
       for (std::size_t i = 0; i < items->size(); ++i)
-        FDocument.makeNamespaceAware(*(*items)[i], *FAttributeUris[i]);
+        FDocument.makeNamespaceAware(*(*items)[i], FAttributeRecords[i]);
     }
     return true;
   }
@@ -567,6 +578,8 @@ class TInPlaceNamespaces {
   std::vector<std::size_t> FScopes;
   // The namespace names of the current element's attributes, in order.
   std::vector<const std::u16string*> FAttributeUris;
+  // Their namespace-aware records.
+  std::vector<const TdomQualifiedName*> FAttributeRecords;
   std::vector<TdomText*> FTextsToJoin;
 };
 
