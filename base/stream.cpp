@@ -280,6 +280,24 @@ void TMemoryStream::SaveToFile(const std::string& fileName) const {
   WriteFileSafely(fileName, std::string_view(FData.data(), FData.size()));
 }
 
+// TByteViewStream
+
+int64 TByteViewStream::Read(void* buffer, int64 count) {
+  return ReadFromBuffer(FBytes, FPosition, buffer, count);
+}
+
+int64 TByteViewStream::Write(const void*, int64 count) {
+  if (count <= 0) return 0;
+  throw EWriteError("Stream write error");
+}
+
+int64 TByteViewStream::Seek(int64 offset, TSeekOrigin origin) {
+  FPosition = SeekTarget(FPosition, Size(), offset, origin);
+  return FPosition;
+}
+
+void TByteViewStream::SetSize(int64) { throw EWriteError("Stream write error"); }
+
 // TStringStream
 
 int64 TStringStream::Read(void* buffer, int64 count) {

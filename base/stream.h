@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/exception.h"
@@ -107,6 +108,24 @@ class TMemoryStream : public TStream {
 
  private:
   std::vector<char> FData;
+  int64 FPosition = 0;
+};
+
+// A read-only stream over bytes it borrows: reading text that is already in
+// memory without a copy of it. The bytes must outlive the stream; writing
+// or resizing raises EWriteError "Stream write error".
+class TByteViewStream : public TStream {
+ public:
+  explicit TByteViewStream(std::string_view bytes) : FBytes(bytes) {}
+
+  int64 Read(void* buffer, int64 count) override;
+  int64 Write(const void* buffer, int64 count) override;
+  int64 Seek(int64 offset, TSeekOrigin origin) override;
+  int64 Size() override { return static_cast<int64>(FBytes.size()); }
+  void SetSize(int64 size) override;
+
+ private:
+  std::string_view FBytes;
   int64 FPosition = 0;
 };
 

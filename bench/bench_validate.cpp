@@ -138,7 +138,7 @@ TdomDocument* Parse(TDomImplementation& impl) {
 
 void VekWholeRead(const std::string& text = Document()) {
   TDomImplementation impl;
-  TStringStream stream(text);
+  TByteViewStream stream(text);
   TdomDocument* document = domReadValidDocument(impl, stream, u"bench.xml");
   if (!document) throw Exception("benchmark document is not valid");
 }
@@ -284,40 +284,57 @@ void BM_Libxml2ValidatingParse(benchmark::State& state) {
 }
 BENCHMARK(BM_Libxml2ValidatingParse)->Unit(benchmark::kMillisecond);
 
-// Both reads in turn on a document of state.range(0) MB (0: the 6 MB one);
+// Milliseconds of one read. Before it, untimed, the heap merges the blocks
+// earlier reads have freed (malloc_trim): otherwise the first large
+// allocation of a read merges them, and each reader would pay for what the
+// other freed before it.
+template <class Read>
+double TimedRead(const std::string& text, Read read) {
+  using Clock = std::chrono::steady_clock;
+  malloc_trim(0);
+  const auto start = Clock::now();
+  read(text);
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Both reads in turn on a document of state.range(0) MB (0: the 6 MB one),
+// after one untimed read of each, the one that goes first alternating;
 // "ratio" is our time over libxml2's (below 1 is faster), the peaks are heap
 // resident bytes per input byte.
 void BM_RatioWholeReadToLibxml2(benchmark::State& state) {
-  using Clock = std::chrono::steady_clock;
   const std::string& text =
       state.range(0) ? SizedDocument(static_cast<int>(state.range(0))) : Document();
+  auto ours = [](const std::string& t) { VekWholeRead(t); };
+  auto theirs = [](const std::string& t) { Libxml2ValidatingParse(t); };
+  TimedRead(text, ours);
+  TimedRead(text, theirs);
   double vek = 0;
   double peer = 0;
+  bool oursFirst = true;
   for (auto _ : state) {
-    auto t0 = Clock::now();
-    VekWholeRead(text);
-    auto t1 = Clock::now();
-    Libxml2ValidatingParse(text);
-    auto t2 = Clock::now();
-    vek += std::chrono::duration<double, std::milli>(t1 - t0).count();
-    peer += std::chrono::duration<double, std::milli>(t2 - t1).count();
+    if (oursFirst) {
+      vek += TimedRead(text, ours);
+      peer += TimedRead(text, theirs);
+    } else {
+      peer += TimedRead(text, theirs);
+      vek += TimedRead(text, ours);
+    }
+    oursFirst = !oursFirst;
   }
   double n = static_cast<double>(state.iterations());
   state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
   state.counters["vek_ms"] = vek / n;
   state.counters["libxml2_ms"] = peer / n;
   state.counters["ratio"] = vek / peer;
-  state.counters["vek_peak_per_byte"] =
-      PeakPerByte(text, [](const std::string& t) { VekWholeRead(t); });
-  state.counters["libxml2_peak_per_byte"] =
-      PeakPerByte(text, [](const std::string& t) { Libxml2ValidatingParse(t); });
+  state.counters["vek_peak_per_byte"] = PeakPerByte(text, ours);
+  state.counters["libxml2_peak_per_byte"] = PeakPerByte(text, theirs);
 }
 BENCHMARK(BM_RatioWholeReadToLibxml2)
     ->Arg(0)
     ->Arg(20)
     ->Arg(100)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(4);
 #endif
 
 }  // namespace

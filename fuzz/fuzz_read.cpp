@@ -65,7 +65,7 @@ void Read(TRead& read, const std::string& text, ReadFn fn) {
     }
     read.records.push_back(record);
   };
-  TStringStream stream(text);
+  TByteViewStream stream(text);
   read.document = fn(read.impl, stream, u"fuzz.xml");
 }
 

@@ -107,6 +107,23 @@ TEST(StringStream, DataStringAndReadString) {
   EXPECT_EQ(s.ReadString(5), "");
 }
 
+TEST(ByteViewStream, ReadsAndSeeksBorrowedBytesAndRefusesWrites) {
+  const std::string text("one\0two", 7);
+  TByteViewStream s(text);
+  char buffer[8] = {};
+  EXPECT_EQ(s.Size(), 7);
+  EXPECT_EQ(s.Read(buffer, 4), 4);
+  EXPECT_EQ(std::string(buffer, 4), std::string("one\0", 4));
+  EXPECT_EQ(s.Seek(-2, soFromEnd), 5);
+  EXPECT_EQ(s.Read(buffer, 8), 2);  // only the rest
+  EXPECT_EQ(std::string(buffer, 2), "wo");
+  EXPECT_EQ(s.Read(buffer, 8), 0);
+  EXPECT_THROW(s.Seek(-1, soFromBeginning), EStreamError);
+  EXPECT_THROW(s.WriteBuffer("x", 1), EWriteError);
+  EXPECT_THROW(s.SetSize(2), EWriteError);
+  EXPECT_EQ(text, std::string("one\0two", 7));
+}
+
 TEST(MemoryStream, FileAndStreamRoundTrip) {
   TempDir dir;
   TMemoryStream m;

@@ -71,9 +71,21 @@ void TdomWideStringList::PutObject(int i, void* obj) {
   Changed();
 }
 
-bool TdomWideStringList::PlaceFor(std::u16string_view s, int& index) const {
-  index = Count();
-  if (!FSorted || !Find(s, index)) return true;
+// Inline: every add of a reader's attribute ends here.
+inline void TdomWideStringList::InsertOwned(int i, std::unique_ptr<std::u16string> owned,
+                                            void* obj) {
+  Changing();
+  if (Count() == FCapacity) Grow();
+  if (i == Count())
+    FItems.push_back(TItem{owned.get(), obj});
+  else
+    FItems.insert(FItems.begin() + i, TItem{owned.get(), obj});
+  owned.release();
+  Changed();
+}
+
+bool TdomWideStringList::PlaceInSorted(std::u16string_view s, int& index) const {
+  if (!Find(s, index)) return true;
   if (FDuplicates == dupError) throw EStringListError("String list does not allow duplicates");
   return FDuplicates != dupIgnore;
 }
@@ -118,17 +130,6 @@ void TdomWideStringList::InsertItem(int i, std::u16string s, void* obj) {
   InsertOwned(i, std::move(owned), obj);
 }
 
-void TdomWideStringList::InsertOwned(int i, std::unique_ptr<std::u16string> owned, void* obj) {
-  Changing();
-  if (Count() == FCapacity) Grow();
-  if (i == Count())
-    FItems.push_back(TItem{owned.get(), obj});
-  else
-    FItems.insert(FItems.begin() + i, TItem{owned.get(), obj});
-  owned.release();
-  Changed();
-}
-
 void TdomWideStringList::Delete(int i) {
   CheckIndex(i);
   Changing();
@@ -165,8 +166,7 @@ void TdomWideStringList::Clear() {
   Changed();
 }
 
-void TdomWideStringList::Empty() {
-  if (FItems.empty()) return;
+void TdomWideStringList::EmptyItems() {
   Changing();
   for (TItem& item : FItems) Retire(item.FString);
   FItems.clear();

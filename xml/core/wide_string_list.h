@@ -62,7 +62,9 @@ class TdomWideStringList {
   void Clear();
   // Removes every item but keeps the storage, for a list that is filled
   // and emptied over and over. Announced like Clear.
-  void Empty();
+  void Empty() {
+    if (!FItems.empty()) EmptyItems();
+  }
 
   // Bisection, also on unsorted lists; index is the found position or the
   // insertion point. With dupAccept the first of equal items is found.
@@ -102,12 +104,18 @@ class TdomWideStringList {
     if (i < 0 || i >= Count()) IndexError(i);
   }
   [[noreturn]] static void IndexError(int i);
+  void EmptyItems();
   void CheckNotSorted() const;
   void Grow();
   void InsertItem(int i, std::u16string s, void* obj);
   // Where s goes (index): false for a string already held that the list
-  // ignores; raises for one it refuses.
-  bool PlaceFor(std::u16string_view s, int& index) const;
+  // ignores; raises for one it refuses. Inline, as the reader's attribute
+  // lists ask it for every attribute and most of them are unsorted or empty.
+  bool PlaceFor(std::u16string_view s, int& index) const {
+    index = Count();
+    return !FSorted || index == 0 || PlaceInSorted(s, index);
+  }
+  bool PlaceInSorted(std::u16string_view s, int& index) const;
   // A kept string, or none.
   std::unique_ptr<std::u16string> TakeSpare();
   void InsertOwned(int i, std::unique_ptr<std::u16string> owned, void* obj);

@@ -118,10 +118,23 @@ bool MatchesNCName(std::u16string_view s) {
   return true;
 }
 
+// One pass: NCName characters around at most one colon, with an NCName
+// start at the beginning and right after the colon.
 bool MatchesQName(std::u16string_view s) {
-  std::size_t colon = s.find(u':');
-  if (colon == std::u16string_view::npos) return MatchesNCName(s);
-  return MatchesNCName(s.substr(0, colon)) && MatchesNCName(s.substr(colon + 1));
+  const std::size_t n = s.size();
+  if (n == 0 || !CharIsNCNameStart(s[0])) return false;
+  bool colon = false;
+  for (std::size_t i = 1; i < n; ++i) {
+    const char16_t c = s[i];
+    if (c == u':') {
+      if (colon || i + 1 == n || !CharIsNCNameStart(s[i + 1])) return false;
+      colon = true;
+      ++i;
+    } else if (!CharIsNCNameChar(c)) {
+      return false;
+    }
+  }
+  return true;
 }
 
 bool MatchesPITarget(std::u16string_view s) {
@@ -155,6 +168,12 @@ bool MatchesReference(std::u16string_view s) { return MatchesEntityRef(s) || Mat
 bool MatchesChars(std::u16string_view s) {
   std::size_t i = 0;
   while (i < s.size()) {
+    // The usual unit is a whole Char by itself.
+    const char16_t c = s[i];
+    if (c >= 0x20 && c < 0xD800) {
+      ++i;
+      continue;
+    }
     i = NextChar(s, i);
     if (i == 0) return false;
   }

@@ -110,9 +110,10 @@ std::u16string collapseSpaces(const std::u16string& text) {
 
 TdomAttr::TdomAttr(TdomDocument* ownerDocument, const TdomQualifiedName* name, bool namespaceAware,
                    TdomAttrKind attrKind)
-    : TdomNode(ownerDocument, ATTRIBUTE_NODE, 0), FAttrKind(attrKind), FName(name) {
+    : TdomNode(ownerDocument, ATTRIBUTE_NODE), FAttrKind(attrKind), FName(name) {
   FIsNamespaceNode = namespaceAware;
 }
+
 
 void TdomAttr::setNodeValue(const std::u16string& value) {
   checkNotReadOnly();
@@ -130,15 +131,15 @@ void TdomAttr::setPrefix(const std::u16string& prefix) {
   if (FName->qualifiedName == u"xmlns") throw ENamespace_Err();
   FName = ownerDocument()->internName(true, ns, prefix + u":" + FName->localName);
   // The owner's map may have indexed the old qualified name.
-  if (FOwnerElement) FOwnerElement->attributes()->invalidateIndex();
+  if (TdomElement* owner = ownerElement()) owner->attributes()->invalidateIndex();
 }
 
 std::u16string TdomAttr::expandLiteral(std::u16string_view text) const {
   std::u16string value = normalizeLiteral(ownerDocument(), text);
-  if (FOwnerElement) {
+  if (TdomElement* owner = ownerElement()) {
     if (TdomDocumentSchema* schema = ownerDocument()->schema()) {
       std::optional<TdomASAttributeType> type =
-          schema->attributeType(FOwnerElement->nodeName(), nodeName());
+          schema->attributeType(owner->nodeName(), nodeName());
       if (type && *type != atCDATA) value = collapseSpaces(value);
     }
   }
@@ -148,6 +149,7 @@ std::u16string TdomAttr::expandLiteral(std::u16string_view text) const {
 std::u16string TdomAttr::value() const { return expandLiteral(FNodeValue); }
 
 bool TdomAttr::isId() const {
-  TdomDocumentSchema* schema = FOwnerElement ? ownerDocument()->schema() : nullptr;
-  return schema && schema->attributeType(FOwnerElement->nodeName(), nodeName()) == atID;
+  TdomElement* owner = ownerElement();
+  TdomDocumentSchema* schema = owner ? ownerDocument()->schema() : nullptr;
+  return schema && schema->attributeType(owner->nodeName(), nodeName()) == atID;
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "xml/core/qualified_name.h"
+#include "xml/dom/element.h"
 #include "xml/dom/node.h"
 
 // What an attribute is by its name.
@@ -35,7 +36,7 @@ class TdomAttr : public TdomNode {
   bool specified() const { return FSpecified; }
   // Default attributes added from a declaration are not specified.
   void setSpecified(bool value) { FSpecified = value; }
-  TdomElement* ownerElement() const { return FOwnerElement; }
+  TdomElement* ownerElement() const { return static_cast<TdomElement*>(FPreviousOrLast); }
   // True when a declaration gives the attribute the type ID.
   bool isId() const;
   TdomAttrKind attrKind() const { return FAttrKind; }
@@ -48,11 +49,24 @@ class TdomAttr : public TdomNode {
   friend class TdomNamedNodeMap;
   TdomAttr(TdomDocument* ownerDocument, const TdomQualifiedName* name, bool namespaceAware,
            TdomAttrKind attrKind);
+  // With its text: copied once, where setting it after would build it twice.
+  TdomAttr(TdomDocument* ownerDocument, const TdomQualifiedName* name, bool namespaceAware,
+           TdomAttrKind attrKind, const std::u16string& text)
+      : TdomNode(ownerDocument, ATTRIBUTE_NODE),
+        FAttrKind(attrKind),
+        FName(name),
+        FNodeValue(text) {
+    FIsNamespaceNode = namespaceAware;
+  }
 
-  // First, so that they fill the padding at the end of the node's fields.
-  TdomAttrKind FAttrKind;
-  bool FSpecified = true;
+  // First, so that they share the last byte of the node's fields.
+  TdomAttrKind FAttrKind : 2;
+  bool FSpecified : 1 = true;
+  // An attribute is never a child, so the node's link to a previous
+  // sibling holds the owner element instead; previousSibling() still
+  // answers none, as the owner's next sibling is never an attribute.
+  void setOwnerElement(TdomElement* element) { FPreviousOrLast = element; }
+
   const TdomQualifiedName* FName;
-  TdomElement* FOwnerElement = nullptr;
   std::u16string FNodeValue;
 };

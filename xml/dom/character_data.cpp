@@ -3,10 +3,6 @@
 #include "xml/core/xml_chars.h"
 #include "xml/dom/document.h"
 
-TdomCharacterData::TdomCharacterData(TdomDocument* ownerDocument, TdomNodeType type,
-                                     std::u16string data)
-    : TdomNode(ownerDocument, type, 0), FNodeValue(std::move(data)) {}
-
 void TdomCharacterData::setNodeValue(const std::u16string& value) {
   checkNotReadOnly();
   FNodeValue = value;
@@ -50,9 +46,6 @@ void TdomCharacterData::replaceData(int offset, int count, std::u16string_view t
 
 // Text and CDATA sections.
 
-TdomText::TdomText(TdomDocument* ownerDocument, std::u16string data, TdomNodeType type)
-    : TdomCharacterData(ownerDocument, type, std::move(data)) {}
-
 const std::u16string& TdomText::nodeName() const {
   static const std::u16string name = u"#text";
   return name;
@@ -79,16 +72,16 @@ bool TdomText::isWhitespaceInElementContent() const {
   return schema && schema->hasElementContent(n->nodeName());
 }
 
-TdomCDATASection::TdomCDATASection(TdomDocument* ownerDocument, std::u16string data)
-    : TdomText(ownerDocument, std::move(data), CDATA_SECTION_NODE) {}
+TdomCDATASection::TdomCDATASection(TdomDocument* ownerDocument, const std::u16string& data)
+    : TdomText(ownerDocument, data, CDATA_SECTION_NODE) {}
 
 const std::u16string& TdomCDATASection::nodeName() const {
   static const std::u16string name = u"#cdata-section";
   return name;
 }
 
-TdomComment::TdomComment(TdomDocument* ownerDocument, std::u16string data)
-    : TdomCharacterData(ownerDocument, COMMENT_NODE, std::move(data)) {}
+TdomComment::TdomComment(TdomDocument* ownerDocument, const std::u16string& data)
+    : TdomCharacterData(ownerDocument, COMMENT_NODE, data) {}
 
 const std::u16string& TdomComment::nodeName() const {
   static const std::u16string name = u"#comment";
@@ -99,7 +92,7 @@ const std::u16string& TdomComment::nodeName() const {
 
 TdomProcessingInstruction::TdomProcessingInstruction(TdomDocument* ownerDocument,
                                                      std::u16string target, std::u16string data)
-    : TdomNode(ownerDocument, PROCESSING_INSTRUCTION_NODE, 0),
+    : TdomNode(ownerDocument, PROCESSING_INSTRUCTION_NODE),
       FTarget(std::move(target)),
       FNodeValue(std::move(data)) {}
 

@@ -26,7 +26,10 @@ class TdomCharacterData : public TdomNode {
   void replaceData(int offset, int count, std::u16string_view text);
 
  protected:
-  TdomCharacterData(TdomDocument* ownerDocument, TdomNodeType type, std::u16string data);
+  // The data is copied straight into the node: a factory's argument is
+  // never a string the node could take over.
+  TdomCharacterData(TdomDocument* ownerDocument, TdomNodeType type, const std::u16string& data)
+      : TdomNode(ownerDocument, type), FNodeValue(data) {}
 
  private:
   void checkRange(int offset, int count) const;
@@ -44,7 +47,9 @@ class TdomText : public TdomCharacterData {
 
  protected:
   friend class TdomDocument;
-  TdomText(TdomDocument* ownerDocument, std::u16string data, TdomNodeType type = TEXT_NODE);
+  TdomText(TdomDocument* ownerDocument, const std::u16string& data,
+           TdomNodeType type = TEXT_NODE)
+      : TdomCharacterData(ownerDocument, type, data) {}
 };
 
 class TdomCDATASection : public TdomText {
@@ -53,7 +58,7 @@ class TdomCDATASection : public TdomText {
 
  private:
   friend class TdomDocument;
-  TdomCDATASection(TdomDocument* ownerDocument, std::u16string data);
+  TdomCDATASection(TdomDocument* ownerDocument, const std::u16string& data);
 };
 
 class TdomComment : public TdomCharacterData {
@@ -62,7 +67,7 @@ class TdomComment : public TdomCharacterData {
 
  private:
   friend class TdomDocument;
-  TdomComment(TdomDocument* ownerDocument, std::u16string data);
+  TdomComment(TdomDocument* ownerDocument, const std::u16string& data);
 };
 
 class TdomProcessingInstruction : public TdomNode {

@@ -1,6 +1,9 @@
 #include "xml/dom/document.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <unordered_map>
 
@@ -17,79 +20,136 @@
 #include "xml/dom/named_node_map.h"
 #include "xml/dom/node_arena.h"
 #include "xml/dom/node_list.h"
+#include "xml/dom/same_units.h"
 
 namespace {
-constexpr TdomNodeTypeSet kDocumentChildTypes =
-    domNodeTypes({ELEMENT_NODE, PROCESSING_INSTRUCTION_NODE, COMMENT_NODE, DOCUMENT_FRAGMENT_NODE,
-                  DOCTYPE_DECLARATION_NODE});
-
 int positionIn(const TdomNode* parent, const TdomNode* child) {
   return parent->childNodes()->positionOf(child);
 }
 }  // namespace
 
-// Interned names: one record per distinct (namespace-aware, URI, name).
-// Lookups take string views, so finding a known name allocates nothing.
+// Interned names: one record per distinct (namespace-aware, URI, name), found
+// through one open-addressing table keyed by a hash of all three. Lookups take
+// string views, so finding a known name allocates nothing; a probe compares
+// the stored hash first and the text only on a match.
 struct TdomDocument::NameTable {
-  struct Hash {
-    using is_transparent = void;
-    size_t operator()(std::u16string_view s) const { return std::hash<std::u16string_view>{}(s); }
-  };
-  using Records =
-      std::unordered_map<std::u16string, std::unique_ptr<TdomQualifiedName>, Hash, std::equal_to<>>;
-  Records plain;
-  std::unordered_map<std::u16string, Records, Hash, std::equal_to<>> byNamespace;
-
-  // Builders ask for a few names over and over, often alternating (an
-  // element and its attributes), so the latest records are kept in a small
-  // ring that is searched before hashing.
-  struct Recent {
-    const TdomQualifiedName* record = nullptr;
+  struct TRecord : TdomQualifiedName {
+    std::size_t hash = 0;
     bool namespaceAware = false;
+    // Set once a factory has checked the qualified name is a Name, so that
+    // creating more nodes of that name needs no check of its own.
+    bool checkedName = false;
+    // What the attribute factories make of the name.
+    TdomAttrKind attrKind = akOrdinary;
+    // The namespace-aware record this plain one turned into last: a tree
+    // converted in place asks for the same few pairs over and over.
+    const TRecord* lastAware = nullptr;
+    // For a namespace-aware record, the plain record of the same name that
+    // namespaceAwareName turned into it, if any.
+    const TRecord* plain = nullptr;
+    // MatchesQName of the qualified name once asked: -1 not yet, else 0 or 1.
+    std::int8_t qName = -1;
   };
-  static constexpr size_t kRecent = 16;
-  Recent recent[kRecent];
-  size_t lastSlot = 0;
-  size_t nextSlot = 0;
-  // The records of the namespace asked for last; the key lives in the map,
-  // whose nodes never move.
-  std::u16string_view lastNamespace;
-  Records* lastRecords = nullptr;
 
-  // Compares the code units as bytes: the character-by-character compare
-  // of char16_t strings is several times slower on long namespace URIs.
-  static bool same(std::u16string_view a, std::u16string_view b) {
-    return a.size() == b.size() &&
-           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+  std::vector<std::unique_ptr<TRecord>> records;
+  // Power-of-two size, at most half full; none marks an empty slot.
+  std::vector<TRecord*> slots;
+  static bool same(std::u16string_view a, std::u16string_view b) { return domSameUnits(a, b); }
+
+  // Four code units at a time, multiplied in; names are short, so this is
+  // a few steps where the general string hash is a call and a loop.
+  static std::size_t hashUnits(std::size_t h, std::u16string_view s) {
+    constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ull;
+    const char16_t* p = s.data();
+    std::size_t n = s.size();
+    for (; n >= 4; p += 4, n -= 4) {
+      std::uint64_t w;
+      std::memcpy(&w, p, sizeof w);
+      h = (std::rotl(static_cast<std::uint64_t>(h), 23) ^ w) * kMul;
+    }
+    std::uint64_t w = 0;
+    for (std::size_t i = 0; i < n; ++i) w |= static_cast<std::uint64_t>(p[i]) << (16 * i);
+    h = (std::rotl(static_cast<std::uint64_t>(h), 23) ^ w ^ (s.size() << 56)) * kMul;
+    return h ^ (h >> 29);
   }
 
-  bool matches(size_t slot, bool namespaceAware, std::u16string_view namespaceURI,
-               std::u16string_view qualifiedName) const {
-    const Recent& r = recent[slot];
-    return r.record && r.namespaceAware == namespaceAware &&
-           same(r.record->qualifiedName, qualifiedName) &&
-           same(r.record->namespaceURI, namespaceURI);
+  static std::size_t hashOf(bool namespaceAware, std::u16string_view namespaceURI,
+                            std::u16string_view qualifiedName) {
+    std::size_t h = hashUnits(namespaceAware ? 0x2545F4914F6CDD1Dull : 0, qualifiedName);
+    return namespaceAware ? hashUnits(h, namespaceURI) : h;
   }
 
-  const TdomQualifiedName* remember(const TdomQualifiedName* record, bool namespaceAware) {
-    lastSlot = nextSlot;
-    recent[nextSlot] = {record, namespaceAware};
-    nextSlot = (nextSlot + 1) % kRecent;
-    return record;
+  // The slot of the record, or the empty slot where it would go.
+  TRecord** slotOf(std::size_t hash, bool namespaceAware, std::u16string_view namespaceURI,
+                   std::u16string_view qualifiedName) {
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+      TRecord* r = slots[i];
+      if (!r || (r->hash == hash && r->namespaceAware == namespaceAware &&
+                 same(r->qualifiedName, qualifiedName) &&
+                 (!namespaceAware || same(r->namespaceURI, namespaceURI))))
+        return &slots[i];
+    }
+  }
+
+  TRecord* find(bool namespaceAware, std::u16string_view namespaceURI,
+                std::u16string_view qualifiedName) {
+    if (slots.empty()) return nullptr;
+    return *slotOf(hashOf(namespaceAware, namespaceURI, qualifiedName), namespaceAware,
+                   namespaceURI, qualifiedName);
+  }
+
+  TRecord* intern(bool namespaceAware, std::u16string_view namespaceURI,
+                  std::u16string_view qualifiedName) {
+    if ((records.size() + 1) * 2 > slots.size()) grow();
+    const std::size_t hash = hashOf(namespaceAware, namespaceURI, qualifiedName);
+    TRecord** slot = slotOf(hash, namespaceAware, namespaceURI, qualifiedName);
+    if (*slot) return *slot;
+    auto record = std::make_unique<TRecord>();
+    record->hash = hash;
+    record->namespaceAware = namespaceAware;
+    record->qualifiedName = qualifiedName;
+    const size_t colon = qualifiedName.find(u':');
+    std::u16string_view prefix;
+    if (colon != std::u16string_view::npos) prefix = qualifiedName.substr(0, colon);
+    if (namespaceAware) {
+      record->namespaceURI = namespaceURI;
+      record->prefix = prefix;
+      record->localName =
+          colon == std::u16string_view::npos ? qualifiedName : qualifiedName.substr(colon + 1);
+      record->attrKind = prefix == u"xmlns"          ? akPrefixedNamespaceDecl
+                         : qualifiedName == u"xmlns" ? akDefaultNamespaceDecl
+                                                     : akOrdinary;
+    } else {
+      record->attrKind = qualifiedName == u"xmlns"                    ? akDefaultNamespaceDecl
+                         : IsPrefixedNamespaceDeclName(qualifiedName) ? akPrefixedNamespaceDecl
+                                                                      : akOrdinary;
+    }
+    *slot = record.get();
+    records.push_back(std::move(record));
+    return *slot;
+  }
+
+  void grow() {
+    std::vector<TRecord*> old(std::max<std::size_t>(64, slots.size() * 2), nullptr);
+    old.swap(slots);
+    const std::size_t mask = slots.size() - 1;
+    for (TRecord* r : old) {
+      if (!r) continue;
+      std::size_t i = r->hash & mask;
+      while (slots[i]) i = (i + 1) & mask;
+      slots[i] = r;
+    }
   }
 
   void clear() {
-    plain.clear();
-    byNamespace.clear();
-    for (Recent& r : recent) r = Recent();
-    lastSlot = nextSlot = 0;
-    lastNamespace = {};
-    lastRecords = nullptr;
+    records.clear();
+    slots.clear();
   }
 };
 
 TdomDocument::TdomDocument(TDomImplementation* implementation, TdomDocumentType* doctype)
-    : TdomNode(this, DOCUMENT_NODE, kDocumentChildTypes),
+    : TdomNode(this, DOCUMENT_NODE),
       FArena(std::make_unique<TdomNodeArena>()),
       FDoctype(doctype),
       FImplementation(implementation),
@@ -136,46 +196,86 @@ size_t TdomDocument::arenaBytes() const { return FArena->bytes(); }
 const TdomQualifiedName* TdomDocument::internName(bool namespaceAware,
                                                   std::u16string_view namespaceURI,
                                                   std::u16string_view qualifiedName) {
-  NameTable& names = *FNames;
-  if (names.matches(names.lastSlot, namespaceAware, namespaceURI, qualifiedName))
-    return names.recent[names.lastSlot].record;
-  for (size_t slot = 0; slot < NameTable::kRecent; ++slot) {
-    if (slot != names.lastSlot &&
-        names.matches(slot, namespaceAware, namespaceURI, qualifiedName)) {
-      names.lastSlot = slot;
-      return names.recent[slot].record;
-    }
+  return FNames->intern(namespaceAware, namespaceURI, qualifiedName);
+}
+
+const TdomQualifiedName* TdomDocument::checkedNameSlow(std::u16string_view name) {
+  NameTable::TRecord* record = FNames->find(false, {}, name);
+  if (!record || !record->checkedName) {
+    // The empty name is no Name either.
+    if (!MatchesName(name)) throw EInvalid_Character_Err();
+    record = FNames->intern(false, {}, name);
+    record->checkedName = true;
   }
-  NameTable::Records* records = &names.plain;
-  if (namespaceAware) {
-    if (names.lastRecords && NameTable::same(names.lastNamespace, namespaceURI)) {
-      records = names.lastRecords;
-    } else {
-      auto ns = names.byNamespace.find(namespaceURI);
-      if (ns == names.byNamespace.end())
-        ns = names.byNamespace.emplace(std::u16string(namespaceURI), NameTable::Records()).first;
-      records = &ns->second;
-      names.lastNamespace = ns->first;
-      names.lastRecords = records;
+  FRecentNames[recentSlot(name)] = record;
+  return record;
+}
+
+const TdomQualifiedName* TdomDocument::namespaceAwareName(const TdomQualifiedName* name,
+                                                          std::u16string_view namespaceURI) {
+  auto* record = static_cast<NameTable::TRecord*>(const_cast<TdomQualifiedName*>(name));
+  const NameTable::TRecord* last = record->lastAware;
+  if (last && NameTable::same(last->namespaceURI, namespaceURI)) return last;
+  NameTable::TRecord* aware = FNames->intern(true, namespaceURI, name->qualifiedName);
+  if (!record->namespaceAware) aware->plain = record;
+  record->lastAware = aware;
+  return aware;
+}
+
+inline void TdomDocument::takeNamespaceAwareName(TdomNode& node, const TdomQualifiedName* awareName) {
+  if (node.nodeType() == ELEMENT_NODE) {
+    auto& element = static_cast<TdomElement&>(node);
+    element.FName = awareName;
+    if (element.FAttributes) {
+      element.FAttributes->FNamespaceAware = true;
+      // Its name indexes hold views of the old records.
+      element.FAttributes->invalidateIndex();
     }
+  } else {
+    auto& attr = static_cast<TdomAttr&>(node);
+    attr.FName = awareName;
+    attr.FSpecified = true;
   }
-  auto found = records->find(qualifiedName);
-  if (found != records->end()) return names.remember(found->second.get(), namespaceAware);
-  auto record = std::make_unique<TdomQualifiedName>();
-  record->qualifiedName = qualifiedName;
-  if (namespaceAware) {
-    record->namespaceURI = namespaceURI;
-    const size_t colon = qualifiedName.find(u':');
-    if (colon == std::u16string_view::npos) {
-      record->localName = qualifiedName;
-    } else {
-      record->prefix = qualifiedName.substr(0, colon);
-      record->localName = qualifiedName.substr(colon + 1);
-    }
-  }
-  const TdomQualifiedName* result = record.get();
-  records->emplace(std::u16string(qualifiedName), std::move(record));
-  return names.remember(result, namespaceAware);
+  node.FIsNamespaceNode = true;
+  changed();
+}
+
+void TdomDocument::makeNamespaceAware(TdomNode& node, const std::u16string& namespaceURI) {
+  if (node.ownerDocument() != this) throw EWrong_Document_Err();
+  const TdomQualifiedName* name;
+  if (node.nodeType() == ELEMENT_NODE)
+    name = static_cast<TdomElement&>(node).FName;
+  else if (node.nodeType() == ATTRIBUTE_NODE)
+    name = static_cast<TdomAttr&>(node).FName;
+  else
+    throw ENot_Supported_Err();
+  takeNamespaceAwareName(node, namespaceAwareName(name, namespaceURI));
+}
+
+void TdomDocument::makeNamespaceAware(TdomNode& node, const TdomQualifiedName* awareName) {
+  if (node.ownerDocument() != this) throw EWrong_Document_Err();
+  const TdomQualifiedName* name;
+  if (node.nodeType() == ELEMENT_NODE)
+    name = static_cast<TdomElement&>(node).FName;
+  else if (node.nodeType() == ATTRIBUTE_NODE)
+    name = static_cast<TdomAttr&>(node).FName;
+  else
+    throw ENot_Supported_Err();
+  if (!awareName) throw ENot_Supported_Err();
+  // A record made from the node's own one needs no lookup.
+  if (static_cast<const NameTable::TRecord*>(awareName)->plain != name)
+    awareName = namespaceAwareName(name, awareName->namespaceURI);
+  takeNamespaceAwareName(node, awareName);
+}
+
+bool TdomDocument::matchesQName(const TdomQualifiedName* name) {
+  auto* record = static_cast<NameTable::TRecord*>(const_cast<TdomQualifiedName*>(name));
+  if (record->qName < 0) record->qName = MatchesQName(record->qualifiedName) ? 1 : 0;
+  return record->qName == 1;
+}
+
+TdomAttrKind TdomDocument::attrKindOf(const TdomQualifiedName* name) {
+  return static_cast<const NameTable::TRecord*>(name)->attrKind;
 }
 
 TdomElementListCache& TdomDocument::elementListsOf(const TdomElement* element) {
@@ -186,20 +286,27 @@ TdomElementListCache& TdomDocument::elementListsOf(const TdomElement* element) {
 
 void TdomDocument::destroyNode(TdomNode* node) {
   if (!FElementListsByElement.empty()) FElementListsByElement.erase(node);
+  if (node->FHasChildList) FChildLists.erase(node);
   changed();
   if (FMemoNode == node) FMemoNode = nullptr;
   if (FLastLinked == node) FLastLinked = nullptr;
-  const size_t size = node->FArenaSize;
+  const size_t size = node->FArenaGranules * TdomNodeArena::kGranule;
   node->~TdomNode();
   FArena->deallocate(node, size);
 }
 
 void TdomDocument::destroyArenaNodes() {
   FElementListsByElement.clear();
+  if (!FChildLists.empty()) {
+    // The document's own list stays while the document does.
+    auto own = FChildLists.extract(this);
+    FChildLists.clear();
+    if (own) FChildLists.insert(std::move(own));
+  }
   // Node destructors never touch other nodes, so the order does not matter.
   FArena->forEachInUse([](void* block) {
     auto* node = static_cast<TdomNode*>(block);
-    const size_t size = node->FArenaSize;
+    const size_t size = node->FArenaGranules * TdomNodeArena::kGranule;
     node->~TdomNode();
     return size;
   });
@@ -207,6 +314,7 @@ void TdomDocument::destroyArenaNodes() {
   changed();
   FArena->releaseAll();
   FNames->clear();
+  FRecentNames.fill(nullptr);
   if (FDoctype) {
     // The maps' name indexes point into the freed nodes' names as well.
     for (TdomNamedNodeMap* map : {FDoctype->entities(), FDoctype->notations()}) {
@@ -400,10 +508,10 @@ void TdomDocument::freeAllNodes() {
   // Every node goes at once; the children are simply forgotten first.
   for (TdomNode* n = firstChild(); n;) {
     TdomNode* next = n->FNextSibling;
-    n->FParentNode = n->FPreviousSibling = n->FNextSibling = nullptr;
+    n->FParentNode = n->FPreviousOrLast = n->FNextSibling = nullptr;
     n = next;
   }
-  FFirstChild = FLastChild = nullptr;
+  FFirstChild = nullptr;
   FChildCount = 0;
   resetChildCursor();
   changed();

@@ -4,6 +4,7 @@
 // Nodes are allocated from the document's arena; clearing or freeing the
 // document destroys every node the arena holds at once.
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 #include "xml/dom/document_type.h"
 #include "xml/dom/element.h"
 #include "xml/dom/node.h"
+#include "xml/dom/same_units.h"
 #include "xml/dom/traversal.h"
 
 class TDomImplementation;
@@ -84,6 +86,9 @@ class TdomDocument : public TdomNode {
 
   // Factory operations; each returns a detached node owned by this document.
   TdomElement* createElement(const std::u16string& tagName);
+  // createElement for an element that is about to get attributes: the
+  // element comes with its attribute map, saving an allocation.
+  TdomElement* createElementWithAttributes(const std::u16string& tagName);
   TdomElement* createElementNS(const std::u16string& namespaceURI,
                                const std::u16string& qualifiedName);
   TdomAttr* createAttribute(const std::u16string& name);
@@ -138,12 +143,25 @@ class TdomDocument : public TdomNode {
   // valid tree turns namespace-aware in place instead of being copied. The
   // caller has checked the name against namespaceURI.
   void makeNamespaceAware(TdomNode& node, const std::u16string& namespaceURI);
+  // The same with the record namespaceAwareName answered for the node's
+  // name and the namespace URI: a caller converting many nodes of one name
+  // looks the record up once. awareName must come from namespaceAwareName
+  // of this document; only its namespace URI counts, so a record made for
+  // another name is looked up again from the node's name.
+  void makeNamespaceAware(TdomNode& node, const TdomQualifiedName* awareName);
+  // The namespace-aware record of name's qualified name with namespaceURI;
+  // name is the record of one of this document's nodes.
+  const TdomQualifiedName* namespaceAwareName(const TdomQualifiedName* name,
+                                              std::u16string_view namespaceURI);
   // Forgets what validation left in the document, the ID table and the
   // schema models, as a document built afresh has neither.
   void dropValidationState();
   // Bookkeeping for the node classes.
   const TdomQualifiedName* internName(bool namespaceAware, std::u16string_view namespaceURI,
                                       std::u16string_view qualifiedName);
+  // MatchesQName of a node's qualified name (qualifiedNameRecord() of an
+  // element or attribute), worked out once per distinct name.
+  static bool matchesQName(const TdomQualifiedName* name);
   // Raised on every change of tree shape or names; cached lists compare it.
   uint64_t structureVersion() const { return FStructureVersion; }
   // Bytes the arena holds for nodes (for measurements).
@@ -162,7 +180,28 @@ class TdomDocument : public TdomNode {
                          std::u16string_view& localName);
   // createAttributeNS after its checks have passed.
   TdomAttr* newAttributeNS(const std::u16string& namespaceURI, std::u16string_view qualifiedName,
-                           std::u16string_view prefix);
+                           const std::u16string& text);
+  // createAttribute with the attribute's text.
+  TdomAttr* newAttribute(const std::u16string& name, const std::u16string& text);
+
+  // The plain record of name, which must be a Name (EInvalid_Character_Err
+  // otherwise); checked only the first time the document meets it.
+  const TdomQualifiedName* checkedName(std::u16string_view name) {
+    if (!name.empty()) {
+      const TdomQualifiedName* recent = FRecentNames[recentSlot(name)];
+      if (recent && domSameUnits(recent->qualifiedName, name)) return recent;
+    }
+    return checkedNameSlow(name);
+  }
+  const TdomQualifiedName* checkedNameSlow(std::u16string_view name);
+  static std::size_t recentSlot(std::u16string_view name) {
+    const std::size_t n = name.size();
+    return n == 0 ? 0 : (n * 7 + name[n / 2] * 3 + name[n - 1]) % kRecentNames;
+  }
+  // What an attribute of that name is; name comes from internName.
+  static TdomAttrKind attrKindOf(const TdomQualifiedName* name);
+  // makeNamespaceAware once the node's new record is known.
+  void takeNamespaceAwareName(TdomNode& node, const TdomQualifiedName* awareName);
 
   TdomDocument(TDomImplementation* implementation, TdomDocumentType* doctype);
 
@@ -213,4 +252,11 @@ class TdomDocument : public TdomNode {
   uint64_t FLastLinkVersion = 0;
   struct NameTable;
   std::unique_ptr<NameTable> FNames;
+  // The checked plain records met last, by a few code units and the length
+  // of the name: a builder asks for the same few names over and over, and
+  // one compare finds them without hashing or a call.
+  static constexpr std::size_t kRecentNames = 64;
+  std::array<const TdomQualifiedName*, kRecentNames> FRecentNames{};
+  // The childNodes() lists of this document and its nodes, by node.
+  std::unordered_map<const TdomNode*, std::unique_ptr<TdomNodeList>> FChildLists;
 };

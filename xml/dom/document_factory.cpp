@@ -19,15 +19,19 @@ T* TdomDocument::newNode(Args&&... args) {
     FArena->deallocate(p, sizeof(T));
     throw;
   }
-  node->FArenaSize = sizeof(T);
+  node->FArenaGranules =
+      static_cast<uint8_t>((sizeof(T) + TdomNodeArena::kGranule - 1) / TdomNodeArena::kGranule);
   return node;
 }
 
 // Factory operations.
 
 TdomElement* TdomDocument::createElement(const std::u16string& tagName) {
-  if (!MatchesName(tagName)) throw EInvalid_Character_Err();
-  return newNode<TdomElement>(this, internName(false, {}, tagName), false);
+  return newNode<TdomElement>(this, checkedName(tagName), false);
+}
+
+TdomElement* TdomDocument::createElementWithAttributes(const std::u16string& tagName) {
+  return newNode<TdomElementWithMap>(this, checkedName(tagName), false);
 }
 
 void TdomDocument::splitForNS(std::u16string_view qualifiedName, std::u16string_view& prefix,
@@ -62,11 +66,8 @@ TdomElement* TdomDocument::createElementNS(const std::u16string& namespaceURI,
 }
 
 TdomAttr* TdomDocument::createAttribute(const std::u16string& name) {
-  if (!MatchesName(name)) throw EInvalid_Character_Err();
-  const TdomAttrKind kind = name == u"xmlns"                    ? akDefaultNamespaceDecl
-                            : IsPrefixedNamespaceDeclName(name) ? akPrefixedNamespaceDecl
-                                                                : akOrdinary;
-  return newNode<TdomAttr>(this, internName(false, {}, name), false, kind);
+  const TdomQualifiedName* record = checkedName(name);
+  return newNode<TdomAttr>(this, record, false, attrKindOf(record));
 }
 
 TdomAttr* TdomDocument::createAttributeNS(const std::u16string& namespaceURI,
@@ -76,16 +77,20 @@ TdomAttr* TdomDocument::createAttributeNS(const std::u16string& namespaceURI,
   if ((prefix == u"xmlns" || qualifiedName == u"xmlns") && namespaceURI != XMLNS_NAMESPACE)
     throw ENamespace_Err();
   checkPrefixRules(namespaceURI, prefix);
-  return newAttributeNS(namespaceURI, qualifiedName, prefix);
+  static const std::u16string noText;
+  return newAttributeNS(namespaceURI, qualifiedName, noText);
 }
 
 TdomAttr* TdomDocument::newAttributeNS(const std::u16string& namespaceURI,
                                        std::u16string_view qualifiedName,
-                                       std::u16string_view prefix) {
-  const TdomAttrKind kind = prefix == u"xmlns"          ? akPrefixedNamespaceDecl
-                            : qualifiedName == u"xmlns" ? akDefaultNamespaceDecl
-                                                        : akOrdinary;
-  return newNode<TdomAttr>(this, internName(true, namespaceURI, qualifiedName), true, kind);
+                                       const std::u16string& text) {
+  const TdomQualifiedName* record = internName(true, namespaceURI, qualifiedName);
+  return newNode<TdomAttr>(this, record, true, attrKindOf(record), text);
+}
+
+TdomAttr* TdomDocument::newAttribute(const std::u16string& name, const std::u16string& text) {
+  const TdomQualifiedName* record = checkedName(name);
+  return newNode<TdomAttr>(this, record, false, attrKindOf(record), text);
 }
 
 TdomText* TdomDocument::createTextNode(const std::u16string& data) {
@@ -282,7 +287,7 @@ void TdomDocument::freeTreeNode(TdomNode*& node) {
   TdomNode* root = node;
   TdomNode* n = root;
   for (;;) {
-    while (n->FLastChild) n = n->FLastChild;
+    while (n->FFirstChild) n = n->FFirstChild->FPreviousOrLast;
     TdomNode* parent = n->FParentNode;
     if (n != root) parent->unlinkChild(n);
     if (n->nodeType() == ELEMENT_NODE && n->hasAttributes()) {
@@ -320,27 +325,6 @@ void TdomDocument::forgetId(TdomAttr* attr) {
       FIdTable->Delete(i);
       return;
     }
-}
-
-void TdomDocument::makeNamespaceAware(TdomNode& node, const std::u16string& namespaceURI) {
-  if (node.ownerDocument() != this) throw EWrong_Document_Err();
-  if (node.nodeType() == ELEMENT_NODE) {
-    auto& element = static_cast<TdomElement&>(node);
-    element.FName = internName(true, namespaceURI, element.FName->qualifiedName);
-    if (element.FAttributes) {
-      element.FAttributes->FNamespaceAware = true;
-      // Its name indexes hold views of the old records.
-      element.FAttributes->invalidateIndex();
-    }
-  } else if (node.nodeType() == ATTRIBUTE_NODE) {
-    auto& attr = static_cast<TdomAttr&>(node);
-    attr.FName = internName(true, namespaceURI, attr.FName->qualifiedName);
-    attr.FSpecified = true;
-  } else {
-    throw ENot_Supported_Err();
-  }
-  node.FIsNamespaceNode = true;
-  changed();
 }
 
 void TdomDocument::dropValidationState() {

@@ -2,11 +2,12 @@
 
 #include "xml/dom/document.h"
 #include "xml/dom/named_node_map.h"
+#include "xml/dom/node_list.h"
 
 TdomDocumentTypeDecl::TdomDocumentTypeDecl(TdomDocument* ownerDocument, std::u16string name,
                                            std::u16string publicId, std::u16string systemId,
                                            std::u16string internalSubset)
-    : TdomNode(ownerDocument, DOCTYPE_DECLARATION_NODE, 0),
+    : TdomNode(ownerDocument, DOCTYPE_DECLARATION_NODE),
       FName(std::move(name)),
       FPublicId(std::move(publicId)),
       FSystemId(std::move(systemId)),
@@ -14,7 +15,7 @@ TdomDocumentTypeDecl::TdomDocumentTypeDecl(TdomDocument* ownerDocument, std::u16
 
 TdomDocumentType::TdomDocumentType(TDomImplementation* domImplementation, std::u16string name,
                                    std::u16string publicId, std::u16string systemId)
-    : TdomNode(nullptr, DOCUMENT_TYPE_NODE, 0),
+    : TdomNode(nullptr, DOCUMENT_TYPE_NODE),
       FName(std::move(name)),
       FPublicId(std::move(publicId)),
       FSystemId(std::move(systemId)),
@@ -26,7 +27,7 @@ TdomDocumentType::~TdomDocumentType() = default;
 
 TdomEntity::TdomEntity(TdomDocument* ownerDocument, std::u16string name, std::u16string publicId,
                        std::u16string systemId, std::u16string notationName)
-    : TdomNode(ownerDocument, ENTITY_NODE, kContentChildTypes),
+    : TdomNode(ownerDocument, ENTITY_NODE),
       FName(std::move(name)),
       FPublicId(std::move(publicId)),
       FSystemId(std::move(systemId)),
@@ -53,18 +54,18 @@ TdomNode* TdomEntity::replaceChild(TdomNode* newChild, TdomNode* oldChild) {
 
 TdomNotation::TdomNotation(TdomDocument* ownerDocument, std::u16string name,
                            std::u16string publicId, std::u16string systemId)
-    : TdomNode(ownerDocument, NOTATION_NODE, 0),
+    : TdomNode(ownerDocument, NOTATION_NODE),
       FName(std::move(name)),
       FPublicId(std::move(publicId)),
       FSystemId(std::move(systemId)) {}
 
 TdomEntityReference::TdomEntityReference(TdomDocument* ownerDocument, std::u16string name)
-    : TdomNode(ownerDocument, ENTITY_REFERENCE_NODE, kContentChildTypes), FName(std::move(name)) {
+    : TdomNode(ownerDocument, ENTITY_REFERENCE_NODE), FName(std::move(name)) {
   FReadOnly = true;
 }
 
 TdomDocumentFragment::TdomDocumentFragment(TdomDocument* ownerDocument)
-    : TdomNode(ownerDocument, DOCUMENT_FRAGMENT_NODE, kContentChildTypes) {}
+    : TdomNode(ownerDocument, DOCUMENT_FRAGMENT_NODE) {}
 
 const std::u16string& TdomDocumentFragment::nodeName() const {
   static const std::u16string name = u"#document-fragment";

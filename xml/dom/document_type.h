@@ -9,6 +9,7 @@
 #include "xml/dom/node.h"
 
 class TDomImplementation;
+class TdomNodeList;
 
 // The DOCTYPE declaration as a child of a document; schema preparation reads it.
 class TdomDocumentTypeDecl : public TdomNode {
@@ -47,6 +48,7 @@ class TdomDocumentType : public TdomNode {
  private:
   friend class TDomImplementation;
   friend class TdomDocument;
+  friend class TdomNode;
   TdomDocumentType(TDomImplementation* domImplementation, std::u16string name,
                    std::u16string publicId, std::u16string systemId);
 
@@ -56,6 +58,8 @@ class TdomDocumentType : public TdomNode {
   TDomImplementation* FDomImplementation;
   std::unique_ptr<TdomNamedNodeMap> FEntities;
   std::unique_ptr<TdomNamedNodeMap> FNotations;
+  // The childNodes() list (see TdomNode::childListSlot).
+  mutable std::unique_ptr<TdomNodeList> FChildNodes;
 };
 
 // Its children are the replacement content.

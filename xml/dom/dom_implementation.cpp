@@ -23,8 +23,8 @@ bool equalsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
 
 TDomImplementation::TDomImplementation()
     : FSchemaStore(domCreateSchemaStore(*this)),
-      FDocumentsView(std::make_unique<TdomNodeList>(&FDocuments)),
-      FDocumentTypesView(std::make_unique<TdomNodeList>(&FDocumentTypes)) {}
+      FDocumentsView(std::make_unique<TdomNodeVectorList>(&FDocuments)),
+      FDocumentTypesView(std::make_unique<TdomNodeVectorList>(&FDocumentTypes)) {}
 
 TDomImplementation::~TDomImplementation() { clear(); }
 

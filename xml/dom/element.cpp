@@ -7,19 +7,15 @@
 #include "xml/dom/named_node_map.h"
 #include "xml/dom/node_list.h"
 
-TdomElement::TdomElement(TdomDocument* ownerDocument, const TdomQualifiedName* name,
-                         bool namespaceAware)
-    : TdomNode(ownerDocument, ELEMENT_NODE, kContentChildTypes), FName(name) {
-  FIsNamespaceNode = namespaceAware;
+TdomElement::~TdomElement() {
+  if (!FMapInBlock) delete FAttributes;
 }
-
-TdomElement::~TdomElement() = default;
 
 TdomNamedNodeMap& TdomElement::attributeMap() const {
   // Most elements carry no attributes, so the map is made on first use.
   if (!FAttributes) {
-    FAttributes = std::make_unique<TdomNamedNodeMap>(const_cast<TdomElement*>(this), ATTRIBUTE_NODE,
-                                                     FIsNamespaceNode);
+    FAttributes =
+        new TdomNamedNodeMap(const_cast<TdomElement*>(this), ATTRIBUTE_NODE, FIsNamespaceNode);
     FAttributes->setReadOnly(FReadOnly);
   }
   return *FAttributes;
@@ -27,7 +23,7 @@ TdomNamedNodeMap& TdomElement::attributeMap() const {
 
 TdomNamedNodeMap* TdomElement::attributes() const { return &attributeMap(); }
 
-bool TdomElement::hasAttributes() const { return FAttributes && FAttributes->length() > 0; }
+bool TdomElement::hasAttributes() const { return FAttributes && !FAttributes->items().empty(); }
 
 void TdomElement::setReadOnly(bool value) {
   TdomNode::setReadOnly(value);
@@ -76,13 +72,15 @@ bool TdomElement::hasAttribute(std::u16string_view name) const {
 
 TdomAttr* TdomElement::setAttribute(const std::u16string& name, const std::u16string& text) {
   checkNotReadOnly();
-  if (TdomAttr* attr = getAttributeNode(name)) {
+  // An empty plain map, as a new element's, has nothing to look through.
+  const bool emptyPlainMap =
+      FAttributes && FAttributes->FItems.empty() && !FAttributes->FNamespaceAware;
+  if (TdomAttr* attr = emptyPlainMap ? nullptr : getAttributeNode(name)) {
     attr->FNodeValue = text;
     notifyAttrModified(AC_MODIFICATION, attr);
     return nullptr;
   }
-  TdomAttr* attr = ownerDocument()->createAttribute(name);
-  attr->FNodeValue = text;
+  TdomAttr* attr = ownerDocument()->newAttribute(name, text);
   // What setAttributeNode would check holds here: the element is writable,
   // its map is of the plain family (else the lookup above had raised), the
   // attribute is new to this document and the name is not yet in the map.
@@ -166,8 +164,7 @@ TdomAttr* TdomElement::setAttributeNS(const std::u16string& namespaceURI,
   // The checks above are those of createAttributeNS, and what
   // setAttributeNodeNS would check holds: writable element, namespace-aware
   // map, a new attribute of this document, no attribute of that name.
-  TdomAttr* attr = ownerDocument()->newAttributeNS(namespaceURI, qualifiedName, prefix);
-  attr->FNodeValue = text;
+  TdomAttr* attr = ownerDocument()->newAttributeNS(namespaceURI, qualifiedName, text);
   map.appendItem(attr);
   notifyAttrModified(AC_ADDITION, attr);
   return attr;
@@ -191,8 +188,8 @@ TdomAttr* TdomElement::setAttributeNodeChecked(TdomAttr* attr, bool namespaceFam
   map.checkFamily(namespaceFamily);
   if (!attr) throw ENot_Supported_Err();
   if (attr->ownerDocument() != ownerDocument()) throw EWrong_Document_Err();
-  if (attr->FOwnerElement == this) return nullptr;
-  if (attr->FOwnerElement) throw EInuse_Err(dom_messages::InuseAttribute);
+  if (attr->ownerElement() == this) return nullptr;
+  if (attr->ownerElement()) throw EInuse_Err(dom_messages::InuseAttribute);
   int i = namespaceFamily ? map.indexOfNS(attr->namespaceURI(), attr->localName())
                           : map.indexOfName(attr->nodeName());
   TdomAttr* old = nullptr;

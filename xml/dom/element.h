@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "xml/core/qualified_name.h"
+#include "xml/dom/named_node_map.h"
 #include "xml/dom/node.h"
 
 class TdomElementListCache;
@@ -61,11 +62,36 @@ class TdomElement : public TdomNode {
 
  private:
   friend class TdomDocument;
-  TdomElement(TdomDocument* ownerDocument, const TdomQualifiedName* name, bool namespaceAware);
+  friend class TdomElementWithMap;
+  TdomElement(TdomDocument* ownerDocument, const TdomQualifiedName* name, bool namespaceAware)
+      : TdomNode(ownerDocument, ELEMENT_NODE), FName(name) {
+    FIsNamespaceNode = namespaceAware;
+  }
 
   TdomNamedNodeMap& attributeMap() const;
   TdomAttr* setAttributeNodeChecked(TdomAttr* attr, bool namespaceFamily);
 
+  // Set when the map is part of this node's own block (TdomElementWithMap).
+  bool FMapInBlock : 1 = false;
   const TdomQualifiedName* FName;
-  mutable std::unique_ptr<TdomNamedNodeMap> FAttributes;
+  // Made on first use, unless it came with the element; owned either way.
+  mutable TdomNamedNodeMap* FAttributes = nullptr;
+};
+
+// An element made with its attribute map, for one that is known to get
+// attributes right away (a builder's start tag with attributes): one block
+// instead of a node and a map on the heap. It answers exactly as an
+// element whose map was made on first use.
+class TdomElementWithMap final : public TdomElement {
+ private:
+  friend class TdomDocument;
+  TdomElementWithMap(TdomDocument* ownerDocument, const TdomQualifiedName* name,
+                     bool namespaceAware)
+      : TdomElement(ownerDocument, name, namespaceAware),
+        FMap(this, ATTRIBUTE_NODE, namespaceAware) {
+    FMapInBlock = true;
+    FAttributes = &FMap;
+  }
+
+  TdomNamedNodeMap FMap;
 };

@@ -1,10 +1,76 @@
 #include "xml/dom/named_node_map.h"
 
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+#include <functional>
+
 #include "xml/dom/attr.h"
 #include "xml/dom/element.h"
+#include "xml/dom/same_units.h"
 
-TdomNamedNodeMap::TdomNamedNodeMap(TdomNode* owner, TdomNodeType acceptedType, bool namespaceAware)
-    : FOwnerNode(owner), FAcceptedType(acceptedType), FNamespaceAware(namespaceAware) {}
+namespace {
+struct TNsKey {
+  std::u16string_view namespaceURI;
+  std::u16string_view localName;
+  bool operator==(const TNsKey&) const = default;
+};
+
+struct TNsKeyHash {
+  std::size_t operator()(const TNsKey& k) const noexcept {
+    const std::hash<std::u16string_view> h;
+    return h(k.namespaceURI) * 31 ^ h(k.localName);
+  }
+};
+}  // namespace
+
+// Made only for a large map: most maps hold a few attributes and would
+// carry the two tables for nothing.
+struct TdomNodeItems::TIndex {
+  std::unordered_map<std::u16string_view, int> names;
+  std::unordered_map<TNsKey, int, TNsKeyHash> ns;
+  std::size_t indexed = 0;
+};
+
+TdomNodeItems::THeap::~THeap() = default;
+
+TdomNodeItems::~TdomNodeItems() {
+  if (onHeap()) delete FHeap;
+}
+
+void TdomNodeItems::appendBeyondInline(TdomNode* node) {
+  if (onHeap()) {
+    FHeap->items.push_back(node);
+  } else {
+    auto heap = std::make_unique<THeap>();
+    heap->items.reserve(2 * kInline);
+    heap->items.assign(FInline, FInline + FSize);
+    heap->items.push_back(node);
+    FHeap = heap.release();
+    FOnHeap = true;
+  }
+  ++FSize;
+}
+
+void TdomNodeItems::removeAt(std::size_t index) {
+  if (onHeap())
+    FHeap->items.erase(FHeap->items.begin() + static_cast<std::ptrdiff_t>(index));
+  else
+    std::copy(FInline + index + 1, FInline + FSize, FInline + index);
+  --FSize;
+}
+
+void TdomNodeItems::clear() {
+  if (onHeap()) FHeap->items.clear();
+  FSize = 0;
+}
+
+std::unique_ptr<TdomNodeItems::TIndex>& TdomNodeItems::indexSlot() const {
+  assert(onHeap());
+  return FHeap->index;
+}
+
+void TdomNodeItems::dropHeapIndex() const { FHeap->index.reset(); }
 
 void TdomNamedNodeMap::setNamespaceAware(bool value) {
   if (value == FNamespaceAware) return;
@@ -23,43 +89,44 @@ int TdomNamedNodeMap::positionOf(const TdomNode* node) const {
   return -1;
 }
 
-std::size_t TdomNamedNodeMap::TNsKeyHash::operator()(const TNsKey& k) const noexcept {
-  const std::hash<std::u16string_view> h;
-  return h(k.namespaceURI) * 31 ^ h(k.localName);
-}
-
-void TdomNamedNodeMap::invalidateIndex() const { FIndex.reset(); }
-
-void TdomNamedNodeMap::syncIndex() const {
-  if (FIndex && FIndex->indexed > FItems.size()) invalidateIndex();
-  if (!FIndex) FIndex = std::make_unique<TIndex>();
-  for (std::size_t& i = FIndex->indexed; i < FItems.size(); ++i) {
+TdomNodeItems::TIndex& TdomNamedNodeMap::syncIndex() const {
+  // A map this large keeps its items on the heap.
+  std::unique_ptr<TdomNodeItems::TIndex>& index = FItems.indexSlot();
+  if (index && index->indexed > FItems.size()) index.reset();
+  if (!index) index = std::make_unique<TdomNodeItems::TIndex>();
+  for (std::size_t& i = index->indexed; i < FItems.size(); ++i) {
     const TdomNode* n = FItems[i];
     if (n->nodeType() != FAcceptedType) continue;
     // emplace keeps the first of equal names, as the scan below finds it.
-    FIndex->names.emplace(n->nodeName(), static_cast<int>(i));
-    FIndex->ns.emplace(TNsKey{n->namespaceURI(), n->localName()}, static_cast<int>(i));
+    index->names.emplace(n->nodeName(), static_cast<int>(i));
+    index->ns.emplace(TNsKey{n->namespaceURI(), n->localName()}, static_cast<int>(i));
   }
+  return *index;
 }
 
 int TdomNamedNodeMap::indexOfName(std::u16string_view name) const {
   if (FItems.size() >= kIndexThreshold) {
-    syncIndex();
-    auto it = FIndex->names.find(name);
-    return it == FIndex->names.end() ? -1 : it->second;
+    const TdomNodeItems::TIndex& index = syncIndex();
+    auto it = index.names.find(name);
+    return it == index.names.end() ? -1 : it->second;
   }
-  for (size_t i = 0; i < FItems.size(); ++i)
-    if (FItems[i]->nodeType() == FAcceptedType && FItems[i]->nodeName() == name)
-      return static_cast<int>(i);
+  for (size_t i = 0; i < FItems.size(); ++i) {
+    const TdomNode* n = FItems[i];
+    if (n->nodeType() != FAcceptedType) continue;
+    // An attribute's name needs no virtual call.
+    const std::u16string& itemName =
+        FAcceptedType == ATTRIBUTE_NODE ? static_cast<const TdomAttr*>(n)->name() : n->nodeName();
+    if (domSameUnits(itemName, name)) return static_cast<int>(i);
+  }
   return -1;
 }
 
 int TdomNamedNodeMap::indexOfNS(std::u16string_view namespaceURI,
                                 std::u16string_view localName) const {
   if (FItems.size() >= kIndexThreshold) {
-    syncIndex();
-    auto it = FIndex->ns.find(TNsKey{namespaceURI, localName});
-    return it == FIndex->ns.end() ? -1 : it->second;
+    const TdomNodeItems::TIndex& index = syncIndex();
+    auto it = index.ns.find(TNsKey{namespaceURI, localName});
+    return it == index.ns.end() ? -1 : it->second;
   }
   for (size_t i = 0; i < FItems.size(); ++i) {
     const TdomNode* n = FItems[i];
@@ -70,9 +137,7 @@ int TdomNamedNodeMap::indexOfNS(std::u16string_view namespaceURI,
   return -1;
 }
 
-void TdomNamedNodeMap::checkFamily(bool namespaceFamily) const {
-  if (namespaceFamily != FNamespaceAware) throw ENamespace_Err();
-}
+void TdomNamedNodeMap::refuseFamily() { throw ENamespace_Err(); }
 
 void TdomNamedNodeMap::checkInsertable(TdomNode* node) const {
   if (!node) throw ENot_Supported_Err();
@@ -86,18 +151,16 @@ void TdomNamedNodeMap::checkInsertable(TdomNode* node) const {
 }
 
 void TdomNamedNodeMap::appendItem(TdomNode* node) {
-  // Room for a few items at once: an element's attributes come one by one.
-  if (FItems.empty()) FItems.reserve(4);
-  FItems.push_back(node);
+  FItems.append(node);
   if (node->nodeType() == ATTRIBUTE_NODE && FOwnerNode->nodeType() == ELEMENT_NODE)
-    static_cast<TdomAttr*>(node)->FOwnerElement = static_cast<TdomElement*>(FOwnerNode);
+    static_cast<TdomAttr*>(node)->setOwnerElement(static_cast<TdomElement*>(FOwnerNode));
 }
 
 void TdomNamedNodeMap::removeItemAt(int index) {
   TdomNode* node = FItems[static_cast<size_t>(index)];
-  FItems.erase(FItems.begin() + index);
+  FItems.removeAt(static_cast<size_t>(index));
   invalidateIndex();
-  if (node->nodeType() == ATTRIBUTE_NODE) static_cast<TdomAttr*>(node)->FOwnerElement = nullptr;
+  if (node->nodeType() == ATTRIBUTE_NODE) static_cast<TdomAttr*>(node)->setOwnerElement(nullptr);
 }
 
 TdomNode* TdomNamedNodeMap::getNamedItem(std::u16string_view name) const {

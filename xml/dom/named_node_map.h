@@ -2,6 +2,8 @@
 // The map that holds an element's attributes, or a document type's entities
 // or notations, in insertion order.
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,9 +13,71 @@
 #include "xml/dom/node.h"
 #include "xml/dom/node_list.h"
 
+// The items of a named node map, in order. Most maps hold an attribute or
+// two, which stay in the map itself; more go to the heap, together with the
+// name indexes that only a large map has.
+class TdomNodeItems {
+ public:
+  using value_type = TdomNode*;
+  using const_iterator = TdomNode* const*;
+
+  TdomNodeItems() = default;
+  ~TdomNodeItems();
+  TdomNodeItems(const TdomNodeItems&) = delete;
+  TdomNodeItems& operator=(const TdomNodeItems&) = delete;
+
+  std::size_t size() const { return FSize; }
+  bool empty() const { return FSize == 0; }
+  TdomNode* operator[](std::size_t index) const { return data()[index]; }
+  const_iterator begin() const { return data(); }
+  const_iterator end() const { return data() + FSize; }
+
+ private:
+  friend class TdomNamedNodeMap;
+  friend class TdomDocument;
+
+  // The name indexes of a large map (defined with the map).
+  struct TIndex;
+  struct THeap {
+    ~THeap();
+    std::vector<TdomNode*> items;
+    std::unique_ptr<TIndex> index;
+  };
+
+  // Where the items are: a flag, not a pointer of its own, tells, which
+  // keeps the items (and the small fields of the map in their padding) in
+  // 24 bytes.
+  TdomNode* const* data() const { return FOnHeap ? FHeap->items.data() : FInline; }
+  void append(TdomNode* node) {
+    if (FSize < kInline && !FOnHeap)
+      FInline[FSize++] = node;
+    else
+      appendBeyondInline(node);
+  }
+  void appendBeyondInline(TdomNode* node);
+  void removeAt(std::size_t index);
+  void clear();
+  bool onHeap() const { return FOnHeap; }
+  // The slot of the name indexes; only items on the heap have one.
+  std::unique_ptr<TIndex>& indexSlot() const;
+  void dropIndex() const {
+    if (onHeap()) dropHeapIndex();
+  }
+  void dropHeapIndex() const;
+
+  static constexpr std::uint32_t kInline = 2;
+  union {
+    TdomNode* FInline[kInline];
+    THeap* FHeap;
+  };
+  std::uint32_t FSize = 0;
+  bool FOnHeap = false;
+};
+
 class TdomNamedNodeMap : public TdomNodeList {
  public:
-  TdomNamedNodeMap(TdomNode* owner, TdomNodeType acceptedType, bool namespaceAware);
+  TdomNamedNodeMap(TdomNode* owner, TdomNodeType acceptedType, bool namespaceAware)
+      : FAcceptedType(acceptedType), FNamespaceAware(namespaceAware), FOwnerNode(owner) {}
 
   TdomNode* ownerNode() const { return FOwnerNode; }
   TdomNodeType acceptedType() const { return FAcceptedType; }
@@ -35,7 +99,7 @@ class TdomNamedNodeMap : public TdomNodeList {
   TdomNode* setNamedItemNS(TdomNode* node);
   TdomNode* removeNamedItemNS(std::u16string_view namespaceURI, std::u16string_view localName);
 
-  const std::vector<TdomNode*>& items() const { return FItems; }
+  const TdomNodeItems& items() const { return FItems; }
 
  private:
   friend class TdomElement;
@@ -43,7 +107,10 @@ class TdomNamedNodeMap : public TdomNodeList {
 
   int indexOfName(std::u16string_view name) const;
   int indexOfNS(std::u16string_view namespaceURI, std::u16string_view localName) const;
-  void checkFamily(bool namespaceFamily) const;
+  void checkFamily(bool namespaceFamily) const {
+    if (namespaceFamily != FNamespaceAware) refuseFamily();
+  }
+  [[noreturn]] static void refuseFamily();
   void checkInsertable(TdomNode* node) const;
   // Adds or takes out an item without checks; attributes follow their owner.
   void appendItem(TdomNode* node);
@@ -51,33 +118,18 @@ class TdomNamedNodeMap : public TdomNodeList {
 
   // A large map finds names through hash indexes over its items, so an
   // element with very many attributes still builds in linear time. The
-  // indexes cover the items before FIndex->indexed and catch up on the next
-  // lookup;
-  // a removal, or a renamed item, drops them.
+  // indexes cover the items before TIndex::indexed and catch up on the
+  // next lookup; a removal, or a renamed item, drops them.
   static constexpr std::size_t kIndexThreshold = 16;
-  struct TNsKey {
-    std::u16string_view namespaceURI;
-    std::u16string_view localName;
-    bool operator==(const TNsKey&) const = default;
-  };
-  struct TNsKeyHash {
-    std::size_t operator()(const TNsKey& k) const noexcept;
-  };
-  void syncIndex() const;
-  void invalidateIndex() const;
+  // The indexes after they caught up with the items.
+  TdomNodeItems::TIndex& syncIndex() const;
+  void invalidateIndex() const { FItems.dropIndex(); }
   friend class TdomAttr;
 
-  std::vector<TdomNode*> FItems;
-  TdomNode* FOwnerNode;
+  // The small fields below share the padding at the end of the items.
+  [[no_unique_address]] TdomNodeItems FItems;
   TdomNodeType FAcceptedType;
   bool FReadOnly = false;
   bool FNamespaceAware;
-  // Made only for a large map: most maps hold a few attributes and would
-  // carry the two tables for nothing.
-  struct TIndex {
-    std::unordered_map<std::u16string_view, int> names;
-    std::unordered_map<TNsKey, int, TNsKeyHash> ns;
-    std::size_t indexed = 0;
-  };
-  mutable std::unique_ptr<TIndex> FIndex;
+  TdomNode* FOwnerNode;
 };

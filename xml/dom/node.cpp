@@ -8,6 +8,7 @@
 #include "xml/dom/attr.h"
 #include "xml/dom/character_data.h"
 #include "xml/dom/document.h"
+#include "xml/dom/document_type.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/dom/element.h"
 #include "xml/dom/named_node_map.h"
@@ -71,7 +72,7 @@ class TdomChildNodeList : public TdomNodeList {
       n = FOwner->FFirstChild;
     } else {
       at = count - 1;
-      n = FOwner->FLastChild;
+      n = FOwner->lastChild();
     }
     if (FCursorNode && std::abs(FCursorIndex - index) < std::abs(at - index)) {
       at = FCursorIndex;
@@ -81,8 +82,9 @@ class TdomChildNodeList : public TdomNodeList {
       n = n->FNextSibling;
       ++at;
     }
+    // Never past the first child, whose link goes to the last.
     while (at > index) {
-      n = n->FPreviousSibling;
+      n = n->FPreviousOrLast;
       --at;
     }
     FCursorIndex = index;
@@ -99,7 +101,7 @@ class TdomChildNodeList : public TdomNodeList {
         index = FCursorIndex;
       else if (node == FCursorNode->FNextSibling)
         index = FCursorIndex + 1;
-      else if (node == FCursorNode->FPreviousSibling)
+      else if (node == FCursorNode->previousSibling())
         index = FCursorIndex - 1;
     }
     if (index < 0) {
@@ -122,19 +124,25 @@ class TdomChildNodeList : public TdomNodeList {
   mutable TdomNode* FCursorNode = nullptr;
 };
 
-TdomNode::TdomNode(TdomDocument* ownerDocument, TdomNodeType type,
-                   TdomNodeTypeSet allowedChildTypes)
-    : FOwnerDocument(ownerDocument), FAllowedChildTypes(allowedChildTypes), FNodeType(type) {}
-
 TdomNode::~TdomNode() = default;
 
 const std::u16string& TdomNode::nodeValue() const { return kEmpty; }
 
 void TdomNode::setNodeValue(const std::u16string&) {}
 
+std::unique_ptr<TdomNodeList>& TdomNode::childListSlot() const {
+  // A document type exists before a document takes it, so it keeps its
+  // list itself; every other node has the document that created it.
+  if (FNodeType == DOCUMENT_TYPE_NODE)
+    return static_cast<const TdomDocumentType*>(this)->FChildNodes;
+  return FOwnerDocument->FChildLists[this];
+}
+
 TdomNodeList* TdomNode::childNodes() const {
-  if (!FChildNodes) FChildNodes = std::make_unique<TdomChildNodeList>(this);
-  return FChildNodes.get();
+  std::unique_ptr<TdomNodeList>& list = childListSlot();
+  if (!list) list = std::make_unique<TdomChildNodeList>(this);
+  FHasChildList = true;
+  return list.get();
 }
 
 const std::u16string& TdomNode::namespaceURI() const { return kEmpty; }
@@ -231,13 +239,23 @@ std::u16string TdomNode::textContent() const {
   return text;
 }
 
-void TdomNode::checkNotReadOnly() const {
-  if (FReadOnly) throw ENo_Modification_Allowed_Err();
+void TdomNode::refuseModification() { throw ENo_Modification_Allowed_Err(); }
+
+// Asked on every change, so answered here without a call: a document that
+// has not yet recorded a change always notifies (the first one marks it
+// modified), one that has only when a handler listens.
+inline bool TdomNode::notificationWanted() const {
+  const TdomDocument* doc = FOwnerDocument;
+  if (!doc) return false;
+  if (!doc->FModified) return true;
+  const TDomImplementation* impl = doc->FImplementation;
+  return impl && (impl->OnAttrModified || impl->OnCharacterDataModified || impl->OnNodeInserted ||
+                  impl->OnNodeRemoved);
 }
 
-void TdomNode::checkInsertion(TdomNode* newChild, TdomNode* refChild) const {
+void TdomNode::checkInsertionFully(TdomNode* newChild, TdomNode* refChild) const {
   if (!newChild) throw ENot_Supported_Err();
-  if (!(FAllowedChildTypes & (1u << newChild->FNodeType))) throw EHierarchy_Request_Err();
+  if (!(allowedChildTypes() & (1u << newChild->FNodeType))) throw EHierarchy_Request_Err();
   if (newChild->FOwnerDocument != FOwnerDocument) throw EWrong_Document_Err();
   if (newChild == this || newChild == refChild) throw EHierarchy_Request_Err();
   // A node without children cannot be an ancestor of this one.
@@ -250,15 +268,23 @@ void TdomNode::checkInsertion(TdomNode* newChild, TdomNode* refChild) const {
 void TdomNode::linkChild(TdomNode* newChild, TdomNode* refChild) {
   newChild->FParentNode = this;
   newChild->FNextSibling = refChild;
-  newChild->FPreviousSibling = refChild ? refChild->FPreviousSibling : FLastChild;
-  if (newChild->FPreviousSibling)
-    newChild->FPreviousSibling->FNextSibling = newChild;
-  else
+  if (!FFirstChild) {
+    newChild->FPreviousOrLast = newChild;
     FFirstChild = newChild;
-  if (refChild)
-    refChild->FPreviousSibling = newChild;
-  else
-    FLastChild = newChild;
+  } else if (!refChild) {
+    TdomNode* last = FFirstChild->FPreviousOrLast;
+    newChild->FPreviousOrLast = last;
+    last->FNextSibling = newChild;
+    FFirstChild->FPreviousOrLast = newChild;
+  } else {
+    // Before the first child newChild takes over its link to the last.
+    newChild->FPreviousOrLast = refChild->FPreviousOrLast;
+    if (refChild == FFirstChild)
+      FFirstChild = newChild;
+    else
+      refChild->FPreviousOrLast->FNextSibling = newChild;
+    refChild->FPreviousOrLast = newChild;
+  }
   ++FChildCount;
   resetChildCursor();
   if (FOwnerDocument) {
@@ -269,22 +295,27 @@ void TdomNode::linkChild(TdomNode* newChild, TdomNode* refChild) {
 }
 
 void TdomNode::unlinkChild(TdomNode* oldChild) {
-  if (oldChild->FPreviousSibling)
-    oldChild->FPreviousSibling->FNextSibling = oldChild->FNextSibling;
-  else
-    FFirstChild = oldChild->FNextSibling;
-  if (oldChild->FNextSibling)
-    oldChild->FNextSibling->FPreviousSibling = oldChild->FPreviousSibling;
-  else
-    FLastChild = oldChild->FPreviousSibling;
-  oldChild->FParentNode = oldChild->FPreviousSibling = oldChild->FNextSibling = nullptr;
+  TdomNode* next = oldChild->FNextSibling;
+  // The previous sibling, or the last child when oldChild is the first.
+  TdomNode* link = oldChild->FPreviousOrLast;
+  if (oldChild == FFirstChild) {
+    FFirstChild = next;
+    if (next) next->FPreviousOrLast = link;
+  } else {
+    link->FNextSibling = next;
+    if (next)
+      next->FPreviousOrLast = link;
+    else
+      FFirstChild->FPreviousOrLast = link;
+  }
+  oldChild->FParentNode = oldChild->FPreviousOrLast = oldChild->FNextSibling = nullptr;
   --FChildCount;
   resetChildCursor();
   if (FOwnerDocument) FOwnerDocument->changed();
 }
 
 void TdomNode::resetChildCursor() {
-  if (FChildNodes) static_cast<TdomChildNodeList*>(FChildNodes.get())->reset();
+  if (FHasChildList) static_cast<TdomChildNodeList*>(childListSlot().get())->reset();
 }
 
 TdomNode* TdomNode::insertOne(TdomNode* newChild, TdomNode* refChild) {
@@ -360,9 +391,9 @@ void TdomNode::normalize() {
   // walk descends only after the merge, so it never meets a freed node.
   for (TdomNode* n = this; n; n = const_cast<TdomNode*>(nextInSubtree(n, this))) {
     if (n->FNodeType != ELEMENT_NODE) continue;
-    TdomNode* child = n->FLastChild;
+    TdomNode* child = n->lastChild();
     while (child) {
-      TdomNode* prev = child->FPreviousSibling;
+      TdomNode* prev = child->previousSibling();
       TdomNode* next = child->FNextSibling;
       if (child->FNodeType == TEXT_NODE && next && next->FNodeType == TEXT_NODE) {
         // Refused before merging, or the data would be doubled when the removal fails.
@@ -408,13 +439,13 @@ TdomElement* TdomNode::firstElementChild() const {
   return findElement(FFirstChild, nextStep, anyElement);
 }
 TdomElement* TdomNode::lastElementChild() const {
-  return findElement(FLastChild, previousStep, anyElement);
+  return findElement(lastChild(), previousStep, anyElement);
 }
 TdomElement* TdomNode::nextElementSibling() const {
   return findElement(FNextSibling, nextStep, anyElement);
 }
 TdomElement* TdomNode::previousElementSibling() const {
-  return findElement(FPreviousSibling, previousStep, anyElement);
+  return findElement(previousSibling(), previousStep, anyElement);
 }
 TdomElement* TdomNode::parentElement() const {
   return findElement(FParentNode, parentStep, anyElement);
@@ -424,13 +455,13 @@ TdomElement* TdomNode::firstElementChildNamed(std::u16string_view name) const {
   return findElement(FFirstChild, nextStep, named(name));
 }
 TdomElement* TdomNode::lastElementChildNamed(std::u16string_view name) const {
-  return findElement(FLastChild, previousStep, named(name));
+  return findElement(lastChild(), previousStep, named(name));
 }
 TdomElement* TdomNode::nextElementSiblingNamed(std::u16string_view name) const {
   return findElement(FNextSibling, nextStep, named(name));
 }
 TdomElement* TdomNode::previousElementSiblingNamed(std::u16string_view name) const {
-  return findElement(FPreviousSibling, previousStep, named(name));
+  return findElement(previousSibling(), previousStep, named(name));
 }
 TdomElement* TdomNode::ancestorElementNamed(std::u16string_view name) const {
   return findElement(FParentNode, parentStep, named(name));
@@ -442,7 +473,7 @@ TdomElement* TdomNode::firstElementChildNS(std::u16string_view namespaceURI,
 }
 TdomElement* TdomNode::lastElementChildNS(std::u16string_view namespaceURI,
                                           std::u16string_view localName) const {
-  return findElement(FLastChild, previousStep, namedNS(namespaceURI, localName));
+  return findElement(lastChild(), previousStep, namedNS(namespaceURI, localName));
 }
 TdomElement* TdomNode::nextElementSiblingNS(std::u16string_view namespaceURI,
                                             std::u16string_view localName) const {
@@ -450,7 +481,7 @@ TdomElement* TdomNode::nextElementSiblingNS(std::u16string_view namespaceURI,
 }
 TdomElement* TdomNode::previousElementSiblingNS(std::u16string_view namespaceURI,
                                                 std::u16string_view localName) const {
-  return findElement(FPreviousSibling, previousStep, namedNS(namespaceURI, localName));
+  return findElement(previousSibling(), previousStep, namedNS(namespaceURI, localName));
 }
 TdomElement* TdomNode::ancestorElementNS(std::u16string_view namespaceURI,
                                          std::u16string_view localName) const {
@@ -542,9 +573,6 @@ TdomDocument* TdomNode::treeDocument() const {
   return FOwnerDocument->treeDocumentOf(n);
 }
 
-bool TdomNode::notificationWanted() const {
-  return FOwnerDocument && FOwnerDocument->notificationWanted();
-}
 
 void TdomNode::notifyNodeInserted() {
   if (!notificationWanted()) return;

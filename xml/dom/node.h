@@ -2,10 +2,12 @@
 // The node of the object model: the tree every XML document is read into,
 // edited in and written from.
 //
-// Children are held in an intrusive doubly linked list, so sibling steps,
-// appending and removing take constant time; childNodes() keeps a cursor so
-// a sequential walk by index is constant time per step as well. Every node
-// belongs to the document that created it and is freed by that document.
+// Children are held in an intrusive doubly linked list whose first link
+// back goes to the last child, so sibling steps, appending and removing
+// take constant time without a last-child pointer in every node;
+// childNodes() keeps a cursor so a sequential walk by index is constant
+// time per step as well. Every node belongs to the document that created
+// it and is freed by that document.
 
 #include <cstdint>
 #include <initializer_list>
@@ -73,6 +75,30 @@ constexpr TdomPositions domPositions(std::initializer_list<TdomPosition> positio
   return set;
 }
 
+// The child types of elements, entity references, entities and fragments.
+inline constexpr TdomNodeTypeSet kContentChildTypes =
+    domNodeTypes({ELEMENT_NODE, TEXT_NODE, CDATA_SECTION_NODE, ENTITY_REFERENCE_NODE,
+                  PROCESSING_INSTRUCTION_NODE, COMMENT_NODE, DOCUMENT_FRAGMENT_NODE});
+// The child types of a document (its own rules come on top).
+inline constexpr TdomNodeTypeSet kDocumentChildTypes =
+    domNodeTypes({ELEMENT_NODE, PROCESSING_INSTRUCTION_NODE, COMMENT_NODE, DOCUMENT_FRAGMENT_NODE,
+                  DOCTYPE_DECLARATION_NODE});
+
+// The types of child a node of the given type accepts.
+constexpr TdomNodeTypeSet domAllowedChildTypes(TdomNodeType type) {
+  switch (type) {
+    case ELEMENT_NODE:
+    case ENTITY_REFERENCE_NODE:
+    case ENTITY_NODE:
+    case DOCUMENT_FRAGMENT_NODE:
+      return kContentChildTypes;
+    case DOCUMENT_NODE:
+      return kDocumentChildTypes;
+    default:
+      return 0;
+  }
+}
+
 // The abstract base shared with the declaration-tree classes.
 class TdomCustomNode {
  public:
@@ -96,8 +122,11 @@ class TdomNode : public TdomCustomNode {
   TdomNode* parentNode() const { return FParentNode; }
   TdomNodeList* childNodes() const;
   TdomNode* firstChild() const { return FFirstChild; }
-  TdomNode* lastChild() const { return FLastChild; }
-  TdomNode* previousSibling() const { return FPreviousSibling; }
+  TdomNode* lastChild() const { return FFirstChild ? FFirstChild->FPreviousOrLast : nullptr; }
+  // The first child's link points to the last one, whose next is none.
+  TdomNode* previousSibling() const {
+    return FPreviousOrLast && FPreviousOrLast->FNextSibling == this ? FPreviousOrLast : nullptr;
+  }
   TdomNode* nextSibling() const { return FNextSibling; }
   int childCount() const { return FChildCount; }
   // The element's attribute map; none for every other kind.
@@ -113,7 +142,7 @@ class TdomNode : public TdomCustomNode {
   // True when created with a namespace URI (createElementNS, createAttributeNS).
   bool isNamespaceNode() const { return FIsNamespaceNode; }
   bool isReadOnly() const { return FReadOnly; }
-  TdomNodeTypeSet allowedChildTypes() const { return FAllowedChildTypes; }
+  TdomNodeTypeSet allowedChildTypes() const { return domAllowedChildTypes(FNodeType); }
 
   // Tree operations.
   virtual TdomNode* appendChild(TdomNode* newChild);
@@ -163,14 +192,28 @@ class TdomNode : public TdomCustomNode {
   bool resolveEntityReferences(TdomResolveMode mode);
 
  protected:
-  TdomNode(TdomDocument* ownerDocument, TdomNodeType type, TdomNodeTypeSet allowedChildTypes);
+  TdomNode(TdomDocument* ownerDocument, TdomNodeType type)
+      : FOwnerDocument(ownerDocument), FNodeType(type) {}
 
   // Refuses the change on a read-only node.
-  void checkNotReadOnly() const;
+  void checkNotReadOnly() const {
+    if (FReadOnly) refuseModification();
+  }
+  [[noreturn]] static void refuseModification();
   // The checks an insertion runs before anything changes: a node of an
   // allowed type and of this document, not this node, refChild or an
   // ancestor, and neither this node nor the new child's parent read-only.
-  void checkInsertion(TdomNode* newChild, TdomNode* refChild) const;
+  void checkInsertion(TdomNode* newChild, TdomNode* refChild) const {
+    // The usual insertion, a node of this document without children or
+    // parent into a writable node that accepts it, passes in a few compares;
+    // anything else goes through every check in order.
+    if (newChild && newChild != this && newChild != refChild && !newChild->FFirstChild &&
+        !newChild->FParentNode && newChild->FOwnerDocument == FOwnerDocument && !FReadOnly &&
+        (allowedChildTypes() & (1u << newChild->FNodeType)))
+      return;
+    checkInsertionFully(newChild, refChild);
+  }
+  void checkInsertionFully(TdomNode* newChild, TdomNode* refChild) const;
   // Change notifications, sent towards the document.
   void notifyNodeInserted();
   void notifyNodeRemoved();
@@ -181,6 +224,7 @@ class TdomNode : public TdomCustomNode {
   friend class TDomImplementation;
   friend class TdomDocument;
   friend class TdomChildNodeList;
+  friend class TdomAttr;
 
   // The schema of the document this node belongs to, or none.
   TdomDocumentSchema* schemaOfDocument() const;
@@ -190,6 +234,8 @@ class TdomNode : public TdomCustomNode {
   void unlinkChild(TdomNode* oldChild);
   // Forgets the childNodes cursor after the children changed.
   void resetChildCursor();
+  // Where the childNodes() list of this node is kept.
+  std::unique_ptr<TdomNodeList>& childListSlot() const;
   TdomNode* insertOne(TdomNode* newChild, TdomNode* refChild);
   // The document whose tree holds this node, or none.
   TdomDocument* treeDocument() const;
@@ -198,23 +244,22 @@ class TdomNode : public TdomCustomNode {
   TdomDocument* FOwnerDocument;
   TdomNode* FParentNode = nullptr;
   TdomNode* FFirstChild = nullptr;
-  TdomNode* FLastChild = nullptr;
-  TdomNode* FPreviousSibling = nullptr;
+  // The previous sibling; for the first child the last child, so that a
+  // parent finds its last child without a pointer of its own.
+  TdomNode* FPreviousOrLast = nullptr;
   TdomNode* FNextSibling = nullptr;
-  mutable std::unique_ptr<TdomNodeList> FChildNodes;
   int FChildCount = 0;
-  TdomNodeTypeSet FAllowedChildTypes;
   TdomNodeType FNodeType;
-  // Bytes taken from the owner document's arena; 0 for nodes on the heap.
-  uint16_t FArenaSize = 0;
+  // Granules (TdomNodeArena::kGranule bytes) taken from the owner
+  // document's arena; 0 for nodes on the heap.
+  uint8_t FArenaGranules = 0;
+  // Whether childNodes() was asked for: few nodes ever are, so the lists
+  // are kept by the owner document (by a document type itself), not here.
+  mutable bool FHasChildList : 1 = false;
 
  protected:
-  // Last, so that they fill the padding after the small fields above.
-  bool FIsNamespaceNode = false;
-  bool FReadOnly = false;
+  // Bits in the last byte, which with the bytes above fill the node to a
+  // multiple of 8; a derived class puts small fields of its own after them.
+  bool FIsNamespaceNode : 1 = false;
+  bool FReadOnly : 1 = false;
 };
-
-// The child types of elements, entity references, entities and fragments.
-inline constexpr TdomNodeTypeSet kContentChildTypes =
-    domNodeTypes({ELEMENT_NODE, TEXT_NODE, CDATA_SECTION_NODE, ENTITY_REFERENCE_NODE,
-                  PROCESSING_INSTRUCTION_NODE, COMMENT_NODE, DOCUMENT_FRAGMENT_NODE});

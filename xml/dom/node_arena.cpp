@@ -22,7 +22,7 @@
 #define VEK_ARENA_UNPOISON(p, n) ((void)(p), (void)(n))
 #endif
 
-void* TdomNodeArena::allocate(size_t size) {
+void* TdomNodeArena::allocateSlow(size_t size) {
   size = roundUp(size);
   assert(size >= sizeof(FreeItem) && size <= kMaxSize);
   FreeItem*& head = FFree[size / kGranule];
@@ -38,12 +38,7 @@ void* TdomNodeArena::allocate(size_t size) {
     const bool large = FPages.size() >= kSmallPages;
     const size_t pageSize = large ? kLargePageSize : kPageSize;
     FPages.reserve(FPages.size() + 1);
-    std::byte* page;
-    if (large) {
-      page = allocateLargePage();
-    } else {
-      page = new std::byte[pageSize];
-    }
+    std::byte* page = large ? allocateLargePage() : allocateSmallPage();
     FPages.push_back({page, pageSize});
     FBytes += pageSize;
     FCurrent = page;
@@ -66,7 +61,7 @@ void TdomNodeArena::deallocate(void* p, size_t size) {
   VEK_ARENA_POISON(item, size);
 }
 
-bool TdomNodeArena::isFree(const std::byte* p, size_t& size) {
+bool TdomNodeArena::isFreePoisoned(const std::byte* p, size_t& size) {
   // A free block is poisoned; its header is let through for this read only.
   VEK_ARENA_UNPOISON(p, sizeof(FreeItem));
   FreeItem item;
@@ -77,10 +72,23 @@ bool TdomNodeArena::isFree(const std::byte* p, size_t& size) {
   return true;
 }
 
-// Large pages are mapped on their own, aligned to their size so that the
-// system can back each with one huge page. Through the general heap they
-// would stay in it, and giving them back would make it sort all its small
-// free blocks at once.
+// Pages are mapped on their own, not taken from the general heap: giving
+// back a block of a page's size makes the heap sort all its small free
+// blocks at once, which after a large document (every string of its nodes
+// just freed) costs more than the mapping.
+std::byte* TdomNodeArena::allocateSmallPage() {
+#if VEK_ARENA_MAPS_PAGES
+  void* mapped =
+      mmap(nullptr, kPageSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) throw std::bad_alloc();
+  return static_cast<std::byte*>(mapped);
+#else
+  return new std::byte[kPageSize];
+#endif
+}
+
+// Large pages are aligned to their size so that the system can back each
+// with one huge page.
 std::byte* TdomNodeArena::allocateLargePage() {
 #if VEK_ARENA_MAPS_PAGES
   void* mapped =
@@ -104,14 +112,13 @@ std::byte* TdomNodeArena::allocateLargePage() {
 }
 
 void TdomNodeArena::freePage(const TPage& page) {
-  if (page.size != kLargePageSize) {
-    delete[] page.start;
-    return;
-  }
 #if VEK_ARENA_MAPS_PAGES
-  munmap(page.start, kLargePageSize);
+  munmap(page.start, page.size);
 #else
-  ::operator delete[](page.start, std::align_val_t{kLargePageSize});
+  if (page.size != kLargePageSize)
+    delete[] page.start;
+  else
+    ::operator delete[](page.start, std::align_val_t{kLargePageSize});
 #endif
 }
 

@@ -11,8 +11,10 @@
 // with.
 
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -26,7 +28,20 @@ class TdomNodeArena {
   TdomNodeArena& operator=(const TdomNodeArena&) = delete;
 
   // size must not exceed kMaxSize.
-  void* allocate(size_t size);
+  void* allocate(size_t size) {
+#if !defined(__SANITIZE_ADDRESS__)
+    // The usual case inline: no free block of the size, room in the page.
+    // (Under AddressSanitizer every block goes the full way, which poisons.)
+    size = roundUp(size);
+    assert(size >= sizeof(FreeItem) && size <= kMaxSize);
+    if (!FFree[size / kGranule] && static_cast<size_t>(FEnd - FCurrent) >= size) {
+      void* p = FCurrent;
+      FCurrent += size;
+      return p;
+    }
+#endif
+    return allocateSlow(size);
+  }
   void deallocate(void* p, size_t size);
   // Drops every page; memory handed out before must no longer be used.
   void releaseAll();
@@ -50,6 +65,8 @@ class TdomNodeArena {
     std::byte* start;
     size_t size;
   };
+  void* allocateSlow(size_t size);
+  static std::byte* allocateSmallPage();
   static std::byte* allocateLargePage();
   static void freePage(const TPage& page);
   static constexpr std::uintptr_t kFreeMark = 1;
@@ -64,7 +81,20 @@ class TdomNodeArena {
     return (size + kGranule - 1) / kGranule * kGranule;
   }
   // Answers whether the block at p is free, and its size when it is.
-  static bool isFree(const std::byte* p, size_t& size);
+  static bool isFree(const std::byte* p, size_t& size) {
+#if !defined(__SANITIZE_ADDRESS__)
+    // Inline, as a walk over every block asks it of each one.
+    std::uintptr_t mark;
+    std::memcpy(&mark, p, sizeof mark);
+    if (mark != kFreeMark) return false;
+    std::memcpy(&size, p + offsetof(FreeItem, size), sizeof size);
+    return true;
+#else
+    return isFreePoisoned(p, size);
+#endif
+  }
+  // isFree where a free block is poisoned.
+  static bool isFreePoisoned(const std::byte* p, size_t& size);
 
   std::vector<TPage> FPages;
   size_t FBytes = 0;

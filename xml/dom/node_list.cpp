@@ -3,14 +3,22 @@
 #include "xml/dom/document.h"
 #include "xml/dom/element.h"
 
-int TdomNodeList::length() const { return FItems ? static_cast<int>(FItems->size()) : 0; }
+int TdomNodeList::length() const { return 0; }
 
-TdomNode* TdomNodeList::item(int index) const {
+TdomNode* TdomNodeList::item(int) const { return nullptr; }
+
+int TdomNodeList::positionOf(const TdomNode*) const { return -1; }
+
+int TdomNodeVectorList::length() const {
+  return FItems ? static_cast<int>(FItems->size()) : 0;
+}
+
+TdomNode* TdomNodeVectorList::item(int index) const {
   if (index < 0 || index >= length()) return nullptr;
   return (*FItems)[static_cast<size_t>(index)];
 }
 
-int TdomNodeList::positionOf(const TdomNode* node) const {
+int TdomNodeVectorList::positionOf(const TdomNode* node) const {
   for (int i = 0; i < length(); ++i)
     if ((*FItems)[static_cast<size_t>(i)] == node) return i;
   return -1;

@@ -11,10 +11,12 @@
 class TdomNode;
 class TdomElement;
 
+// The list itself is empty; the kinds of list below hold or find items.
+// It carries no field, so a list that lives in every element with
+// attributes (the attribute map) costs no more than its own.
 class TdomNodeList {
  public:
-  // A view over items that the creator keeps; none gives an empty list.
-  explicit TdomNodeList(const std::vector<TdomNode*>* items = nullptr) : FItems(items) {}
+  TdomNodeList() = default;
   virtual ~TdomNodeList() = default;
   TdomNodeList(const TdomNodeList&) = delete;
   TdomNodeList& operator=(const TdomNodeList&) = delete;
@@ -24,6 +26,16 @@ class TdomNodeList {
   virtual TdomNode* item(int index) const;
   // The index of node, or -1.
   virtual int positionOf(const TdomNode* node) const;
+};
+
+// A view over items that the creator keeps; none gives an empty list.
+class TdomNodeVectorList : public TdomNodeList {
+ public:
+  explicit TdomNodeVectorList(const std::vector<TdomNode*>* items = nullptr) : FItems(items) {}
+
+  int length() const override;
+  TdomNode* item(int index) const override;
+  int positionOf(const TdomNode* node) const override;
 
  private:
   const std::vector<TdomNode*>* FItems;

@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/exception.h"
 #include "unicode/codecs.h"
 #include "xml/io/input_source.h"
@@ -94,6 +98,18 @@ std::size_t TdomByteDecoder::DecodeUTF8(char16_t* out, std::size_t& consumed) {
     if (b < 0x80) {
       out[n++] = b;
       ++i;
+#if defined(__SSE2__)
+      // Runs of ASCII sixteen bytes at a time, widened to units.
+      const __m128i zero = _mm_setzero_si128();
+      while (i + 16 <= len) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        if (_mm_movemask_epi8(bytes)) break;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n), _mm_unpacklo_epi8(bytes, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n + 8), _mm_unpackhi_epi8(bytes, zero));
+        i += 16;
+        n += 16;
+      }
+#endif
       // Runs of ASCII eight bytes at a time.
       while (i + 8 <= len) {
         std::uint64_t word;

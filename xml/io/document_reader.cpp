@@ -41,7 +41,7 @@ inline void AppendCodePoint(std::u16string& s, std::int32_t c) {
 // Appends plain characters to buffer until one needs the full path (it is
 // left in c) or the input ends (false).
 inline bool TakePlain(TXmlInputSource* source, std::u16string& buffer, std::int32_t& c,
-                      TdomAsciiSet stops) {
+                      const TdomAsciiSet& stops) {
   source->AppendPlainRun(buffer, stops);
   return source->NextChar(c);
 }
@@ -70,6 +70,64 @@ std::int32_t CharRefValue(const std::u16string& digits, bool hex) {
     if (value > 0x10FFFF) return -1;
   }
   return value;
+}
+
+// The index of the first unit of text from i on (at most its size) that
+// is white space or also; eight units at a time where the processor allows.
+std::size_t FindSpaceOr(const std::u16string& text, std::size_t i, char16_t also) {
+  const char16_t* p = text.data();
+  const std::size_t n = text.size();
+#if defined(__SSE2__)
+  // White space lies below 0x21; compared signed with the top bit flipped.
+  const __m128i flip = _mm_set1_epi16(static_cast<short>(0x8000));
+  const __m128i limit = _mm_set1_epi16(static_cast<short>(0x21 ^ 0x8000));
+  const __m128i mark = _mm_set1_epi16(static_cast<short>(also));
+  auto hits = [&](std::size_t at) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+    return _mm_movemask_epi8(
+        _mm_or_si128(_mm_cmplt_epi16(_mm_xor_si128(v, flip), limit), _mm_cmpeq_epi16(v, mark)));
+  };
+  // A hit is a candidate (below 0x21 lie other controls too); the loop
+  // below decides from there on.
+  int bits = 0;
+  for (; i + 8 <= n; i += 8) {
+    if ((bits = hits(i)) != 0) break;
+  }
+  // Fewer than eight left: the block that ends with the text, overlapping
+  // the units already passed, when the text holds eight or more.
+  if (!bits && i < n && n >= 8) {
+    bits = hits(n - 8) >> (2 * (8 - (n - i)));
+    if (!bits) return n;
+  }
+  if (bits) i += static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(bits)) / 2);
+#endif
+  while (i < n && p[i] != also && !CharIsSpace(p[i])) ++i;
+  return i;
+}
+
+// The index of the first unit from i on that is unit, or the text's size;
+// eight units at a time where the processor allows.
+std::size_t FindUnit(const std::u16string& text, std::size_t i, char16_t unit) {
+  const char16_t* p = text.data();
+  const std::size_t n = text.size();
+#if defined(__SSE2__)
+  const __m128i mark = _mm_set1_epi16(static_cast<short>(unit));
+  auto hits = [&](std::size_t at) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+    return _mm_movemask_epi8(_mm_cmpeq_epi16(v, mark));
+  };
+  for (; i + 8 <= n; i += 8) {
+    if (const int bits = hits(i))
+      return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(bits)) / 2);
+  }
+  // As FindSpaceOr ends.
+  if (i < n && n >= 8) {
+    const int bits = hits(n - 8) >> (2 * (8 - (n - i)));
+    return bits ? i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(bits)) / 2) : n;
+  }
+#endif
+  while (i < n && p[i] != unit) ++i;
+  return i;
 }
 
 // The states of the document type declaration's collector.
@@ -117,11 +175,39 @@ struct TXmlStandardDocReader::TScanRun {
   // The position of the "&" that opened the reference being read.
   std::int32_t AmpLine = 0;
   std::int32_t AmpColumn = 0;
+  // The reader's string a tag's text is taken into after the "<" in
+  // Buffer, while it is read and sent; and how many units of its end
+  // ("/>" or ">") were cut off before it was sent.
+  std::u16string* DirectText = nullptr;
+  int DirectTail = 0;
 
   // Appends plain characters until one needs the full path.
-  void TakePlainRun(TdomAsciiSet stops) {
+  void TakePlainRun(const TdomAsciiSet& stops) {
     Reuse = TakePlain(Source, Buffer, C, stops);
     AtEnd = !Reuse;
+  }
+  // Character data up to the next character that needs the full path; the
+  // "<" that usually ends it opens the markup here, without a trip
+  // through Run (it is a character, so Run would report nothing for it).
+  void TakeText() {
+    TakePlainRun(kTextStops);
+    if (Reuse && C == '<') {
+      Reuse = false;
+      OpenMarkup();
+    }
+  }
+  // The "<" after character data.
+  void OpenMarkup() {
+    if (!Buffer.empty()) Go = Reader.SendPCDATA(Locator, Buffer);
+    Locator->MarkStart();
+    StartMarkup();
+    TakeTag();
+  }
+  // After "<": what begins with neither "!" nor "?" is a tag, whose run
+  // starts at once, as Markup would start it after that first character.
+  void TakeTag() {
+    char16_t next;
+    if (Go && Source->PeekUnit(next) && next != u'!' && next != u'?') TagRun();
   }
   void StartMarkup() {
     Buffer.assign(1, u'<');
@@ -165,6 +251,7 @@ struct TXmlStandardDocReader::TScanRun {
     Locator->MarkStart();
     if (C == '<') {
       StartMarkup();
+      TakeTag();
     } else if (C == '&') {
       AmpLine = Locator->StartLine();
       AmpColumn = Locator->StartColumn();
@@ -175,7 +262,7 @@ struct TXmlStandardDocReader::TScanRun {
       Reader.FTextHasCharacterReference = false;
       AppendCodePoint(Buffer, C);
       State = TScanState::Text;
-      TakePlainRun(kTextStops);
+      TakeText();
     }
   }
 
@@ -185,9 +272,7 @@ struct TXmlStandardDocReader::TScanRun {
       AmpColumn = Locator->EndColumn();
       State = TScanState::Reference;
     } else if (C == '<') {
-      if (!Buffer.empty()) Go = Reader.SendPCDATA(Locator, Buffer);
-      Locator->MarkStart();
-      StartMarkup();
+      OpenMarkup();
     } else {
       if (C == '>' && Buffer.size() >= LiteralFrom + 2 && Buffer.ends_with(u"]]")) {
         Locator->MarkStartAt(Locator->EndLine(), Locator->EndColumn() - 2);
@@ -196,7 +281,7 @@ struct TXmlStandardDocReader::TScanRun {
       }
       // The bulk of character data: take plain characters in one loop.
       AppendCodePoint(Buffer, C);
-      TakePlainRun(kTextStops);
+      TakeText();
     }
   }
 
@@ -278,11 +363,104 @@ struct TXmlStandardDocReader::TScanRun {
       if (!SingleQuote) DoubleQuote = !DoubleQuote;
     } else if (C != '>' && (n >= 9 || Buffer[1] != u'!')) {
       // Past the special openings (all of them begin with "<!" once "<?"
-      // has gone its own way): take the tag's plain characters in one loop.
-      TakePlainRun(kTagStops);
+      // has gone its own way): the rest of the tag in one loop.
+      TagRun();
     } else if (C == '>' && !SingleQuote && !DoubleQuote) {
       Tag(n);
     }
+  }
+
+  // The rest of a tag past its opening, up to its ">" outside quoted
+  // literals, in one run as Markup would take it character by character; a
+  // character that needs the full path goes back to Run. A tag right after
+  // it is taken as Idle and TakeTag would take it.
+  void TagRun() {
+    // With only the "<" of a tag in Buffer, its text goes straight into the
+    // string it is sent in.
+    bool direct = Buffer.size() == 1;
+    if (!direct) [[unlikely]] {
+      if (!BufferedTag()) return;
+    }
+    for (;;) {
+      if (direct && !DirectTag()) return;
+      direct = true;
+      char16_t next;
+      if (!Go || !Source->PeekUnit(next) || next != u'<') return;
+      Source->NextChar(C);
+      Locator->MarkStart();
+      StartMarkup();
+      if (!Source->PeekUnit(next) || next == u'!' || next == u'?') return;
+    }
+  }
+
+  // A tag whose opening Markup took character by character: true when it
+  // was closed and sent.
+  bool BufferedTag() {
+    char16_t quote = SingleQuote ? u'\'' : DoubleQuote ? u'"' : 0;
+    const bool closed = Source->AppendMarkupRun<'>'>(Buffer, quote);
+    SingleQuote = quote == u'\'';
+    DoubleQuote = quote == u'"';
+    if (!closed) {
+      Reuse = Source->NextChar(C);
+      AtEnd = !Reuse;
+      return false;
+    }
+    Tag(Buffer.size());
+    return true;
+  }
+
+  // The tag after the "<" in Buffer, taken into the reader's tag text and
+  // sent as Tag would send it, without the copy from Buffer: true when it
+  // was closed and sent. A tag that does not close here goes back to
+  // Buffer, as Markup would have collected it.
+  bool DirectTag() {
+    std::u16string& text = Reader.FTagText;
+    text.clear();
+    DirectText = &text;
+    DirectTail = 0;
+    char16_t quote = 0;
+    if (!Source->AppendMarkupRun<'>'>(text, quote)) {
+      DirectText = nullptr;
+      Buffer.append(text);
+      SingleQuote = quote == u'\'';
+      DoubleQuote = quote == u'"';
+      Reuse = Source->NextChar(C);
+      AtEnd = !Reuse;
+      return false;
+    }
+    // text is Buffer after its "<", up to and with the ">".
+    const std::size_t n = text.size();
+    if (n >= 2 && text[0] == u'/') {
+      std::size_t end = n - 1;
+      while (end > 1 && CharIsSpace(text[end - 1])) --end;
+      Reader.FTagName.clear();
+      Reader.FTagName.append(text.data() + 1, end - 1);
+      Go = Reader.SendEndTag(Locator, Reader.FTagName);
+    } else if (n >= 2 && text[n - 2] == u'/') {
+      text.resize(n - 2);
+      DirectTail = 2;
+      Go = Reader.SendEmptyElementTag(Locator, text);
+    } else {
+      text.resize(n - 1);
+      DirectTail = 1;
+      Go = Reader.SendStartTag(Locator, text);
+    }
+    DirectText = nullptr;
+    EndPiece();
+    return true;
+  }
+
+  // What the scanner has collected of the piece it reads, for a record
+  // made when the input cannot be decoded.
+  std::u16string PieceText() const {
+    std::u16string piece = Buffer;
+    if (DirectText) {
+      piece.append(*DirectText);
+      // The tag was sent: its text lost the "/>" or ">" that closed it.
+      if (DirectTail == 2) piece.push_back(u'/');
+      if (DirectTail > 0) piece.push_back(u'>');
+    }
+    return piece;
   }
 
   // The tag in Buffer (n units, "<" to ">") sent as an end, empty-element
@@ -406,16 +584,20 @@ struct TXmlStandardDocReader::TScanRun {
 
 bool TXmlStandardDocReader::Scan(TXmlInputSource* source) {
   TScanRun run(*this, source);
+  const TdomInputSourceLocator* outerLocator = FScanLocator;
+  FScanLocator = run.Locator;
   bool go = false;
   try {
     go = run.Run();
   } catch (const EConvertError&) {
-    ReportError(ecInvalidCharacter, run.Locator, run.Buffer);
+    ReportError(ecInvalidCharacter, run.Locator, run.PieceText());
     go = false;
   } catch (...) {
+    FScanLocator = outerLocator;
     ClearPrefixStack();
     throw;
   }
+  FScanLocator = outerLocator;
   ClearPrefixStack();
   return go;
 }
@@ -473,18 +655,22 @@ bool TXmlStandardDocReader::SendStartTagName(const TdomLocator* locator,
                                              const std::u16string& tagText,
                                              std::u16string& tagName) {
   TdomNameValueList* list = FAttributes.get();
-  list->Empty();
+  // Emptied after every tag; a tag without attributes leaves it empty.
+  if (list->Count() > 0) list->Empty();
   FCurrentTag = &tagText;
   FTagLine = locator ? locator->StartLine() : -1;
   FTagColumn = locator ? locator->StartColumn() : -1;
-  if (auto* follower = dynamic_cast<const TdomInputSourceLocator*>(locator))
+  if (locator && locator == FScanLocator) {
+    FTagTabWidth = FScanLocator->TabWidth();
+  } else if (auto* follower = dynamic_cast<const TdomInputSourceLocator*>(locator)) {
     FTagTabWidth = follower->TabWidth();
+  }
   bool go = (FPrefixMapping || FSuppressXmlns) ? ParseAttributesNS(locator, tagText, list, tagName)
                                                : ParseAttributes(locator, tagText, list, tagName);
   if (go) go = NextHandler()->StartElement(this, locator, tagName, list);
   FCurrentTag = nullptr;
   if (go) ++FDepth;
-  list->Empty();
+  if (list->Count() > 0) list->Empty();
   return go;
 }
 
@@ -569,8 +755,7 @@ bool TXmlStandardDocReader::ParseTag(const TdomLocator* locator, const std::u16s
                                      TdomNameValueList* list, std::u16string& tagName,
                                      bool withNS) {
   const std::size_t n = tagText.size();
-  std::size_t i = 0;
-  while (i < n && !CharIsSpace(tagText[i])) ++i;
+  std::size_t i = FindSpaceOr(tagText, 0, u' ');
   tagName.assign(tagText, 0, i);
   auto skipSpace = [&] {
     while (i < n && CharIsSpace(tagText[i])) ++i;
@@ -585,7 +770,7 @@ bool TXmlStandardDocReader::ParseTag(const TdomLocator* locator, const std::u16s
     // Name and value are views into the tag text; the list copies them into
     // strings it keeps between tags.
     std::size_t nameStart = i;
-    while (i < n && !CharIsSpace(tagText[i]) && tagText[i] != u'=') ++i;
+    i = FindSpaceOr(tagText, i, u'=');
     const std::u16string_view name(tagText.data() + nameStart, i - nameStart);
     skipSpace();
     if (i >= n || tagText[i] != u'=')
@@ -598,7 +783,7 @@ bool TXmlStandardDocReader::ParseTag(const TdomLocator* locator, const std::u16s
     }
     char16_t quote = tagText[i++];
     std::size_t valueStart = i;
-    while (i < n && tagText[i] != quote) ++i;
+    i = FindUnit(tagText, i, quote);
     if (i >= n)
       return ReportInTag(ecMissingQuotationMarks, locator, tagText, nameStart,
                          std::u16string(name));
@@ -622,7 +807,7 @@ bool TXmlStandardDocReader::ParseTag(const TdomLocator* locator, const std::u16s
     }
     if (!declaration || !FSuppressXmlns) {
       int found;
-      if (list->FindOfName(name, found))
+      if (list->Count() > 0 && list->FindOfName(name, found))
         return ReportInTag(ecDoubleAttributeName, locator, tagText, nameStart,
                            std::u16string(name));
       list->AddCopy(name, value);
@@ -670,6 +855,11 @@ bool TXmlStandardDocReader::SendEndTag(const TdomLocator* locator, const std::u1
 
 bool TXmlStandardDocReader::SendEndPrefixMappings(const TdomLocator* locator) {
   if (!FPrefixMapping || FPrefixStack.empty()) return true;
+  // Most elements declare no prefix.
+  if (FPrefixStack.back().empty()) {
+    FPrefixStack.pop_back();
+    return true;
+  }
   std::vector<std::u16string> prefixes = std::move(FPrefixStack.back());
   FPrefixStack.pop_back();
   if (!NextHandler()) return true;
@@ -682,9 +872,9 @@ bool TXmlStandardDocReader::SendEndPrefixMappings(const TdomLocator* locator) {
 bool TXmlStandardDocReader::SendEmptyElementTag(const TdomLocator* locator,
                                                 const std::u16string& tagText) {
   if (!NextHandler()) return true;
-  std::u16string tagName;
-  if (!SendStartTagName(locator, tagText, tagName)) return false;
-  return SendEndTag(locator, tagName);
+  // The name goes to the end tag in the reader's own buffer, uncopied.
+  if (!SendStartTagName(locator, tagText, FTagName)) return false;
+  return SendEndTag(locator, FTagName);
 }
 
 bool TXmlStandardDocReader::SendEntityRef(const TdomLocator* locator, const std::u16string& name) {

@@ -12,6 +12,7 @@
 #include "xml/io/xml_reader.h"
 
 class TXmlInputSource;
+class TdomInputSourceLocator;
 class TdomNameValueList;
 
 class TXmlStandardDocReader : public TXmlCustomReader {
@@ -82,6 +83,9 @@ class TXmlStandardDocReader : public TXmlCustomReader {
   std::unique_ptr<TdomNameValueList> FAttributes;
   std::u16string FTagName;
   std::u16string FTagText;
+  // The locator of the source Scan reads, whose tab width a start tag
+  // takes without asking the locator's type.
+  const TdomInputSourceLocator* FScanLocator = nullptr;
   // Whether a document (not a fragment) is read, and how many elements
   // are open: references outside the root are refused.
   bool FDocumentMode = true;

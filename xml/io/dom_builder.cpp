@@ -3,6 +3,7 @@
 
 #include "xml/io/dom_builder.h"
 
+#include <cstring>
 #include <unordered_set>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "xml/dom/document.h"
 #include "xml/dom/document_type.h"
 #include "xml/dom/element.h"
+#include "xml/dom/same_units.h"
 
 namespace {
 
@@ -33,14 +35,20 @@ TdomDocument* OwnerOf(TdomNode* node) {
   return AtDocumentLevel(node) ? static_cast<TdomDocument*>(node) : node->ownerDocument();
 }
 
-// The character a predefined entity stands for, or 0.
-char16_t PredefinedEntityChar(const std::u16string& name) {
-  if (name == u"lt") return u'<';
-  if (name == u"gt") return u'>';
-  if (name == u"amp") return u'&';
-  if (name == u"apos") return u'\'';
-  if (name == u"quot") return u'"';
-  return 0;
+// The character a predefined entity stands for, or 0; by length first, as
+// every reference in a document's text asks.
+char16_t PredefinedEntityChar(std::u16string_view name) {
+  switch (name.size()) {
+    case 2:
+      if (name[1] != u't') return 0;
+      return name[0] == u'l' ? u'<' : name[0] == u'g' ? u'>' : 0;
+    case 3:
+      return name == u"amp" ? u'&' : 0;
+    case 4:
+      return name == u"apos" ? u'\'' : name == u"quot" ? u'"' : 0;
+    default:
+      return 0;
+  }
 }
 
 // The namespace name a declaration's literal stands for: character
@@ -65,7 +73,7 @@ std::u16string NamespaceNameOf(const std::u16string& literal) {
       } catch (const Exception&) {
         out += ref;
       }
-    } else if (char16_t c = PredefinedEntityChar(std::u16string(name))) {
+    } else if (char16_t c = PredefinedEntityChar(name)) {
       out += c;
     } else {
       out += ref;
@@ -301,9 +309,8 @@ bool TXmlDocBuilder::EntityRef(TXmlCustomReader* sender, const TdomLocator* loca
     return ReportError(sender, ecInvalidEntityName, locator, name);
   if (FReferenceNode) {
     char16_t predefined = PredefinedEntityChar(name);
-    const bool asText =
-        predefined && (!FKeepEntityRefs ||
-                       (FPredefinedRefsAsText && !AtDocumentLevel(FReferenceNode)));
+    const bool asText = predefined && (!FKeepEntityRefs ||
+                                       (FPredefinedRefsAsText && !AtDocumentLevel(FReferenceNode)));
     if (!asText) {
       try {
         go = AppendNew(sender, locator, OwnerOf(FReferenceNode)->createEntityReference(name), 47,
@@ -326,15 +333,16 @@ bool TXmlDocBuilder::StartElementPlain(TXmlCustomReader* sender, const TdomLocat
                                        const TdomNameValueList* attributes) {
   // createElement refuses a tag name that is not a Name; its check, made
   // once per distinct name, stands for ours.
+  const int count = attributes ? attributes->Count() : 0;
   TdomElement* element;
   try {
-    element = OwnerOf(FReferenceNode)->createElement(tagName);
+    TdomDocument* doc = OwnerOf(FReferenceNode);
+    element = count > 0 ? doc->createElementWithAttributes(tagName) : doc->createElement(tagName);
   } catch (const Exception&) {
     return ReportError(sender, ecInvalidElementName, locator, tagName);
   }
   if (!AppendNew(sender, locator, element, 46, tagName)) return false;
   FReferenceNode = element;
-  const int count = attributes ? attributes->Count() : 0;
   for (int i = 0; i < count; ++i) {
     const std::u16string& name = attributes->Names(i);
     // A name that is not a Name is refused by setAttribute and ends the loop.
@@ -491,7 +499,8 @@ bool TXmlDocBuilder::EndElement(TXmlCustomReader* sender, const TdomLocator* loc
   if (OnEndElement) OnEndElement(sender, locator, tagName);
   bool go = true;
   if (FReferenceNode) {
-    if (FReferenceNode->nodeType() == ELEMENT_NODE && FReferenceNode->nodeName() == tagName) {
+    if (FReferenceNode->nodeType() == ELEMENT_NODE &&
+        domSameUnits(static_cast<TdomElement*>(FReferenceNode)->tagName(), tagName)) {
       FReferenceNode = FReferenceNode->parentNode();
     } else {
       go = ReportError(sender, ecEndTagWithoutStartTag, locator, tagName);

@@ -119,14 +119,28 @@ class TdomCustomReader {
 };
 
 // A set of ASCII characters, for the stops of TXmlInputSource::AppendPlainRun.
+// The members from 0x20 on are also kept as a list for the eight-unit
+// comparison, when there are at most four of them (Fits).
 struct TdomAsciiSet {
   std::uint64_t Low = 0;   // 0x00-0x3F
   std::uint64_t High = 0;  // 0x40-0x7F
+  char16_t Marks[4] = {};
+  int MarkCount = 0;
+  bool Fits = true;
 
   constexpr TdomAsciiSet(std::initializer_list<char> chars) {
     for (char c : chars) {
       const unsigned u = static_cast<unsigned char>(c) & 0x7F;
-      (u < 64 ? Low : High) |= std::uint64_t{1} << (u & 63);
+      const std::uint64_t bit = std::uint64_t{1} << (u & 63);
+      std::uint64_t& half = u < 64 ? Low : High;
+      if (half & bit) continue;
+      half |= bit;
+      if (u < 0x20) continue;
+      if (MarkCount == 4) {
+        Fits = false;
+      } else {
+        Marks[MarkCount++] = static_cast<char16_t>(u);
+      }
     }
   }
   constexpr bool Contains(char16_t u) const { return ((u < 64 ? Low : High) >> (u & 63)) & 1; }
@@ -136,30 +150,18 @@ struct TdomAsciiSet {
 // a surrogate or above, or in stops. Eight units at a time where the
 // processor allows and stops holds at most four characters from 0x20 on.
 inline std::int32_t SkipOrdinaryUnits(const char16_t* units, std::int32_t i, std::int32_t end,
-                                      TdomAsciiSet stops) {
+                                      const TdomAsciiSet& stops) {
 #if defined(__SSE2__)
-  char16_t marks[4] = {};
-  int markCount = 0;
-  bool fits = true;
-  for (int half = 0; half < 2 && fits; ++half) {
-    std::uint64_t bits = half ? stops.High : stops.Low & ~std::uint64_t{0xFFFFFFFF};
-    for (; bits && fits; bits &= bits - 1) {
-      if (markCount == 4) {
-        fits = false;
-      } else {
-        marks[markCount++] = static_cast<char16_t>(half * 64 + __builtin_ctzll(bits));
-      }
-    }
-  }
-  if (fits) {
+  if (stops.Fits && i + 8 <= end) {
     // Compared as signed units with the top bit flipped: below 0x20 is
     // below -0x7FE0, from 0xD800 on is above 0x57FF.
     const __m128i flip = _mm_set1_epi16(static_cast<short>(0x8000));
     const __m128i low = _mm_set1_epi16(static_cast<short>(0x20 ^ 0x8000));
     const __m128i high = _mm_set1_epi16(static_cast<short>(0xD7FF ^ 0x8000));
+    const int markCount = stops.MarkCount;
     __m128i mark[4];
     for (int k = 0; k < 4; ++k)
-      mark[k] = _mm_set1_epi16(static_cast<short>(k < markCount ? marks[k] : marks[0]));
+      mark[k] = _mm_set1_epi16(static_cast<short>(stops.Marks[k < markCount ? k : 0]));
     const bool anyMark = markCount > 0;
     for (; i + 8 <= end; i += 8) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
@@ -222,6 +224,14 @@ class TXmlInputSource : public TdomCustomReader {
     return true;
   }
 
+  // The next code unit as stored, left unread; false at the end. Decoding
+  // errors raise as in NextCodePoint.
+  bool PeekUnit(char16_t& unit) {
+    if (FUnitIndex == FUnitCount && !FillUnits(true)) return false;
+    unit = FUnits[FUnitIndex];
+    return true;
+  }
+
   // The next character: CR LF and a lone CR both come out as one LF. Moves
   // the locator.
   bool NextChar(std::int32_t& code) {
@@ -245,9 +255,7 @@ class TXmlInputSource : public TdomCustomReader {
   // would; that character stays unread. The run takes XML characters of the
   // Basic Multilingual Plane below the surrogates, tab and line feed; a
   // carriage return, a surrogate or another control character ends it.
-  void AppendPlainRun(std::u16string& text, TdomAsciiSet stops) {
-    // Controls other than tab and line feed end every run.
-    stops.Low |= 0xFFFFFFFFu & ~((std::uint64_t{1} << 0x09) | (std::uint64_t{1} << 0x0A));
+  void AppendPlainRun(std::u16string& text, const TdomAsciiSet& stops) {
     for (;;) {
       if (FUnitIndex == FUnitCount && !FillUnits(true)) return;
       const char16_t* units = FUnits.data();
@@ -258,15 +266,65 @@ class TXmlInputSource : public TdomCustomReader {
         i = SkipOrdinaryUnits(units, i, FUnitCount, stops);
         FLocator->AdvanceColumns(i - from);
         if (i == FUnitCount) break;
-        // A tab or a line feed goes on; the rest ends the run.
+        // A tab or a line feed goes on (unless stops holds it); whatever
+        // else stopped the skip ends the run.
         const char16_t u = units[i];
-        if (u < 0x80 ? stops.Contains(u) : u >= 0xD800) break;
+        if ((u != 0x09 && u != 0x0A) || stops.Contains(u)) break;
         FLocator->Advance(u);
         ++i;
       }
       text.append(units + start, static_cast<std::size_t>(i - start));
       FUnitIndex = i;
       if (i < FUnitCount) return;
+    }
+  }
+
+  // Appends to text the characters of markup up to and with the first
+  // close outside a quoted literal, moving the locator as NextChar would;
+  // quote is the quote of the literal open at the start and at the end (0
+  // outside one). True when close was taken; false when the input ends or
+  // a character that needs NextChar's full path (as in AppendPlainRun)
+  // comes first, which stays unread.
+  template <char close>
+  bool AppendMarkupRun(std::u16string& text, char16_t& quote) {
+    // The same stops inside a literal as outside, so that the comparison
+    // is set up once; a stop that does not matter inside is passed over.
+    static constexpr TdomAsciiSet kStops{close, '\'', '"'};
+    for (;;) {
+      if (FUnitIndex == FUnitCount && !FillUnits(true)) return false;
+      const char16_t* units = FUnits.data();
+      const std::int32_t start = FUnitIndex;
+      std::int32_t i = start;
+      bool closed = false;
+      while (i < FUnitCount) {
+        const std::int32_t from = i;
+        i = SkipOrdinaryUnits(units, i, FUnitCount, kStops);
+        FLocator->AdvanceColumns(i - from);
+        if (i == FUnitCount) break;
+        const char16_t u = units[i];
+        if (u == 0x09 || u == 0x0A) {
+          FLocator->Advance(u);
+        } else if (u >= 0x20 && u < 0x80) {
+          // A quote or close.
+          FLocator->AdvanceColumns(1);
+          if (quote) {
+            if (u == quote) quote = 0;
+          } else if (u == u'"' || u == u'\'') {
+            quote = u;
+          } else {
+            closed = true;
+            ++i;
+            break;
+          }
+        } else {
+          break;
+        }
+        ++i;
+      }
+      text.append(units + start, static_cast<std::size_t>(i - start));
+      FUnitIndex = i;
+      if (closed) return true;
+      if (i < FUnitCount) return false;
     }
   }
 

@@ -137,7 +137,7 @@ TdomReadResult domStandardReadStream(TDomImplementation& impl, TStream& stream,
 
 TdomReadResult domStandardReadBytes(TDomImplementation& impl, std::string_view bytes,
                                     const std::u16string& systemId) {
-  TStringStream stream{std::string(bytes)};
+  TByteViewStream stream(bytes);
   return domStandardReadStream(impl, stream, systemId);
 }
 
@@ -165,7 +165,7 @@ TdomReadResult domNamespaceReadBytes(TDomImplementation& impl, std::string_view 
                                      const std::u16string& systemId) {
   TdomReadResult result;
   TRecordCollector collector(impl, result.Errors);
-  TStringStream stream{std::string(bytes)};
+  TByteViewStream stream(bytes);
   result.Document = TdomDocumentHandle(&impl, domReadNamespaceDocument(impl, stream, systemId));
   return result;
 }
@@ -173,7 +173,7 @@ TdomReadResult domNamespaceReadBytes(TDomImplementation& impl, std::string_view 
 TdomReadResult domWellFormedReadBytes(TDomImplementation& impl, std::string_view bytes,
                                       const std::u16string& systemId) {
   return WellFormedRead(impl, [&](TXmlToDomParser& parser) {
-    TStringStream stream{std::string(bytes)};
+    TByteViewStream stream(bytes);
     TdomDocument* document = parser.StreamToDocument(&stream);
     document->setSystemId(systemId);
     return document;

@@ -1,6 +1,7 @@
 #include "xml/io/valid_document_reader.h"
 
-#include <deque>
+#include <array>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -25,6 +26,8 @@
 #include "xml/schema/validation_walk.h"
 
 namespace {
+
+constexpr int kStandardReadBufferSize = 64 * 1024;
 
 // Where each element of the first parse stands in the file. Validity is
 // checked on the tree, so its records carry a node but no position; with
@@ -109,52 +112,105 @@ class TElementPositions : public TXmlCustomHandler {
   struct TPosition {
     std::int32_t startLine, startColumn, endLine, endColumn;
   };
-  // A start tag's position packed into one word: the start line, the start
-  // column, the lines the tag spans and the end column. A position that
-  // does not fit (a very long line, say) is kept whole in FWide and the
-  // word holds its index, marked by the top bit.
-  struct TEntry {
-    const TdomNode* element;
-    std::uint64_t packed;
-  };
-  static constexpr int kLineBits = 26;
-  static constexpr int kColumnBits = 17;
-  static constexpr int kSpanBits = 3;
-  static constexpr std::uint64_t kWide = std::uint64_t{1} << 63;
-  static_assert(kLineBits + 2 * kColumnBits + kSpanBits == 63);
-
-  static bool Fits(std::int64_t value, int bits) {
-    return value >= 0 && value < (std::int64_t{1} << bits);
-  }
-  void Add(const TdomNode* element, const TPosition& at) {
-    const std::int64_t span = std::int64_t{at.endLine} - at.startLine;
-    if (Fits(at.startLine, kLineBits) && Fits(at.startColumn, kColumnBits) &&
-        Fits(span, kSpanBits) && Fits(at.endColumn, kColumnBits)) {
-      std::uint64_t packed = static_cast<std::uint64_t>(at.startLine);
-      packed = packed << kColumnBits | static_cast<std::uint64_t>(at.startColumn);
-      packed = packed << kSpanBits | static_cast<std::uint64_t>(span);
-      packed = packed << kColumnBits | static_cast<std::uint64_t>(at.endColumn);
-      FElements.push_back({element, packed});
-    } else {
-      FElements.push_back({element, kWide | FWide.size()});
-      FWide.push_back(at);
+  // The positions in the order the elements were made, as variable-length
+  // differences from the entry before: the node's address (nodes come from
+  // the document's arena one after the other, so the step is small), the
+  // start line, the start column, the lines the tag spans and the end
+  // column. A typical element takes five or six bytes instead of the
+  // twenty-four of a pointer and four numbers. Read back only when a
+  // record needs a position, which is rare.
+  class TPositionLog {
+   public:
+    void Add(const TdomNode* node, const TPosition& at) {
+      if (FBlocks.empty() || kBlockSize - FUsed < kMaxEntryBytes) {
+        if (!FBlocks.empty()) FBlockEnds.push_back(FUsed);
+        FBlocks.push_back(std::make_unique<std::uint8_t[]>(kBlockSize));
+        FUsed = 0;
+      }
+      std::uint8_t* out = FBlocks.back().get() + FUsed;
+      const auto address = static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(node));
+      const std::int64_t lines = std::int64_t{at.startLine} - FLastLine;
+      out = PutSigned(out, (address - FLastAddress) / kAlignment);
+      out = PutSigned(out, lines);
+      // On the line of the entry before, from its column.
+      out = PutSigned(out, at.startColumn - (lines == 0 ? FLastColumn : 0));
+      out = PutSigned(out, std::int64_t{at.endLine} - at.startLine);
+      out = PutSigned(out, std::int64_t{at.endColumn} - at.startColumn);
+      FLastAddress = address;
+      FLastLine = at.startLine;
+      FLastColumn = at.startColumn;
+      FUsed = static_cast<std::size_t>(out - FBlocks.back().get());
     }
-  }
-  TPosition Unpack(std::uint64_t packed) const {
-    if (packed & kWide) return FWide[packed & ~kWide];
-    auto take = [&packed](int bits) {
-      const auto value = static_cast<std::int32_t>(packed & ((std::uint64_t{1} << bits) - 1));
-      packed >>= bits;
-      return value;
-    };
-    TPosition at;
-    at.endColumn = take(kColumnBits);
-    const std::int32_t span = take(kSpanBits);
-    at.startColumn = take(kColumnBits);
-    at.startLine = take(kLineBits);
-    at.endLine = at.startLine + span;
-    return at;
-  }
+
+    // Calls visit(node, position) for each entry not visited before, in order.
+    template <class Visit>
+    void ReadOn(Visit&& visit) {
+      while (FReadBlock < FBlocks.size()) {
+        const std::uint8_t* block = FBlocks[FReadBlock].get();
+        const std::size_t end = FReadBlock < FBlockEnds.size() ? FBlockEnds[FReadBlock] : FUsed;
+        while (FReadOffset < end) {
+          const std::uint8_t* in = block + FReadOffset;
+          FReadAddress += GetSigned(in) * kAlignment;
+          TPosition at;
+          const std::int64_t lines = GetSigned(in);
+          FReadLine += lines;
+          at.startLine = static_cast<std::int32_t>(FReadLine);
+          FReadColumn = GetSigned(in) + (lines == 0 ? FReadColumn : 0);
+          at.startColumn = static_cast<std::int32_t>(FReadColumn);
+          at.endLine = static_cast<std::int32_t>(at.startLine + GetSigned(in));
+          at.endColumn = static_cast<std::int32_t>(at.startColumn + GetSigned(in));
+          FReadOffset = static_cast<std::size_t>(in - block);
+          visit(reinterpret_cast<const TdomNode*>(static_cast<std::uintptr_t>(FReadAddress)), at);
+        }
+        if (FReadBlock + 1 == FBlocks.size()) break;
+        ++FReadBlock;
+        FReadOffset = 0;
+      }
+    }
+
+   private:
+    static constexpr std::size_t kBlockSize = 64 * 1024;
+    // Nodes stand at multiples of a pointer's alignment.
+    static constexpr std::int64_t kAlignment = alignof(void*);
+    // Five numbers of at most ten bytes each.
+    static constexpr std::size_t kMaxEntryBytes = 50;
+
+    static std::uint8_t* PutSigned(std::uint8_t* out, std::int64_t value) {
+      // Zigzag: small magnitudes of either sign take few bytes.
+      auto bits =
+          (static_cast<std::uint64_t>(value) << 1) ^ static_cast<std::uint64_t>(value >> 63);
+      while (bits >= 0x80) {
+        *out++ = static_cast<std::uint8_t>(bits | 0x80);
+        bits >>= 7;
+      }
+      *out++ = static_cast<std::uint8_t>(bits);
+      return out;
+    }
+    static std::int64_t GetSigned(const std::uint8_t*& in) {
+      std::uint64_t bits = 0;
+      for (int shift = 0;; shift += 7) {
+        const std::uint8_t byte = *in++;
+        bits |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
+        if (!(byte & 0x80)) break;
+      }
+      return static_cast<std::int64_t>(bits >> 1) ^ -static_cast<std::int64_t>(bits & 1);
+    }
+
+    std::vector<std::unique_ptr<std::uint8_t[]>> FBlocks;
+    // Where each full block's entries end; the last block's end is FUsed.
+    std::vector<std::size_t> FBlockEnds;
+    std::size_t FUsed = 0;
+    std::int64_t FLastAddress = 0;
+    std::int64_t FLastLine = 0;
+    std::int64_t FLastColumn = 0;
+    std::size_t FReadBlock = 0;
+    std::size_t FReadOffset = 0;
+    std::int64_t FReadAddress = 0;
+    std::int64_t FReadLine = 0;
+    std::int64_t FReadColumn = 0;
+  };
+
+  void Add(const TdomNode* element, const TPosition& at) { FElements.Add(element, at); }
 
   std::vector<TdomElement*> FWhiteByReference;
   std::optional<TPosition> FDoctype;
@@ -164,10 +220,11 @@ class TElementPositions : public TXmlCustomHandler {
 
   std::optional<TPosition> Find(const TdomNode* node) {
     // Indexed on the first record that needs it; records are few.
-    for (; FIndexed < FElements.size(); ++FIndexed) FIndex[FElements[FIndexed].element] = FIndexed;
+    FElements.ReadOn(
+        [this](const TdomNode* element, const TPosition& at) { FIndex[element] = at; });
     while (node) {
       auto it = FIndex.find(node);
-      if (it != FIndex.end()) return Unpack(FElements[it->second].packed);
+      if (it != FIndex.end()) return it->second;
       node = node->nodeType() == ATTRIBUTE_NODE ? static_cast<const TdomAttr*>(node)->ownerElement()
                                                 : node->parentNode();
     }
@@ -199,12 +256,8 @@ class TElementPositions : public TXmlCustomHandler {
 
   TXmlDocBuilder& FBuilder;
   const bool FPredefinedRefsAsText;
-  // In blocks: one entry per element of a large file, never moved or
-  // doubled as it grows.
-  std::deque<TEntry> FElements;
-  std::vector<TPosition> FWide;
-  std::unordered_map<const TdomNode*, std::size_t> FIndex;
-  std::size_t FIndexed = 0;
+  TPositionLog FElements;
+  std::unordered_map<const TdomNode*, TPosition> FIndex;
 };
 
 // Counts the records of severity error and above while it lives, passing
@@ -240,6 +293,8 @@ namespace {
 const std::u16string kXmlNamespaceName(XML_NAMESPACE);
 const std::u16string kXmlnsNamespaceName(XMLNS_NAMESPACE);
 const std::u16string kNoNamespace;
+constexpr std::u16string_view kXmlns = u"xmlns";
+constexpr std::u16string_view kXml = u"xml";
 
 // Turns a valid plain tree into the namespace-aware tree the rebuild through
 // the DOM reader and the builder would make of it, in place, so that one
@@ -276,7 +331,8 @@ class TInPlaceNamespaces {
           if (current->parentNode() == root) return false;
           // The copy drops empty texts and joins texts that follow each other.
           TdomNode* previous = current->previousSibling();
-          if (current->nodeValue().empty() || (previous && previous->nodeType() == TEXT_NODE))
+          if (static_cast<TdomText*>(current)->data().empty() ||
+              (previous && previous->nodeType() == TEXT_NODE))
             FTextsToJoin.push_back(static_cast<TdomText*>(current));
           break;
         }
@@ -333,7 +389,10 @@ class TInPlaceNamespaces {
   }
 
   void CloseScope() {
-    FBindings.resize(FScopes.back());
+    if (FBindings.size() != FScopes.back()) {
+      FBindings.resize(FScopes.back());
+      ++FBindingsVersion;
+    }
     FScopes.pop_back();
   }
 
@@ -346,27 +405,106 @@ class TInPlaceNamespaces {
     std::u16string_view prefix;
     if (attr.attrKind() == akPrefixedNamespaceDecl)
       prefix = std::u16string_view(attr.nodeName()).substr(6);
-    if (prefix == u"xmlns") return false;
+    if (prefix == kXmlns) return false;
     if (!prefix.empty() && !MatchesNCName(prefix)) return false;
-    if (prefix == u"xml" && uri != kXmlNamespaceName) return false;
-    if ((uri == kXmlNamespaceName && prefix != u"xml") || uri == kXmlnsNamespaceName ||
+    if (prefix == kXml && uri != kXmlNamespaceName) return false;
+    if ((uri == kXmlNamespaceName && prefix != kXml) || uri == kXmlnsNamespaceName ||
         (uri.empty() && !prefix.empty()))
       return false;
     FBindings.push_back({prefix, &uri});
+    ++FBindingsVersion;
     return true;
   }
 
-  static bool SplitQName(std::u16string_view name, std::u16string_view& prefix) {
-    if (!MatchesQName(name)) return false;
-    std::size_t colon = name.find(u':');
-    prefix = colon == std::u16string_view::npos ? std::u16string_view() : name.substr(0, colon);
+  // The slot of a name in a cache of kCacheSlots: the address mixed by a
+  // multiplicative hash, so that names whose records stand at regular
+  // distances do not fall on the same slots.
+  static constexpr std::size_t kCacheSlots = 64;
+  static std::size_t SlotOf(const std::u16string& name) {
+    const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&name));
+    return static_cast<std::size_t>((address * 0x9E3779B97F4A7C15u) >> 58);
+  }
+  static_assert(kCacheSlots == 64, "SlotOf keeps the top six bits");
+
+  // What a node's name resolves to under the bindings in scope: the
+  // namespace name, or none where the copy would report the name. Kept by
+  // the address of the name's text (see SplitQName) until the bindings
+  // change, which happens at few elements.
+  struct TResolvedName {
+    const std::u16string* name = nullptr;
+    std::uint64_t version = 0;
+    const std::u16string* uri = nullptr;
+    // An attribute name with a prefix other than xml and xmlns.
+    bool prefixed = false;
+    // The namespace-aware record of the name with uri, once asked for.
+    const TdomQualifiedName* aware = nullptr;
+  };
+  static TResolvedName& Slot(std::array<TResolvedName, kCacheSlots>& cache,
+                             const std::u16string& name) {
+    return cache[SlotOf(name)];
+  }
+
+  TResolvedName& ElementName(const std::u16string& name) {
+    TResolvedName& entry = Slot(FElementNames, name);
+    if (entry.name == &name && entry.version == FBindingsVersion) return entry;
+    entry = {&name, FBindingsVersion, nullptr, false};
+    std::u16string_view prefix;
+    if (!SplitQName(name, prefix) || prefix == kXmlns) return entry;
+    entry.uri = Lookup(prefix);
+    if (!entry.uri) {
+      if (prefix == kXml)
+        entry.uri = &kXmlNamespaceName;
+      else if (prefix.empty())
+        entry.uri = &kNoNamespace;
+    }
+    return entry;
+  }
+
+  // The record a node of the entry's name takes (name is the node's).
+  const TdomQualifiedName* AwareName(TResolvedName& entry, const TdomQualifiedName* name) {
+    if (!entry.aware) entry.aware = FDocument.namespaceAwareName(name, *entry.uri);
+    return entry.aware;
+  }
+
+  TResolvedName& AttributeName(const std::u16string& name) {
+    TResolvedName& entry = Slot(FAttributeNames, name);
+    if (entry.name == &name && entry.version == FBindingsVersion) return entry;
+    entry = {&name, FBindingsVersion, nullptr, false};
+    std::u16string_view prefix;
+    if (!SplitQName(name, prefix)) return entry;
+    if (name == kXmlns || prefix == kXmlns) {
+      entry.uri = &kXmlnsNamespaceName;
+    } else if (prefix == kXml) {
+      entry.uri = &kXmlNamespaceName;
+    } else if (prefix.empty()) {
+      entry.uri = &kNoNamespace;
+    } else {
+      entry.uri = Lookup(prefix);
+      entry.prefixed = true;
+    }
+    return entry;
+  }
+
+  // name is a node's name, which the document keeps once for all nodes of
+  // that name as long as it lives: a few names recur over the whole tree,
+  // so each is checked once, by the address of its text.
+  bool SplitQName(const std::u16string& name, std::u16string_view& prefix) {
+    TSplitName& entry = FSplitNames[SlotOf(name)];
+    if (entry.name != &name) {
+      entry.name = &name;
+      entry.isQName = MatchesQName(name);
+      const std::size_t colon = name.find(u':');
+      entry.prefixLength = colon == std::u16string::npos ? 0 : colon;
+    }
+    if (!entry.isQName) return false;
+    prefix = std::u16string_view(name).substr(0, entry.prefixLength);
     return true;
   }
 
   bool Element(TdomElement& element) {
     FScopes.push_back(FBindings.size());
     TdomNamedNodeMap* map = element.hasAttributes() ? element.attributes() : nullptr;
-    const std::vector<TdomNode*>* items = map ? &map->items() : nullptr;
+    const TdomNodeItems* items = map ? &map->items() : nullptr;
     // Many attributes: the copy's check for one name twice stays linear.
     if (items && items->size() > 16) return false;
     if (items) {
@@ -376,52 +514,36 @@ class TInPlaceNamespaces {
         if (attr->attrKind() != akOrdinary && !Declare(*attr)) return false;
       }
     }
-    std::u16string_view prefix;
-    if (!SplitQName(element.nodeName(), prefix) || prefix == u"xmlns") return false;
-    const std::u16string* uri = Lookup(prefix);
-    if (!uri) {
-      if (prefix == u"xml")
-        uri = &kXmlNamespaceName;
-      else if (!prefix.empty())
-        return false;
-      else
-        uri = &kNoNamespace;
-    }
+    TResolvedName& elementName = ElementName(element.nodeName());
+    if (!elementName.uri) return false;
     FAttributeUris.clear();
+    FAttributeRecords.clear();
     if (items) {
       for (TdomNode* node : *items) {
-        auto* attr = static_cast<TdomAttr*>(node);
-        const std::u16string& name = attr->nodeName();
-        std::u16string_view attrPrefix;
-        if (!SplitQName(name, attrPrefix)) return false;
-        const std::u16string* attrUri;
-        if (name == u"xmlns" || attrPrefix == u"xmlns") {
-          attrUri = &kXmlnsNamespaceName;
-        } else if (attrPrefix == u"xml") {
-          attrUri = &kXmlNamespaceName;
-        } else if (attrPrefix.empty()) {
-          attrUri = &kNoNamespace;
-        } else {
-          attrUri = Lookup(attrPrefix);
-          if (!attrUri) return false;
+        const std::u16string& name = static_cast<TdomAttr*>(node)->nodeName();
+        TResolvedName& resolved = AttributeName(name);
+        const std::u16string* attrUri = resolved.uri;
+        if (!attrUri) return false;
+        if (resolved.prefixed && !FAttributeUris.empty()) {
           // One namespace name and local name twice: the builder reports it.
-          std::u16string_view local = std::u16string_view(name).substr(attrPrefix.size() + 1);
+          std::u16string_view local = std::u16string_view(name).substr(name.find(u':') + 1);
           for (std::size_t i = 0; i < FAttributeUris.size(); ++i) {
             const TdomAttr* seen = static_cast<const TdomAttr*>((*items)[i]);
             std::u16string_view seenName = seen->nodeName();
             std::size_t colon = seenName.find(u':');
-            if (colon == std::u16string_view::npos || seenName.substr(0, colon) == u"xmlns")
-              continue;
+            if (colon == std::u16string_view::npos || seenName.substr(0, colon) == kXmlns) continue;
             if (seenName.substr(colon + 1) == local && *FAttributeUris[i] == *attrUri) return false;
           }
         }
         FAttributeUris.push_back(attrUri);
+        FAttributeRecords.push_back(
+            AwareName(resolved, static_cast<TdomAttr*>(node)->qualifiedNameRecord()));
       }
     }
-    FDocument.makeNamespaceAware(element, *uri);
+    FDocument.makeNamespaceAware(element, AwareName(elementName, element.qualifiedNameRecord()));
     if (items) {
       for (std::size_t i = 0; i < items->size(); ++i)
-        FDocument.makeNamespaceAware(*(*items)[i], *FAttributeUris[i]);
+        FDocument.makeNamespaceAware(*(*items)[i], FAttributeRecords[i]);
     }
     return true;
   }
@@ -439,12 +561,25 @@ class TInPlaceNamespaces {
     }
   }
 
+  struct TSplitName {
+    const std::u16string* name = nullptr;
+    bool isQName = false;
+    std::size_t prefixLength = 0;
+  };
+  std::array<TSplitName, kCacheSlots> FSplitNames{};
+  std::array<TResolvedName, kCacheSlots> FElementNames{};
+  std::array<TResolvedName, kCacheSlots> FAttributeNames{};
+  // Changes whenever FBindings does.
+  std::uint64_t FBindingsVersion = 1;
+
   TdomDocument& FDocument;
   std::vector<TBinding> FBindings;
   // Where the bindings of each open element begin.
   std::vector<std::size_t> FScopes;
   // The namespace names of the current element's attributes, in order.
   std::vector<const std::u16string*> FAttributeUris;
+  // Their namespace-aware records.
+  std::vector<const TdomQualifiedName*> FAttributeRecords;
   std::vector<TdomText*> FTextsToJoin;
 };
 
@@ -550,6 +685,8 @@ template <class Parse>
 TdomDocument* readValidDocument(TDomImplementation& impl, Parse parse, bool inPlace = true) {
   TXmlToDomParser parser;
   parser.SetDOMImpl(&impl);
+  // Whole files are read: a larger buffer takes far fewer reads of the stream.
+  parser.SetBufferSize(kStandardReadBufferSize);
   // Validation expands every reference; a predefined one needs no node.
   TElementPositions positions(parser.DocBuilder(), inPlace);
   parser.DocBuilder().SetNextHandler(&positions);
@@ -595,6 +732,7 @@ template <class Parse>
 TdomDocument* readNamespaceDocument(TDomImplementation& impl, Parse parse) {
   TXmlToDomParser parser;
   parser.SetDOMImpl(&impl);
+  parser.SetBufferSize(kStandardReadBufferSize);
   TElementPositions positions(parser.DocBuilder());
   parser.DocBuilder().SetNextHandler(&positions);
   TErrorCounter errors(impl, &positions);

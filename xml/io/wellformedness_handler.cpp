@@ -4,6 +4,8 @@
 
 #include "xml/io/wellformedness_handler.h"
 
+#include <cstring>
+#include <optional>
 #include <string_view>
 #include <unordered_set>
 
@@ -18,6 +20,7 @@
 #include "xml/core/xml_names.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/io/dtd_to_as_parser.h"
+#include "xml/io/input_source.h"
 #include "xml/io/xml_reader.h"
 #include "xml/schema/as_declarations.h"
 #include "xml/schema/as_model.h"
@@ -56,14 +59,33 @@ bool IsGoodCharRef(std::u16string_view ref) {
   return CharIsXmlChar(static_cast<char32_t>(value));
 }
 
+constexpr TdomAsciiSet kNoStops{};
+constexpr TdomAsciiSet kValueStops{'<', '&'};
+
 // Chars in one quick pass for the usual text, which holds only characters
 // of the Basic Multilingual Plane below the surrogates; anything else gets
 // the full test.
 bool IsChars(std::u16string_view s) {
-  for (char16_t u : s) {
-    if (u < 0x20 ? u != 0x09 && u != 0x0A && u != 0x0D : u >= 0xD800) return MatchesChars(s);
+  const auto n = static_cast<std::int32_t>(s.size());
+  std::int32_t i = 0;
+  while ((i = SkipOrdinaryUnits(s.data(), i, n, kNoStops)) < n) {
+    const char16_t u = s[static_cast<std::size_t>(i)];
+    if (u != 0x09 && u != 0x0A && u != 0x0D) return MatchesChars(s);
+    ++i;
   }
   return true;
+}
+
+// An attribute value that the value check would pass without a look at a
+// reference: characters of the Basic Multilingual Plane from U+0020 below
+// the surrogates, without "<" and "&".
+bool IsPlainValue(std::u16string_view s) {
+  const auto n = static_cast<std::int32_t>(s.size());
+  return SkipOrdinaryUnits(s.data(), 0, n, kValueStops) == n;
+}
+
+bool SameText(const std::u16string& a, const std::u16string& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
 }
 
 // The attribute value check, walking the literal once;
@@ -334,6 +356,17 @@ int TXmlWFTestContentHandler::CheckAttributeValue(const std::u16string& value) {
   return first;
 }
 
+bool TXmlWFTestContentHandler::NameMatches(const std::u16string& name) {
+  if (name.empty()) return false;
+  const std::size_t n = name.size();
+  const std::size_t slot = n + name[n - 1] * 5u + (n > 1 ? name[n - 2] * 3u : 0u);
+  std::u16string& known = FKnownNames[slot % FKnownNames.size()];
+  if (SameText(known, name)) return true;
+  if (!MatchesName(name)) return false;
+  known = name;
+  return true;
+}
+
 void TXmlWFTestContentHandler::CheckInDocument() const {
   if (!FInDocument) throw EParserException(kInternalParserException);
 }
@@ -404,13 +437,49 @@ bool TXmlWFTestContentHandler::EndDocumentFragment(TXmlCustomReader* sender,
   return NextHandler() ? NextHandler()->EndDocumentFragment(sender, locator) : true;
 }
 
+// Kept out of StartElement, so that an element without attributes pays
+// nothing for their checks.
+bool TXmlWFTestContentHandler::CheckAttributes(TXmlCustomReader* sender, const TdomLocator* locator,
+                                               const TdomNameValueList& attributes) {
+  const int count = attributes.Count();
+  const bool sorted = attributes.Sorted();
+  bool go = true;
+  // Unsorted lists of many attributes are checked through a set, so the
+  // check stays linear.
+  std::optional<std::unordered_set<std::u16string_view>> seen;
+  if (!sorted && count > 16) seen.emplace();
+  for (int i = 0; go && i < count; ++i) {
+    const std::u16string& name = attributes.Names(i);
+    bool duplicate = false;
+    if (sorted) {
+      duplicate = i > 0 && SameText(attributes.Names(i - 1), name);
+    } else if (seen) {
+      duplicate = !seen->insert(name).second;
+    } else {
+      for (int j = 0; j < i && !duplicate; ++j) duplicate = attributes.Names(j) == name;
+    }
+    if (duplicate) go = ReportError(sender, ecDoubleAttributeName, locator, name);
+    if (go && !NameMatches(name))
+      go = ReportAtAttribute(sender, ecInvalidAttributeName, locator, &name, name);
+    // A plain value passes both of the value's checks.
+    const std::u16string& value = attributes.Values(i);
+    if (!go || IsPlainValue(value)) continue;
+    go = ScanAttributeValue(value, [&](int code, const std::u16string& text) {
+      return ReportAtAttribute(sender, code, locator, &name, text);
+    });
+    if (go && FDocumentMode && FChecksEntities && value.find(u'&') != std::u16string::npos)
+      go = CheckAttributeReferences(sender, locator, value, &name);
+  }
+  return go;
+}
+
 bool TXmlWFTestContentHandler::StartElement(TXmlCustomReader* sender, const TdomLocator* locator,
                                             std::u16string& tagName,
                                             const TdomNameValueList* attributes) {
   if (OnStartElement) OnStartElement(sender, locator, tagName, attributes);
   CheckInDocument();
   bool go = true;
-  if (!MatchesName(tagName)) go = ReportError(sender, ecInvalidElementName, locator, tagName);
+  if (!NameMatches(tagName)) go = ReportError(sender, ecInvalidElementName, locator, tagName);
   if (go && FDepth == 0 && FDocumentMode && FRootSeen) {
     go = ReportError(sender, ecDoubleRootElement, locator, tagName);
   }
@@ -423,34 +492,8 @@ bool TXmlWFTestContentHandler::StartElement(TXmlCustomReader* sender, const Tdom
     FElementStack.push_back(tagName);
   }
   ++FDepth;
-  const int count = attributes ? attributes->Count() : 0;
-  const bool sorted = attributes && attributes->Sorted();
-  // Unsorted lists of many attributes are checked through a set, so the
-  // check stays linear.
-  std::unordered_set<std::u16string_view> seen;
-  const bool useSet = !sorted && count > 16;
-  for (int i = 0; go && i < count; ++i) {
-    const std::u16string& name = attributes->Names(i);
-    bool duplicate = false;
-    if (sorted) {
-      duplicate = i > 0 && attributes->Names(i - 1) == name;
-    } else if (useSet) {
-      duplicate = !seen.insert(name).second;
-    } else {
-      for (int j = 0; j < i && !duplicate; ++j) duplicate = attributes->Names(j) == name;
-    }
-    if (duplicate) go = ReportError(sender, ecDoubleAttributeName, locator, name);
-    if (go && !MatchesName(name))
-      go = ReportAtAttribute(sender, ecInvalidAttributeName, locator, &name, name);
-    if (go) {
-      go = ScanAttributeValue(attributes->Values(i), [&](int code, const std::u16string& text) {
-        return ReportAtAttribute(sender, code, locator, &name, text);
-      });
-    }
-    if (go && FDocumentMode && FChecksEntities &&
-        attributes->Values(i).find(u'&') != std::u16string::npos)
-      go = CheckAttributeReferences(sender, locator, attributes->Values(i), &name);
-  }
+  if (go && attributes && attributes->Count() > 0)
+    go = CheckAttributes(sender, locator, *attributes);
   if (!go) return false;
   return NextHandler() ? NextHandler()->StartElement(sender, locator, tagName, attributes) : true;
 }
@@ -461,7 +504,7 @@ bool TXmlWFTestContentHandler::EndElement(TXmlCustomReader* sender, const TdomLo
   CheckInDocument();
   bool go = true;
   // A name equal to the innermost open element's was checked at its start tag.
-  const bool matches = FDepth > 0 && FElementStack[FDepth - 1] == tagName;
+  const bool matches = FDepth > 0 && SameText(FElementStack[FDepth - 1], tagName);
   if (!matches && !MatchesName(tagName))
     go = ReportError(sender, ecInvalidElementName, locator, tagName);
   if (go) {

@@ -4,6 +4,7 @@
 // processing instruction and attribute value syntax), reports failures with
 // their codes and passes every event on.
 
+#include <array>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -90,6 +91,13 @@ class TXmlWFTestContentHandler : public TXmlCustomContentHandler {
   bool ReportAtAttribute(TXmlCustomReader* sender, int code, const TdomLocator* locator,
                          const std::u16string* attribute, const std::u16string& text);
 
+  // MatchesName, asked once per distinct name as long as the name keeps
+  // its place among the names that matched before.
+  bool NameMatches(const std::u16string& name);
+  // The names and values of a start tag's attributes; reports through sender.
+  bool CheckAttributes(TXmlCustomReader* sender, const TdomLocator* locator,
+                       const TdomNameValueList& attributes);
+
   // Raises "Internal Parser Exception" outside a document.
   void CheckInDocument() const;
   bool Start(TXmlCustomReader* sender, const TdomLocator* locator, const std::u16string& version,
@@ -102,6 +110,9 @@ class TXmlWFTestContentHandler : public TXmlCustomContentHandler {
   // The names of the open elements are the first FDepth entries.
   std::vector<std::u16string> FElementStack;
   std::size_t FDepth = 0;
+  // Names that passed MatchesName, each in the slot its length and last
+  // two units choose.
+  std::array<std::u16string, 32> FKnownNames;
 
   bool FChecksEntities = true;
   TdomStandalone FStandalone = STANDALONE_UNSPECIFIED;

@@ -279,6 +279,27 @@ void TdomASContentMatcher::compileStates(TPositionAutomaton& automaton) {
   addState(start);
   for (std::vector<int>& sets : automaton.follow) addState(sets);
   FListStart.push_back(static_cast<uint32_t>(FListSets.size()));
+  tabulateMoves();
+}
+
+void TdomASContentMatcher::tabulateMoves() {
+  const size_t symbols = FSymbols.size();
+  const size_t states = FStateList.size();
+  if (symbols == 0 || states * symbols > kMoveTableLimit) return;
+  FMoves.assign(states * symbols, -1);
+  // A state's sets are tried in order and the first edge found is taken
+  // (several only where the model is not deterministic): so here too.
+  for (size_t state = 0; state < states; ++state) {
+    size_t list = static_cast<size_t>(FStateList[state]);
+    int16_t* row = FMoves.data() + state * symbols;
+    for (uint32_t i = FListStart[list]; i < FListStart[list + 1]; ++i) {
+      size_t set = static_cast<size_t>(FListSets[i]);
+      for (uint32_t e = FSetStart[set]; e < FSetStart[set + 1]; ++e) {
+        auto [symbol, target] = FEdges[e];
+        if (row[symbol] < 0) row[symbol] = static_cast<int16_t>(target);
+      }
+    }
+  }
 }
 
 const std::pair<int, int>* TdomASContentMatcher::findInSet(int set, int symbol) const {
@@ -317,8 +338,7 @@ void TdomASContentMatcher::checkAcrossSets(const std::vector<int>& sets) {
   }
 }
 
-int TdomASContentMatcher::move(int state, int symbol) const {
-  if (symbol < 0) return -1;
+int TdomASContentMatcher::moveThroughSets(int state, int symbol) const {
   size_t list = static_cast<size_t>(FStateList[static_cast<size_t>(state)]);
   for (uint32_t i = FListStart[list]; i < FListStart[list + 1]; ++i)
     if (const std::pair<int, int>* edge = findInSet(FListSets[i], symbol)) return edge->second;

@@ -98,7 +98,11 @@ class TdomASContentMatcher {
   // Element content, fed one child at a time: state 0 is the start; a move
   // answers the next state or -1 when the child does not fit.
   int start() const { return 0; }
-  int move(int state, int symbol) const;
+  int move(int state, int symbol) const {
+    if (symbol < 0) return -1;
+    if (FMoves.empty()) return moveThroughSets(state, symbol);
+    return FMoves[static_cast<size_t>(state) * FSymbols.size() + static_cast<size_t>(symbol)];
+  }
   bool accepts(int state) const { return FFinal[static_cast<size_t>(state)] != 0; }
 
  private:
@@ -112,6 +116,8 @@ class TdomASContentMatcher {
   };
   std::unordered_map<std::u16string, int, TNameHash, std::equal_to<>> FSymbols;
   const std::pair<int, int>* findInSet(int set, int symbol) const;
+  int moveThroughSets(int state, int symbol) const;
+  void tabulateMoves();
   void checkAcrossSets(const std::vector<int>& sets);
 
   // The phases of compiling: the content types without a model to run
@@ -132,5 +138,10 @@ class TdomASContentMatcher {
   std::vector<uint32_t> FListStart;
   std::vector<int> FListSets;
   std::vector<uint8_t> FFinal;
+  // A small automaton's moves as a table, state by symbol (-1 where none):
+  // the move of a child is then one index instead of a search. At most
+  // kMoveTableLimit entries (4 KB), so every state fits 16 bits.
+  static constexpr size_t kMoveTableLimit = 2048;
+  std::vector<int16_t> FMoves;
   std::vector<uint8_t> FAmbiguous;  // mixed content, by symbol
 };

@@ -111,9 +111,8 @@ void TdomASElementDecl::clear() {
   contentChanged();
 }
 
-const TdomASContentMatcher& TdomASElementDecl::matcher() const {
-  if (!FMatcher) FMatcher = std::make_unique<TdomASContentMatcher>(*this);
-  return *FMatcher;
+void TdomASElementDecl::compileMatcher() const {
+  FMatcher = std::make_unique<TdomASContentMatcher>(*this);
 }
 
 // ---------------------------------------------------------------------------

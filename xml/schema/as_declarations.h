@@ -94,7 +94,10 @@ class TdomASElementDecl {
   void clear();
 
   // The compiled content, built on first use after a change.
-  const TdomASContentMatcher& matcher() const;
+  const TdomASContentMatcher& matcher() const {
+    if (!FMatcher) compileMatcher();
+    return *FMatcher;
+  }
   void contentChanged() { FMatcher.reset(); }
 
  private:
@@ -106,6 +109,7 @@ class TdomASElementDecl {
   TdomASContentModel* FContentModel = nullptr;
   TdomASObjectList<TdomASContentModel> FContentModels;
   TdomASOwnedSet<TdomASContentModel> FOwnedContentModels;
+  void compileMatcher() const;
   mutable std::unique_ptr<TdomASContentMatcher> FMatcher;
 };
 

@@ -12,6 +12,7 @@ vek_xml_area(schema SOURCES
 
 vek_xml_tests(xml_schema_tests SOURCES
   tests/schema_test_support.cpp
+  tests/test_address_table.cpp
   tests/test_as_model.cpp
   tests/test_entity_bounds.cpp
   tests/test_external_entities.cpp

@@ -147,6 +147,19 @@ uint64_t referenceCost(const TdomEntityResolver::TExtent& extent) {
 }  // namespace
 
 TdomEntityResolver::TExtent TdomEntityResolver::extentOf(const TdomASEntityDecl& decl) {
+  // An entity of a few pieces and no references, the usual kind, is summed
+  // at once: no walk, nothing to remember.
+  const auto& own = decl.pieces();
+  if (own.size() <= 8 && std::none_of(own.begin(), own.end(), [](const TdomASEntityModel& piece) {
+        return piece.kind == emEntityRef;
+      })) {
+    const uint64_t cap = limit() + 1;
+    TExtent extent;
+    for (const TdomASEntityModel& piece : own)
+      extent.size = std::min(cap, extent.size + piece.text.size() + domEntityPieceCost);
+    extent.depth = 1;
+    return extent;
+  }
   auto found = FExtents.find(&decl);
   if (found != FExtents.end()) return found->second;
   const uint64_t cap = limit() + 1;

@@ -14,9 +14,9 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "xml/dom/document_schema.h"
+#include "xml/schema/validation_address_table.h"
 
 class TdomASEntityDecl;
 class TdomASModelCollection;
@@ -59,12 +59,12 @@ class TdomEntityResolver {
 
   // Whether an expansion put content into node: an element declared EMPTY
   // that held a reference is not empty, even when the entity is.
-  bool expandedInto(const TdomNode& node) const { return FExpandedInto.count(&node) != 0; }
+  bool expandedInto(const TdomNode& node) const { return FExpandedInto.contains(&node); }
   // Whether an entity of character references (and text) only was expanded
   // into node: white space from references is not the white space that
   // element content allows.
   bool charactersByReferenceInto(const TdomNode& node) const {
-    return FCharRefsInto.count(&node) != 0;
+    return FCharRefsInto.contains(&node);
   }
 
   // The first reference resolve left in place (it stays in the tree), or
@@ -92,6 +92,6 @@ class TdomEntityResolver {
   uint64_t FLimit = 0;
   uint64_t FSpent = 0;
   TdomEntityReference* FFailedReference = nullptr;
-  std::unordered_set<const TdomNode*> FExpandedInto;
-  std::unordered_set<const TdomNode*> FCharRefsInto;
+  TdomAddressSet FExpandedInto;
+  TdomAddressSet FCharRefsInto;
 };

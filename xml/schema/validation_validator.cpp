@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "xml/core/dom_error.h"
 #include "xml/core/error_codes.h"
 #include "xml/core/wide_string_list.h"
@@ -46,6 +50,68 @@ std::u16string collapseSpaces(const std::u16string& text) {
   return result;
 }
 
+// The value of a literal without references, as value() computes it: white
+// space turned into spaces, and for the tokenized types runs of spaces
+// collapsed and the ends trimmed. Most literals need neither, so the
+// literal itself is answered then; otherwise the value is built in buffer.
+std::u16string_view valueWithoutReferences(std::u16string_view literal, bool collapse,
+                                           std::u16string& buffer) {
+  // Only units up to the space can need a change: one test for the others.
+  bool plain = true;
+  const size_t size = literal.size();
+  for (size_t i = 0; i < size && plain; ++i) {
+    const char16_t c = literal[i];
+    if (c > u' ') continue;
+    if (c == u' ')
+      plain = !collapse || (i > 0 && i + 1 < size && literal[i - 1] != u' ');
+    else
+      plain = c != u'\t' && c != u'\n' && c != u'\r';
+  }
+  if (plain) return literal;
+  buffer.clear();
+  for (char16_t c : literal) {
+    if (c == u'\t' || c == u'\n' || c == u'\r') c = u' ';
+    if (collapse && c == u' ' && (buffer.empty() || buffer.back() == u' ')) continue;
+    buffer.push_back(c);
+  }
+  if (collapse && !buffer.empty() && buffer.back() == u' ') buffer.pop_back();
+  return buffer;
+}
+
+// The number of units at the start of s that are characters from 0x20 to
+// 0xD7FF other than "&": most attribute literals are made of those alone,
+// and what follows them starts at a character boundary. Eight units at a
+// time where the processor allows.
+size_t plainUnits(std::u16string_view s) {
+  const char16_t* units = s.data();
+  const size_t size = s.size();
+  size_t i = 0;
+#if defined(__SSE2__)
+  // Compared as signed units with the top bit flipped: below 0x20 is below
+  // -0x7FE0, from 0xD800 on is above 0x57FF.
+  const __m128i flip = _mm_set1_epi16(static_cast<short>(0x8000));
+  const __m128i low = _mm_set1_epi16(static_cast<short>(0x20 ^ 0x8000));
+  const __m128i high = _mm_set1_epi16(static_cast<short>(0xD7FF ^ 0x8000));
+  const __m128i amp = _mm_set1_epi16(static_cast<short>(u'&'));
+  auto firstHit = [&](size_t at) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + at));
+    const __m128i x = _mm_xor_si128(v, flip);
+    const __m128i hit = _mm_or_si128(
+        _mm_or_si128(_mm_cmplt_epi16(x, low), _mm_cmpgt_epi16(x, high)), _mm_cmpeq_epi16(v, amp));
+    const int bits = _mm_movemask_epi8(hit);
+    return bits ? at + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(bits))) / 2 : size;
+  };
+  if (size >= 8) {
+    for (; i + 8 <= size; i += 8)
+      if (size_t hit = firstHit(i); hit < size) return hit;
+    // The last units once more with some before them, which passed already.
+    return i < size ? firstHit(size - 8) : size;
+  }
+#endif
+  while (i < size && units[i] >= 0x20 && units[i] <= 0xD7FF && units[i] != u'&') ++i;
+  return i;
+}
+
 // Tokens of a normalized value are apart by single blanks: a tab or line
 // end from a character reference separates nothing.
 bool blankSeparated(std::u16string_view value) {
@@ -67,6 +133,25 @@ bool forEachName(std::u16string_view value, Each each) {
 
 }  // namespace
 
+// The lookups of the walk: the first answer for a name is computed out of
+// line, every later one is a probe of the table.
+inline TdomValidator::TElementType& TdomValidator::elementType(const std::u16string& name) {
+  if (TElementType** known = FTypeOfName.find(&name, nullptr)) return **known;
+  return addElementType(name);
+}
+
+inline const TdomValidator::TAttributeUse& TdomValidator::attributeUse(
+    const std::u16string& elementName, const std::u16string& attrName) {
+  if (const TAttributeUse* known = FAttributeUses.find(&elementName, &attrName)) return *known;
+  return addAttributeUse(elementName, attrName);
+}
+
+inline int TdomValidator::symbolOf(const TdomASContentMatcher& matcher,
+                                   const std::u16string& name) {
+  if (const int* known = FSymbols.find(&matcher, &name)) return *known;
+  return addSymbol(matcher, name);
+}
+
 TdomValidator::TdomValidator(TdomDocument& document, TdomEntityResolver& resolver)
     : FDocument(document), FModels(*document.asModels()), FResolver(resolver) {
   TdomWideStringList* table = document.idTable();
@@ -77,37 +162,63 @@ TdomValidator::TdomValidator(TdomDocument& document, TdomEntityResolver& resolve
         if (attr->attrType() == atIDREF || attr->attrType() == atIDREFS) FHasIdReferences = true;
 }
 
-const TdomASElementDecl* TdomValidator::elementDecl(const std::u16string& name) {
-  auto [it, inserted] = FElementDecls.try_emplace(&name, nullptr);
-  if (inserted) {
-    // An attribute-list declaration in one subset leaves a placeholder
-    // there; the element declaration may stand in another.
-    const TdomASElementDecl* found = nullptr;
-    for (int m = 0; m < FModels.length(); ++m) {
-      const TdomASElementDecl* decl = FModels.item(m)->findElementDecl(name);
-      if (!decl) continue;
-      if (!found) found = decl;
-      if (decl->contentType() != AS_UNDECLARED_CONTENTTYPE) {
-        found = decl;
-        break;
-      }
+TdomValidator::TElementType& TdomValidator::addElementType(const std::u16string& name) {
+  // An attribute-list declaration in one subset leaves a placeholder
+  // there; the element declaration may stand in another.
+  const TdomASElementDecl* found = nullptr;
+  for (int m = 0; m < FModels.length(); ++m) {
+    const TdomASElementDecl* decl = FModels.item(m)->findElementDecl(name);
+    if (!decl) continue;
+    if (!found) found = decl;
+    if (decl->contentType() != AS_UNDECLARED_CONTENTTYPE) {
+      found = decl;
+      break;
     }
-    it->second = found;
   }
-  return it->second;
+  auto type = std::make_unique<TElementType>(TElementType{found, {}});
+  // With several models each one's attribute list counts, the first
+  // declaration of a name binding.
+  const bool severalModels = FModels.length() > 1;
+  std::unordered_set<std::u16string_view> handled;
+  for (int m = 0; m < FModels.length() && (found || severalModels); ++m) {
+    const TdomASElementDecl* decl = severalModels ? FModels.item(m)->findElementDecl(name) : found;
+    if (!decl) continue;
+    for (const TdomASAttributeDecl* attrDecl : decl->attributeDecls()) {
+      if (severalModels && !handled.insert(attrDecl->name()).second) continue;
+      if (attrDecl->defaultKind() != dkImplied) type->defaults.push_back({attrDecl, -1, false, {}});
+    }
+    if (!severalModels) break;
+  }
+  TElementType* result = type.get();
+  FTypes.push_back(std::move(type));
+  FTypeOfName.insert(&name, nullptr, result);
+  return *result;
 }
 
-const TdomASAttributeDecl* TdomValidator::attributeDecl(const std::u16string& elementName,
-                                                        const std::u16string& attrName) {
-  auto [it, inserted] = FAttributeDecls.try_emplace({&elementName, &attrName}, nullptr);
-  if (inserted) it->second = FModels.findAttributeDecl(elementName, attrName);
-  return it->second;
+const TdomValidator::TAttributeUse& TdomValidator::addAttributeUse(
+    const std::u16string& elementName, const std::u16string& attrName) {
+  TAttributeUse use{FModels.findAttributeDecl(elementName, attrName), -1};
+  const std::vector<TDefaultUse>& defaults = elementType(elementName).defaults;
+  for (size_t i = 0; i < defaults.size() && use.defaultIndex < 0; ++i)
+    if (defaults[i].decl->name() == attrName) use.defaultIndex = static_cast<int>(i);
+  return FAttributeUses.insert(&elementName, &attrName, use);
 }
 
-int TdomValidator::symbolOf(const TdomASContentMatcher& matcher, const std::u16string& name) {
-  auto [it, inserted] = FSymbols.try_emplace({&matcher, &name}, -1);
-  if (inserted) it->second = matcher.symbolOf(name);
-  return it->second;
+TdomValidator::TValueEntityFindings& TdomValidator::valueEntityFindings(
+    const TdomASEntityDecl& entity) {
+  if (TValueEntityFindings* known = FValueEntityFindings.find(&entity, nullptr)) return *known;
+  // The test for external entities reads declarations only; an undeclared
+  // entity below counts as external.
+  TValueEntityFindings found{true, false, false};
+  try {
+    found.external = FModels.refersToExternalEntity(&entity, false);
+  } catch (const EConvertError&) {
+  }
+  return FValueEntityFindings.insert(&entity, nullptr, found);
+}
+
+int TdomValidator::addSymbol(const TdomASContentMatcher& matcher, const std::u16string& name) {
+  return FSymbols.insert(&matcher, &name, matcher.symbolOf(name));
 }
 
 TdomValidator::~TdomValidator() = default;
@@ -183,19 +294,23 @@ bool TdomValidator::validate(TdomNode& root) {
 
 bool TdomValidator::validateElement(TdomElement& element) {
   bool ok = true;
-  const TdomASElementDecl* decl = elementDecl(element.nodeName());
+  TElementType& type = elementType(element.nodeName());
+  const TdomASElementDecl* decl = type.decl;
   if (!decl || decl->contentType() == AS_UNDECLARED_CONTENTTYPE) {
     // An attribute-list declaration alone does not declare the element type.
     ok = report(ecElementTypeDeclarationNotFound, &element);
-    if (decl && !addDefaults(element)) ok = false;
+    if (decl && !type.defaults.empty() && !addDefaults(element, type)) ok = false;
   } else {
     if (!checkContent(element, *decl)) ok = false;
-    if (!addDefaults(element)) ok = false;
+    if (!type.defaults.empty() && !addDefaults(element, type)) ok = false;
   }
   // Asking an element without attributes for its map would make one.
   if (TdomNamedNodeMap* attributes = element.hasAttributes() ? element.attributes() : nullptr) {
-    for (TdomNode* attr : attributes->items())
-      if (!validateAttribute(*static_cast<TdomAttr*>(attr))) ok = false;
+    const std::u16string& elementName = element.nodeName();
+    for (TdomNode* attr : attributes->items()) {
+      const TdomASAttributeDecl* attrDecl = attributeUse(elementName, attr->nodeName()).decl;
+      if (!validateAttribute(*static_cast<TdomAttr*>(attr), attrDecl)) ok = false;
+    }
   }
   return ok;
 }
@@ -266,123 +381,172 @@ bool TdomValidator::checkContent(TdomElement& element, const TdomASElementDecl& 
   return matches ? true : report(ecElementContentMismatch, &element);
 }
 
-bool TdomValidator::addDefaults(TdomElement& element) {
+bool TdomValidator::addDefaults(TdomElement& element, TElementType& type) {
+  // The attributes present, matched to the defaults once; a map of the
+  // namespace-aware family answers the plain lookups itself (it refuses them).
+  TdomNamedNodeMap* map = element.hasAttributes() ? element.attributes() : nullptr;
+  const bool matched = map && !map->namespaceAware();
+  if (matched) {
+    FPresent.assign(type.defaults.size(), nullptr);
+    const std::u16string& elementName = element.nodeName();
+    for (TdomNode* item : map->items()) {
+      if (item->nodeType() != ATTRIBUTE_NODE) continue;
+      int i = attributeUse(elementName, item->nodeName()).defaultIndex;
+      if (i >= 0 && !FPresent[static_cast<size_t>(i)])
+        FPresent[static_cast<size_t>(i)] = static_cast<TdomAttr*>(item);
+    }
+  }
   bool ok = true;
-  const bool severalModels = FModels.length() > 1;
-  std::unordered_set<std::u16string_view> handled;
-  for (int m = 0; m < FModels.length(); ++m) {
-    const TdomASElementDecl* decl = severalModels
-                                        ? FModels.item(m)->findElementDecl(element.nodeName())
-                                        : elementDecl(element.nodeName());
-    if (!decl) continue;
-    for (const TdomASAttributeDecl* attrDecl : decl->attributeDecls()) {
-      if (severalModels && !handled.insert(attrDecl->name()).second) continue;
-      TdomASDefaultKind kind = attrDecl->defaultKind();
-      if (kind == dkImplied) continue;
-      if (kind == dkRequired) {
-        if (!element.hasAttribute(attrDecl->name()))
-          ok = report(ecRequiredAttributeNotFound, &element);
-        continue;
-      }
-      TdomAttr* present = element.getAttributeNode(attrDecl->name());
-      if (present && kind == dkDefault) continue;
+  for (size_t i = 0; i < type.defaults.size(); ++i) {
+    TDefaultUse& use = type.defaults[i];
+    const TdomASAttributeDecl* attrDecl = use.decl;
+    TdomAttr* present = matched ? FPresent[i] : element.getAttributeNode(attrDecl->name());
+    TdomASDefaultKind kind = attrDecl->defaultKind();
+    if (kind == dkRequired) {
+      if (!present) ok = report(ecRequiredAttributeNotFound, &element);
+      continue;
+    }
+    if (present && kind == dkDefault) continue;
+    if (use.code < 0) {
       auto [known, first] = FDefaultCodes.try_emplace(attrDecl, 0);
       if (first) FModels.normalizeAttributeDefault(attrDecl, known->second);
-      if (int code = known->second) {
-        ok = report(code, &element);
-        continue;
-      }
-      if (!present) {
-        // The declared literal is stored as is: it is a well-formed attribute
-        // literal, and value() expands it the same way as a written one.
-        TdomAttr* attr = FDocument.createAttribute(attrDecl->name());
-        attr->setNodeValue(attrDecl->defaultValue());
-        attr->setSpecified(false);
-        element.setAttributeNode(attr);
-      } else if (kind == dkFixed) {
-        std::u16string expected;
-        std::u16string actual;
-        if (!chargeLiteral(attrDecl->defaultValue(), present)) {
-          ok = false;
-          continue;
-        }
-        try {
-          expected = present->expandLiteral(attrDecl->defaultValue());
-          actual = present->value();
-        } catch (const EConvertError&) {
-          ok = report(ecFixedAttributeMismatch, present);
-          continue;
-        }
-        // value() collapses spaces for tokenized types; so must the default.
-        if (attrDecl->attrType() != atCDATA) expected = collapseSpaces(expected);
-        if (actual != expected) ok = report(ecFixedAttributeMismatch, present);
-      }
+      use.code = known->second;
+    }
+    if (use.code) {
+      ok = report(use.code, &element);
+      continue;
+    }
+    if (!present) {
+      // The declared literal is stored as is: it is a well-formed attribute
+      // literal, and value() expands it the same way as a written one.
+      TdomAttr* attr = FDocument.createAttribute(attrDecl->name());
+      attr->setNodeValue(attrDecl->defaultValue());
+      attr->setSpecified(false);
+      element.setAttributeNode(attr);
+    } else if (kind == dkFixed && !checkFixed(*present, use)) {
+      ok = false;
     }
   }
   return ok;
 }
 
-bool TdomValidator::validateAttribute(TdomAttr& attr) {
-  const std::u16string& literal = attr.nodeValue();
-  const bool hasReferences = literal.find(u'&') != std::u16string::npos;
-  TdomElement* owner = attr.ownerElement();
-  const TdomASAttributeDecl* decl =
-      owner ? attributeDecl(owner->nodeName(), attr.nodeName()) : nullptr;
-  std::u16string value;
-  if (!chargeLiteral(literal, &attr)) return false;
-  if (!hasReferences) {
-    // Without references the value is the literal with white space turned
-    // into spaces, collapsed for the tokenized types: what value() computes,
-    // without its lookups.
-    value = literal;
-    for (char16_t& c : value)
-      if (c == u'\t' || c == u'\n' || c == u'\r') c = u' ';
-    if (decl && decl->attrType() != atCDATA) value = collapseSpaces(value);
-  } else {
-    try {
-      value = attr.value();
-    } catch (const Exception&) {
-      return reportUnexpandable(literal, &attr);
+bool TdomValidator::checkFixed(TdomAttr& present, TDefaultUse& use) {
+  const TdomASAttributeDecl& attrDecl = *use.decl;
+  const std::u16string& literal = present.nodeValue();
+  const std::u16string& fixed = attrDecl.defaultValue();
+  // The value() of either is its literal normalized after the declared type,
+  // the one that present's own lookup finds: without references that needs
+  // no lookup, and the default's is the same on every element.
+  const bool collapse = attrDecl.attrType() != atCDATA;
+  if (fixed.find(u'&') == std::u16string::npos && literal.find(u'&') == std::u16string::npos) {
+    if (!use.fixedKnown) {
+      use.fixedValue = valueWithoutReferences(fixed, collapse, FValue);
+      use.fixedKnown = true;
     }
+    if (valueWithoutReferences(literal, collapse, FActual) != use.fixedValue)
+      return report(ecFixedAttributeMismatch, &present);
+    return true;
+  }
+  if (!chargeLiteral(fixed, &present)) return false;
+  std::u16string expected;
+  std::u16string actual;
+  try {
+    expected = present.expandLiteral(fixed);
+    actual = present.value();
+  } catch (const EConvertError&) {
+    return report(ecFixedAttributeMismatch, &present);
+  }
+  // value() collapses spaces for tokenized types; so must the default.
+  if (collapse) expected = collapseSpaces(expected);
+  return actual == expected ? true : report(ecFixedAttributeMismatch, &present);
+}
+
+bool TdomValidator::validateAttribute(TdomAttr& attr) {
+  TdomElement* owner = attr.ownerElement();
+  return validateAttribute(attr,
+                           owner ? attributeUse(owner->nodeName(), attr.nodeName()).decl : nullptr);
+}
+
+bool TdomValidator::validateAttribute(TdomAttr& attr, const TdomASAttributeDecl* decl) {
+  const std::u16string& literal = attr.nodeValue();
+  const size_t plain = plainUnits(literal);
+  if (plain == literal.size() || literal.find(u'&', plain) == std::u16string::npos) {
+    // Nothing to charge or expand: the value is the literal with white space
+    // turned into spaces, collapsed for the tokenized types, which is what
+    // value() computes, without its lookups.
+    if (!decl) return report(ecAttributeDefinitionNotFound, &attr);
+    // Spaces and white space are characters alike: a CDATA value is checked
+    // on its literal.
+    if (decl->attrType() == atCDATA) {
+      const bool chars =
+          plain == literal.size() || MatchesChars(std::u16string_view(literal).substr(plain));
+      return chars ? true : report(ecAttributeTypeValueMismatch, &attr);
+    }
+    return checkValue(attr, *decl, valueWithoutReferences(literal, true, FValue));
+  }
+  if (!chargeLiteral(literal, &attr)) return false;
+  std::u16string value;
+  try {
+    value = attr.value();
+  } catch (const Exception&) {
+    return reportUnexpandable(literal, &attr);
   }
 
-  bool ok = true;
-  if (hasReferences) {
-    size_t i = 0;
-    bool external = false;
-    bool markup = false;
-    while ((i = literal.find(u'&', i)) != std::u16string::npos) {
-      size_t end = literal.find(u';', i);
-      if (end == std::u16string::npos) break;
-      std::u16string_view name(literal.data() + i + 1, end - i - 1);
-      i = end + 1;
-      if (name.empty() || name[0] == u'#') continue;
-      const TdomASEntityDecl* decl = FModels.findEntityDecl(name);
-      if (!decl) continue;
+  // Entities a value refers to may not be external nor hold markup.
+  size_t i = 0;
+  bool external = false;
+  bool markup = false;
+  while ((i = literal.find(u'&', i)) != std::u16string::npos) {
+    size_t end = literal.find(u';', i);
+    if (end == std::u16string::npos) break;
+    std::u16string_view name(literal.data() + i + 1, end - i - 1);
+    i = end + 1;
+    if (name.empty() || name[0] == u'#') continue;
+    const TdomASEntityDecl* entity = FModels.findEntityDecl(name);
+    if (!entity) continue;
+    TValueEntityFindings& found = valueEntityFindings(*entity);
+    external = external || found.external;
+    if (markup) continue;
+    if (found.external) {
+      // Testing for markup may load the external entities below: each time,
+      // as long as one cannot be loaded.
       try {
-        external = external || FModels.refersToExternalEntity(decl, false);
-      } catch (const EConvertError&) {
-        external = true;
-      }
-      try {
-        markup = markup || FModels.refersToMarkupInEntity(decl, false);
+        markup = FModels.refersToMarkupInEntity(entity, false);
       } catch (const EConvertError&) {
         markup = true;
       }
+      continue;
     }
-    if (external) ok = report(ecAttributeValueRefersToExternalEntity, &attr);
-    if (markup) ok = report(ecLessThanInAttributeEntity, &attr);
+    // Only internal entities below, whose text is known: the answer holds.
+    if (!found.markupKnown) {
+      try {
+        found.markup = FModels.refersToMarkupInEntity(entity, false);
+      } catch (const EConvertError&) {
+        found.markup = true;
+      }
+      found.markupKnown = true;
+    }
+    markup = found.markup;
   }
+  bool ok = true;
+  if (external) ok = report(ecAttributeValueRefersToExternalEntity, &attr);
+  if (markup) ok = report(ecLessThanInAttributeEntity, &attr);
 
   if (!decl) return report(ecAttributeDefinitionNotFound, &attr);
+  if (!checkValue(attr, *decl, value)) ok = false;
+  return ok;
+}
 
+bool TdomValidator::checkValue(TdomAttr& attr, const TdomASAttributeDecl& decl,
+                               std::u16string_view value) {
+  bool ok = true;
   bool syntax = true;
-  switch (decl->attrType()) {
+  switch (decl.attrType()) {
     case atCDATA:
       syntax = MatchesChars(value);
       break;
     case atNOTATION: {
-      const auto& tokens = decl->enumeration();
+      const auto& tokens = decl.enumeration();
       syntax = std::find(tokens.begin(), tokens.end(), value) != tokens.end();
       break;
     }
@@ -391,16 +555,16 @@ bool TdomValidator::validateAttribute(TdomAttr& attr) {
       break;
     case atID:
       syntax = MatchesName(value);
-      if (FIds.insert(value).second)
-        FNewIds.emplace_back(value, &attr);
+      if (std::u16string id(value); FIds.insert(id).second)
+        FNewIds.emplace_back(std::move(id), &attr);
       else
         ok = report(ecDuplicateIDValue, &attr);
       break;
     case atENTITY:
     case atENTITIES: {
       // The syntax and the target are separate findings.
-      syntax = decl->attrType() == atENTITY ? MatchesName(value)
-                                            : MatchesNames(value) && blankSeparated(value);
+      syntax = decl.attrType() == atENTITY ? MatchesName(value)
+                                           : MatchesNames(value) && blankSeparated(value);
       bool declared = forEachName(value, [&](std::u16string_view name) {
         const TdomASEntityDecl* entity = FModels.findEntityDecl(name);
         return entity && !entity->isParsed();
@@ -410,7 +574,7 @@ bool TdomValidator::validateAttribute(TdomAttr& attr) {
     }
     case atNMTOKEN: {
       syntax = MatchesNmtoken(value);
-      const auto& tokens = decl->enumeration();
+      const auto& tokens = decl.enumeration();
       if (syntax && !tokens.empty())
         syntax = std::find(tokens.begin(), tokens.end(), value) != tokens.end();
       break;
@@ -425,9 +589,9 @@ bool TdomValidator::validateAttribute(TdomAttr& attr) {
 
 bool TdomValidator::validateEntityReference(TdomEntityReference& reference) {
   const std::u16string& name = reference.nodeName();
-  if (IsPredefinedEntityName(name) && !FModels.findEntityDecl(name)) return true;
   TdomASEntityDecl* decl = FModels.findEntityDecl(name);
-  if (!decl) return report(ecEntityDeclarationNotFound, &reference);
+  if (!decl)
+    return IsPredefinedEntityName(name) ? true : report(ecEntityDeclarationNotFound, &reference);
   if (!decl->isParsed()) return report(ecUnparsedEntityReference, &reference);
   if (!decl->resolveEntity()) return report(ecUnresolvableEntityReference, &reference);
   auto found = FEntityFindings.find(decl);
@@ -462,39 +626,50 @@ bool TdomValidator::validateIdReferences(TdomNode& root) {
 bool TdomValidator::checkIdReferences(TdomAttr& attr) {
   TdomElement* owner = attr.ownerElement();
   const TdomASAttributeDecl* decl =
-      owner ? attributeDecl(owner->nodeName(), attr.nodeName()) : nullptr;
+      owner ? attributeUse(owner->nodeName(), attr.nodeName()).decl : nullptr;
   if (!decl || (decl->attrType() != atIDREF && decl->attrType() != atIDREFS)) return true;
-  std::u16string value;
   const std::u16string& literal = attr.nodeValue();
-  if (!chargeLiteral(literal, &attr)) return false;
-  try {
-    value = attr.value();
-  } catch (const Exception&) {
-    return reportUnexpandable(literal, &attr);
+  std::u16string expanded;
+  std::u16string_view value;
+  const size_t plain = plainUnits(literal);
+  if (plain == literal.size() || literal.find(u'&', plain) == std::u16string::npos) {
+    // What value() gives for a tokenized type, without its lookups.
+    value = valueWithoutReferences(literal, true, FValue);
+  } else {
+    if (!chargeLiteral(literal, &attr)) return false;
+    try {
+      expanded = attr.value();
+    } catch (const Exception&) {
+      return reportUnexpandable(literal, &attr);
+    }
+    value = expanded;
   }
   const bool single = decl->attrType() == atIDREF;
   if (!(single ? MatchesName(value) : MatchesNames(value) && blankSeparated(value)))
     return report(ecAttributeTypeValueMismatch, &attr);
-  bool found = forEachName(
-      value, [&](std::u16string_view name) { return FIds.count(std::u16string(name)) != 0; });
+  bool found =
+      forEachName(value, [&](std::u16string_view name) { return FIds.find(name) != FIds.end(); });
   return found ? true : report(ecIDREFTargetNotFound, &attr);
 }
 
 void TdomValidator::storeIds() {
   if (FNewIds.empty()) return;
   TdomWideStringList* table = FDocument.idTable();
-  std::sort(FNewIds.begin(), FNewIds.end(),
-            [](const auto& a, const auto& b) { return CompareOrdinal(a.first, b.first) < 0; });
+  // IDs often come in order (numbered in document order): then there is
+  // nothing to sort.
+  auto before = [](const auto& a, const auto& b) { return CompareOrdinal(a.first, b.first) < 0; };
+  if (!std::is_sorted(FNewIds.begin(), FNewIds.end(), before))
+    std::sort(FNewIds.begin(), FNewIds.end(), before);
   if (table->Count() == 0) {
     // Appending in order and then marking the list sorted avoids an
     // insertion per value into a sorted array.
     table->SetSorted(false);
     table->BeginUpdate();
-    for (auto& [value, attr] : FNewIds) table->AddObject(value, attr);
+    for (auto& [value, attr] : FNewIds) table->AddObject(std::move(value), attr);
     table->EndUpdate();
     table->SetSorted(true);
   } else {
-    for (auto& [value, attr] : FNewIds) table->AddObject(value, attr);
+    for (auto& [value, attr] : FNewIds) table->AddObject(std::move(value), attr);
   }
   FNewIds.clear();
 }

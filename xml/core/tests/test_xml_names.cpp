@@ -50,7 +50,15 @@ TEST(XmlNames, NamesAndTokens) {
                  {u":a", false},
                  {u"p:", false},
                  {u"a:b:c", false},
-                 {u"1:a", false}});
+                 {u"1:a", false},
+                 {u"p:1a", false},
+                 {u"p::a", false},
+                 {u"p:a:", false},
+                 {u"_:_", true},
+                 {u"p.q-r:a-b.c9", true},
+                 {u"p:a b", false},
+                 {u"\u00E9:\u00E9\u00B7", true},
+                 {u"p:\u0300", false}});
   ExpectMatches(
       "MatchesPITarget", MatchesPITarget,
       {{u"XmL", false}, {u"xml", false}, {u"xml-stylesheet", true}, {u"xm", true}, {u"1x", false}});

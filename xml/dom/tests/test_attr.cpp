@@ -282,6 +282,97 @@ TEST_F(AttrTest, NamedNodeMapReplacesByName) {
   EXPECT_EQ(map->removeNamedItemNS(u"urn:x", u"n"), n);
 }
 
+// A map keeps its first items in itself and moves them to the heap as it
+// grows; order and lookups must not notice where the items are.
+TEST_F(AttrTest, NamedNodeMapKeepsOrderWhileGrowingAndShrinking) {
+  const std::u16string names[] = {u"a", u"b", u"c", u"d", u"e"};
+  TdomNamedNodeMap* map = root->attributes();
+  auto expectOrder = [&](std::initializer_list<std::u16string_view> order) {
+    ASSERT_EQ(map->length(), static_cast<int>(order.size()));
+    int i = 0;
+    for (std::u16string_view name : order) {
+      EXPECT_EQ(map->item(i)->nodeName(), name) << i;
+      EXPECT_EQ(map->items()[static_cast<size_t>(i)], map->item(i));
+      EXPECT_EQ(map->getNamedItem(name), map->item(i)) << i;
+      ++i;
+    }
+  };
+  for (const std::u16string& name : names) root->setAttribute(name, name);
+  expectOrder({u"a", u"b", u"c", u"d", u"e"});
+  root->removeAttribute(u"a");
+  root->removeAttribute(u"e");
+  expectOrder({u"b", u"c", u"d"});
+  root->removeAttribute(u"c");
+  root->removeAttribute(u"b");
+  expectOrder({u"d"});
+  root->setAttribute(u"a", u"again");
+  root->setAttribute(u"f", u"f");
+  root->setAttribute(u"g", u"g");
+  expectOrder({u"d", u"a", u"f", u"g"});
+  EXPECT_EQ(root->getAttribute(u"a"), u"again");
+  // An element whose map went to the heap frees it with itself.
+  TdomElement* e = doc->createElement(u"e");
+  for (const std::u16string& name : names) e->setAttribute(name, name);
+  TdomNode* n = e;
+  doc->freeTreeNode(n);
+  EXPECT_EQ(n, nullptr);
+}
+
+// The builder's elements with attributes come with their map; nothing may
+// tell them from elements whose map was made on first use.
+TEST_F(AttrTest, ElementMadeWithItsMapAnswersLikeAnyElement) {
+  TdomElement* made[] = {doc->createElement(u"e"), doc->createElementWithAttributes(u"e")};
+  for (TdomElement* e : made) {
+    SCOPED_TRACE(e == made[0] ? "map on first use" : "map with the element");
+    root->appendChild(e);
+    EXPECT_FALSE(e->hasAttributes());
+    EXPECT_THROW(e->getAttributeNS(u"", u"a"), ENamespace_Err);
+    for (auto name : {u"a", u"b", u"c"}) e->setAttribute(name, name);
+    e->removeAttribute(u"b");
+    EXPECT_EQ(xmlOf(e), "<e a=\"a\" c=\"c\"/>");
+    TdomNode* copy = e->cloneNode(true);
+    EXPECT_EQ(xmlOf(copy), xmlOf(e));
+    doc->freeTreeNode(copy);
+    e->setReadOnly(true);
+    EXPECT_THROW(e->attributes()->removeNamedItem(u"a"), ENo_Modification_Allowed_Err);
+    e->setReadOnly(false);
+    doc->makeNamespaceAware(*e, u"");
+    EXPECT_TRUE(e->attributes()->namespaceAware());
+    EXPECT_THROW(e->getAttribute(u"a"), ENamespace_Err);
+  }
+  EXPECT_THROW(doc->createElementWithAttributes(u"1e"), EInvalid_Character_Err);
+}
+
+// A converter that looks a record up once hands it to every node of that
+// name; a record made for another name only lends its namespace URI.
+TEST_F(AttrTest, NamespaceAwareRecordServesEveryNodeOfItsName) {
+  TdomElement* first = doc->createElementWithAttributes(u"p:e");
+  TdomElement* second = doc->createElement(u"p:e");
+  TdomElement* byText = doc->createElement(u"p:e");
+  TdomAttr* attr = first->setAttribute(u"p:a", u"1");
+  const TdomQualifiedName* record =
+      doc->namespaceAwareName(first->qualifiedNameRecord(), u"urn:x");
+  doc->makeNamespaceAware(*first, record);
+  doc->makeNamespaceAware(*second, record);
+  doc->makeNamespaceAware(*byText, std::u16string(u"urn:x"));
+  for (TdomElement* e : {first, second, byText}) {
+    EXPECT_TRUE(e->isNamespaceNode());
+    EXPECT_EQ(e->qualifiedNameRecord(), record);
+    EXPECT_EQ(e->namespaceURI(), u"urn:x");
+    EXPECT_EQ(e->prefix(), u"p");
+    EXPECT_EQ(e->localName(), u"e");
+  }
+  EXPECT_TRUE(first->attributes()->namespaceAware());
+  // The element's record taken for the attribute: its URI, the attribute's name.
+  doc->makeNamespaceAware(*attr, record);
+  EXPECT_EQ(attr->nodeName(), u"p:a");
+  EXPECT_EQ(attr->namespaceURI(), u"urn:x");
+  EXPECT_EQ(attr->localName(), u"a");
+  EXPECT_EQ(first->getAttributeNodeNS(u"urn:x", u"a"), attr);
+  EXPECT_THROW(doc->makeNamespaceAware(*doc->createTextNode(u"t"), record), ENot_Supported_Err);
+  EXPECT_THROW(doc->makeNamespaceAware(*second, nullptr), ENot_Supported_Err);
+}
+
 TEST_F(AttrTest, AttributesHaveNoTreePosition) {
   TdomAttr* a = root->setAttribute(u"a", u"1");
   EXPECT_EQ(a->parentNode(), nullptr);
@@ -292,6 +383,22 @@ TEST_F(AttrTest, AttributesHaveNoTreePosition) {
   root->removeAttributeNode(a);
   doc->freeTreeNode(a);
   EXPECT_EQ(a, nullptr);
+  // Nor next to its owner's siblings, whatever the owner's place.
+  TdomElement* owner = doc->createElementWithAttributes(u"owner");
+  root->appendChild(doc->createElement(u"before"));
+  root->appendChild(owner);
+  root->appendChild(doc->createElement(u"after"));
+  TdomAttr* b = owner->setAttribute(u"b", u"2");
+  EXPECT_EQ(b->ownerElement(), owner);
+  EXPECT_EQ(b->previousSibling(), nullptr);
+  EXPECT_EQ(b->nextSibling(), nullptr);
+  EXPECT_EQ(b->parentNode(), nullptr);
+  EXPECT_EQ(b->lastChild(), nullptr);
+  EXPECT_EQ(owner->previousSibling()->nodeName(), u"before");
+  EXPECT_EQ(owner->nextSibling()->nodeName(), u"after");
+  owner->removeAttributeNode(b);
+  EXPECT_EQ(b->ownerElement(), nullptr);
+  EXPECT_EQ(b->previousSibling(), nullptr);
 }
 
 }  // namespace

@@ -137,6 +137,41 @@ TEST_F(DocumentTest, FactoriesCheckNames) {
   EXPECT_THROW(doc->initDocumentElement(u"1x"), EInvalid_Character_Err);
 }
 
+// The plain factories check a name only until it has passed once; a name
+// that failed, or one the document knows without a check, is checked again.
+TEST_F(DocumentTest, PlainFactoriesRefuseABadNameEveryTime) {
+  doc->internName(false, u"", u"1b");
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(doc->createElement(u"ab")->nodeName(), u"ab");
+    EXPECT_THROW(doc->createElement(u"1b"), EInvalid_Character_Err);
+    EXPECT_THROW(doc->createAttribute(u"1b"), EInvalid_Character_Err);
+    EXPECT_THROW(doc->createElementWithAttributes(u"1b"), EInvalid_Character_Err);
+    EXPECT_THROW(doc->createElement(u""), EInvalid_Character_Err);
+    EXPECT_THROW(root->setAttribute(u"a b", u"v"), EInvalid_Character_Err);
+    root->setAttribute(u"ab", u"v");
+    EXPECT_EQ(root->getAttributeNode(u"ab")->attrKind(), akOrdinary);
+  }
+  EXPECT_EQ(doc->createAttribute(u"xmlns")->attrKind(), akDefaultNamespaceDecl);
+  EXPECT_EQ(doc->createAttribute(u"xmlns:p")->attrKind(), akPrefixedNamespaceDecl);
+  EXPECT_EQ(doc->createAttribute(u"xmlns:")->attrKind(), akOrdinary);
+}
+
+TEST_F(DocumentTest, MatchesQNameOfANodeName) {
+  const std::pair<std::u16string, bool> cases[] = {
+      {u"a", true},   {u"p:a", true},     {u"a:b:c", false}, {u":a", false},
+      {u"a:", false}, {u"xmlns:x", true}, {u"::", false},    {u"a.b-c", true},
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (const auto& [name, expected] : cases) {
+      SCOPED_TRACE(std::string(name.begin(), name.end()));
+      EXPECT_EQ(TdomDocument::matchesQName(doc->createAttribute(name)->qualifiedNameRecord()),
+                expected);
+    }
+  }
+  TdomElement* ns = doc->createElementNS(u"urn:x", u"p:e");
+  EXPECT_TRUE(TdomDocument::matchesQName(ns->qualifiedNameRecord()));
+}
+
 TEST_F(DocumentTest, ImportCopiesSpecifiedAttributesOnly) {
   TDomImplementation otherImpl;
   TdomDocument* src = otherImpl.createDocument(u"src", nullptr);

@@ -241,7 +241,13 @@ TEST_F(DomTest, ChildNodesFollowsEveryMutation) {
       ASSERT_EQ(list->positionOf(model[probe]), probe);
     }
     ASSERT_EQ(list->length(), static_cast<int>(model.size()));
+    ASSERT_EQ(root->lastChild(), model.empty() ? nullptr : model.back());
   }
+  // The sibling links agree with the model both ways.
+  TdomNode* back = root->lastChild();
+  for (auto it = model.rbegin(); it != model.rend(); ++it, back = back->previousSibling())
+    ASSERT_EQ(back, *it);
+  EXPECT_EQ(back, nullptr);
   for (int i = 0; i < list->length(); ++i) ASSERT_EQ(list->item(i), model[i]);
   for (int i = list->length() - 1; i >= 0; --i) ASSERT_EQ(list->item(i), model[i]);
   for (int i = 0; i < list->length(); ++i) ASSERT_EQ(list->positionOf(model[i]), i);
@@ -252,6 +258,37 @@ TEST_F(DomTest, ChildNodesFollowsEveryMutation) {
   EXPECT_EQ(list->item(list->length()), nullptr);
   EXPECT_EQ(list->positionOf(root), -1);
   EXPECT_EQ(root->childNodes(), list);
+}
+
+// The lists are kept apart from their nodes: each must live exactly as long
+// as its node, and a node made where a freed one stood starts afresh.
+TEST_F(DomTest, ChildNodesListLivesAsLongAsItsNode) {
+  TdomElement* gone = el(u"gone");
+  for (auto s : {u"a", u"b", u"c"}) gone->appendChild(text(s));
+  ASSERT_EQ(gone->childNodes()->item(1)->nodeValue(), u"b");
+  TdomNode* var = gone;
+  doc->freeTreeNode(var);
+  TdomElement* fresh = el(u"fresh");
+  for (auto s : {u"x", u"y", u"z"}) fresh->appendChild(text(s));
+  EXPECT_EQ(fresh->childNodes()->length(), 3);
+  EXPECT_EQ(fresh->childNodes()->item(1)->nodeValue(), u"y");
+
+  // The document's own list outlives every node freed with the document's content.
+  TdomNodeList* top = doc->childNodes();
+  ASSERT_EQ(top->item(0), root);
+  doc->freeAllNodes();
+  EXPECT_EQ(doc->childNodes(), top);
+  EXPECT_EQ(top->length(), 0);
+  TdomElement* again = doc->initDocumentElement(u"again");
+  EXPECT_EQ(top->item(0), again);
+
+  // A document type has a list before any document takes it, and keeps it then.
+  TdomDocumentType* type = impl.createDocumentType(u"t", u"", u"");
+  TdomNodeList* typeList = type->childNodes();
+  EXPECT_EQ(typeList->length(), 0);
+  TdomDocument* typed = impl.createDocument(u"t", type);
+  EXPECT_EQ(type->childNodes(), typeList);
+  impl.freeDocument(typed);
 }
 
 TEST_F(DomTest, NormalizeMergesAdjacentTextButLeavesCdata) {

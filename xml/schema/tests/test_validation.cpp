@@ -67,6 +67,29 @@ INSTANTIATE_TEST_SUITE_P(
                       // After c both the loop and the final a may take an a.
                       ContentCase{"(c, (a | b)*, a)", "<c/><a/>", 25}));
 
+// A model with many names is too large for a table of moves and is matched
+// through its follow sets; it must answer as a small one does.
+TEST(ValidationTest, SmallAndLargeContentModelsAnswerAlike) {
+  for (int names : {3, 80}) {
+    std::string subset = "<!ELEMENT r (e0, (";
+    for (int i = 1; i < names; ++i) subset += (i > 1 ? " | e" : "e") + std::to_string(i);
+    subset += ")*)>";
+    for (int i = 0; i < names; ++i) subset += "<!ELEMENT e" + std::to_string(i) + " EMPTY>";
+    const std::string last = "<e" + std::to_string(names - 1) + "/>";
+    const std::pair<std::string, bool> cases[] = {{"<e0/>", true},
+                                                  {"<e0/>" + last + "<e1/>" + last, true},
+                                                  {"", false},
+                                                  {"<e1/>", false},
+                                                  {"<e0/><e1/><e0/>", false}};
+    for (const auto& [content, valid] : cases) {
+      auto run = RunValidation(DocumentWith(subset, "<r>" + content + "</r>"));
+      ASSERT_TRUE(run->prepared);
+      EXPECT_EQ(run->valid, valid) << names << " names, " << content;
+      EXPECT_EQ(run->has(21), !valid) << names << " names, " << content;
+    }
+  }
+}
+
 TEST(ValidationTest, UndeclaredElementReportedAndChildrenStillChecked) {
   auto run = RunValidation(DocumentWith("<!ELEMENT r ANY>", "<r><x><r>t</r></x><y/></r>"));
   ASSERT_TRUE(run->prepared);
@@ -139,6 +162,14 @@ INSTANTIATE_TEST_SUITE_P(
         AttributeCase{"<!ATTLIST e x IDREF 'a b'>", "<r/>", 5},
         AttributeCase{"<!ATTLIST e x CDATA #FIXED 'v'>", "<r><e x='w'/></r>", 17},
         AttributeCase{"<!ATTLIST e x CDATA #FIXED 'v'>", "<r><e x='v'/><e/></r>", 0},
+        // A fixed value is compared as value() gives it: white space as
+        // spaces, collapsed for the tokenized types only; a tab from a
+        // character reference stays a tab.
+        AttributeCase{"<!ATTLIST e x NMTOKENS #FIXED ' a  b '>", "<r><e x='a b'/></r>", 0},
+        AttributeCase{"<!ATTLIST e x NMTOKEN #FIXED 'a'>", "<r><e x=' a '/><e x='a&#32;'/></r>", 0},
+        AttributeCase{"<!ATTLIST e x CDATA #FIXED 'a b'>", "<r><e x='a\tb'/></r>", 0},
+        AttributeCase{"<!ATTLIST e x CDATA #FIXED 'a b'>", "<r><e x='a  b'/></r>", 17},
+        AttributeCase{"<!ATTLIST e x NMTOKENS #FIXED 'a&#9;b'>", "<r><e x='a b'/></r>", 17},
         AttributeCase{"<!ATTLIST e x CDATA #REQUIRED>", "<r><e/></r>", 28},
         AttributeCase{"<!ATTLIST e x ENTITY #IMPLIED>", "<r><e x='pic'/></r>", 0},
         AttributeCase{"<!ATTLIST e x ENTITY #IMPLIED>", "<r><e x='txt'/></r>", 30},

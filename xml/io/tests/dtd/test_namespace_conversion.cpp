@@ -155,6 +155,11 @@ TEST(NamespaceConversion, ValidTreesComeOutAsTheCopyMakesThem) {
       // A declaration bound again below, and attributes in two namespaces.
       {"<r xmlns:p=\"urn:p\" xmlns:q=\"urn:q\"><a xmlns:p=\"urn:p2\" p:x=\"1\" q:x=\"2\"/></r>",
        true},
+      // One prefix bound again on one of several siblings and back: the same
+      // names resolve under each binding in turn.
+      {"<r xmlns:p=\"urn:p\"><a p:x=\"1\"/><a xmlns:p=\"urn:p2\" p:x=\"2\"/><a p:x=\"3\"/>"
+       "<p:d>d</p:d></r>",
+       true},
       // Namespace errors the copy reports: an unbound prefix, one attribute twice.
       {"<r><e xmlns:u=\"\"/></r>", false},
       {"<r xmlns:p=\"urn:p\" xmlns:q=\"urn:p\"><a p:x=\"1\" q:x=\"2\"/></r>", false},

@@ -138,4 +138,26 @@ TEST(ValidDocumentReaderPositions, LongLinesAndTallTagsKeepTheirPositions) {
   }
 }
 
+// Many elements before the one a record names: its position is found past
+// the first blocks of the recorded positions, wherever it stands.
+TEST(ValidDocumentReaderPositions, RecordsAfterManyElementsKeepTheirPositions) {
+  std::string body = "<!DOCTYPE r [<!ELEMENT r ANY><!ELEMENT b EMPTY>]>\n<r>";
+  for (int line = 0; line < 2000; ++line) {
+    for (int i = 0; i < 20; ++i) body += "<b/>";
+    body += "\n";
+  }
+  body += "  <b/><c/></r>";
+  TDomImplementation impl;
+  std::vector<TdomError> records;
+  impl.OnError = [&](TDomImplementation*, TdomError* error, bool&) { records.push_back(*error); };
+  TStringStream stream(body);
+  EXPECT_EQ(domReadValidDocument(impl, stream, u"many.xml"), nullptr);
+  auto it = std::find_if(records.begin(), records.end(),
+                         [](const TdomError& e) { return e.Code() == 20; });  // undeclared c
+  ASSERT_NE(it, records.end());
+  EXPECT_EQ(it->Location().StartLine(), 2002);
+  EXPECT_EQ(it->Location().StartColumn(), 7);
+  EXPECT_EQ(it->Location().EndColumn(), 10);
+}
+
 }  // namespace

@@ -41,6 +41,46 @@ TEST(DocumentReader, TagsAttributesAndEmptyElements) {
                                       "End(e)", "Start(f q=2)", "End(f)", "End(a)", "EndDocument"));
 }
 
+// Names of every length around the width the reader looks at at once,
+// ended by each kind of white space or by "=".
+TEST(DocumentReader, NamesOfEveryLengthEndAtWhiteSpaceOrEquals) {
+  for (std::size_t length = 1; length <= 20; ++length) {
+    for (const char* space : {" ", "\t", "\n", "\r\n", ""}) {
+      std::string element(length, '-');
+      element[0] = 'e';
+      const std::string attribute(length, 'q');
+      std::string text = "<";
+      text.append(element).append(*space ? space : " ").append(attribute).append(space);
+      text.append("='v'").append(space).append("/>");
+      std::string start = "Start(";
+      start.append(element).append(" ").append(attribute).append("=v)");
+      std::string end = "End(";
+      end.append(element).append(")");
+      auto run = RunReader(text);
+      EXPECT_TRUE(run.result) << text;
+      EXPECT_THAT(run.events, ElementsAre("StartDocument(|)", start, end, "EndDocument")) << text;
+    }
+  }
+}
+
+// Values of every length around the width the reader looks at at once,
+// holding the other quote.
+TEST(DocumentReader, ValuesOfEveryLengthEndAtTheirQuote) {
+  for (std::size_t length = 0; length <= 20; ++length) {
+    for (const char* quotes : {"'\"", "\"'"}) {
+      std::string value(length, 'v');
+      if (length > 0) value[length / 2] = quotes[1];
+      const std::string q(1, quotes[0]);
+      const std::string text = "<e a=" + q + value + q + " b=" + q + "x" + q + "/>";
+      auto run = RunReader(text);
+      EXPECT_TRUE(run.result) << text;
+      EXPECT_THAT(run.events, ElementsAre("StartDocument(|)", "Start(e a=" + value + " b=x)",
+                                          "End(e)", "EndDocument"))
+          << text;
+    }
+  }
+}
+
 TEST(DocumentReader, StartTagSyntaxErrors) {
   struct Case {
     const char* text;
@@ -154,12 +194,42 @@ TEST(DocumentReader, PositionsFollowEveryCharacterOfARun) {
            TCase{"<a>\xF0\x9F\x98\x80\x01</a>", 43, 1, 5},
            TCase{"<a b='\t\r\nx\x01'/>", 43, 2, 2},
            TCase{"<a>\n\t<b\r\n\tx=1/></a>", 56, 3, 2},
+           // In tags, outside and inside literals that hold quotes and ">".
+           TCase{"<a\x01 b='1'/>", 43, 1, 3},
+           TCase{"<a b=\"x\x01\"/>", 43, 1, 8},
+           TCase{"<a b='>\"'\t\x02/>", 43, 1, 11},
+           TCase{"<a\n b='\n>'\n\x02/>", 43, 4, 1},
        }) {
     auto run = RunReader(c.text);
     ASSERT_FALSE(run.errors.empty()) << c.text;
     EXPECT_EQ(run.errors[0].code, c.code) << c.text;
     EXPECT_EQ(run.errors[0].line, c.line) << c.text;
     EXPECT_EQ(run.errors[0].column, c.column) << c.text;
+  }
+}
+
+// A tag that a character outside the quick run interrupts (a carriage
+// return, a character beyond the BMP) is finished character by character;
+// what follows its ">" is text again, not another tag.
+TEST(DocumentReader, InterruptedTagsEndAtTheirCloseAndTextFollows) {
+  struct TCase {
+    const char* text;
+    std::vector<std::string> events;
+  };
+  for (const TCase& c : {
+           TCase{"<a \r>b=\"1\">x</a>", {"Start(a)", "PCDATA(b=\"1\">x)", "End(a)"}},
+           TCase{"<a><b\r>t</b\r>u<c/></a>",
+                 {"Start(a)", "Start(b)", "PCDATA(t)", "End(b)", "PCDATA(u)", "Start(c)", "End(c)",
+                  "End(a)"}},
+           TCase{"<a b='\xF0\x9F\x98\x80'>t<c/></a>",
+                 {"Start(a b=\xF0\x9F\x98\x80)", "PCDATA(t)", "Start(c)", "End(c)", "End(a)"}},
+       }) {
+    auto run = RunReader(c.text);
+    EXPECT_TRUE(run.result) << c.text;
+    std::vector<std::string> expected{"StartDocument(|)"};
+    expected.insert(expected.end(), c.events.begin(), c.events.end());
+    expected.push_back("EndDocument");
+    EXPECT_EQ(run.events, expected) << c.text;
   }
 }
 
@@ -175,6 +245,18 @@ TEST(DocumentReader, InvalidBytesForTheEncodingEndTheScan) {
   EXPECT_FALSE(run.result);
   ASSERT_FALSE(run.errors.empty());
   EXPECT_EQ(run.errors[0].code, 43);
+}
+
+// Inside a tag, the record holds the tag as far as it was read.
+TEST(DocumentReader, InvalidBytesInATagReportTheTagReadSoFar) {
+  for (const auto& [text, related] : {std::pair{"<a b=\"x\xC0\x80y\"/>", "<a b=\"x"},
+                                      std::pair{"<a><b>t</b\xC0\x80></a>", "</b"}}) {
+    auto run = RunReader(text);
+    EXPECT_FALSE(run.result) << text;
+    ASSERT_FALSE(run.errors.empty()) << text;
+    EXPECT_EQ(run.errors[0].code, 43) << text;
+    EXPECT_EQ(run.errors[0].related, related) << text;
+  }
 }
 
 }  // namespace

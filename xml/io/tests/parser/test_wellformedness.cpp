@@ -99,6 +99,26 @@ TEST(WellFormednessHandler, DuplicatesInUnsortedListsOfAnyLength) {
   }
 }
 
+// The handler remembers names that matched; one of the same length and
+// ending is still checked on its own, as element and as attribute name.
+TEST(WellFormednessHandler, NamesCheckedBeforeStandForThemselvesOnly) {
+  TXmlWFTestContentHandler handler;
+  std::u16string v, e;
+  TdomStandalone sd = STANDALONE_UNSPECIFIED;
+  ASSERT_TRUE(handler.StartDocument(nullptr, nullptr, v, e, sd));
+  TdomNameValueList list;
+  list.Add(u"xab", u"1");
+  std::u16string name = u"xab";
+  ASSERT_TRUE(handler.StartElement(nullptr, nullptr, name, &list));
+  ASSERT_TRUE(handler.StartElement(nullptr, nullptr, name, &list));
+  TdomNameValueList bad;
+  bad.Add(u"-ab", u"1");
+  // Without a reader the fatal codes 46 and 40 stop at once.
+  EXPECT_FALSE(handler.StartElement(nullptr, nullptr, name, &bad));
+  std::u16string badName = u"-ab";
+  EXPECT_FALSE(handler.StartElement(nullptr, nullptr, badName, &list));
+}
+
 TEST(WellFormednessHandler, AttributeValueCheck) {
   EXPECT_EQ(TXmlWFTestContentHandler::CheckAttributeValue(u"a &amp; &#65; &#x42;"), 0);
   EXPECT_EQ(TXmlWFTestContentHandler::CheckAttributeValue(u"a<b"), 41);
@@ -151,7 +171,13 @@ INSTANTIATE_TEST_SUITE_P(
                     TCharsCase{u"pair \U0001F600 end", true}, TCharsCase{u"a\u0001b", false},
                     TCharsCase{u"a\u001Fb", false}, TCharsCase{u"a\uFFFEb", false},
                     TCharsCase{u"a\uFFFF", false}, TCharsCase{std::u16string(1, u'\xD800'), false},
-                    TCharsCase{u"x" + std::u16string(1, u'\xDC00') + u"y", false}));
+                    TCharsCase{u"x" + std::u16string(1, u'\xDC00') + u"y", false},
+                    // Long enough for several units at a time.
+                    TCharsCase{u"0123456789\t\n\r\u00E9\U0001F600abcdefghijkl", true},
+                    TCharsCase{u"0123456789abcde\u0001fghijkl", false},
+                    TCharsCase{u"0123456789abcde\uFFFEfghijkl", false},
+                    TCharsCase{u"0123456789abcde" + std::u16string(1, u'\xD800') + u"fghijkl",
+                               false}));
 #pragma GCC diagnostic pop
 
 }  // namespace

@@ -329,6 +329,27 @@ TEST(InputSourceTest, SequencesAcrossBlockBoundaries) {
   }
 }
 
+// ASCII is decoded many bytes at a time: runs of every length up to a few
+// such steps, each ended by a character of another length, and a bad byte
+// after each run.
+TEST(InputSourceTest, AsciiRunsOfEveryLengthBetweenOtherCharacters) {
+  const std::pair<const char*, std::u16string_view> others[] = {
+      {"\xC3\xA9", u"\u00E9"}, {"\xE2\x82\xAC", u"\u20AC"}, {"\xF0\x9F\x98\x80", u"\U0001F600"}};
+  std::string bytes;
+  std::u16string text;
+  for (std::size_t length = 0; length <= 40; ++length) {
+    const auto& other = others[length % std::size(others)];
+    const char letter = static_cast<char>('a' + length % 26);
+    bytes += std::string(length, letter) + other.first;
+    text += std::u16string(length, static_cast<char16_t>(letter)) + std::u16string(other.second);
+    const std::string bad = std::string(length, letter) + "\xFF";
+    EXPECT_EQ(DecodingError(bad), "Invalid UTF-8 sequence at position " + std::to_string(length));
+  }
+  TStringStream stream(bytes);
+  TXmlInputSource source(&stream, u"", u"");
+  EXPECT_EQ(ReadChars(source), text);
+}
+
 TEST(InputSourceTest, CarriageReturnAtTheEndOfABlock) {
   for (std::size_t length = 4090; length < 4112; ++length) {
     std::string bytes(length, 'a');
@@ -573,6 +594,81 @@ TEST(InputSourceTest, PlainRunsStopWhereCharactersNeedTheFullPath) {
       at = end + 1;
     }
   }
+}
+
+// A markup run takes what NextChar would up to the ">" outside quoted
+// literals, following the quotes across blocks; it stops before what needs
+// the full path (among them a NUL), inside and outside a literal.
+TEST(InputSourceTest, MarkupRunsEndAtTheCloseOutsideLiterals) {
+  const std::u16string pieces[] = {
+      u">",   u"'",      u"\"",     u"\t",         u"\n",
+      u"=",   u"\u00E9", u"\uE000", u"\U00010000", std::u16string(1, u'\0'),
+      u"\x01"};
+  std::u16string text;
+  unsigned seed = 11;
+  for (int i = 0; i < 600; ++i) {
+    seed = seed * 1103515245 + 12345;
+    text.append((seed >> 8) % 23, u'a' + static_cast<char16_t>(i % 26));
+    text += pieces[(seed >> 20) % std::size(pieces)];
+  }
+  const std::string bytes = kBomLE + Utf16Bytes(text, false);
+  struct Step {
+    std::int32_t code, line, column;
+  };
+  std::vector<Step> steps;
+  {
+    TStringStream stream(bytes);
+    TXmlInputSource source(&stream, u"", u"");
+    std::int32_t code;
+    while (source.NextChar(code))
+      steps.push_back({code, source.Locator()->EndLine(), source.Locator()->EndColumn()});
+  }
+  auto needsFullPath = [](std::int32_t c) {
+    return c < 0x20 ? c != 0x09 && c != 0x0A : c >= 0xD800;
+  };
+  TStringStream stream(bytes);
+  TXmlInputSource source(&stream, u"", u"", 64);
+  std::size_t at = 0;
+  char16_t quote = 0;
+  int closes = 0;
+  while (at < steps.size()) {
+    // The reference: the characters the run should take, the quote after them.
+    std::size_t end = at;
+    char16_t expectedQuote = quote;
+    bool closed = false;
+    while (end < steps.size() && !needsFullPath(steps[end].code)) {
+      const auto c = static_cast<char16_t>(steps[end++].code);
+      if (expectedQuote) {
+        if (c == expectedQuote) expectedQuote = 0;
+      } else if (c == u'"' || c == u'\'') {
+        expectedQuote = c;
+      } else if (c == u'>') {
+        closed = true;
+        break;
+      }
+    }
+    std::u16string run = u"x";
+    ASSERT_EQ(source.AppendMarkupRun<'>'>(run, quote), closed) << at;
+    ASSERT_EQ(run.size(), 1 + end - at) << at;
+    for (std::size_t k = at; k < end; ++k) ASSERT_EQ(run[1 + k - at], steps[k].code) << k;
+    EXPECT_EQ(quote, expectedQuote) << at;
+    if (end > at) {
+      EXPECT_EQ(source.Locator()->EndLine(), steps[end - 1].line) << end;
+      EXPECT_EQ(source.Locator()->EndColumn(), steps[end - 1].column) << end;
+    }
+    at = end;
+    if (closed) {
+      ++closes;
+      continue;
+    }
+    std::int32_t code;
+    if (!source.NextChar(code)) break;
+    ASSERT_LT(at, steps.size());
+    EXPECT_EQ(code, steps[at].code) << at;
+    ++at;
+  }
+  EXPECT_EQ(at, steps.size());
+  EXPECT_GT(closes, 20);
 }
 
 }  // namespace
