@@ -240,27 +240,19 @@ inline void TdomDocument::takeNamespaceAwareName(TdomNode& node, const TdomQuali
   changed();
 }
 
-void TdomDocument::makeNamespaceAware(TdomNode& node, const std::u16string& namespaceURI) {
+const TdomQualifiedName* TdomDocument::convertibleNameOf(const TdomNode& node) const {
   if (node.ownerDocument() != this) throw EWrong_Document_Err();
-  const TdomQualifiedName* name;
-  if (node.nodeType() == ELEMENT_NODE)
-    name = static_cast<TdomElement&>(node).FName;
-  else if (node.nodeType() == ATTRIBUTE_NODE)
-    name = static_cast<TdomAttr&>(node).FName;
-  else
-    throw ENot_Supported_Err();
-  takeNamespaceAwareName(node, namespaceAwareName(name, namespaceURI));
+  if (node.nodeType() == ELEMENT_NODE) return static_cast<const TdomElement&>(node).FName;
+  if (node.nodeType() == ATTRIBUTE_NODE) return static_cast<const TdomAttr&>(node).FName;
+  throw ENot_Supported_Err();
+}
+
+void TdomDocument::makeNamespaceAware(TdomNode& node, const std::u16string& namespaceURI) {
+  takeNamespaceAwareName(node, namespaceAwareName(convertibleNameOf(node), namespaceURI));
 }
 
 void TdomDocument::makeNamespaceAware(TdomNode& node, const TdomQualifiedName* awareName) {
-  if (node.ownerDocument() != this) throw EWrong_Document_Err();
-  const TdomQualifiedName* name;
-  if (node.nodeType() == ELEMENT_NODE)
-    name = static_cast<TdomElement&>(node).FName;
-  else if (node.nodeType() == ATTRIBUTE_NODE)
-    name = static_cast<TdomAttr&>(node).FName;
-  else
-    throw ENot_Supported_Err();
+  const TdomQualifiedName* name = convertibleNameOf(node);
   if (!awareName) throw ENot_Supported_Err();
   // A record made from the node's own one needs no lookup.
   if (static_cast<const NameTable::TRecord*>(awareName)->plain != name)

@@ -200,6 +200,10 @@ class TdomDocument : public TdomNode {
   }
   // What an attribute of that name is; name comes from internName.
   static TdomAttrKind attrKindOf(const TdomQualifiedName* name);
+  // The plain record of a node makeNamespaceAware may convert: an element or
+  // attribute of this document; raises EWrong_Document_Err or
+  // ENot_Supported_Err otherwise.
+  const TdomQualifiedName* convertibleNameOf(const TdomNode& node) const;
   // makeNamespaceAware once the node's new record is known.
   void takeNamespaceAwareName(TdomNode& node, const TdomQualifiedName* awareName);
 

@@ -536,6 +536,35 @@ TEST(InputSourceTest, Utf8BoundaryValuesDecode) {
   }
 }
 
+// Runs of letters of random length up to maxRun, each followed by one of
+// pieces, count times, as the bytes of little-endian UTF-16.
+template <std::size_t N>
+std::string MixedText(const std::u16string (&pieces)[N], int count, unsigned maxRun,
+                      unsigned seed) {
+  std::u16string text;
+  for (int i = 0; i < count; ++i) {
+    seed = seed * 1103515245 + 12345;
+    text.append((seed >> 8) % maxRun, u'a' + static_cast<char16_t>(i % 26));
+    text += pieces[(seed >> 20) % N];
+  }
+  return kBomLE + Utf16Bytes(text, false);
+}
+
+// The reference the runs are held to: every character NextChar gives, with
+// the locator's end after it.
+struct TStep {
+  std::int32_t code, line, column;
+};
+std::vector<TStep> ReferenceSteps(const std::string& bytes) {
+  std::vector<TStep> steps;
+  TStringStream stream(bytes);
+  TXmlInputSource source(&stream, u"", u"");
+  std::int32_t code;
+  while (source.NextChar(code))
+    steps.push_back({code, source.Locator()->EndLine(), source.Locator()->EndColumn()});
+  return steps;
+}
+
 // A plain run takes exactly the characters that NextChar would give up to
 // the first stop, control or character beyond the surrogates, and leaves the locator where NextChar
 // would: runs of every length around stops of several kinds, with few and with many stops.
@@ -543,29 +572,11 @@ TEST(InputSourceTest, PlainRunsStopWhereCharactersNeedTheFullPath) {
   const std::u16string pieces[] = {u"<",      u"&",      u">",          u"\t",     u"\n",
                                    u"|",      u"\"",     u"\u00E9",     u"\u8000", u"\uD7FF",
                                    u"\uE000", u"\uFFFD", u"\U00010000", u"\x01"};
-  std::u16string text;
-  unsigned seed = 7;
-  for (int i = 0; i < 400; ++i) {
-    seed = seed * 1103515245 + 12345;
-    text.append((seed >> 8) % 41, u'a' + static_cast<char16_t>(i % 26));
-    text += pieces[(seed >> 20) % std::size(pieces)];
-  }
-  const std::string bytes = kBomLE + Utf16Bytes(text, false);
+  const std::string bytes = MixedText(pieces, 400, 41, 7);
+  const std::vector<TStep> steps = ReferenceSteps(bytes);
   for (const TdomAsciiSet& stops :
        {TdomAsciiSet{'<', '&', '>'}, TdomAsciiSet{}, TdomAsciiSet{'|'},
         TdomAsciiSet{'<', '&', '"', '|'}, TdomAsciiSet{'<', '&', '>', '"', '|'}}) {
-    // The reference: every character with the locator's end after it.
-    struct Step {
-      std::int32_t code, line, column;
-    };
-    std::vector<Step> steps;
-    {
-      TStringStream stream(bytes);
-      TXmlInputSource source(&stream, u"", u"");
-      std::int32_t code;
-      while (source.NextChar(code))
-        steps.push_back({code, source.Locator()->EndLine(), source.Locator()->EndColumn()});
-    }
     auto needsFullPath = [&](std::int32_t c) {
       return c < 0x80 ? (c < 0x20 && c != 0x09 && c != 0x0A) || stops.Contains(char16_t(c))
                       : c >= 0xD800;
@@ -604,25 +615,8 @@ TEST(InputSourceTest, MarkupRunsEndAtTheCloseOutsideLiterals) {
       u">",   u"'",      u"\"",     u"\t",         u"\n",
       u"=",   u"\u00E9", u"\uE000", u"\U00010000", std::u16string(1, u'\0'),
       u"\x01"};
-  std::u16string text;
-  unsigned seed = 11;
-  for (int i = 0; i < 600; ++i) {
-    seed = seed * 1103515245 + 12345;
-    text.append((seed >> 8) % 23, u'a' + static_cast<char16_t>(i % 26));
-    text += pieces[(seed >> 20) % std::size(pieces)];
-  }
-  const std::string bytes = kBomLE + Utf16Bytes(text, false);
-  struct Step {
-    std::int32_t code, line, column;
-  };
-  std::vector<Step> steps;
-  {
-    TStringStream stream(bytes);
-    TXmlInputSource source(&stream, u"", u"");
-    std::int32_t code;
-    while (source.NextChar(code))
-      steps.push_back({code, source.Locator()->EndLine(), source.Locator()->EndColumn()});
-  }
+  const std::string bytes = MixedText(pieces, 600, 23, 11);
+  const std::vector<TStep> steps = ReferenceSteps(bytes);
   auto needsFullPath = [](std::int32_t c) {
     return c < 0x20 ? c != 0x09 && c != 0x0A : c >= 0xD800;
   };
