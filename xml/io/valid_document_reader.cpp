@@ -1,5 +1,6 @@
 #include "xml/io/valid_document_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <optional>
@@ -428,8 +429,9 @@ class TInPlaceNamespaces {
 
   // What a node's name resolves to under the bindings in scope: the
   // namespace name, or none where the copy would report the name. Kept by
-  // the address of the name's text (see SplitQName) until the bindings
-  // change, which happens at few elements.
+  // the address of the name's text (the document keeps one record of each
+  // name as long as it lives) until the bindings change, which happens at
+  // few elements.
   struct TResolvedName {
     const std::u16string* name = nullptr;
     std::uint64_t version = 0;
@@ -444,12 +446,13 @@ class TInPlaceNamespaces {
     return cache[SlotOf(name)];
   }
 
-  TResolvedName& ElementName(const std::u16string& name) {
+  TResolvedName& ElementName(const TdomQualifiedName* record) {
+    const std::u16string& name = record->qualifiedName;
     TResolvedName& entry = Slot(FElementNames, name);
     if (entry.name == &name && entry.version == FBindingsVersion) return entry;
     entry = {&name, FBindingsVersion, nullptr, false};
     std::u16string_view prefix;
-    if (!SplitQName(name, prefix) || prefix == kXmlns) return entry;
+    if (!SplitQName(record, prefix) || prefix == kXmlns) return entry;
     entry.uri = Lookup(prefix);
     if (!entry.uri) {
       if (prefix == kXml)
@@ -466,12 +469,13 @@ class TInPlaceNamespaces {
     return entry.aware;
   }
 
-  TResolvedName& AttributeName(const std::u16string& name) {
+  TResolvedName& AttributeName(const TdomQualifiedName* record) {
+    const std::u16string& name = record->qualifiedName;
     TResolvedName& entry = Slot(FAttributeNames, name);
     if (entry.name == &name && entry.version == FBindingsVersion) return entry;
     entry = {&name, FBindingsVersion, nullptr, false};
     std::u16string_view prefix;
-    if (!SplitQName(name, prefix)) return entry;
+    if (!SplitQName(record, prefix)) return entry;
     if (name == kXmlns || prefix == kXmlns) {
       entry.uri = &kXmlnsNamespaceName;
     } else if (prefix == kXml) {
@@ -485,19 +489,11 @@ class TInPlaceNamespaces {
     return entry;
   }
 
-  // name is a node's name, which the document keeps once for all nodes of
-  // that name as long as it lives: a few names recur over the whole tree,
-  // so each is checked once, by the address of its text.
-  bool SplitQName(const std::u16string& name, std::u16string_view& prefix) {
-    TSplitName& entry = FSplitNames[SlotOf(name)];
-    if (entry.name != &name) {
-      entry.name = &name;
-      entry.isQName = MatchesQName(name);
-      const std::size_t colon = name.find(u':');
-      entry.prefixLength = colon == std::u16string::npos ? 0 : colon;
-    }
-    if (!entry.isQName) return false;
-    prefix = std::u16string_view(name).substr(0, entry.prefixLength);
+  // The document answers for each distinct name once.
+  static bool SplitQName(const TdomQualifiedName* record, std::u16string_view& prefix) {
+    if (!TdomDocument::matchesQName(record)) return false;
+    const std::u16string_view name = record->qualifiedName;
+    prefix = name.substr(0, std::min(name.find(u':'), name.size()));
     return true;
   }
 
@@ -514,14 +510,15 @@ class TInPlaceNamespaces {
         if (attr->attrKind() != akOrdinary && !Declare(*attr)) return false;
       }
     }
-    TResolvedName& elementName = ElementName(element.nodeName());
+    TResolvedName& elementName = ElementName(element.qualifiedNameRecord());
     if (!elementName.uri) return false;
     FAttributeUris.clear();
     FAttributeRecords.clear();
     if (items) {
       for (TdomNode* node : *items) {
-        const std::u16string& name = static_cast<TdomAttr*>(node)->nodeName();
-        TResolvedName& resolved = AttributeName(name);
+        const TdomQualifiedName* record = static_cast<TdomAttr*>(node)->qualifiedNameRecord();
+        const std::u16string& name = record->qualifiedName;
+        TResolvedName& resolved = AttributeName(record);
         const std::u16string* attrUri = resolved.uri;
         if (!attrUri) return false;
         if (resolved.prefixed && !FAttributeUris.empty()) {
@@ -536,8 +533,7 @@ class TInPlaceNamespaces {
           }
         }
         FAttributeUris.push_back(attrUri);
-        FAttributeRecords.push_back(
-            AwareName(resolved, static_cast<TdomAttr*>(node)->qualifiedNameRecord()));
+        FAttributeRecords.push_back(AwareName(resolved, record));
       }
     }
     FDocument.makeNamespaceAware(element, AwareName(elementName, element.qualifiedNameRecord()));
@@ -561,12 +557,6 @@ class TInPlaceNamespaces {
     }
   }
 
-  struct TSplitName {
-    const std::u16string* name = nullptr;
-    bool isQName = false;
-    std::size_t prefixLength = 0;
-  };
-  std::array<TSplitName, kCacheSlots> FSplitNames{};
   std::array<TResolvedName, kCacheSlots> FElementNames{};
   std::array<TResolvedName, kCacheSlots> FAttributeNames{};
   // Changes whenever FBindings does.
