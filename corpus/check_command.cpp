@@ -9,10 +9,10 @@
 #include "mapping/mapping_fetcher.h"
 #include "mapping/mapping_repository.h"
 #include "unicode/codecs.h"
-#include "xml/dom/document.h"
-#include "xml/dom/dom_implementation.h"
 #include "xml/core/namespaces.h"
 #include "xml/core/uri.h"
+#include "xml/dom/document.h"
+#include "xml/dom/dom_implementation.h"
 #include "xml/io/standard_read.h"
 
 // "vekcorpus check PROFILE_DIR [STRUCTURE_FILE...]": what is wrong with a

@@ -60,4 +60,3 @@ void PrintUnusableFile(std::ostream& err, const char* command, const std::string
       << (read.ReadFailure.empty() ? "not a valid structure document" : read.ReadFailure) << '\n';
   for (const TdomError& error : read.Errors) PrintCorpusRecord(err, fileName, error);
 }
-

@@ -22,4 +22,3 @@ void PrintCorpusRecord(std::ostream& err, const std::string& fileName, const Tdo
 // valid structure document" and each error record.
 void PrintUnusableFile(std::ostream& err, const char* command, const std::string& fileName,
                        const TdomReadResult& read);
-

@@ -59,8 +59,7 @@ int FindCommand(const TCorpusArgs& args, std::ostream& out, std::ostream& err) {
 }
 
 int CitesCommand(const TCorpusArgs& args, std::ostream& out, std::ostream& err) {
-  const TVekSearchQuery query(smCites,
-                              args.empty() ? std::u16string() : UTF8ToWide(args[0]));
+  const TVekSearchQuery query(smCites, args.empty() ? std::u16string() : UTF8ToWide(args[0]));
   if (args.size() < 2 || query.Empty()) {
     err << "usage: vekcorpus cites URN STRUCTURE_FILE...\n";
     return 2;

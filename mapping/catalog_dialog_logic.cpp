@@ -4,10 +4,10 @@
 #include "base/file_utils.h"
 #include "mapping/mapping_fetcher.h"
 #include "mapping/mapping_repository.h"
-#include "xml/dom/document.h"
-#include "xml/dom/dom_implementation.h"
 #include "xml/core/namespaces.h"
 #include "xml/core/uri.h"
+#include "xml/dom/document.h"
+#include "xml/dom/dom_implementation.h"
 #include "xml/io/standard_read.h"
 
 void TVekMappingCatalogViewLogic::SetCatalog(const TVekMappingCatalog* catalog) {

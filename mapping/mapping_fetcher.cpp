@@ -3,11 +3,11 @@
 #include "base/exception.h"
 #include "base/file_utils.h"
 #include "mapping/mapping_catalog.h"
+#include "xml/core/namespaces.h"
+#include "xml/core/uri.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/dom/named_node_map.h"
-#include "xml/core/namespaces.h"
-#include "xml/core/uri.h"
 #include "xml/io/standard_read.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include "display/packet/display_packet.h"
 #include "mapping/catalog_dialog_logic.h"
 #include "profiles/vek_preferences.h"
-#include "xml/dom/document.h"
-#include "xml/dom/dom_implementation.h"
 #include "xml/core/name_value_list.h"
 #include "xml/core/uri.h"
 #include "xml/core/wide_string_list.h"
+#include "xml/dom/document.h"
+#include "xml/dom/dom_implementation.h"
 #include "xml/io/standard_read.h"
 
 namespace {

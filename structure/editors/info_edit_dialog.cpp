@@ -15,9 +15,9 @@
 #include "structure/editors/lang_and_text_editor.h"
 #include "structure/editors/urn_list_frame.h"
 #include "structure/model/structure_vocabulary.h"
+#include "xml/core/namespaces.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
-#include "xml/core/namespaces.h"
 
 using vek_editors::FromQString;
 using vek_editors::ToQString;

@@ -5,8 +5,8 @@
 
 #include "structure/model/structure_model.h"
 #include "structure/model/structure_vocabulary.h"
-#include "xml/dom/document.h"
 #include "xml/core/name_value_list.h"
+#include "xml/dom/document.h"
 
 // The parts of a structure document the model writes from its copies (the
 // item parts and the file description), each as the document type declares
@@ -62,8 +62,8 @@ const TVekShape kResourceMap =
 
 const TVekShape kTitle = Shape(u"title", TVekShape::Text, {kLang, kType});
 const TVekShape kAuthor = Shape(u"author", TVekShape::Text);
-const TVekShape kTitleStmt =
-    Shape(u"titleStmt", TVekShape::Elements, {}, {{&kTitle, true, false}, {&kAuthor, false, false}});
+const TVekShape kTitleStmt = Shape(u"titleStmt", TVekShape::Elements, {},
+                                   {{&kTitle, true, false}, {&kAuthor, false, false}});
 const TVekShape kAvailability =
     Shape(u"availability", TVekShape::Elements, {{VEK_NAMESPACE, u"status", u"vek:status", false}},
           {{&kP, true, false}});
@@ -128,7 +128,7 @@ bool TVekStructureReader::SendShaped(const TdomElement* element, const TVekShape
       if (joinedText) {
         if (!joinedText->empty() && !SendPCDATA(nullptr, *joinedText)) return false;
       } else if (const TdomNode* only = element ? element->firstChild() : nullptr;
-          only && !only->nextSibling() && only->nodeType() == TEXT_NODE) {
+                 only && !only->nextSibling() && only->nodeType() == TEXT_NODE) {
         if (!only->nodeValue().empty() && !SendPCDATA(nullptr, only->nodeValue())) return false;
       } else if (element) {
         const std::u16string text = element->textContent();

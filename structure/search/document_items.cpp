@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "xml/core/namespaces.h"
 #include "xml/dom/document.h"
 #include "xml/dom/element.h"
-#include "xml/core/namespaces.h"
 
 TVekDocumentItems::TVekDocumentItems(const TdomDocument& document) {
   // Walks without recursion: each frame is a list of siblings still to take,

@@ -1,7 +1,7 @@
 #include "structure/search/search_query.h"
 
-#include "xml/dom/element.h"
 #include "xml/core/namespaces.h"
+#include "xml/dom/element.h"
 
 TVekSearchQuery::TVekSearchQuery(TVekSearchMode mode, std::u16string_view text) : FMode(mode) {
   if (mode == smText)

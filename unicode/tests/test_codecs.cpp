@@ -440,11 +440,14 @@ TEST(UTF8ToWide, DecodesWellFormedTextAndReplacesWhatItCannotUse) {
   } cases[] = {
       {"Gallia", u"Gallia"},
       {"\xCE\xBC\xE1\xBF\x86\xCE\xBD\xCE\xB9\xCE\xBD", u"μῆνιν"},
-      {"\xF0\x90\x85\x83", u"\U00010143"},           // beyond the BMP: a surrogate pair
-      {"a\xFF" "b", u"a\uFFFD" "b"},                  // no lead byte
-      {"\xCE", u"\uFFFD"},                            // cut short
-      {"\xC0\xAF", u"\uFFFD\uFFFD"},                  // overlong
-      {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},        // an encoded surrogate
+      {"\xF0\x90\x85\x83", u"\U00010143"},  // beyond the BMP: a surrogate pair
+      {"a\xFF"
+       "b",
+       u"a\uFFFD"
+       "b"},                                    // no lead byte
+      {"\xCE", u"\uFFFD"},                      // cut short
+      {"\xC0\xAF", u"\uFFFD\uFFFD"},            // overlong
+      {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},  // an encoded surrogate
   };
   for (const auto& c : cases) EXPECT_EQ(UTF8ToWide(c.bytes), c.expected) << c.bytes;
 }

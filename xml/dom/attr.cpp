@@ -114,7 +114,6 @@ TdomAttr::TdomAttr(TdomDocument* ownerDocument, const TdomQualifiedName* name, b
   FIsNamespaceNode = namespaceAware;
 }
 
-
 void TdomAttr::setNodeValue(const std::u16string& value) {
   checkNotReadOnly();
   FNodeValue = value;

@@ -47,8 +47,7 @@ class TdomText : public TdomCharacterData {
 
  protected:
   friend class TdomDocument;
-  TdomText(TdomDocument* ownerDocument, const std::u16string& data,
-           TdomNodeType type = TEXT_NODE)
+  TdomText(TdomDocument* ownerDocument, const std::u16string& data, TdomNodeType type = TEXT_NODE)
       : TdomCharacterData(ownerDocument, type, data) {}
 };
 

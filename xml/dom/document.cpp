@@ -222,7 +222,8 @@ const TdomQualifiedName* TdomDocument::namespaceAwareName(const TdomQualifiedNam
   return aware;
 }
 
-inline void TdomDocument::takeNamespaceAwareName(TdomNode& node, const TdomQualifiedName* awareName) {
+inline void TdomDocument::takeNamespaceAwareName(TdomNode& node,
+                                                 const TdomQualifiedName* awareName) {
   if (node.nodeType() == ELEMENT_NODE) {
     auto& element = static_cast<TdomElement&>(node);
     element.FName = awareName;

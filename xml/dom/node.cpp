@@ -573,7 +573,6 @@ TdomDocument* TdomNode::treeDocument() const {
   return FOwnerDocument->treeDocumentOf(n);
 }
 
-
 void TdomNode::notifyNodeInserted() {
   if (!notificationWanted()) return;
   if (TdomDocument* doc = treeDocument()) doc->doNodeInserted(this);

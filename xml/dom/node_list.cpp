@@ -9,9 +9,7 @@ TdomNode* TdomNodeList::item(int) const { return nullptr; }
 
 int TdomNodeList::positionOf(const TdomNode*) const { return -1; }
 
-int TdomNodeVectorList::length() const {
-  return FItems ? static_cast<int>(FItems->size()) : 0;
-}
+int TdomNodeVectorList::length() const { return FItems ? static_cast<int>(FItems->size()) : 0; }
 
 TdomNode* TdomNodeVectorList::item(int index) const {
   if (index < 0 || index >= length()) return nullptr;

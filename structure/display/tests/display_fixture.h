@@ -20,9 +20,9 @@
 #include "structure/views/virtual_structure_tree.h"
 #include "tests/support/test_app.h"
 #include "tests/support/test_support.h"
-#include "xml/dom/element.h"
 #include "xml/core/namespaces.h"
 #include "xml/core/uri.h"
+#include "xml/dom/element.h"
 
 namespace vek_test {
 

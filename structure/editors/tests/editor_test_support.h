@@ -5,9 +5,9 @@
 #include <string>
 
 #include "tests/support/test_app.h"
+#include "xml/core/namespaces.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
-#include "xml/core/namespaces.h"
 #include "xml/io/dom_builder.h"
 #include "xml/io/dom_reader.h"
 #include "xml/io/dom_to_xml_parser.h"

@@ -7,10 +7,10 @@
 #include "structure/model/structure_model.h"
 #include "structure/search/structure_finder.h"
 #include "unicode/codecs.h"
+#include "xml/core/namespaces.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/dom/element.h"
-#include "xml/core/namespaces.h"
 #include "xml/io/standard_read.h"
 
 namespace {

@@ -350,8 +350,7 @@ TEST_F(AttrTest, NamespaceAwareRecordServesEveryNodeOfItsName) {
   TdomElement* second = doc->createElement(u"p:e");
   TdomElement* byText = doc->createElement(u"p:e");
   TdomAttr* attr = first->setAttribute(u"p:a", u"1");
-  const TdomQualifiedName* record =
-      doc->namespaceAwareName(first->qualifiedNameRecord(), u"urn:x");
+  const TdomQualifiedName* record = doc->namespaceAwareName(first->qualifiedNameRecord(), u"urn:x");
   doc->makeNamespaceAware(*first, record);
   doc->makeNamespaceAware(*second, record);
   doc->makeNamespaceAware(*byText, std::u16string(u"urn:x"));
