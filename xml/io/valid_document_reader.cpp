@@ -24,6 +24,7 @@
 #include "xml/io/xml_handler.h"
 #include "xml/io/xml_to_dom_parser.h"
 #include "xml/schema/as_model.h"
+#include "xml/schema/validation_entities.h"
 #include "xml/schema/validation_walk.h"
 
 namespace {
@@ -695,10 +696,13 @@ TdomDocument* readValidDocument(TDomImplementation& impl, Parse parse, bool inPl
 namespace {
 
 // The declared defaults an element lacks, added as unspecified attributes
-// with their literals, as validation would add them.
-void addAttributeDefaults(TdomDocument& document) {
+// with their literals, as validation would add them. Each one, and what its
+// references expand to, is charged to the document's expansion budget; a
+// spent budget is reported once and answers false.
+bool addAttributeDefaults(TdomDocument& document) {
   TdomASModelCollection* models = document.asModels();
-  if (!models || models->length() == 0) return;
+  if (!models || models->length() == 0) return true;
+  TdomEntityResolver budget(document);
   for (TdomNode* node = document.documentElement(); node;
        node = nextInPreorder(node, document.documentElement())) {
     if (node->nodeType() != ELEMENT_NODE) continue;
@@ -709,13 +713,27 @@ void addAttributeDefaults(TdomDocument& document) {
       for (const TdomASAttributeDecl* attrDecl : decl->attributeDecls()) {
         if (attrDecl->defaultKind() != dkDefault && attrDecl->defaultKind() != dkFixed) continue;
         if (element->hasAttribute(attrDecl->name())) continue;
+        const std::u16string& literal = attrDecl->defaultValue();
+        // A cycle is no matter of size: the value's own expansion refuses it.
+        std::u16string refused;
+        if (!budget.chargeDefault(literal) ||
+            (literal.find(u'&') != std::u16string::npos &&
+             budget.chargeLiteral(literal, &refused) == TdomEntityResolver::lcTooLarge)) {
+          TdomError error(ecUnresolvableEntityReference,
+                          refused.empty() ? attrDecl->name() : refused, -1, -1, -1, -1, -1, element,
+                          document.systemId());
+          if (TDomImplementation* impl = document.implementation())
+            impl->handleError(element, &error);
+          return false;
+        }
         TdomAttr* attr = document.createAttribute(attrDecl->name());
-        attr->setNodeValue(attrDecl->defaultValue());
+        attr->setNodeValue(literal);
         attr->setSpecified(false);
         element->setAttributeNode(attr);
       }
     }
   }
+  return true;
 }
 
 template <class Parse>
@@ -737,8 +755,7 @@ TdomDocument* readNamespaceDocument(TDomImplementation& impl, Parse parse) {
     // The parse has checked the subset's well-formedness; what the schema
     // step finds beside is validity, not asked here.
     const bool prepared = prepareSchemaInPlace(impl, *parsed, positions, true);
-    if (prepared) addAttributeDefaults(*parsed);
-    result = domRebuildWithNamespaces(impl, parsed);
+    if (!prepared || addAttributeDefaults(*parsed)) result = domRebuildWithNamespaces(impl, parsed);
   } catch (const Exception&) {
     if (result) impl.freeDocument(result);
     result = nullptr;
