@@ -639,11 +639,22 @@ bool checkWhiteSpaceByReference(TdomDocument& parsed, const TElementPositions& p
   return ok;
 }
 
+const std::u16string kNoDocumentType = u"no document type declaration";
+
 // Steps 2 to 4 on a freshly parsed document, which is freed in every case.
 TdomDocument* validateAndRebuild(TDomImplementation& impl, TdomDocument* parsed,
                                  const TErrorCounter& errors, const TElementPositions& positions,
                                  bool inPlace) {
   TdomDocument* result = nullptr;
+  if (!parsed->doctypeDeclaration()) {
+    // Nothing can be valid without a document type: one record says so,
+    // where validation would give one for every element and attribute.
+    TdomError error(ecElementTypeDeclarationNotFound, kNoDocumentType, -1, -1, -1, -1, -1,
+                    parsed->documentElement(), parsed->systemId());
+    impl.handleError(parsed, &error);
+    impl.freeDocument(parsed);
+    return nullptr;
+  }
   try {
     bool valid =
         prepareSchemaInPlace(impl, *parsed, positions, false) && parsed->validateDocument(rmExpand);
