@@ -12,6 +12,7 @@
 #include "xml/core/error_codes.h"
 #include "xml/core/locator.h"
 #include "xml/core/namespaces.h"
+#include "xml/core/wide_string_list.h"
 #include "xml/core/xml_chars.h"
 #include "xml/core/xml_names.h"
 #include "xml/dom/attr.h"
@@ -402,8 +403,9 @@ class TInPlaceNamespaces {
   // where it would report one.
   bool Declare(const TdomAttr& attr) {
     const std::u16string& uri = attr.nodeValue();
-    // A literal with a reference or a quote goes the full way.
-    if (uri.find_first_of(u"&<\"") != std::u16string::npos) return false;
+    // A literal with a reference, a quote or white space (which its
+    // declared type may collapse) goes the full way.
+    if (uri.find_first_of(u"&<\" \t\n\r") != std::u16string::npos) return false;
     std::u16string_view prefix;
     if (attr.attrKind() == akPrefixedNamespaceDecl)
       prefix = std::u16string_view(attr.nodeName()).substr(6);
@@ -639,6 +641,21 @@ bool checkWhiteSpaceByReference(TdomDocument& parsed, const TElementPositions& p
   return ok;
 }
 
+// Namespaces in XML asks more of a valid document than XML 1.0 does: an ID
+// is an NCName, so a colon in one makes the namespace-aware read invalid.
+// The validation entered every ID into the document's table.
+bool checkIdsAreNCNames(TdomDocument& parsed) {
+  const TdomWideStringList& ids = *parsed.idTable();
+  bool ok = true;
+  for (int i = 0; i < ids.Count(); ++i) {
+    if (ids.Get(i).find(u':') == std::u16string::npos) continue;
+    if (auto* attr = static_cast<TdomAttr*>(ids.Objects(i)))
+      attr->reportError(ecAttributeTypeValueMismatch, attr);
+    ok = false;
+  }
+  return ok;
+}
+
 const std::u16string kNoDocumentType = u"no document type declaration";
 
 // Steps 2 to 4 on a freshly parsed document, which is freed in every case.
@@ -659,6 +676,7 @@ TdomDocument* validateAndRebuild(TDomImplementation& impl, TdomDocument* parsed,
     bool valid =
         prepareSchemaInPlace(impl, *parsed, positions, false) && parsed->validateDocument(rmExpand);
     if (!checkWhiteSpaceByReference(*parsed, positions)) valid = false;
+    if (valid && !checkIdsAreNCNames(*parsed)) valid = false;
     valid = valid && errors.count() == 0;
     if (valid && inPlace && TInPlaceNamespaces(*parsed).Run()) {
       impl.freeOrphanedASModels();
