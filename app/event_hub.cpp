@@ -52,7 +52,25 @@ std::string TVekEventHub::ErrorText(int error) {
   return texts[error];
 }
 
-void TVekEventHub::StructureDisplayError(int error) { Status(ErrorText(error), true); }
+void TVekEventHub::StructureDisplayError(int error, const std::string& detail,
+                                         const std::vector<std::string>& problems) {
+  Status(detail.empty() ? ErrorText(error) : ErrorText(error) + " " + detail, true);
+  AddProblems(problems);
+}
+
+void TVekEventHub::AddProblems(const std::vector<std::string>& problems) {
+  if (problems.empty()) return;
+  FProblems.insert(FProblems.end(), problems.begin(), problems.end());
+  if (FProblems.size() > MaxProblems)
+    FProblems.erase(FProblems.begin(), FProblems.begin() + static_cast<std::ptrdiff_t>(
+                                                               FProblems.size() - MaxProblems));
+  if (ProblemsChanged) ProblemsChanged(FProblems.size());
+}
+
+void TVekEventHub::ClearProblems() {
+  FProblems.clear();
+  if (ProblemsChanged) ProblemsChanged(0);
+}
 
 void TVekEventHub::PrimaryDisplayItemsCiting(const std::u16string& urn) {
   if (FindItemsCiting) FindItemsCiting(urn);

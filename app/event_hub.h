@@ -43,9 +43,11 @@ class TVekEventHub {
   void StructureDisplayFocusChanged();
   void StructureDisplayInfoModified();
   void StructureDisplayActivePageChange();
-  // error is a TStructureDisplayError value; its text stays bold until the
-  // next ClearStatus.
-  void StructureDisplayError(int error);
+  // error is a TStructureDisplayError value; its text, then the detail (the
+  // first record, the HTTP status, ...) stay bold until the next
+  // ClearStatus. The problem lines go to the problems list.
+  void StructureDisplayError(int error, const std::string& detail = {},
+                             const std::vector<std::string>& problems = {});
   // "Items citing this passage" chosen in the primary display.
   void PrimaryDisplayItemsCiting(const std::u16string& urn);
   void MappingRepositoryBeginEvaluate(const std::u16string& fileUrl);
@@ -57,9 +59,19 @@ class TVekEventHub {
   const std::string& StatusText() const { return FStatusText; }
   bool StatusBold() const { return FStatusBold; }
 
+  // The problems of the failed opens since the list was last cleared, the
+  // newest last; the oldest go beyond MaxProblems lines.
+  static constexpr std::size_t MaxProblems = 5000;
+  const std::vector<std::string>& Problems() const { return FProblems; }
+  void AddProblems(const std::vector<std::string>& lines);
+  void ClearProblems();
+  // The list changed; the status bar offers it while it is not empty.
+  std::function<void(std::size_t count)> ProblemsChanged;
+
  private:
   void Status(const std::string& text, bool bold);
 
   std::string FStatusText;
   bool FStatusBold = false;
+  std::vector<std::string> FProblems;
 };

@@ -8,8 +8,10 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QToolButton>
 
 #include "app/about_box.h"
+#include "app/problems_dialog.h"
 #include "app/start_up.h"
 #include "base/file_utils.h"
 #include "display/cross_reference_display.h"
@@ -73,6 +75,10 @@ TUserInterface::TUserInterface(const TVekWorkbenchServices& services, QWidget* p
   };
   FVekMappingRepository->OnEndEvaluate = [this](TVekMappingRepository&, const std::u16string&,
                                                 bool) { MappingRepositoryEndEvaluate(); };
+  FVekMappingRepository->OnFileProblem = [this](TVekMappingRepository&, const std::u16string&,
+                                                const std::string& reason) {
+    FHub.AddProblems({reason});
+  };
   FVekUrnRepository->SetMappingRepository(FVekMappingRepository.get());
 
   CreateLayout();
@@ -88,6 +94,7 @@ TUserInterface::~TUserInterface() {
   FVekPreferences->OnChanging = nullptr;
   FVekMappingRepository->OnBeginEvaluate = nullptr;
   FVekMappingRepository->OnEndEvaluate = nullptr;
+  FVekMappingRepository->OnFileProblem = nullptr;
   FHub = TVekEventHub();
   delete takeCentralWidget();
   FVekUrnRepository.reset();
@@ -112,8 +119,8 @@ void TUserInterface::CreateLayout() {
   FStructureDisplay->SetEditors(FStructureEditors.get());
   // New documents name the active profile's identity as their author.
   FStructureDisplay->SetUserPreferences(FVekPreferences.get());
-  FStructureDisplay->OnError = [this](void*, TStructureDisplayError error) {
-    StructureDisplayError(error);
+  FStructureDisplay->OnError = [this](TStructDispFrame&, const TVekOpenResult& result) {
+    StructureDisplayError(result);
   };
   FStructureDisplay->OnFocusChanged = [this](void*) { StructureDisplayFocusChanged(); };
   FStructureDisplay->OnActivePageChange = [this](void*) { StructureDisplayActivePageChange(); };
@@ -128,6 +135,13 @@ void TUserInterface::CreateLayout() {
   FStatusLabel = new QLabel(this);
   FStatusLabel->setObjectName("StatusText");
   statusBar()->addWidget(FStatusLabel, 1);
+  FProblemsButton = new QToolButton(this);
+  FProblemsButton->setObjectName("ProblemsButton");
+  FProblemsButton->setAutoRaise(true);
+  FProblemsButton->setToolTip("Show the problems of the documents that could not be opened");
+  FProblemsButton->hide();
+  connect(FProblemsButton, &QToolButton::clicked, this, [this] { ShowProblems(); });
+  statusBar()->addPermanentWidget(FProblemsButton);
   ApplyPaneSizes();
 }
 
@@ -186,6 +200,11 @@ void TUserInterface::ConnectHub() {
   FHub.SetNote = [this](const std::u16string& note) { FSecondaryDisplay->SetNote(note); };
   FHub.SetApparatusPacket = [this](std::unique_ptr<TVekDisplayPacket> packet) {
     FSecondaryDisplay->SetApparatusPacket(std::move(packet));
+  };
+  FHub.ProblemsChanged = [this](std::size_t count) {
+    FProblemsButton->setText(ToQ("Problems (" + std::to_string(count) + ")"));
+    FProblemsButton->setVisible(count > 0);
+    if (FProblemsDialog) FProblemsDialog->SetProblems(FHub.Problems());
   };
   FHub.ShowStatus = [this](const std::string& text, bool bold) {
     FStatusLabel->setText(ToQ(text));
@@ -285,8 +304,20 @@ void TUserInterface::StructureDisplayActivePageChange() {
   Guarded([this] { FHub.StructureDisplayActivePageChange(); });
 }
 
-void TUserInterface::StructureDisplayError(TStructureDisplayError error) {
-  FHub.StructureDisplayError(static_cast<int>(error));
+void TUserInterface::StructureDisplayError(const TVekOpenResult& result) {
+  FHub.StructureDisplayError(static_cast<int>(result.Kind), result.Detail, result.ProblemLines());
+}
+
+void TUserInterface::ShowProblems() {
+  if (!FProblemsDialog) {
+    FProblemsDialog = new TVekProblemsDialog(this);
+    connect(FProblemsDialog, &TVekProblemsDialog::ClearRequested, this,
+            [this] { FHub.ClearProblems(); });
+  }
+  FProblemsDialog->SetProblems(FHub.Problems());
+  FProblemsDialog->show();
+  FProblemsDialog->raise();
+  FProblemsDialog->activateWindow();
 }
 
 std::string TUserInterface::StatusText() const { return FStatusLabel->text().toStdString(); }

@@ -139,6 +139,35 @@ TEST_F(EventHubTest, StatusTexts) {
   EXPECT_EQ(TVekEventHub::ErrorText(6), "");
 }
 
+TEST_F(EventHubTest, ErrorDetailFollowsTheTextAndRecordsGoToTheProblems) {
+  std::vector<std::size_t> counts;
+  hub.ProblemsChanged = [&](std::size_t count) { counts.push_back(count); };
+  hub.StructureDisplayError(4, "a.xml:3:7: Invalid element name: 1a",
+                            {"a.xml:3:7: Invalid element name: 1a", "a.xml:4:1: more"});
+  EXPECT_EQ(hub.StatusText(),
+            " An error occured while processing the file. a.xml:3:7: Invalid element name: 1a");
+  EXPECT_TRUE(hub.StatusBold());
+  // A failure without records leaves the list as it was; the next adds to it.
+  hub.StructureDisplayError(2);
+  EXPECT_EQ(hub.StatusText(), " Loading Canceled.");
+  hub.StructureDisplayError(3, "http://h/x: HTTP status 404", {"http://h/x: HTTP status 404"});
+  EXPECT_EQ(hub.Problems(),
+            (std::vector<std::string>{"a.xml:3:7: Invalid element name: 1a", "a.xml:4:1: more",
+                                      "http://h/x: HTTP status 404"}));
+  // A focus change clears the status, not the list.
+  hub.StructureDisplayFocusChanged();
+  EXPECT_EQ(hub.Problems().size(), 3u);
+  hub.ClearProblems();
+  EXPECT_TRUE(hub.Problems().empty());
+  EXPECT_EQ(counts, (std::vector<std::size_t>{2, 3, 0}));
+
+  // The list keeps the newest lines.
+  hub.StructureDisplayError(4, "", std::vector<std::string>(TVekEventHub::MaxProblems, "old"));
+  hub.StructureDisplayError(4, "", {"new"});
+  EXPECT_EQ(hub.Problems().size(), TVekEventHub::MaxProblems);
+  EXPECT_EQ(hub.Problems().back(), "new");
+}
+
 TEST_F(EventHubTest, AnalyzingDuringAnErrorStaysBold) {
   hub.StructureDisplayError(3);
   hub.MappingRepositoryBeginEvaluate(u"file:///m.xml");

@@ -384,8 +384,8 @@ void TStructDispFrame::DoActivePageChange() {
   if (OnActivePageChange) OnActivePageChange(this);
 }
 
-void TStructDispFrame::DoError(TStructureDisplayError error) {
-  if (OnError) OnError(this, error);
+void TStructDispFrame::DoError(const TVekOpenResult& result) {
+  if (OnError) OnError(*this, result);
 }
 
 void TStructDispFrame::DoFocusChanged(int index) {
@@ -402,38 +402,68 @@ void TStructDispFrame::DoInfoModified() {
 // ---------------------------------------------------------------------------
 // Opening
 
-bool TStructDispFrame::OpenUrl(const std::string& url) {
-  if (FHttpClient->Busy()) return false;
+namespace {
+
+// The kind and the reason of a failed download.
+TVekOpenResult HttpFailure(const std::string& url, const TVekHttpResult& answer,
+                           std::int64_t limit) {
+  switch (answer.Status) {
+    case TVekHttpStatus::hsStopped:
+      return TVekOpenResult::Failure(sdLoadingCanceledError, url);
+    case TVekHttpStatus::hsTimeOut:
+      return TVekOpenResult::Failure(sdTimeOutError, url);
+    case TVekHttpStatus::hsInvalidUrl:
+      return TVekOpenResult::Failure(sdInvalidURLError, url, answer.ErrorText);
+    case TVekHttpStatus::hsHttpError:
+      return TVekOpenResult::Failure(sdNetworkError, url,
+                                     url + ": HTTP status " + std::to_string(answer.StatusCode));
+    case TVekHttpStatus::hsTooLarge:
+      return TVekOpenResult::Failure(
+          sdNetworkError, url,
+          url + ": the answer is larger than the limit of " + std::to_string(limit) + " bytes");
+    default:
+      return TVekOpenResult::Failure(sdNetworkError, url, url + ": " + answer.ErrorText);
+  }
+}
+
+}  // namespace
+
+TVekOpenResult TStructDispFrame::OpenUrl(const std::string& url) {
+  if (FHttpClient->Busy()) return TVekOpenResult::Failure(sdNetworkError, url);
   TUriStrAnalyzer analyzer;
   if (!analyzer.Analyze(url) || !analyzer.HasScheme()) {
-    DoError(sdInvalidURLError);
-    return false;
+    TVekOpenResult result = TVekOpenResult::Failure(sdInvalidURLError, url);
+    DoError(result);
+    return result;
   }
   const std::string& scheme = analyzer.Scheme();
   if (scheme == "file") {
     std::string fileName, authority, fragment, query;
     if (!FileUriToFilename(url, fileName, authority, fragment, query)) {
-      DoError(sdInvalidURLError);
-      return false;
+      TVekOpenResult result = TVekOpenResult::Failure(sdInvalidURLError, url);
+      DoError(result);
+      return result;
     }
-    const bool ok = OpenFile(fileName, ToWide(url));
-    if (!ok) DoError(sdProcessingError);
-    return ok;
+    TVekOpenResult result = OpenFile(fileName, ToWide(url));
+    if (!result) DoError(result);
+    return result;
   }
   if (scheme == "http" || scheme == "https") {
     QPointer<TStructDispFrame> guard(this);
     const TVekHttpResult answer = FHttpClient->Get(url);
-    if (!guard) return false;  // the display went while the request ran
+    if (!guard) return TVekOpenResult::Failure(sdLoadingCanceledError, url);
     if (!answer.Ok()) {
-      DoError(answer.Status == TVekHttpStatus::hsTimeOut ? sdTimeOutError : sdProcessingError);
-      return false;
+      TVekOpenResult result = HttpFailure(url, answer, FHttpClient->MaxBodySize());
+      DoError(result);
+      return result;
     }
-    const bool ok = OpenString(answer.Body, ToWide(url));
-    if (!ok) DoError(sdProcessingError);
-    return ok;
+    TVekOpenResult result = OpenString(answer.Body, ToWide(url));
+    if (!result) DoError(result);
+    return result;
   }
-  DoError(sdInvalidURISchemeError);
-  return false;
+  TVekOpenResult result = TVekOpenResult::Failure(sdInvalidURISchemeError, url);
+  DoError(result);
+  return result;
 }
 
 namespace {
@@ -451,46 +481,51 @@ void SetUri(TdomDocument* document, const std::u16string& uri) {
 
 }  // namespace
 
-bool TStructDispFrame::OpenFile(const std::string& fileName, const std::u16string& uri) {
-  if (!FileExists(fileName)) return false;
-  return OpenRead([&] { return domStandardReadFile(*FImpl, fileName); }, uri);
+TVekOpenResult TStructDispFrame::OpenFile(const std::string& fileName, const std::u16string& uri) {
+  return OpenRead([&] { return VekReadStructureFile(*FImpl, fileName, fileName); }, uri);
 }
 
-bool TStructDispFrame::OpenString(const std::string& text, const std::u16string& uri) {
-  if (text.empty()) return false;
-  return OpenRead([&] { return domStandardReadBytes(*FImpl, text, uri); }, uri);
+TVekOpenResult TStructDispFrame::OpenString(const std::string& text, const std::u16string& uri) {
+  return OpenRead([&] { return VekReadStructureBytes(*FImpl, text, uri, ToNarrow(uri)); }, uri);
 }
 
-bool TStructDispFrame::OpenRead(const std::function<TdomReadResult()>& read,
-                                const std::u16string& uri) {
+TVekOpenResult TStructDispFrame::OpenRead(const std::function<TVekStructureRead()>& read,
+                                          const std::u16string& uri) {
   TBusyCursor busy;
-  try {
-    // The standard read parses, validates and gives the namespace-aware
-    // document in one step.
-    TdomReadResult result = read();
-    if (!result.Ok()) return false;
-    SetUri(result.Document.get(), uri);
-    const bool ok = FPageControl->AddDocument(result.Document.get());
-    ScheduleUpdate();
-    return ok;
-  } catch (const std::exception&) {
-    return false;
-  }
+  // The read parses, validates, gives the namespace-aware document and
+  // checks that it is a structure document, all without raising.
+  TVekStructureRead done = read();
+  if (!done.Result) return std::move(done.Result);
+  SetUri(done.Document.get(), uri);
+  return AddPage(done.Document.get(), std::move(done.Result));
 }
 
-bool TStructDispFrame::AddParsedDocument(TdomDocument* document) {
-  if (!document) return false;
-  try {
-    TdomDocumentHandle copy(FImpl.get(), domRebuildWithNamespaces(*FImpl, document));
-    if (!copy) return false;
-    SetUri(copy.get(),
-           document->documentURI().empty() ? document->systemId() : document->documentURI());
-    const bool ok = FPageControl->AddDocument(copy.get());
-    ScheduleUpdate();
-    return ok;
-  } catch (const std::exception&) {
-    return false;
+TVekOpenResult TStructDispFrame::AddPage(TdomDocument* document, TVekOpenResult result) {
+  const bool ok = FPageControl->AddDocument(document);
+  ScheduleUpdate();
+  if (!ok) {
+    result.Ok = false;
+    result.Kind = sdProcessingError;
+    result.Detail = result.Source + ": the document cannot be shown";
   }
+  return result;
+}
+
+TVekOpenResult TStructDispFrame::AddParsedDocument(TdomDocument* document) {
+  if (!document) return TVekOpenResult::Failure(sdProcessingError, std::string());
+  const std::u16string uri =
+      document->documentURI().empty() ? document->systemId() : document->documentURI();
+  const std::string source = ToNarrow(uri);
+  TdomReadResult copy;
+  copy.Document = TdomDocumentHandle(FImpl.get(), domRebuildWithNamespaces(*FImpl, document));
+  if (!copy.Ok()) return VekReadFailure(copy, source);
+  const std::string reason = VekNotStructureReason(*copy.Document);
+  if (!reason.empty())
+    return TVekOpenResult::Failure(sdProcessingError, source, source + ": " + reason);
+  SetUri(copy.Document.get(), uri);
+  TVekOpenResult result = TVekOpenResult::Success();
+  result.Source = source;
+  return AddPage(copy.Document.get(), std::move(result));
 }
 
 bool TStructDispFrame::OpenDirectory(const std::string& directory) {

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "structure/model/structure_events.h"
+#include "structure/model/structure_open_result.h"
 #include "unicode/encoding_type.h"
 #include "xml/core/iso639.h"
 #include "xml/core/wide_string_list.h"
@@ -40,19 +41,12 @@ class TVekStructureEditors;
 class TVekStructurePageControl;
 class TdomDocument;
 class TdomElement;
-struct TdomReadResult;
 
-enum TStructureDisplayError {
-  sdInvalidURISchemeError,
-  sdInvalidURLError,
-  sdLoadingCanceledError,
-  sdNetworkError,
-  sdProcessingError,
-  sdTimeOutError,
-};
+class TStructDispFrame;
 
+// An open or download failed; the result says why.
 using TVekStructureDisplayErrorEvent =
-    std::function<void(void* Sender, TStructureDisplayError Error)>;
+    std::function<void(TStructDispFrame& Sender, const TVekOpenResult& Result)>;
 
 class TStructDispFrame : public QWidget {
   Q_OBJECT
@@ -82,13 +76,14 @@ class TStructDispFrame : public QWidget {
   bool ShowInfo() const;
   void SetShowInfo(bool value);
 
-  // Opening.
-  bool OpenUrl(const std::string& url);
-  bool OpenFile(const std::string& fileName, const std::u16string& uri);
-  bool OpenString(const std::string& text, const std::u16string& uri);
+  // Opening. A result tests true when a page was added; otherwise it holds
+  // the kind of failure, why, and the records of the read.
+  TVekOpenResult OpenUrl(const std::string& url);
+  TVekOpenResult OpenFile(const std::string& fileName, const std::u16string& uri);
+  TVekOpenResult OpenString(const std::string& text, const std::u16string& uri);
   // A document parsed without namespace processing: its namespace-aware
   // copy becomes a new page. The document stays the caller's.
-  bool AddParsedDocument(TdomDocument* document);
+  TVekOpenResult AddParsedDocument(TdomDocument* document);
   bool OpenDirectory(const std::string& directory);
 
   // Saving and closing. SaveToFile answers whether the file was written;
@@ -146,7 +141,7 @@ class TStructDispFrame : public QWidget {
 
  protected:
   void DoActivePageChange();
-  void DoError(TStructureDisplayError error);
+  void DoError(const TVekOpenResult& result);
   void DoFocusChanged(int index);
   void DoInfoModified();
 
@@ -159,9 +154,10 @@ class TStructDispFrame : public QWidget {
                      const char* hint, int picture);
   void CreateActions();
   void CreateToolBars();
-  // Shows the document of a standard read as a new page with the address
-  // uri; false when the read or the page failed.
-  bool OpenRead(const std::function<TdomReadResult()>& read, const std::u16string& uri);
+  // Shows the document of a read as a new page with the address uri.
+  TVekOpenResult OpenRead(const std::function<TVekStructureRead()>& read,
+                          const std::u16string& uri);
+  TVekOpenResult AddPage(TdomDocument* document, TVekOpenResult result);
   // Adds the named actions to the tool bar in order; "-" adds a separator.
   void AddActions(QToolBar* toolBar, std::initializer_list<const char*> names);
   void ConnectPageControl();

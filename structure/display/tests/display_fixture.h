@@ -74,7 +74,10 @@ class DisplayTest : public ::testing::Test {
 
   DisplayTest() : display(std::make_unique<TVekStructureDisplay>()) {
     display->SetServices(&messages, &files);
-    display->OnError = [this](void*, TStructureDisplayError e) { errors.push_back(e); };
+    display->OnError = [this](TStructDispFrame&, const TVekOpenResult& r) {
+      errors.push_back(r.Kind);
+      results.push_back(r);
+    };
     display->OnActivePageChange = [this](void*) { ++activePageChanges; };
   }
 
@@ -108,6 +111,7 @@ class DisplayTest : public ::testing::Test {
   TScriptedFileDialogs files;
   std::unique_ptr<TVekStructureDisplay> display;
   std::vector<TStructureDisplayError> errors;
+  std::vector<TVekOpenResult> results;  // as the errors reported them
   int activePageChanges = 0;
 };
 

@@ -19,28 +19,59 @@ TEST_F(DisplayTest, AddressesAreCheckedByTheirScheme) {
   const std::string broken = Write("broken.xml", "<vek:structureTable>");
   const std::string invalid =
       Write("invalid.xml", Document("Bad", "<vek:item><vek:caption>x</vek:caption></vek:item>"));
+  const std::string foreign = Write("foreign.xml",
+                                    "<!DOCTYPE a [<!ELEMENT a EMPTY><!ATTLIST a xmlns CDATA #FIXED "
+                                    "'http://example.org/other'>]><a/>");
+  // Each failure names its kind, and why: the first record as
+  // FILE:LINE:COLUMN: message, or what else stood in the way.
   struct Case {
     std::string url;
-    std::vector<TStructureDisplayError> errors;
+    TStructureDisplayError error;
+    std::string detail;  // how the detail begins; empty: none
+    bool records;        // the records of the read come with it
   };
   const Case cases[] = {
-      {"", {sdInvalidURLError}},
-      {"good.xml", {sdInvalidURLError}},
-      {good, {sdInvalidURLError}},                    // a file name is no address
-      {"File://" + good, {sdInvalidURISchemeError}},  // the letter case of the scheme counts
-      {"FILE://" + good, {sdInvalidURISchemeError}},
-      {"HTTP://127.0.0.1/a.xml", {sdInvalidURISchemeError}},
-      {"ftp://127.0.0.1/a.xml", {sdInvalidURISchemeError}},
-      {"urn:vek:caesar", {sdInvalidURISchemeError}},
-      {Uri(dir.Path() + "missing.xml"), {sdProcessingError}},  // missing, not a bad address
-      {Uri(dir.Path()), {sdProcessingError}},                  // a folder
-      {Uri(broken), {sdProcessingError}},
-      {Uri(invalid), {sdProcessingError}},  // well-formed but not valid
+      {"", sdInvalidURLError, "", false},
+      {"good.xml", sdInvalidURLError, "", false},
+      {good, sdInvalidURLError, "", false},  // a file name is no address
+      {"File://" + good, sdInvalidURISchemeError, "",
+       false},  // the letter case of the scheme counts
+      {"FILE://" + good, sdInvalidURISchemeError, "", false},
+      {"HTTP://127.0.0.1/a.xml", sdInvalidURISchemeError, "", false},
+      {"ftp://127.0.0.1/a.xml", sdInvalidURISchemeError, "", false},
+      {"urn:vek:caesar", sdInvalidURISchemeError, "", false},
+      // missing, not a bad address
+      {Uri(dir.Path() + "missing.xml"), sdProcessingError, dir.Path() + "missing.xml: no such file",
+       false},
+      {Uri(dir.Path()), sdProcessingError, dir.Path(), false},  // a folder
+      {Uri(broken), sdProcessingError, broken + ":1:", true},
+      {Uri(invalid), sdProcessingError, invalid + ":", true},  // well-formed but not valid
+      {Uri(foreign), sdProcessingError,
+       foreign + ": not a structure document: its root element is a in namespace "
+                 "http://example.org/other",
+       false},
   };
   for (const Case& c : cases) {
-    errors.clear();
-    EXPECT_FALSE(display->OpenUrl(c.url)) << c.url;
-    EXPECT_EQ(errors, c.errors) << c.url;
+    results.clear();
+    const TVekOpenResult answer = display->OpenUrl(c.url);
+    EXPECT_FALSE(answer) << c.url;
+    ASSERT_EQ(results.size(), 1u) << c.url;
+    const TVekOpenResult& r = results.front();
+    EXPECT_EQ(r.Kind, c.error) << c.url;
+    EXPECT_EQ(answer.Kind, c.error) << c.url;
+    if (c.detail.empty()) {
+      EXPECT_EQ(r.Detail, "") << c.url;
+    } else {
+      EXPECT_EQ(r.Detail.substr(0, c.detail.size()), c.detail) << c.url;
+    }
+    EXPECT_EQ(!r.Records.empty(), c.records) << c.url;
+    // The problems list holds the detail once and then every record.
+    const std::vector<std::string> lines = r.ProblemLines();
+    EXPECT_EQ(lines.size(), r.Records.size() + (r.Records.empty() && !r.Detail.empty() ? 1 : 0))
+        << c.url;
+    if (!lines.empty()) {
+      EXPECT_EQ(lines.front(), r.Detail) << c.url;
+    }
   }
   EXPECT_EQ(Pages().PageCount(), 0);
 
