@@ -4,39 +4,35 @@
 #include "unicode/codecs.h"
 #include "xml/core/wide_string_list.h"
 
-void TVekEventHub::StructureDisplayFocusChanged() {
+void TVekEventHub::StructureDisplayFocusChanged(const TVekStructureFocus& focus) {
   ClearStatus();
-  const std::u16string note = NoteHtml ? NoteHtml() : std::u16string();
-  const std::vector<std::u16string> urns =
-      ResourceUrns ? ResourceUrns() : std::vector<std::u16string>();
-  std::unique_ptr<TVekDisplayPacket> packet = Evaluate ? Evaluate(urns) : nullptr;
+  std::unique_ptr<TVekDisplayPacket> packet = Evaluate ? Evaluate(focus.ResourceUrns) : nullptr;
   std::unique_ptr<TVekDisplayPacket> copy;
   if (packet) {
     copy = std::make_unique<TVekDisplayPacket>();
     copy->Assign(*packet);
   }
-  if (SetPassageUrns) SetPassageUrns(urns);
+  if (SetPassageUrns) SetPassageUrns(focus.ResourceUrns);
   if (SetPacket) SetPacket(std::move(packet));
-  if (SetNote) SetNote(note);
+  if (SetNote) SetNote(focus.NoteHtml);
   if (SetApparatusPacket) SetApparatusPacket(std::move(copy));
 }
 
-void TVekEventHub::StructureDisplayInfoModified() {
+void TVekEventHub::StructureDisplayInfoModified(const TVekStructureFocus& focus) {
   if (PriorityList) {
-    TdomWideStringList& list = PriorityList();
-    const TdomWideStringList* active = DisplayPriorityList ? DisplayPriorityList() : nullptr;
-    if (active) {
-      list.Assign(*active);
-    } else {
-      list.Clear();
+    // One assignment, so that the display hears one change.
+    TdomWideStringList roles;
+    if (focus.HasDocument) {
+      for (const std::u16string& role : focus.DisplayPriority) roles.Add(role);
     }
+    PriorityList().Assign(roles);
   }
-  StructureDisplayFocusChanged();
+  StructureDisplayFocusChanged(focus);
 }
 
-void TVekEventHub::StructureDisplayActivePageChange() {
+void TVekEventHub::StructureDisplayActivePageChange(const TVekStructureFocus& focus) {
   ClearStatus();
-  StructureDisplayInfoModified();
+  StructureDisplayInfoModified(focus);
 }
 
 std::string TVekEventHub::ErrorText(int error) {

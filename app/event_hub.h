@@ -14,16 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "structure/model/structure_focus.h"
+
 class TVekDisplayPacket;
 class TdomWideStringList;
 
 class TVekEventHub {
  public:
-  // What the hub reads of the structure display.
-  std::function<std::u16string()> NoteHtml;
-  std::function<std::vector<std::u16string>()> ResourceUrns;
-  // The active document's list, none without an active document.
-  std::function<const TdomWideStringList*()> DisplayPriorityList;
   // The URN repository's evaluation; a new packet, or none.
   std::function<std::unique_ptr<TVekDisplayPacket>(const std::vector<std::u16string>& urns)>
       Evaluate;
@@ -40,9 +37,10 @@ class TVekEventHub {
   // The status bar: one text, bold or not.
   std::function<void(const std::string& text, bool bold)> ShowStatus;
 
-  void StructureDisplayFocusChanged();
-  void StructureDisplayInfoModified();
-  void StructureDisplayActivePageChange();
+  // Each is a plain function of the focus the structure display built.
+  void StructureDisplayFocusChanged(const TVekStructureFocus& focus);
+  void StructureDisplayInfoModified(const TVekStructureFocus& focus);
+  void StructureDisplayActivePageChange(const TVekStructureFocus& focus);
   // error is a TStructureDisplayError value; its text, then the detail (the
   // first record, the HTTP status, ...) stay bold until the next
   // ClearStatus. The problem lines go to the problems list.

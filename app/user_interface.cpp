@@ -122,9 +122,16 @@ void TUserInterface::CreateLayout() {
   FStructureDisplay->OnError = [this](TStructDispFrame&, const TVekOpenResult& result) {
     StructureDisplayError(result);
   };
-  FStructureDisplay->OnFocusChanged = [this](void*) { StructureDisplayFocusChanged(); };
-  FStructureDisplay->OnActivePageChange = [this](void*) { StructureDisplayActivePageChange(); };
-  FStructureDisplay->OnInfoModified = [this](void*) { StructureDisplayInfoModified(); };
+  FStructureDisplay->OnFocusChanged = [this](TStructDispFrame&, const TVekStructureFocus& focus) {
+    StructureDisplayFocusChanged(focus);
+  };
+  FStructureDisplay->OnActivePageChange = [this](TStructDispFrame&,
+                                                 const TVekStructureFocus& focus) {
+    StructureDisplayActivePageChange(focus);
+  };
+  FStructureDisplay->OnInfoModified = [this](TStructDispFrame&, const TVekStructureFocus& focus) {
+    StructureDisplayInfoModified(focus);
+  };
   FMainSplitter->addWidget(FDisplaySplitter);
   FMainSplitter->addWidget(FStructureDisplay);
   FMainSplitter->setStretchFactor(0, 1);
@@ -170,17 +177,6 @@ void TUserInterface::CreateMenus() {
 }
 
 void TUserInterface::ConnectHub() {
-  FHub.NoteHtml = [this] { return FStructureDisplay->NoteHtml(); };
-  FHub.ResourceUrns = [this] {
-    const TdomWideStringList& list = FStructureDisplay->ResourceUrns();
-    std::vector<std::u16string> urns;
-    urns.reserve(static_cast<std::size_t>(list.Count()));
-    for (int i = 0; i < list.Count(); ++i) urns.push_back(list.Get(i));
-    return urns;
-  };
-  FHub.DisplayPriorityList = [this]() -> const TdomWideStringList* {
-    return FStructureDisplay->DisplayPriorityList();
-  };
   FHub.Evaluate = [this](const std::vector<std::u16string>& urns) {
     return FVekUrnRepository->Evaluate(urns);
   };
@@ -250,7 +246,7 @@ void TUserInterface::FormCreate() {
     });
     // Mapping files installed by the autorun reach the catalogs after the
     // demo documents were opened; the displays show the focused item anew.
-    StructureDisplayFocusChanged();
+    StructureDisplayFocusChanged(FStructureDisplay->Focus());
   } catch (const Exception& e) {
     FMessages->ShowError(e.Message());
     FTerminated = true;
@@ -292,16 +288,16 @@ void TUserInterface::MappingRepositoryBeginEvaluate(const std::u16string& fileUr
 
 void TUserInterface::MappingRepositoryEndEvaluate() { FHub.MappingRepositoryEndEvaluate(); }
 
-void TUserInterface::StructureDisplayFocusChanged() {
-  Guarded([this] { FHub.StructureDisplayFocusChanged(); });
+void TUserInterface::StructureDisplayFocusChanged(const TVekStructureFocus& focus) {
+  Guarded([this, &focus] { FHub.StructureDisplayFocusChanged(focus); });
 }
 
-void TUserInterface::StructureDisplayInfoModified() {
-  Guarded([this] { FHub.StructureDisplayInfoModified(); });
+void TUserInterface::StructureDisplayInfoModified(const TVekStructureFocus& focus) {
+  Guarded([this, &focus] { FHub.StructureDisplayInfoModified(focus); });
 }
 
-void TUserInterface::StructureDisplayActivePageChange() {
-  Guarded([this] { FHub.StructureDisplayActivePageChange(); });
+void TUserInterface::StructureDisplayActivePageChange(const TVekStructureFocus& focus) {
+  Guarded([this, &focus] { FHub.StructureDisplayActivePageChange(focus); });
 }
 
 void TUserInterface::StructureDisplayError(const TVekOpenResult& result) {

@@ -78,9 +78,9 @@ class TUserInterface : public QMainWindow, public TVekPreferencesTarget {
   // The event hub's handlers.
   void MappingRepositoryBeginEvaluate(const std::u16string& fileUrl);
   void MappingRepositoryEndEvaluate();
-  void StructureDisplayFocusChanged();
-  void StructureDisplayInfoModified();
-  void StructureDisplayActivePageChange();
+  void StructureDisplayFocusChanged(const TVekStructureFocus& focus);
+  void StructureDisplayInfoModified(const TVekStructureFocus& focus);
+  void StructureDisplayActivePageChange(const TVekStructureFocus& focus);
 
   // Menu commands.
   void ExitActionExecute();

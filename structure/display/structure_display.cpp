@@ -28,7 +28,6 @@
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/dom/element.h"
-#include "xml/io/dom_to_xml_parser.h"
 #include "xml/io/standard_read.h"
 #include "xml/io/valid_document_reader.h"
 
@@ -76,12 +75,9 @@ TStructDispFrame::TStructDispFrame(QWidget* parent)
       FUrlField(new QLineEdit(this)),
       FStopButton(new QToolButton(this)),
       FHttpClient(new TVekHttpClient(this)),
-      FImpl(std::make_unique<TDomImplementation>()),
-      FSerializer(std::make_unique<TDomToXmlParser>()) {
+      FImpl(std::make_unique<TDomImplementation>()) {
   setObjectName("StructureDisplay");
   VekInitIcons();
-  FSerializer->SetDOMImpl(FImpl.get());
-  FSerializer->SetUseByteOrderMark(false);
 
   CreateActions();
   CreateToolBars();
@@ -307,11 +303,15 @@ void TStructDispFrame::UpdateActions() {
 }
 
 void TStructDispFrame::ConnectPageControl() {
-  FPageControl->OnChange = [this](void*) { DoActivePageChange(); };
-  FPageControl->OnFocusChanged = [this](void*, int index) { DoFocusChanged(index); };
-  FPageControl->OnInfoModified = [this](void*, int) { DoInfoModified(); };
-  FPageControl->OnItemModfied = [this](void*, int index) { DoFocusChanged(index); };
-  FPageControl->OnModifiedChanged = [this](void*, int) { ScheduleUpdate(); };
+  FPageControl->OnChange = [this](TVekStructurePageControl&) { DoActivePageChange(); };
+  FPageControl->OnFocusChanged = [this](TVekStructurePageControl&, int index) {
+    DoFocusChanged(index);
+  };
+  FPageControl->OnInfoModified = [this](TVekStructurePageControl&, int) { DoInfoModified(); };
+  FPageControl->OnItemModfied = [this](TVekStructurePageControl&, int index) {
+    DoFocusChanged(index);
+  };
+  FPageControl->OnModifiedChanged = [this](TVekStructurePageControl&, int) { ScheduleUpdate(); };
 }
 
 // ---------------------------------------------------------------------------
@@ -379,9 +379,9 @@ void TStructDispFrame::SetShowInfo(bool value) {
 // Events
 
 void TStructDispFrame::DoActivePageChange() {
-  RefreshResourceUrns();
+  const TVekStructureFocus focus = RefreshFocus();
   ScheduleUpdate();
-  if (OnActivePageChange) OnActivePageChange(this);
+  if (OnActivePageChange) OnActivePageChange(*this, focus);
 }
 
 void TStructDispFrame::DoError(const TVekOpenResult& result) {
@@ -389,14 +389,14 @@ void TStructDispFrame::DoError(const TVekOpenResult& result) {
 }
 
 void TStructDispFrame::DoFocusChanged(int index) {
-  RefreshResourceUrns();
+  const TVekStructureFocus focus = RefreshFocus();
   ScheduleUpdate();
-  if (index == ActivePageIndex() && OnFocusChanged) OnFocusChanged(this);
+  if (index == ActivePageIndex() && OnFocusChanged) OnFocusChanged(*this, focus);
 }
 
 void TStructDispFrame::DoInfoModified() {
   ScheduleUpdate();
-  if (OnInfoModified) OnInfoModified(this);
+  if (OnInfoModified) OnInfoModified(*this, Focus());
 }
 
 // ---------------------------------------------------------------------------
@@ -790,31 +790,15 @@ TVekDisplayPriorityList* TStructDispFrame::DisplayPriorityList() const {
   return FPageControl->DisplayPriorityList(FPageControl->ActivePageIndex());
 }
 
-void TStructDispFrame::RefreshResourceUrns() {
-  FResourceUrns.Clear();
-  TdomElement* map = vekChild(FocusedElement(), u"resourceMap");
-  for (TdomElement* r = vekChild(map, u"resource"); r; r = vekNextSibling(r, u"resource")) {
-    if (r->hasAttributeNS(XLINK_NAMESPACE, u"href")) {
-      FResourceUrns.Add(r->getAttributeNS(XLINK_NAMESPACE, u"href"));
-    }
-  }
+TVekStructureFocus TStructDispFrame::Focus() const {
+  return VekStructureFocus(FPageControl->Model(FPageControl->ActivePageIndex()));
 }
 
-std::u16string TStructDispFrame::NoteHtml() {
-  std::u16string html;
-  TdomElement* comment = vekChild(FocusedElement(), u"comment");
-  if (!comment) return html;
-  for (TdomNode* p = comment->firstChild(); p; p = p->nextSibling()) {
-    // The prefix counts here: only paragraphs written as vek:p.
-    if (p->nodeType() != ELEMENT_NODE || p->nodeName() != u"vek:p") continue;
-    html += u"<p>";
-    for (TdomNode* child = p->firstChild(); child; child = child->nextSibling()) {
-      std::u16string text;
-      if (!FSerializer->DomToWideString(child, text)) continue;
-      if (!text.empty() && text.front() == u'\xFEFF') text.erase(0, 1);
-      html += text;
-    }
-    html += u"</p>";
-  }
-  return html;
+TVekStructureFocus TStructDispFrame::RefreshFocus() {
+  TVekStructureFocus focus = Focus();
+  FResourceUrns.Clear();
+  for (const std::u16string& urn : focus.ResourceUrns) FResourceUrns.Add(urn);
+  return focus;
 }
+
+std::u16string TStructDispFrame::NoteHtml() const { return VekNoteHtml(FocusedElement()); }

@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 
-#include "structure/model/structure_events.h"
+#include "structure/model/structure_focus.h"
 #include "structure/model/structure_open_result.h"
 #include "unicode/encoding_type.h"
 #include "xml/core/iso639.h"
@@ -28,7 +28,6 @@ class QToolBar;
 class QToolButton;
 class QVBoxLayout;
 class TDomImplementation;
-class TDomToXmlParser;
 class TQtFileDialogs;
 class TQtMessageService;
 class TVekDisplayPriorityList;
@@ -47,6 +46,10 @@ class TStructDispFrame;
 // An open or download failed; the result says why.
 using TVekStructureDisplayErrorEvent =
     std::function<void(TStructDispFrame& Sender, const TVekOpenResult& Result)>;
+// The focus, the active document or its description changed: what the
+// active document's focused item now gives.
+using TVekStructureFocusEvent =
+    std::function<void(TStructDispFrame& Sender, const TVekStructureFocus& Focus)>;
 
 class TStructDispFrame : public QWidget {
   Q_OBJECT
@@ -92,9 +95,11 @@ class TStructDispFrame : public QWidget {
   bool CloseActive();
   bool CloseAll();
 
-  // Questions about the active document's focused item.
+  // Questions about the active document's focused item. Focus builds the
+  // value the events carry; ResourceUrns is the list the last event gave.
+  TVekStructureFocus Focus() const;
   TdomWideStringList& ResourceUrns() { return FResourceUrns; }
-  std::u16string NoteHtml();
+  std::u16string NoteHtml() const;
   TVekDisplayPriorityList* DisplayPriorityList() const;
   TdomElement* FocusedElement() const;
   int ActivePageIndex() const;
@@ -134,10 +139,10 @@ class TStructDispFrame : public QWidget {
   TVekFindBar* FindBar() const { return FFindBar; }
 
   // Events.
-  TVekNotifyEvent OnActivePageChange;
+  TVekStructureFocusEvent OnActivePageChange;
   TVekStructureDisplayErrorEvent OnError;
-  TVekNotifyEvent OnFocusChanged;
-  TVekNotifyEvent OnInfoModified;
+  TVekStructureFocusEvent OnFocusChanged;
+  TVekStructureFocusEvent OnInfoModified;
 
  protected:
   void DoActivePageChange();
@@ -161,7 +166,8 @@ class TStructDispFrame : public QWidget {
   // Adds the named actions to the tool bar in order; "-" adds a separator.
   void AddActions(QToolBar* toolBar, std::initializer_list<const char*> names);
   void ConnectPageControl();
-  void RefreshResourceUrns();
+  // Builds the focus value once and keeps its URNs for ResourceUrns.
+  TVekStructureFocus RefreshFocus();
   void ScheduleUpdate();
   // The save target: FSaveTarget when set, else the active page.
   int SaveTarget() const;
@@ -184,7 +190,6 @@ class TStructDispFrame : public QWidget {
   TVekFindBar* FFindBar = nullptr;
 
   std::unique_ptr<TDomImplementation> FImpl;
-  std::unique_ptr<TDomToXmlParser> FSerializer;
   std::unique_ptr<TQtMessageService> FOwnMessages;
   std::unique_ptr<TQtFileDialogs> FOwnFileDialogs;
   TVekMessageService* FMessages = nullptr;

@@ -78,7 +78,9 @@ class DisplayTest : public ::testing::Test {
       errors.push_back(r.Kind);
       results.push_back(r);
     };
-    display->OnActivePageChange = [this](void*) { ++activePageChanges; };
+    display->OnActivePageChange = [this](TStructDispFrame&, const TVekStructureFocus&) {
+      ++activePageChanges;
+    };
   }
 
   // Writes a document file into the folder; answers its path.

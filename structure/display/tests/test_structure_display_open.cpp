@@ -193,7 +193,12 @@ TEST_F(DisplayTest, ResourceUrnsAndNoteOfTheFocusedItem) {
   const std::string file = Write("notes.xml", Document("Notes", item + Item("Second"), doctype));
   ASSERT_TRUE(display->OpenUrl(Uri(file))) << (errors.empty() ? -1 : errors[0]);
   int focusChanges = 0;
-  display->OnFocusChanged = [&](void*) { ++focusChanges; };
+  TVekStructureFocus passed;
+  display->OnFocusChanged = [&](TStructDispFrame& sender, const TVekStructureFocus& focus) {
+    EXPECT_EQ(&sender, display.get());
+    ++focusChanges;
+    passed = focus;
+  };
   EXPECT_EQ(display->NoteHtml(), u"");
   EXPECT_EQ(display->ResourceUrns().Count(), 0);
 
@@ -201,6 +206,12 @@ TEST_F(DisplayTest, ResourceUrnsAndNoteOfTheFocusedItem) {
   EXPECT_EQ(focusChanges, 1);
   EXPECT_EQ(Utf8(display->NoteHtml()),
             "<p>one &amp; &lt;two&gt;</p><p>three <vek:em>four</vek:em></p>");
+  // The event carries the same answers, built once.
+  EXPECT_EQ(passed.NoteHtml, display->NoteHtml());
+  EXPECT_EQ(passed.ResourceUrns,
+            (std::vector<std::u16string>{u"urn:cts:caesar:1", u"", u"urn:cts:caesar:2"}));
+  EXPECT_TRUE(passed.HasDocument);
+  EXPECT_EQ(passed, display->Focus());
   TdomWideStringList& urns = display->ResourceUrns();
   ASSERT_EQ(urns.Count(), 3);
   EXPECT_EQ(urns.Get(0), u"urn:cts:caesar:1");
@@ -210,14 +221,14 @@ TEST_F(DisplayTest, ResourceUrnsAndNoteOfTheFocusedItem) {
   // A resource without the attribute adds nothing.
   TdomElement* map = vekChild(display->FocusedElement(), u"resourceMap");
   vekChild(map, u"resource")->removeAttributeNS(std::u16string(XLINK_NAMESPACE), u"href");
-  display->PageControl()->OnFocusChanged(display->PageControl(), 0);
+  display->PageControl()->OnFocusChanged(*display->PageControl(), 0);
   ASSERT_EQ(urns.Count(), 2);
   EXPECT_EQ(urns.Get(0), u"");
 
   // Focus changes of another page than the active one are not passed on.
   ASSERT_TRUE(display->OpenUrl(Uri(file)));
   const int before = focusChanges;
-  display->PageControl()->OnFocusChanged(display->PageControl(), 0);
+  display->PageControl()->OnFocusChanged(*display->PageControl(), 0);
   EXPECT_EQ(focusChanges, before);
   EXPECT_EQ(display->ResourceUrns().Count(), 0);  // the new page has no focus
   EXPECT_EQ(display->NoteHtml(), u"");
