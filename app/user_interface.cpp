@@ -18,6 +18,7 @@
 #include "display/packet/display_packet.h"
 #include "display/resource_display.h"
 #include "mapping/catalog_dialog.h"
+#include "mapping/catalog_dialog_logic.h"
 #include "mapping/mapping_repository.h"
 #include "platform/message_service.h"
 #include "profiles/qt_profile_dialogs.h"
@@ -68,7 +69,6 @@ TUserInterface::TUserInterface(const TVekWorkbenchServices& services, QWidget* p
     FOpenDemoDirectory = false;
   };
   FVekMappingRepository->SetUserPreferences(FVekPreferences.get());
-  FVekMappingRepository->SetCatalogDialogs(FCatalogDialogs.get());
   FVekMappingRepository->OnBeginEvaluate = [this](TVekMappingRepository&,
                                                   const std::u16string& url) {
     MappingRepositoryBeginEvaluate(url);
@@ -332,7 +332,14 @@ void TUserInterface::ProfilesMenuItemClick() {
   if (FVekPreferences->ShowProfileManager(false)) VekPreferencesChange();
 }
 
-void TUserInterface::CatalogsMenuItemClick() { FVekUrnRepository->EditCatalogs(); }
+void TUserInterface::CatalogsMenuItemClick() {
+  // The window shows the dialog; the repository takes what it changed.
+  const std::string caption = FVekMappingRepository->CatalogsCaption();
+  TCatalogDialogLogic dialog;
+  dialog.SetRepository(FVekMappingRepository.get());
+  if (FCatalogDialogs->EditCatalogs(dialog, caption))
+    FVekUrnRepository->EditCatalogs(dialog.Changes());
+}
 
 void TUserInterface::ShowAboutActionExecute() {
   TAboutBox box(this);
