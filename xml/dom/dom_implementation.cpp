@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/exception.h"
 #include "xml/core/dom_error.h"
 #include "xml/core/namespaces.h"
 #include "xml/core/xml_names.h"
@@ -9,6 +10,16 @@
 #include "xml/dom/document_type.h"
 
 namespace {
+
+TdomSchemaStoreFactory gSchemaStoreFactory = nullptr;
+
+std::unique_ptr<TdomSchemaStore> CreateSchemaStore(TDomImplementation& implementation) {
+  if (!gSchemaStoreFactory) {
+    throw EInvalidOperation("No schema layer: link the XML library through vek_xml.");
+  }
+  return gSchemaStoreFactory(implementation);
+}
+
 bool equalsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
@@ -22,11 +33,13 @@ bool equalsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
 }  // namespace
 
 TDomImplementation::TDomImplementation()
-    : FSchemaStore(domCreateSchemaStore(*this)),
+    : FSchemaStore(CreateSchemaStore(*this)),
       FDocumentsView(std::make_unique<TdomNodeVectorList>(&FDocuments)),
       FDocumentTypesView(std::make_unique<TdomNodeVectorList>(&FDocumentTypes)) {}
 
 TDomImplementation::~TDomImplementation() { clear(); }
+
+void domSetSchemaStoreFactory(TdomSchemaStoreFactory factory) { gSchemaStoreFactory = factory; }
 
 void TDomImplementation::checkDocumentQName(const std::u16string& namespaceURI,
                                             const std::u16string& qualifiedName) {
