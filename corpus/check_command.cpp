@@ -183,6 +183,7 @@ int CheckCommand(const TCorpusArgs& args, std::ostream& out, std::ostream& err) 
   };
   // Load all three first: the label checks need the other catalogs.
   TVekMappingCatalog loaded[3];
+  bool isRead[3] = {false, false, false};
   for (int c = 0; c < 3; ++c) {
     const std::string& file = catalogs[c].File;
     if (!std::filesystem::exists(file, ec)) {
@@ -210,6 +211,7 @@ int CheckCommand(const TCorpusArgs& args, std::ostream& out, std::ostream& err) 
       continue;
     }
     loaded[c].LoadFromDocument(read.Document.get());
+    isRead[c] = true;
     // Loading keeps the first of two equal roles under a target; name the other.
     TPositions positions(file);
     for (const TdomElement* source = root->firstElementChildNS(VEK_NAMESPACE, u"source"); source;
@@ -235,6 +237,7 @@ int CheckCommand(const TCorpusArgs& args, std::ostream& out, std::ostream& err) 
   std::map<std::u16string, TListedFile> listed;
   std::set<std::u16string> reported;  // identifiers already named
   for (int c = 0; c < 3; ++c) {
+    if (!isRead[c]) continue;
     const TVekMappingCatalog& catalog = loaded[c];
     const TCatalogKind& kind = catalogs[c].Kind;
     const std::string& catalogFile = catalogs[c].File;
