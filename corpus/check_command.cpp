@@ -49,7 +49,8 @@ std::string DescribeElement(const TdomElement* element) {
          (ns.empty() ? std::string(" in no namespace") : " in namespace \"" + Utf8(ns) + "\"");
 }
 
-const std::string kVekNamespaceText = " in namespace \"" + Utf8(VEK_NAMESPACE) + "\"";
+// " in namespace \"URI\"" of the vocabulary, for the messages.
+std::string VekNamespaceText() { return " in namespace \"" + Utf8(VEK_NAMESPACE) + "\""; }
 
 // Where quoted attribute values stand in a file's text, found in order: the
 // documents we check hold no positions of their own. The text is scanned
@@ -206,7 +207,7 @@ int CheckCommand(const TCorpusArgs& args, std::ostream& out, std::ostream& err) 
     if (!IsVekElement(root, u"catalog")) {
       check.Problem(file, "",
                     "catalog file holds no catalog: its document element is " +
-                        DescribeElement(root) + ", where vek:catalog" + kVekNamespaceText +
+                        DescribeElement(root) + ", where vek:catalog" + VekNamespaceText() +
                         " is expected");
       continue;
     }
@@ -284,7 +285,7 @@ int CheckCommand(const TCorpusArgs& args, std::ostream& out, std::ostream& err) 
         if (!info.InVekNamespace) {
           check.Problem(catalogFile, at,
                         "target file is a " + info.Described + ", which does not belong in the " +
-                            kind.Name + " (a " + kind.Element + kVekNamespaceText +
+                            kind.Name + " (a " + kind.Element + VekNamespaceText() +
                             " does): " + Utf8(url));
           continue;
         }
@@ -328,7 +329,7 @@ int CheckCommand(const TCorpusArgs& args, std::ostream& out, std::ostream& err) 
         !IsVekElement(root, u"structureTable")) {
       check.Problem(file, "",
                     "not a structure document: its document element is " + DescribeElement(root) +
-                        ", where vek:structureTable" + kVekNamespaceText + " is expected");
+                        ", where vek:structureTable" + VekNamespaceText() + " is expected");
       continue;
     }
     TPositions positions(file);
