@@ -39,7 +39,7 @@ void ReadTexts(const TdomElement* parent, std::u16string_view localName,
                std::vector<TCtsText>& texts) {
   for (const TdomElement* e = parent->firstElementChildNS(CTS_NAMESPACE, localName); e;
        e = e->nextElementSiblingNS(CTS_NAMESPACE, localName)) {
-    std::u16string text = Collapsed(e->textContent());
+    std::u16string text = CtsTextContent(e);
     if (!text.empty()) texts.push_back({Lang(e), std::move(text)});
   }
 }
@@ -114,6 +114,40 @@ const TLanguage* FindLanguage(std::u16string_view code) {
 }
 
 }  // namespace
+
+std::u16string CtsTextContent(const TdomNode* node) {
+  std::u16string text;
+  if (!node) return text;
+  // Pre-order over the subtree without recursion.
+  for (const TdomNode* n = node->firstChild(); n;) {
+    switch (n->nodeType()) {
+      case TEXT_NODE:
+      case CDATA_SECTION_NODE:
+        text += n->nodeValue();
+        break;
+      case ENTITY_REFERENCE_NODE:
+        if (!n->firstChild()) {
+          const std::u16string& name = n->nodeName();
+          text += name == u"amp"    ? u"&"
+                  : name == u"lt"   ? u"<"
+                  : name == u"gt"   ? u">"
+                  : name == u"quot" ? u"\""
+                  : name == u"apos" ? u"'"
+                                    : u"";
+        }
+        break;
+      default:
+        break;
+    }
+    if (n->firstChild() && n->nodeType() != ATTRIBUTE_NODE) {
+      n = n->firstChild();
+      continue;
+    }
+    while (n != node && !n->nextSibling()) n = n->parentNode();
+    n = n == node ? nullptr : n->nextSibling();
+  }
+  return Collapsed(text);
+}
 
 void AppendReadProblems(const std::string& file, const TdomReadResult& read,
                         std::vector<std::string>& problems) {

@@ -56,7 +56,12 @@ std::u16string CtsLanguageTag(std::u16string_view code);
 // "Latin", "English", ...; empty for a code the table does not know.
 std::u16string CtsLanguageName(std::u16string_view code);
 
+class TdomNode;
 struct TdomReadResult;
+// The text of node's subtree, white space collapsed. References to the
+// predefined entities, which the read keeps as reference nodes, count as
+// their characters.
+std::u16string CtsTextContent(const TdomNode* node);
 // The read's failure and error records (warnings left out) as report lines.
 void AppendReadProblems(const std::string& file, const TdomReadResult& read,
                         std::vector<std::string>& problems);

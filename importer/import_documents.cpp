@@ -1,14 +1,10 @@
 #include "importer/import_documents.h"
 
+#include <initializer_list>
+
 #include "structure/model/structure_vocabulary.h"
 #include "unicode/codecs.h"
 #include "xml/core/namespaces.h"
-#include "xml/core/xml_char_refs.h"
-#include "xml/dom/document.h"
-#include "xml/dom/dom_implementation.h"
-#include "xml/dom/element.h"
-#include "xml/io/dom_to_xml_parser.h"
-#include "xml/io/xml_to_dom_parser.h"
 
 namespace {
 
@@ -51,70 +47,133 @@ std::u16string InfoDoctype() {
          u"<!ATTLIST vek:infoItem\n  vek:about CDATA #REQUIRED\n  vek:label CDATA #REQUIRED>\n]>\n";
 }
 
-// Builds one document element by element, indenting element content so
-// that the files read well; text-only elements get no white space.
+// Writes one document as text, element by element, indenting element
+// content so that the files read well (text-only elements get no white
+// space). Writing the text directly keeps an import of a large repository
+// well under the time of building and serializing a tree for every file;
+// the tests read every file back through the standard read.
 class TBuilder {
  public:
-  explicit TBuilder(const std::u16string& text) {
-    FParser.SetDOMImpl(&FImpl);
-    FDocument = FParser.WideStringToDocument(text);
+  using TAttributes = std::initializer_list<std::pair<std::u16string_view, std::u16string_view>>;
+
+  // expected: about the size of the file, so that the text grows once.
+  explicit TBuilder(std::u16string_view doctype, std::size_t expected = 0) {
+    FText.reserve(expected + 2048);
+    FText = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    Append(doctype);
   }
-  TdomElement* Root() const { return FDocument->documentElement(); }
-  TdomElement* Add(TdomElement* parent, int depth, std::u16string_view name) {
-    parent->appendChild(FDocument->createTextNode(Indent(depth + 1)));
-    TdomElement* element = FDocument->createElement(std::u16string(name));
-    parent->appendChild(element);
-    return element;
+  void Open(int depth, std::u16string_view name, TAttributes attributes = {}) {
+    StartTag(depth, name, attributes);
+    FText += '>';
   }
-  TdomElement* AddText(TdomElement* parent, int depth, std::u16string_view name,
-                       const std::u16string& text) {
-    TdomElement* element = Add(parent, depth, name);
-    if (!text.empty()) element->appendChild(FDocument->createTextNode(text));
-    return element;
+  void Close(int depth, std::u16string_view name) {
+    Indent(depth);
+    FText += "</";
+    Append(name);
+    FText += '>';
   }
-  // After the last child of an element at depth.
-  void Close(TdomElement* element, int depth) {
-    element->appendChild(FDocument->createTextNode(Indent(depth)));
+  void Empty(int depth, std::u16string_view name, TAttributes attributes = {}) {
+    StartTag(depth, name, attributes);
+    FText += "/>";
   }
-  static void Set(TdomElement* element, std::u16string_view name, std::u16string_view value) {
-    element->setAttribute(std::u16string(name), AttributeValueToLiteral(value));
+  void Text(int depth, std::u16string_view name, std::u16string_view text,
+            TAttributes attributes = {}) {
+    StartTag(depth, name, attributes);
+    FText += '>';
+    Escaped(text, false);
+    FText += "</";
+    Append(name);
+    FText += '>';
   }
   std::string Xml() {
-    TDomToXmlParser serializer;
-    serializer.SetDOMImpl(&FImpl);
-    std::string text;
-    serializer.DomToString(FDocument, u"UTF-8", text);
-    if (!text.ends_with('\n')) text += '\n';
-    return text;
+    FText += '\n';
+    return std::move(FText);
   }
 
  private:
-  static std::u16string Indent(int depth) { return u"\n" + std::u16string(2 * depth, u' '); }
+  void StartTag(int depth, std::u16string_view name, TAttributes attributes) {
+    Indent(depth);
+    FText += '<';
+    Append(name);
+    for (const auto& [attribute, value] : attributes) {
+      FText += ' ';
+      Append(attribute);
+      FText += "=\"";
+      Escaped(value, true);
+      FText += '"';
+    }
+  }
+  void Indent(int depth) {
+    if (depth < 0) return;  // the document element starts its line
+    FText += '\n';
+    FText.append(2 * static_cast<std::size_t>(depth), ' ');
+  }
+  void Append(std::u16string_view text) { Escaped(text, false, false); }
+  // UTF-8 straight into the text. Markup characters become references; in
+  // attribute values also the quote and the white space that normalization
+  // would turn into blanks. A lone surrogate raises, as WideToUTF8 does.
+  void Escaped(std::u16string_view text, bool attribute, bool markup = true) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const char16_t c = text[i];
+      if (c < 0x80) {
+        if (markup) {
+          switch (c) {
+            case u'&':
+              FText += "&amp;";
+              continue;
+            case u'<':
+              FText += "&lt;";
+              continue;
+            case u'>':
+              FText += "&gt;";
+              continue;
+            case u'"':
+              if (attribute) {
+                FText += "&quot;";
+                continue;
+              }
+              break;
+            case u'\t':
+            case u'\n':
+              if (attribute) {
+                FText += c == u'\t' ? "&#9;" : "&#10;";
+                continue;
+              }
+              break;
+            case u'\r':
+              FText += "&#13;";
+              continue;
+            default:
+              break;
+          }
+        }
+        FText += static_cast<char>(c);
+      } else if (c >= 0xD800 && c <= 0xDFFF) {
+        const std::size_t n = c <= 0xDBFF && i + 1 < text.size() ? 2 : 1;
+        FText += WideToUTF8(text.substr(i, n));
+        i += n - 1;
+      } else if (c < 0x800) {
+        FText += static_cast<char>(0xC0 | (c >> 6));
+        FText += static_cast<char>(0x80 | (c & 0x3F));
+      } else {
+        FText += static_cast<char>(0xE0 | (c >> 12));
+        FText += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        FText += static_cast<char>(0x80 | (c & 0x3F));
+      }
+    }
+  }
 
-  TDomImplementation FImpl;
-  TXmlToDomParser FParser;
-  TdomDocument* FDocument = nullptr;
+  std::string FText;
 };
 
-// The namespace declarations of a document element, written in its start tag.
-std::u16string Declarations(bool xlink) {
-  std::u16string text = u" xmlns:vek=\"" + std::u16string(VEK_NAMESPACE) + u"\"";
-  if (xlink) text += u" xmlns:xlink=\"" + std::u16string(XLINK_NAMESPACE) + u"\"";
-  return text;
-}
-
 void AddHead(TBuilder& b, const std::u16string& title) {
-  TdomElement* head = b.Add(b.Root(), 0, u"vek:head");
-  TdomElement* fileDesc = b.Add(head, 1, u"vek:fileDesc");
-  TdomElement* titleStmt = b.Add(fileDesc, 2, u"vek:titleStmt");
-  b.AddText(titleStmt, 3, u"vek:title", title);
-  b.Close(titleStmt, 3);
-  b.Close(fileDesc, 2);
-  b.Close(head, 1);
-}
-
-void SetLang(TdomElement* element, std::u16string_view code) {
-  if (!code.empty()) TBuilder::Set(element, u"xml:lang", CtsLanguageTag(code));
+  b.Open(1, u"vek:head");
+  b.Open(2, u"vek:fileDesc");
+  b.Open(3, u"vek:titleStmt");
+  b.Text(4, u"vek:title", title);
+  b.Close(3, u"vek:titleStmt");
+  b.Close(2, u"vek:fileDesc");
+  b.Close(1, u"vek:head");
 }
 
 std::u16string Capitalised(std::u16string name) {
@@ -134,136 +193,145 @@ std::u16string ImportCaption(const TTeiPassage& passage, std::size_t depth, bool
 }
 
 std::string ImportStructureXml(const TImportStructure& s) {
-  TBuilder b(u"<!DOCTYPE vek:structureTable [" + std::u16string(VEK_STRUCTURE_DOCTYPE) +
-             u"]>\n<vek:structureTable" + Declarations(true) + u"/>");
-  TdomElement* root = b.Root();
-  TdomElement* head = b.Add(root, 0, u"vek:head");
-  TdomElement* fileDesc = b.Add(head, 1, u"vek:fileDesc");
+  TBuilder b(u"<!DOCTYPE vek:structureTable [" + std::u16string(VEK_STRUCTURE_DOCTYPE) + u"]>\n");
+  b.Open(-1, u"vek:structureTable",
+         {{u"xmlns:vek", VEK_NAMESPACE}, {u"xmlns:xlink", XLINK_NAMESPACE}});
+  b.Open(1, u"vek:head");
+  b.Open(2, u"vek:fileDesc");
 
-  TdomElement* titleStmt = b.Add(fileDesc, 2, u"vek:titleStmt");
+  b.Open(3, u"vek:titleStmt");
   for (const TCtsText& t : s.Titles) {
-    TdomElement* title = b.AddText(titleStmt, 3, u"vek:title", t.Text);
-    SetLang(title, t.Language);
-    TBuilder::Set(title, u"vek:type", u"full");
+    const std::u16string lang = CtsLanguageTag(t.Language);
+    if (lang.empty())
+      b.Text(4, u"vek:title", t.Text, {{u"vek:type", u"full"}});
+    else
+      b.Text(4, u"vek:title", t.Text, {{u"xml:lang", lang}, {u"vek:type", u"full"}});
   }
-  TdomElement* label = b.AddText(titleStmt, 3, u"vek:title", s.Label);
-  TBuilder::Set(label, u"vek:type", u"label");
-  b.AddText(titleStmt, 3, u"vek:author", s.Author);
-  b.Close(titleStmt, 3);
+  b.Text(4, u"vek:title", s.Label, {{u"vek:type", u"label"}});
+  b.Text(4, u"vek:author", s.Author);
+  b.Close(3, u"vek:titleStmt");
 
-  TdomElement* publication = b.Add(fileDesc, 2, u"vek:publicationStmt");
-  TdomElement* availability = b.Add(publication, 3, u"vek:availability");
-  TBuilder::Set(availability, u"vek:status", s.Free ? u"free" : u"unknown");
-  if (!s.Licence.empty()) {
-    b.AddText(availability, 4, u"vek:p", s.Licence);
-    b.Close(availability, 4);
+  b.Open(3, u"vek:publicationStmt");
+  const std::u16string_view status = s.Free ? u"free" : u"unknown";
+  if (s.Licence.empty()) {
+    b.Empty(4, u"vek:availability", {{u"vek:status", status}});
+  } else {
+    b.Open(4, u"vek:availability", {{u"vek:status", status}});
+    b.Text(5, u"vek:p", s.Licence);
+    b.Close(4, u"vek:availability");
   }
-  b.Close(publication, 3);
+  b.Close(3, u"vek:publicationStmt");
 
-  TdomElement* sourceDesc = b.Add(fileDesc, 2, u"vek:sourceDesc");
-  for (const TCtsText& t : s.Sources)
-    SetLang(b.AddText(sourceDesc, 3, u"vek:p", t.Text), t.Language);
-  if (!s.Sources.empty()) b.Close(sourceDesc, 3);
+  if (s.Sources.empty()) {
+    b.Empty(3, u"vek:sourceDesc");
+  } else {
+    b.Open(3, u"vek:sourceDesc");
+    for (const TCtsText& t : s.Sources) {
+      const std::u16string lang = CtsLanguageTag(t.Language);
+      if (lang.empty())
+        b.Text(4, u"vek:p", t.Text);
+      else
+        b.Text(4, u"vek:p", t.Text, {{u"xml:lang", lang}});
+    }
+    b.Close(3, u"vek:sourceDesc");
+  }
 
-  TdomElement* notes = b.Add(fileDesc, 2, u"vek:notesStmt");
-  TBuilder::Set(b.AddText(notes, 3, u"vek:note", s.WorkUrn), u"vek:type", u"about");
-  b.Close(notes, 3);
+  b.Open(3, u"vek:notesStmt");
+  b.Text(4, u"vek:note", s.WorkUrn, {{u"vek:type", u"about"}});
+  b.Close(3, u"vek:notesStmt");
 
-  TdomElement* rendering = b.Add(fileDesc, 2, u"vek:renderingStmt");
-  TdomElement* priority = b.Add(rendering, 3, u"vek:displayPriority");
-  TBuilder::Set(b.Add(priority, 4, u"vek:displayRole"), u"vek:uid", s.MappingId);
-  b.Close(priority, 4);
-  b.Close(rendering, 3);
-  b.Close(fileDesc, 2);
-  b.Close(head, 1);
+  b.Open(3, u"vek:renderingStmt");
+  b.Open(4, u"vek:displayPriority");
+  b.Empty(5, u"vek:displayRole", {{u"vek:uid", s.MappingId}});
+  b.Close(4, u"vek:displayPriority");
+  b.Close(3, u"vek:renderingStmt");
+  b.Close(2, u"vek:fileDesc");
+  b.Close(1, u"vek:head");
 
-  TdomElement* body = b.Add(root, 0, u"vek:body");
-  TdomElement* list = b.Add(body, 1, u"vek:list");
-  TBuilder::Set(list, u"vek:type", u"seq");
-
+  b.Open(1, u"vek:body");
+  b.Open(2, u"vek:list", {{u"vek:type", u"seq"}});
   // Depth-first over the citation tree with a stack of open lists: each
-  // frame is the list element, its depth in the file and the passages left.
+  // frame is the depth of its list in the file and the passages left.
   struct TFrame {
-    TdomElement* List;
     int Depth;
     const std::vector<TTeiPassage>* Passages;
     std::size_t Next;
   };
   std::vector<TFrame> stack;
-  if (s.Passages && !s.Passages->empty()) stack.push_back({list, 2, s.Passages, 0});
+  if (s.Passages && !s.Passages->empty()) stack.push_back({2, s.Passages, 0});
   while (!stack.empty()) {
     TFrame& frame = stack.back();
     if (frame.Next == frame.Passages->size()) {
-      b.Close(frame.List, frame.Depth);
-      const bool outer = stack.size() == 1;
-      TdomElement* done = frame.List;
       const int depth = frame.Depth;
       stack.pop_back();
-      // The list of a nested frame closes its item too.
-      if (!outer) b.Close(static_cast<TdomElement*>(done->parentNode()), depth - 1);
+      // A nested list closes with its item.
+      if (!stack.empty()) {
+        b.Close(depth, u"vek:list");
+        b.Close(depth - 1, u"vek:item");
+      }
       continue;
     }
     const TTeiPassage& passage = (*frame.Passages)[frame.Next++];
     const std::size_t level = stack.size() - 1;
     const bool leaf = passage.Children.empty();
-    TdomElement* item = b.Add(frame.List, frame.Depth, u"vek:item");
     const int d = frame.Depth + 1;
-    b.AddText(item, d, u"vek:caption", ImportCaption(passage, level, leaf, s.Levels));
-    b.Add(item, d, u"vek:comment");
-    TdomElement* map = b.Add(item, d, u"vek:resourceMap");
-    TBuilder::Set(b.Add(map, d + 1, u"vek:resource"), u"xlink:href",
-                  s.WorkUrn + u":" + passage.Reference);
-    b.Close(map, d + 1);
+    b.Open(d, u"vek:item");
+    b.Text(d + 1, u"vek:caption", ImportCaption(passage, level, leaf, s.Levels));
+    b.Empty(d + 1, u"vek:comment");
+    b.Open(d + 1, u"vek:resourceMap");
+    b.Empty(d + 2, u"vek:resource", {{u"xlink:href", s.WorkUrn + u":" + passage.Reference}});
+    b.Close(d + 1, u"vek:resourceMap");
     if (leaf) {
-      b.Close(item, d);
+      b.Close(d, u"vek:item");
       continue;
     }
-    TdomElement* sub = b.Add(item, d, u"vek:list");
-    TBuilder::Set(sub, u"vek:type", u"seq");
-    stack.push_back({sub, d + 1, &passage.Children, 0});
+    b.Open(d + 1, u"vek:list", {{u"vek:type", u"seq"}});
+    stack.push_back({d + 1, &passage.Children, 0});
   }
-  b.Close(body, 1);
-  b.Close(root, 0);
+  b.Close(2, u"vek:list");
+  b.Close(1, u"vek:body");
+  b.Close(0, u"vek:structureTable");
   return b.Xml();
 }
 
 std::string ImportMappingXml(std::u16string_view kind, const std::u16string& title,
                              const std::u16string& source, const std::u16string& target,
                              const std::vector<TImportSeq>& seqs) {
-  TBuilder b(MappingDoctype(kind) + u"<vek:" + std::u16string(kind) + Declarations(true) + u"/>");
-  TdomElement* root = b.Root();
-  TBuilder::Set(root, u"vek:source", source);
-  TBuilder::Set(root, u"vek:target", target);
+  const std::u16string root = u"vek:" + std::u16string(kind);
+  std::size_t expected = 0;
+  for (const TImportSeq& seq : seqs) expected += 40 + 2 * seq.first.size() + 60 * seq.second.size();
+  TBuilder b(MappingDoctype(kind), expected);
+  b.Open(-1, root,
+         {{u"xmlns:vek", VEK_NAMESPACE},
+          {u"xmlns:xlink", XLINK_NAMESPACE},
+          {u"vek:source", source},
+          {u"vek:target", target}});
   AddHead(b, title);
-  TdomElement* body = b.Add(root, 0, u"vek:body");
+  b.Open(1, u"vek:body");
   for (const TImportSeq& seq : seqs) {
-    TdomElement* element = b.Add(body, 1, u"vek:seq");
-    TBuilder::Set(element, u"vek:about", seq.first);
-    for (const std::u16string& href : seq.second)
-      TBuilder::Set(b.Add(element, 2, u"vek:item"), u"xlink:href", href);
-    if (!seq.second.empty()) b.Close(element, 2);
+    b.Open(2, u"vek:seq", {{u"vek:about", seq.first}});
+    for (const std::u16string& href : seq.second) b.Empty(3, u"vek:item", {{u"xlink:href", href}});
+    b.Close(2, u"vek:seq");
   }
-  if (!seqs.empty()) b.Close(body, 1);
-  b.Close(root, 0);
+  b.Close(1, u"vek:body");
+  b.Close(0, root);
   return b.Xml();
 }
 
 std::string ImportInfoXml(const std::u16string& title, const std::u16string& source,
                           const std::u16string& target,
                           const std::vector<std::pair<std::u16string, std::u16string>>& items) {
-  TBuilder b(InfoDoctype() + u"<vek:infoMap" + Declarations(false) + u"/>");
-  TdomElement* root = b.Root();
-  TBuilder::Set(root, u"vek:source", source);
-  TBuilder::Set(root, u"vek:target", target);
+  std::size_t expected = 0;
+  for (const auto& item : items) expected += 50 + item.first.size() + item.second.size();
+  TBuilder b(InfoDoctype(), expected);
+  b.Open(-1, u"vek:infoMap",
+         {{u"xmlns:vek", VEK_NAMESPACE}, {u"vek:source", source}, {u"vek:target", target}});
   AddHead(b, title);
-  TdomElement* body = b.Add(root, 0, u"vek:body");
-  for (const auto& [about, label] : items) {
-    TdomElement* item = b.Add(body, 1, u"vek:infoItem");
-    TBuilder::Set(item, u"vek:about", about);
-    TBuilder::Set(item, u"vek:label", label);
-  }
-  if (!items.empty()) b.Close(body, 1);
-  b.Close(root, 0);
+  b.Open(1, u"vek:body");
+  for (const auto& [about, label] : items)
+    b.Empty(2, u"vek:infoItem", {{u"vek:about", about}, {u"vek:label", label}});
+  b.Close(1, u"vek:body");
+  b.Close(0, u"vek:infoMap");
   return b.Xml();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
 #include <system_error>
@@ -238,9 +239,16 @@ class TImporter {
   TImporter(const TCtsImportOptions& options, TCtsImportResult& result)
       : FOptions(options), FResult(result) {}
 
-  void Run();
+  // The works, then the catalogs once: saving them after every work would
+  // make a large repository cost the square of its size.
+  void Run() {
+    RunWorks();
+    SaveCatalogs();
+  }
 
  private:
+  void RunWorks();
+  void SaveCatalogs();
   bool Cancelled() const { return FOptions.Cancelled && FOptions.Cancelled(); }
   void Problem(std::string line) { FResult.Problems.push_back(std::move(line)); }
   bool OpenProfile();
@@ -253,6 +261,8 @@ class TImporter {
   fs::path FCorpusRoot;  // canonical
   TProfileFiles FProfile;
   std::map<std::string, TCtsTextGroup> FGroups;
+  std::unique_ptr<TStaging> FStaging;
+  bool FCatalogsChanged = false;
 };
 
 bool TImporter::OpenProfile() {
@@ -293,7 +303,7 @@ bool TImporter::OpenProfile() {
   return true;
 }
 
-void TImporter::Run() {
+void TImporter::RunWorks() {
   std::error_code ec;
   FCorpusRoot = fs::canonical(FOptions.CorpusDir, ec);
   if (ec || !fs::is_directory(FCorpusRoot / "data", ec)) {
@@ -307,6 +317,7 @@ void TImporter::Run() {
       FResult.Failed = true;
       return;
     }
+    FStaging = std::make_unique<TStaging>(FProfile.Root);
   } catch (const std::exception& e) {
     Problem(FOptions.ProfileDir.string() + ": " + e.what());
     FResult.Failed = true;
@@ -374,9 +385,22 @@ void TImporter::ImportWork(const TCtsWorkFolder& folder) {
     group = FGroups.emplace(folder.TextGroup, std::move(read)).first;
   }
 
-  TStaging staging(FProfile.Root);
-  const fs::path staged = staging.Path() / "texts" / (folder.TextGroup + "." + folder.Work);
-  fs::create_directories(staged);
+  // The work's own corner of the run's staging folder, gone when the work
+  // is done: moved into place, or removed with what it holds.
+  const fs::path workStage = FStaging->Path() / (folder.TextGroup + "." + folder.Work);
+  struct TRemove {
+    fs::path Path;
+    ~TRemove() {
+      std::error_code ignored;
+      for (const char* suffix : {"", ".xml", ".old"}) {
+        fs::path path = Path;
+        path += suffix;
+        fs::remove_all(path, ignored);
+      }
+    }
+  } cleanup{workStage};
+  const fs::path& staged = workStage;
+  fs::create_directory(staged);
 
   std::vector<TVersionRead> versions;
   std::set<std::string> ids;
@@ -453,16 +477,19 @@ void TImporter::ImportWork(const TCtsWorkFolder& folder) {
   std::u16string title = workTitle.empty() ? work.Urn : workTitle;
   if (!author.empty()) title = author + u", " + title;
 
-  Commit(folder, staging.Path(), work, versions, title);
+  Commit(folder, workStage, work, versions, title);
   if (FResult.Cancelled) return;
   FResult.Imported.push_back(structure);
 }
 
-void TImporter::Commit(const TCtsWorkFolder& folder, const fs::path& stagingRoot,
-                       const TCtsWork& work, const std::vector<TVersionRead>& versions,
-                       const std::u16string& title) {
+// staged: the work's folder as it goes into texts/; its structure and the
+// old folder it replaces stand beside it with the suffixes ".xml" and ".old".
+void TImporter::Commit(const TCtsWorkFolder& folder, const fs::path& staged, const TCtsWork& work,
+                       const std::vector<TVersionRead>& versions, const std::u16string& title) {
   const std::string key = folder.TextGroup + "." + folder.Work;
-  const fs::path staged = stagingRoot / "texts" / key;
+  fs::path stagedStructure = staged, aside = staged;
+  stagedStructure += ".xml";
+  aside += ".old";
   const fs::path finalFolder = FProfile.Texts / key;
   const std::u16string mappingId = work.Urn + u".";
   const TVersionRead& base = versions.front();
@@ -529,9 +556,27 @@ void TImporter::Commit(const TCtsWorkFolder& folder, const fs::path& stagingRoot
   s.MappingId = mappingId;
   s.Levels = base.Levels;
   s.Passages = &base.Passages;
-  WriteFile(stagingRoot / folder.StructureName, ImportStructureXml(s));
+  WriteFile(stagedStructure, ImportStructureXml(s));
 
-  // The catalogs as they will be: this work's old entries out, its new ones in.
+  if (Cancelled()) {
+    FResult.Cancelled = true;
+    return;
+  }
+  // Into place: the old folder aside, the new one in, the structure over
+  // the old one; the catalogs follow when the run ends.
+  std::error_code ec;
+  const bool hadOld = fs::exists(fs::symlink_status(finalFolder, ec));
+  if (hadOld) fs::rename(finalFolder, aside);
+  try {
+    fs::rename(staged, finalFolder);
+    fs::rename(stagedStructure, FProfile.Structures / folder.StructureName);
+  } catch (...) {
+    fs::remove_all(finalFolder, ec);
+    if (hadOld) fs::rename(aside, finalFolder, ec);
+    throw;
+  }
+
+  // In the catalogs, this work's old entries out and its new ones in.
   const std::u16string folderUrl = FileUrl(finalFolder) + u"/";
   TVekMappingCatalog* catalogs[] = {&FProfile.Display, &FProfile.Info, &FProfile.Resolve};
   for (TVekMappingCatalog* catalog : catalogs) {
@@ -548,27 +593,19 @@ void TImporter::Commit(const TCtsWorkFolder& folder, const fs::path& stagingRoot
   FProfile.Resolve.AddEntry(mappingId, work.Urn + u":", folderUrl + u"resolve.xml", title);
   FProfile.Info.AddEntry(u"", mappingId, folderUrl + u"info.xml", title);
 
-  if (Cancelled()) {
-    FResult.Cancelled = true;
-    return;
-  }
-  // Into place: the old folder aside, the new one in, the structure over
-  // the old one, then the catalogs.
-  std::error_code ec;
-  const fs::path aside = stagingRoot / "old";
-  const bool hadOld = fs::exists(fs::symlink_status(finalFolder, ec));
-  if (hadOld) fs::rename(finalFolder, aside);
+  FCatalogsChanged = true;
+}
+
+void TImporter::SaveCatalogs() {
+  if (!FCatalogsChanged) return;
   try {
-    fs::rename(staged, finalFolder);
-    fs::rename(stagingRoot / folder.StructureName, FProfile.Structures / folder.StructureName);
-  } catch (...) {
-    fs::remove_all(finalFolder, ec);
-    if (hadOld) fs::rename(aside, finalFolder, ec);
-    throw;
+    TVekMappingRepository::SaveCatalog(FProfile.Catalogs.Display, FProfile.Display);
+    TVekMappingRepository::SaveCatalog(FProfile.Catalogs.Info, FProfile.Info);
+    TVekMappingRepository::SaveCatalog(FProfile.Catalogs.Resolve, FProfile.Resolve);
+  } catch (const std::exception& e) {
+    Problem(FProfile.Root.string() + ": the catalogs cannot be written: " + e.what());
+    FResult.Failed = true;
   }
-  TVekMappingRepository::SaveCatalog(FProfile.Catalogs.Display, FProfile.Display);
-  TVekMappingRepository::SaveCatalog(FProfile.Catalogs.Info, FProfile.Info);
-  TVekMappingRepository::SaveCatalog(FProfile.Catalogs.Resolve, FProfile.Resolve);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "importer/cts_metadata.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/dom/element.h"
@@ -92,10 +93,10 @@ TTeiLicence ReadTeiLicence(const std::filesystem::path& file, std::uint64_t maxB
   for (const TdomElement* e = availability->firstElementChildNS(kTei, u"licence"); e;
        e = e->nextElementSiblingNS(kTei, u"licence")) {
     if (!licence.Text.empty()) licence.Text += u" ";
-    licence.Text += Collapsed(e->textContent());
+    licence.Text += CtsTextContent(e);
     if (target.empty()) target = Collapsed(e->getAttributeNS(u"", u"target"));
   }
-  if (licence.Text.empty()) licence.Text = Collapsed(availability->textContent());
+  if (licence.Text.empty()) licence.Text = CtsTextContent(availability);
   if (!target.empty()) licence.Text += (licence.Text.empty() ? u"" : u" ") + (u"(" + target + u")");
   licence.Free = Mentions(licence.Text, u"creativecommons.org") ||
                  Mentions(licence.Text, u"Creative Commons") ||

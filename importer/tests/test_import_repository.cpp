@@ -76,6 +76,27 @@ TEST_F(ImportTest, AnItemResolvesToEveryVersionAtItsPassage) {
   EXPECT_TRUE(fs::exists(Profile() / "texts" / "tei.css"));
 }
 
+// Every file written passes the program's own reading, markup in the
+// metadata and the headings included.
+TEST_F(ImportTest, EveryFileReadsBackValidWithMarkupEscaped) {
+  WriteWork(Corpus(), "tg", "w1", {"ed:lat:Opus", "~tr:eng:A &amp; &lt;B&gt; &quot;c&quot;\t'd'"});
+  Reader.Editions["tg.w1.ed.xml"].Passages[0].Children[0].Children[0].Heading = u"x < y & \"z\"";
+  ASSERT_EQ(ImportCtsRepository(Options()).Skipped, 0);
+  int files = 0;
+  for (const auto& [name, bytes] : Snapshot(Profile())) {
+    if (!name.ends_with(".xml")) continue;
+    TDomImplementation impl;
+    const TdomReadResult read = domStandardReadFile(impl, (Profile() / name).string());
+    EXPECT_TRUE(read.Ok()) << name;
+    ++files;
+  }
+  EXPECT_EQ(files, 1 + 3 + 2 + 1 + 1);
+  EXPECT_THAT(ReadText(Profile() / "structures" / "tg.w1.xml"),
+              HasSubstr("<vek:caption>1.1.1 x &lt; y &amp; \"z\"</vek:caption>"));
+  EXPECT_THAT(Tabs(Profile(), u"urn:cts:latinLit:tg.w1:1.1.1"),
+              HasSubstr("\n  A & <B> \"c\" 'd' 1.1.1\n"));
+}
+
 TEST_F(ImportTest, TheStructureIsValidWithCaptionsUrnsAndFileDescription) {
   ASSERT_EQ(ImportCtsRepository(Options()).Skipped, 0);
   const fs::path file = Profile() / "structures" / "tg.w1.xml";
@@ -96,7 +117,7 @@ TEST_F(ImportTest, TheStructureIsValidWithCaptionsUrnsAndFileDescription) {
            "CC BY-SA (https://creativecommons.org/licenses/by-sa/4.0/)",
            "<vek:p xml:lang=\"en\">About ed</vek:p>",
            "<vek:note vek:type=\"about\">urn:cts:latinLit:tg.w1</vek:note>",
-           "<vek:displayRole vek:uid=\"urn:cts:latinLit:tg.w1.\">",
+           "<vek:displayRole vek:uid=\"urn:cts:latinLit:tg.w1.\"/>",
        })
     EXPECT_THAT(xml, HasSubstr(part));
 }
