@@ -189,6 +189,8 @@ void VekImportRepository(const TVekImportCommand& command) {
     command.Repository->ClearCaches();
   }
   if (!open) return;
+  bool any = false;
   for (const std::string& file : dialog.ChosenStructures())
-    command.StructureDisplay->OpenUrl(FilenameToFileUri(file, fuPlainDriveLetters));
+    any = command.StructureDisplay->OpenUrl(FilenameToFileUri(file, fuPlainDriveLetters)) || any;
+  if (any && command.ActivePageChanged) command.ActivePageChanged();
 }

@@ -75,6 +75,9 @@ struct TVekImportCommand {
   TVekStructureDisplay* StructureDisplay = nullptr;
   TVekMessageService* Messages = nullptr;
   std::function<std::string()> ChooseFolder;  // none: the Qt folder dialog
+  // After structures were opened: the window takes the active page's
+  // display priority, as after any other open.
+  std::function<void()> ActivePageChanged;
 };
 
 // The whole command: folder, question before replacing, import with its

@@ -138,12 +138,14 @@ void TUserInterface::CreateMenus() {
   import->setObjectName("ImportRepositoryAction");
   connect(import, &QAction::triggered, this, [this] {
     Guarded([this] {
-      VekImportRepository({this,
-                           FVekPreferences.get(),
-                           FVekMappingRepository.get(),
-                           FStructureDisplay,
-                           FMessages,
-                           {}});
+      TVekImportCommand command;
+      command.Parent = this;
+      command.Preferences = FVekPreferences.get();
+      command.Repository = FVekMappingRepository.get();
+      command.StructureDisplay = FStructureDisplay;
+      command.Messages = FMessages;
+      command.ActivePageChanged = [this] { StructureDisplayActivePageChange(); };
+      VekImportRepository(command);
     });
   });
   vek->addSeparator();
