@@ -149,6 +149,16 @@ void BM_LineLevelByBook(benchmark::State& state) {
 }
 BENCHMARK(BM_LineLevelByBook)->Unit(benchmark::kMillisecond);
 
+// Lines anywhere below any book, in one evaluation.
+void BM_LineLevelAtOnce(benchmark::State& state) {
+  const TXmlXPathExpression e = Compiled(kLevels + u"[@n]//tei:l[@n]");
+  std::int64_t found = 0;
+  for (auto _ : state)
+    found += static_cast<std::int64_t>(e.Evaluate(Shared().Document.get()).size());
+  state.SetItemsProcessed(found);
+}
+BENCHMARK(BM_LineLevelAtOnce)->Unit(benchmark::kMillisecond);
+
 // The whole document searched for one kind of element.
 void BM_AllLines(benchmark::State& state) {
   const TXmlXPathExpression e = Compiled(u"//tei:l[@n]");

@@ -273,10 +273,14 @@ int groupsIn(std::u16string_view pattern) {
 // the comparison with "$k" becomes a test for its attribute, whose name
 // comes back in attributeName. False with why when the pattern is not of
 // that form.
-bool levelExpression(std::u16string pattern, int level, std::u16string& expression,
-                     std::u16string& attributeName, std::string& why) {
+//
+// With variablesAbove false, the comparisons of the levels above become
+// tests for their attributes as well: the whole level in one expression.
+bool levelExpression(std::u16string pattern, int level, bool variablesAbove,
+                     std::u16string& expression, std::u16string& attributeName, std::string& why) {
   for (int j = 1; j <= level; ++j) {
-    const std::u16string token = u"$" + UTF8ToWide(std::to_string(j));
+    std::u16string token(1, u'$');
+    token += UTF8ToWide(std::to_string(j));
     for (std::size_t at = pattern.find(token); at != std::u16string::npos;
          at = pattern.find(token, at + 1)) {
       const std::size_t end = at + token.size();
@@ -290,7 +294,7 @@ bool levelExpression(std::u16string pattern, int level, std::u16string& expressi
         from = at - 1;
         to = end + 1;
       }
-      if (j < level) {
+      if (j < level && variablesAbove) {
         const std::u16string variable = u"$level" + UTF8ToWide(std::to_string(j));
         pattern.replace(from, to - from, variable);
         at = from + variable.size() - 1;
@@ -312,6 +316,11 @@ bool levelExpression(std::u16string pattern, int level, std::u16string& expressi
       if (nameStart == 0 || pattern[nameStart - 1] != u'@' || nameStart == nameEnd) {
         why = "\"" + utf8(token) + "\" is not compared with an attribute";
         return false;
+      }
+      if (j < level) {
+        pattern.erase(nameEnd, to - nameEnd);
+        at = nameEnd;
+        continue;
       }
       if (!attributeName.empty()) {
         why = "\"" + utf8(token) + "\" stands more than once";
@@ -430,6 +439,7 @@ bool TReader::readCtsScheme(TdomDocument* doc, const std::vector<TdomNode*>& pat
     }
 
   std::vector<std::size_t> previous;  // the passages of the level above
+  std::u16string aboveInner;          // the pattern of the level above
   for (std::size_t k = 0; k < byLevel.size(); ++k) {
     if (cancelled()) return false;
     const TdomElement* pattern = byLevel[k];
@@ -442,8 +452,15 @@ bool TReader::readCtsScheme(TdomDocument* doc, const std::vector<TdomNode*>& pat
     }
     std::u16string expression, attributeName;
     std::string why;
-    if (!levelExpression(replacement.substr(7, replacement.size() - 8), level, expression,
-                         attributeName, why)) {
+    const std::u16string inner = replacement.substr(7, replacement.size() - 8);
+    // Where this level's pattern continues the one above downwards, the whole
+    // level is one evaluation, each passage going to the passage above that
+    // holds it: the same tree as one evaluation per passage above, at the
+    // cost of one walk.
+    const bool atOnce = level > 1 && inner.size() > aboveInner.size() &&
+                        inner.starts_with(aboveInner) && inner[aboveInner.size()] == u'/';
+    aboveInner = inner;
+    if (!levelExpression(inner, level, !atOnce, expression, attributeName, why)) {
       problem("the citation pattern \"" + utf8(replacement) + "\" cannot be used: " + why);
       return false;
     }
@@ -474,6 +491,27 @@ bool TReader::readCtsScheme(TdomDocument* doc, const std::vector<TdomNode*>& pat
       for (TdomNode* n : compiled.Expression.Evaluate(doc))
         if (n->nodeType() == ELEMENT_NODE)
           addPassage(SIZE_MAX, static_cast<const TdomElement*>(n), pieceOf(n), seen);
+    } else if (atOnce) {
+      std::unordered_map<const TdomNode*, std::size_t> above;
+      for (std::size_t i : previous) above.emplace(FFound[i].Node, i);
+      std::unordered_map<std::size_t, std::set<std::u16string>> seen;
+      std::size_t outside = 0;
+      for (TdomNode* n : compiled.Expression.Evaluate(doc)) {
+        if (n->nodeType() != ELEMENT_NODE) continue;
+        auto holder = above.end();
+        for (const TdomNode* a = n->parentNode(); a && holder == above.end(); a = a->parentNode())
+          holder = above.find(a);
+        // Below a passage left out (a duplicate, say): left out too.
+        if (holder == above.end()) {
+          ++outside;
+          continue;
+        }
+        addPassage(holder->second, static_cast<const TdomElement*>(n), pieceOf(n),
+                   seen[holder->second]);
+      }
+      if (outside)
+        problem(std::to_string(outside) + " passages at level " + std::to_string(level) +
+                " lie in no passage of the level above and are left out");
     } else {
       TXmlXPathVariables variables;
       for (int j = 1; j < level; ++j)

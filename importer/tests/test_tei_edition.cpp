@@ -152,6 +152,11 @@ TEST_F(TeiEditionTest, PatternsRepositoriesWrite) {
        R"(<div type="translation"><div n="1"><div n="1"><l n="1">What makes</l><l n="2">the cornfield</l></div>
           <div n="43"><l n="43">In early</l></div></div></div>)",
        "1 1.1 1.43"},
+      {"a level that does not continue the pattern above",
+       pattern("line", 2, "/tei:TEI/tei:text/tei:body//tei:div[@n='$1']/tei:l[@n='$2']") +
+           pattern("poem", 1, kDivs),
+       R"(<div><div n="1"><l n="1">a</l><l n="2">b</l></div><div n="2"><l n="1">c</l></div></div>)",
+       "1 1.1 1.2 2 2.1"},
       {"a declared tei prefix and double quotes",
        "<cRefPattern xmlns:t=\"http://www.tei-c.org/ns/1.0\" n=\"book\" matchPattern=\"(\\w+)\" "
        "replacementPattern='#xpath(/t:TEI/t:text/t:body/t:div/t:div[@n=\"$1\"])'/>",

@@ -61,11 +61,16 @@ class TNameCache {
     if (node->nodeType() != ELEMENT_NODE) return false;
     if (FTest.Kind == TNodeTest::AnyName) return true;
     const TdomQualifiedName* name = static_cast<const TdomElement*>(node)->qualifiedNameRecord();
+    if (name == FNames[FLast]) return FAnswers[FLast];
     for (std::size_t i = 0; i < FSize; ++i)
-      if (FNames[i] == name) return FAnswers[i];
+      if (FNames[i] == name) {
+        FLast = i;
+        return FAnswers[i];
+      }
     const bool answer = matches(FTest, node);
     FNames[FNext] = name;
     FAnswers[FNext] = answer;
+    FLast = FNext;
     FNext = (FNext + 1) % kSlots;
     if (FSize < kSlots) ++FSize;
     return answer;
@@ -78,6 +83,7 @@ class TNameCache {
   bool FAnswers[kSlots] = {};
   std::size_t FSize = 0;
   std::size_t FNext = 0;
+  std::size_t FLast = 0;
 };
 
 std::u16string attrValue(const TdomAttr* attr) {
@@ -99,12 +105,13 @@ bool storedIsValue(const std::u16string& text) {
 
 // The attribute a name test without wildcard selects, or null.
 TdomAttr* namedAttribute(const TNodeTest& test, const TdomNode* node) {
-  if (node->nodeType() != ELEMENT_NODE || !node->hasAttributes()) return nullptr;
+  if (node->nodeType() != ELEMENT_NODE) return nullptr;
   const auto* element = static_cast<const TdomElement*>(node);
-  // The two families of the object model answer only their own lookups.
-  return element->isNamespaceNode() ? element->getAttributeNodeNS(test.Uri, test.Local)
-         : test.Uri.empty()         ? element->getAttributeNode(test.Local)
-                                    : nullptr;
+  // The two families of the object model answer only their own lookups; the
+  // namespace-aware one answers null for an element without attributes.
+  if (element->isNamespaceNode()) return element->getAttributeNodeNS(test.Uri, test.Local);
+  return test.Uri.empty() && element->hasAttributes() ? element->getAttributeNode(test.Local)
+                                                      : nullptr;
 }
 
 bool attributeEquals(const TdomAttr* attr, const std::u16string& text) {
