@@ -710,8 +710,12 @@ TShape shapeOf(const TdomElement* e) {
 // gathered for the end of the page.
 class TPageWriter {
  public:
-  TPageWriter(const std::unordered_map<const TdomNode*, std::string>& anchors)
-      : FAnchors(anchors) {}
+  struct TAnchor {
+    std::string Id;
+    std::u16string Reference;
+    bool Leaf = false;
+  };
+  TPageWriter(const std::unordered_map<const TdomNode*, TAnchor>& anchors) : FAnchors(anchors) {}
 
   void Render(const TdomNode* root, std::string& out) {
     struct TFrame {
@@ -754,7 +758,7 @@ class TPageWriter {
   std::size_t AnchorsWritten() const { return FWritten; }
 
  private:
-  const std::unordered_map<const TdomNode*, std::string>& FAnchors;
+  const std::unordered_map<const TdomNode*, TAnchor>& FAnchors;
   std::vector<const TdomNode*> FNotes;
   std::size_t FWritten = 0;
 
@@ -814,8 +818,9 @@ class TPageWriter {
     }
     out += '<';
     out += shape.Tag;
-    if (auto it = FAnchors.find(node); it != FAnchors.end()) {
-      out += " id=\"" + it->second + "\"";
+    const auto anchor = FAnchors.find(node);
+    if (anchor != FAnchors.end()) {
+      out += " id=\"" + anchor->second.Id + "\"";
       ++FWritten;
     }
     if (!cls.empty()) out += " class=\"" + cls + "\"";
@@ -825,6 +830,9 @@ class TPageWriter {
     if (tei && name == u"l") {
       if (const std::u16string n = attribute(e, u"n"); !n.empty())
         out += "<span class=\"ln\">" + escaped(n) + "</span> ";
+    } else if (anchor != FAnchors.end() && anchor->second.Leaf) {
+      // The smallest passages show their reference, as lines their number.
+      out += "<span class=\"ref\">" + escaped(anchor->second.Reference) + "</span> ";
     }
     close = "</" + std::string(shape.Tag) + ">";
     return true;
@@ -832,8 +840,10 @@ class TPageWriter {
 };
 
 void TReader::renderPages() {
-  std::unordered_map<const TdomNode*, std::string> anchors;
-  for (const TFound& f : FFound) anchors.emplace(f.Node, safeForm(f.Reference));
+  std::unordered_map<const TdomNode*, TPageWriter::TAnchor> anchors;
+  for (const TFound& f : FFound)
+    anchors.emplace(f.Node,
+                    TPageWriter::TAnchor{safeForm(f.Reference), f.Reference, f.Children.empty()});
   const std::string prefix = fileNamePart(UTF8ToWide(FOptions.PagePrefix));
   for (std::size_t top : FTop) {
     if (cancelled()) return;
@@ -950,6 +960,7 @@ body { font-family: serif; line-height: 1.5; margin: 1em 2em; max-width: 48em; }
 .p { margin: 0.4em 0; }
 .lg { margin: 0.6em 0; }
 .l { padding-left: 3.5em; text-indent: -3.5em; }
+.ref { float: left; margin: 0.55em 0.6em 0 0; color: #888; font-size: 0.75em; }
 .l > .ln { display: inline-block; width: 3em; text-indent: 0; color: #888; font-size: 0.8em; }
 .sp { margin: 0.5em 0; }
 .speaker { font-variant: small-caps; }
