@@ -66,7 +66,10 @@ std::string references(const TTeiEdition& e) {
   std::vector<const TTeiPassage*> all;
   flatten(e.Passages, all);
   std::string s;
-  for (const TTeiPassage* p : all) s += (s.empty() ? "" : " ") + WideToUTF8(p->Reference);
+  for (const TTeiPassage* p : all) {
+    if (!s.empty()) s += ' ';
+    s += WideToUTF8(p->Reference);
+  }
   return s;
 }
 std::string problems(const TTeiEdition& e) {

@@ -43,9 +43,12 @@ class XPathTest : public ::testing::Test {
     std::string ids;
     for (TdomNode* n : c.Expression.Evaluate(context, variables)) {
       if (!ids.empty()) ids += ' ';
-      ids += n->nodeType() == ELEMENT_NODE
-                 ? WideToUTF8(static_cast<TdomElement*>(n)->getAttributeNS(u"", u"id"))
-                 : "#" + WideToUTF8(n->nodeName());
+      if (n->nodeType() == ELEMENT_NODE) {
+        ids += WideToUTF8(static_cast<TdomElement*>(n)->getAttributeNS(u"", u"id"));
+      } else {
+        ids += '#';
+        ids += WideToUTF8(n->nodeName());
+      }
     }
     return ids;
   }
