@@ -21,6 +21,10 @@ namespace {
 
 constexpr std::u16string_view kTeiNamespace = u"http://www.tei-c.org/ns/1.0";
 constexpr std::size_t kHeadingLength = 60;
+// Citation schemes have a handful of levels; the passages' tree is nested
+// that deep wherever it goes, so a bound keeps a hostile file from
+// exhausting the stack of whoever walks or frees it.
+constexpr std::size_t kMaxLevels = 32;
 
 // A passage as found, before it becomes a TTeiPassage.
 struct TFound {
@@ -425,6 +429,12 @@ bool TReader::readCtsScheme(TdomDocument* doc, const std::vector<TdomNode*>& pat
               "\"");
       return false;
     }
+    if (static_cast<std::size_t>(groups) > kMaxLevels) {
+      problem("the citation pattern " + utf8(attribute(e, u"n")) + " has " +
+              std::to_string(groups) + " levels, more than the " + std::to_string(kMaxLevels) +
+              " a scheme may have");
+      return false;
+    }
     if (byLevel.size() < static_cast<std::size_t>(groups)) byLevel.resize(groups, nullptr);
     if (byLevel[groups - 1]) {
       problem("two citation patterns match " + std::to_string(groups) + " levels");
@@ -591,6 +601,11 @@ bool TReader::readDivisions(TdomDocument* doc) {
   std::vector<std::u16string> names;
   for (std::size_t level = 1;; ++level) {
     if (!units.empty() && level > units.size()) break;
+    if (level > kMaxLevels) {
+      problem("the numbered divisions nest more than " + std::to_string(kMaxLevels) +
+              " levels deep");
+      return false;
+    }
     std::vector<std::size_t> current;
     bool unnumbered = false, missing = false;
     const std::size_t before = FFound.size();

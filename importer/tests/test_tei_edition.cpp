@@ -207,7 +207,7 @@ TEST_F(TeiEditionTest, WithoutACtsSchemeUsesDivisionsOnlyWhenUnambiguous) {
     std::string Text;
     const char* Problem;
   };
-  const TCase refused[] = {
+  std::vector<TCase> refused = {
       {"no scheme at all", tei("", "<p>prose</p>"), "no citation scheme"},
       {"refState deeper than the divisions",
        tei("", nested,
@@ -221,6 +221,11 @@ TEST_F(TeiEditionTest, WithoutACtsSchemeUsesDivisionsOnlyWhenUnambiguous) {
       {"an older document", "<TEI.2><text><body><div1 n=\"1\"/></body></text></TEI.2>",
        "the root element is TEI.2"},
   };
+  std::string deep;
+  for (int i = 0; i < 40; ++i) deep += "<div n=\"1\">";
+  for (int i = 0; i < 40; ++i) deep += "</div>";
+  refused.push_back({"divisions nested deeper than any scheme", tei("", deep),
+                     "the numbered divisions nest more than 32 levels deep"});
   for (const TCase& c : refused) {
     TTeiEdition e = read(c.Text);
     EXPECT_FALSE(e.Usable) << c.Name;
@@ -380,6 +385,19 @@ TEST_F(TeiEditionTest, RendersTheTeiVocabulary) {
   // Notes stay out of headings.
   EXPECT_EQ(e.Passages[0].Heading, u"Head");
   EXPECT_FALSE(TeiPageStylesheet().empty());
+}
+
+TEST_F(TeiEditionTest, DeepMarkupNeedsNoRecursion) {
+  constexpr int kDepth = 100000;
+  std::string body = "<div><div n=\"1\"><p>";
+  for (int i = 0; i < kDepth; ++i) body += "<hi>";
+  body += "innermost";
+  for (int i = 0; i < kDepth; ++i) body += "</hi>";
+  body += "</p></div></div>";
+  TTeiEdition e = read(tei(pattern("book", 1, kDivs), body));
+  ASSERT_TRUE(e.Usable) << problems(e);
+  EXPECT_EQ(e.Passages.at(0).Heading, u"innermost");
+  EXPECT_NE(e.Pages.at(0).Html.find("<span class=\"hi\">innermost</span>"), std::string::npos);
 }
 
 // The real sample beside the repository, when it is there.
