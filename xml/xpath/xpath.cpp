@@ -347,8 +347,9 @@ void filter(const TXmlXPathStep& step, std::vector<TdomNode*>& candidates,
 bool accepts(const TXmlXPathStep& step, const TdomNode* node, const TXmlXPathVariables& variables,
              TNameCache& names) {
   if (!names.Matches(node)) return false;
+  // Only the self axis comes here with positions: its one node is the first.
   for (const auto& p : step.Predicates)
-    if (!truth(*p, node, variables)) return false;
+    if (isPositional(*p) ? p->Value != 1 : !truth(*p, node, variables)) return false;
   return true;
 }
 

@@ -101,6 +101,8 @@ TEST_F(XPathTest, SelectsWhatRepositoriesWrite) {
       {u"//tei:div/tei:div[2]", "c12 b2"},
       {u"//tei:div[@n][2]", "c12 b2"},
       {u"descendant::tei:div[1]", "ed"},
+      {u"/tei:TEI/self::tei:TEI[1]", "tei"},
+      {u"/tei:TEI/self::tei:TEI[2]", ""},
       {u"/descendant-or-self::tei:TEI/child::tei:text/self::node()", "text"},
       {u"/tei:TEI/./tei:text", "text"},
       {u"/", "##document"},
