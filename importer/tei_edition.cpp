@@ -21,6 +21,10 @@ namespace {
 
 constexpr std::u16string_view kTeiNamespace = u"http://www.tei-c.org/ns/1.0";
 constexpr std::size_t kHeadingLength = 60;
+// Citation schemes have a handful of levels; the passages' tree is nested
+// that deep wherever it goes, so a bound keeps a hostile file from
+// exhausting the stack of whoever walks or frees it.
+constexpr std::size_t kMaxLevels = 32;
 
 // A passage as found, before it becomes a TTeiPassage.
 struct TFound {
@@ -273,10 +277,14 @@ int groupsIn(std::u16string_view pattern) {
 // the comparison with "$k" becomes a test for its attribute, whose name
 // comes back in attributeName. False with why when the pattern is not of
 // that form.
-bool levelExpression(std::u16string pattern, int level, std::u16string& expression,
-                     std::u16string& attributeName, std::string& why) {
+//
+// With variablesAbove false, the comparisons of the levels above become
+// tests for their attributes as well: the whole level in one expression.
+bool levelExpression(std::u16string pattern, int level, bool variablesAbove,
+                     std::u16string& expression, std::u16string& attributeName, std::string& why) {
   for (int j = 1; j <= level; ++j) {
-    const std::u16string token = u"$" + UTF8ToWide(std::to_string(j));
+    std::u16string token(1, u'$');
+    token += UTF8ToWide(std::to_string(j));
     for (std::size_t at = pattern.find(token); at != std::u16string::npos;
          at = pattern.find(token, at + 1)) {
       const std::size_t end = at + token.size();
@@ -290,7 +298,7 @@ bool levelExpression(std::u16string pattern, int level, std::u16string& expressi
         from = at - 1;
         to = end + 1;
       }
-      if (j < level) {
+      if (j < level && variablesAbove) {
         const std::u16string variable = u"$level" + UTF8ToWide(std::to_string(j));
         pattern.replace(from, to - from, variable);
         at = from + variable.size() - 1;
@@ -312,6 +320,11 @@ bool levelExpression(std::u16string pattern, int level, std::u16string& expressi
       if (nameStart == 0 || pattern[nameStart - 1] != u'@' || nameStart == nameEnd) {
         why = "\"" + utf8(token) + "\" is not compared with an attribute";
         return false;
+      }
+      if (j < level) {
+        pattern.erase(nameEnd, to - nameEnd);
+        at = nameEnd;
+        continue;
       }
       if (!attributeName.empty()) {
         why = "\"" + utf8(token) + "\" stands more than once";
@@ -416,6 +429,12 @@ bool TReader::readCtsScheme(TdomDocument* doc, const std::vector<TdomNode*>& pat
               "\"");
       return false;
     }
+    if (static_cast<std::size_t>(groups) > kMaxLevels) {
+      problem("the citation pattern " + utf8(attribute(e, u"n")) + " has " +
+              std::to_string(groups) + " levels, more than the " + std::to_string(kMaxLevels) +
+              " a scheme may have");
+      return false;
+    }
     if (byLevel.size() < static_cast<std::size_t>(groups)) byLevel.resize(groups, nullptr);
     if (byLevel[groups - 1]) {
       problem("two citation patterns match " + std::to_string(groups) + " levels");
@@ -430,6 +449,7 @@ bool TReader::readCtsScheme(TdomDocument* doc, const std::vector<TdomNode*>& pat
     }
 
   std::vector<std::size_t> previous;  // the passages of the level above
+  std::u16string aboveInner;          // the pattern of the level above
   for (std::size_t k = 0; k < byLevel.size(); ++k) {
     if (cancelled()) return false;
     const TdomElement* pattern = byLevel[k];
@@ -442,8 +462,15 @@ bool TReader::readCtsScheme(TdomDocument* doc, const std::vector<TdomNode*>& pat
     }
     std::u16string expression, attributeName;
     std::string why;
-    if (!levelExpression(replacement.substr(7, replacement.size() - 8), level, expression,
-                         attributeName, why)) {
+    const std::u16string inner = replacement.substr(7, replacement.size() - 8);
+    // Where this level's pattern continues the one above downwards, the whole
+    // level is one evaluation, each passage going to the passage above that
+    // holds it: the same tree as one evaluation per passage above, at the
+    // cost of one walk.
+    const bool atOnce = level > 1 && inner.size() > aboveInner.size() &&
+                        inner.starts_with(aboveInner) && inner[aboveInner.size()] == u'/';
+    aboveInner = inner;
+    if (!levelExpression(inner, level, !atOnce, expression, attributeName, why)) {
       problem("the citation pattern \"" + utf8(replacement) + "\" cannot be used: " + why);
       return false;
     }
@@ -474,6 +501,27 @@ bool TReader::readCtsScheme(TdomDocument* doc, const std::vector<TdomNode*>& pat
       for (TdomNode* n : compiled.Expression.Evaluate(doc))
         if (n->nodeType() == ELEMENT_NODE)
           addPassage(SIZE_MAX, static_cast<const TdomElement*>(n), pieceOf(n), seen);
+    } else if (atOnce) {
+      std::unordered_map<const TdomNode*, std::size_t> above;
+      for (std::size_t i : previous) above.emplace(FFound[i].Node, i);
+      std::unordered_map<std::size_t, std::set<std::u16string>> seen;
+      std::size_t outside = 0;
+      for (TdomNode* n : compiled.Expression.Evaluate(doc)) {
+        if (n->nodeType() != ELEMENT_NODE) continue;
+        auto holder = above.end();
+        for (const TdomNode* a = n->parentNode(); a && holder == above.end(); a = a->parentNode())
+          holder = above.find(a);
+        // Below a passage left out (a duplicate, say): left out too.
+        if (holder == above.end()) {
+          ++outside;
+          continue;
+        }
+        addPassage(holder->second, static_cast<const TdomElement*>(n), pieceOf(n),
+                   seen[holder->second]);
+      }
+      if (outside)
+        problem(std::to_string(outside) + " passages at level " + std::to_string(level) +
+                " lie in no passage of the level above and are left out");
     } else {
       TXmlXPathVariables variables;
       for (int j = 1; j < level; ++j)
@@ -553,6 +601,11 @@ bool TReader::readDivisions(TdomDocument* doc) {
   std::vector<std::u16string> names;
   for (std::size_t level = 1;; ++level) {
     if (!units.empty() && level > units.size()) break;
+    if (level > kMaxLevels) {
+      problem("the numbered divisions nest more than " + std::to_string(kMaxLevels) +
+              " levels deep");
+      return false;
+    }
     std::vector<std::size_t> current;
     bool unnumbered = false, missing = false;
     const std::size_t before = FFound.size();
@@ -672,8 +725,12 @@ TShape shapeOf(const TdomElement* e) {
 // gathered for the end of the page.
 class TPageWriter {
  public:
-  TPageWriter(const std::unordered_map<const TdomNode*, std::string>& anchors)
-      : FAnchors(anchors) {}
+  struct TAnchor {
+    std::string Id;
+    std::u16string Reference;
+    bool Leaf = false;
+  };
+  TPageWriter(const std::unordered_map<const TdomNode*, TAnchor>& anchors) : FAnchors(anchors) {}
 
   void Render(const TdomNode* root, std::string& out) {
     struct TFrame {
@@ -716,7 +773,7 @@ class TPageWriter {
   std::size_t AnchorsWritten() const { return FWritten; }
 
  private:
-  const std::unordered_map<const TdomNode*, std::string>& FAnchors;
+  const std::unordered_map<const TdomNode*, TAnchor>& FAnchors;
   std::vector<const TdomNode*> FNotes;
   std::size_t FWritten = 0;
 
@@ -776,8 +833,9 @@ class TPageWriter {
     }
     out += '<';
     out += shape.Tag;
-    if (auto it = FAnchors.find(node); it != FAnchors.end()) {
-      out += " id=\"" + it->second + "\"";
+    const auto anchor = FAnchors.find(node);
+    if (anchor != FAnchors.end()) {
+      out += " id=\"" + anchor->second.Id + "\"";
       ++FWritten;
     }
     if (!cls.empty()) out += " class=\"" + cls + "\"";
@@ -787,6 +845,9 @@ class TPageWriter {
     if (tei && name == u"l") {
       if (const std::u16string n = attribute(e, u"n"); !n.empty())
         out += "<span class=\"ln\">" + escaped(n) + "</span> ";
+    } else if (anchor != FAnchors.end() && anchor->second.Leaf) {
+      // The smallest passages show their reference, as lines their number.
+      out += "<span class=\"ref\">" + escaped(anchor->second.Reference) + "</span> ";
     }
     close = "</" + std::string(shape.Tag) + ">";
     return true;
@@ -794,8 +855,10 @@ class TPageWriter {
 };
 
 void TReader::renderPages() {
-  std::unordered_map<const TdomNode*, std::string> anchors;
-  for (const TFound& f : FFound) anchors.emplace(f.Node, safeForm(f.Reference));
+  std::unordered_map<const TdomNode*, TPageWriter::TAnchor> anchors;
+  for (const TFound& f : FFound)
+    anchors.emplace(f.Node,
+                    TPageWriter::TAnchor{safeForm(f.Reference), f.Reference, f.Children.empty()});
   const std::string prefix = fileNamePart(UTF8ToWide(FOptions.PagePrefix));
   for (std::size_t top : FTop) {
     if (cancelled()) return;
@@ -912,6 +975,7 @@ body { font-family: serif; line-height: 1.5; margin: 1em 2em; max-width: 48em; }
 .p { margin: 0.4em 0; }
 .lg { margin: 0.6em 0; }
 .l { padding-left: 3.5em; text-indent: -3.5em; }
+.ref { float: left; margin: 0.55em 0.6em 0 0; color: #888; font-size: 0.75em; }
 .l > .ln { display: inline-block; width: 3em; text-indent: 0; color: #888; font-size: 0.8em; }
 .sp { margin: 0.5em 0; }
 .speaker { font-variant: small-caps; }

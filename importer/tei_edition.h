@@ -9,13 +9,15 @@
 // One citable passage of an edition, with the passages it contains (depth = number of citation
 // levels, a handful).
 struct TTeiPassage {
-  std::u16string Reference;  // the whole reference, levels joined by ".": u"1.1.1"
-  std::u16string Heading;  // the passage's head, else its first words ("Gallia est omnis divisa in
-                           // partes tres…"), whitespace collapsed, at most about 60 characters;
-                           // empty when it has no text
-  std::string PageFile;  // bare file name of the page that holds the passage
-  std::string
-      Anchor;  // the id of the passage's element in that page: safe in HTML and in a URI fragment
+  // The whole reference, levels joined by ".": u"1.1.1".
+  std::u16string Reference;
+  // The passage's head, else its first words ("Gallia est omnis divisa in partes tres…"),
+  // whitespace collapsed, at most about 60 characters; empty when it has no text.
+  std::u16string Heading;
+  // Bare file name of the page that holds the passage.
+  std::string PageFile;
+  // The id of the passage's element in that page: safe in HTML and in a URI fragment.
+  std::string Anchor;
   std::vector<TTeiPassage> Children;
 };
 
@@ -32,17 +34,21 @@ struct TTeiPage {
 struct TTeiReadOptions {
   std::string PagePrefix;                  // e.g. "phi0448.phi001.perseus-lat2"
   std::string StylesheetHref = "tei.css";  // what each page links as its one stylesheet
-  std::uint64_t MaxFileBytes =
-      256ull * 1024 * 1024;         // larger files are refused with a problem line
-  std::function<bool()> Cancelled;  // polled between steps; true stops the read (Usable false)
+  // Larger files are refused with a problem line.
+  std::uint64_t MaxFileBytes = 256ull * 1024 * 1024;
+  // Polled between steps; true stops the read (Usable false).
+  std::function<bool()> Cancelled;
 };
 
 struct TTeiEdition {
-  bool Usable = false;  // false: nothing to import (unreadable, not well-formed, too large,
-                        // no citation scheme, cancelled)
-  std::vector<std::string>
-      Problems;             // one report line each: "FILE:LINE:COLUMN: message" or "FILE: message"
-  std::u16string Language;  // xml:lang of the text (of tei:text, else of the root)
+  // False: nothing to import (unreadable, not well-formed, too large, no citation scheme,
+  // cancelled).
+  bool Usable = false;
+  // One report line each: "FILE:LINE:COLUMN: message" or "FILE: message".
+  std::vector<std::string> Problems;
+  // xml:lang of the text (of tei:text, else of the body's edition or translation div, else of
+  // the root).
+  std::u16string Language;
   std::vector<TTeiCitationLevel> Levels;  // outermost first
   std::vector<TTeiPassage> Passages;      // top-level passages in document order
   std::vector<TTeiPage> Pages;            // one per top-level passage

@@ -66,7 +66,10 @@ std::string references(const TTeiEdition& e) {
   std::vector<const TTeiPassage*> all;
   flatten(e.Passages, all);
   std::string s;
-  for (const TTeiPassage* p : all) s += (s.empty() ? "" : " ") + WideToUTF8(p->Reference);
+  for (const TTeiPassage* p : all) {
+    if (!s.empty()) s += ' ';
+    s += WideToUTF8(p->Reference);
+  }
   return s;
 }
 std::string problems(const TTeiEdition& e) {
@@ -152,6 +155,11 @@ TEST_F(TeiEditionTest, PatternsRepositoriesWrite) {
        R"(<div type="translation"><div n="1"><div n="1"><l n="1">What makes</l><l n="2">the cornfield</l></div>
           <div n="43"><l n="43">In early</l></div></div></div>)",
        "1 1.1 1.43"},
+      {"a level that does not continue the pattern above",
+       pattern("line", 2, "/tei:TEI/tei:text/tei:body//tei:div[@n='$1']/tei:l[@n='$2']") +
+           pattern("poem", 1, kDivs),
+       R"(<div><div n="1"><l n="1">a</l><l n="2">b</l></div><div n="2"><l n="1">c</l></div></div>)",
+       "1 1.1 1.2 2 2.1"},
       {"a declared tei prefix and double quotes",
        "<cRefPattern xmlns:t=\"http://www.tei-c.org/ns/1.0\" n=\"book\" matchPattern=\"(\\w+)\" "
        "replacementPattern='#xpath(/t:TEI/t:text/t:body/t:div/t:div[@n=\"$1\"])'/>",
@@ -199,7 +207,7 @@ TEST_F(TeiEditionTest, WithoutACtsSchemeUsesDivisionsOnlyWhenUnambiguous) {
     std::string Text;
     const char* Problem;
   };
-  const TCase refused[] = {
+  std::vector<TCase> refused = {
       {"no scheme at all", tei("", "<p>prose</p>"), "no citation scheme"},
       {"refState deeper than the divisions",
        tei("", nested,
@@ -213,6 +221,11 @@ TEST_F(TeiEditionTest, WithoutACtsSchemeUsesDivisionsOnlyWhenUnambiguous) {
       {"an older document", "<TEI.2><text><body><div1 n=\"1\"/></body></text></TEI.2>",
        "the root element is TEI.2"},
   };
+  std::string deep;
+  for (int i = 0; i < 40; ++i) deep += "<div n=\"1\">";
+  for (int i = 0; i < 40; ++i) deep += "</div>";
+  refused.push_back({"divisions nested deeper than any scheme", tei("", deep),
+                     "the numbered divisions nest more than 32 levels deep"});
   for (const TCase& c : refused) {
     TTeiEdition e = read(c.Text);
     EXPECT_FALSE(e.Usable) << c.Name;
@@ -372,6 +385,19 @@ TEST_F(TeiEditionTest, RendersTheTeiVocabulary) {
   // Notes stay out of headings.
   EXPECT_EQ(e.Passages[0].Heading, u"Head");
   EXPECT_FALSE(TeiPageStylesheet().empty());
+}
+
+TEST_F(TeiEditionTest, DeepMarkupNeedsNoRecursion) {
+  constexpr int kDepth = 100000;
+  std::string body = "<div><div n=\"1\"><p>";
+  for (int i = 0; i < kDepth; ++i) body += "<hi>";
+  body += "innermost";
+  for (int i = 0; i < kDepth; ++i) body += "</hi>";
+  body += "</p></div></div>";
+  TTeiEdition e = read(tei(pattern("book", 1, kDivs), body));
+  ASSERT_TRUE(e.Usable) << problems(e);
+  EXPECT_EQ(e.Passages.at(0).Heading, u"innermost");
+  EXPECT_NE(e.Pages.at(0).Html.find("<span class=\"hi\">innermost</span>"), std::string::npos);
 }
 
 // The real sample beside the repository, when it is there.

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "xml/core/namespaces.h"
+#include "xml/core/qualified_name.h"
 #include "xml/core/xml_names.h"
 #include "xml/dom/attr.h"
 #include "xml/dom/document.h"
@@ -49,6 +50,42 @@ bool matches(const TNodeTest& test, const TdomNode* node) {
   return false;
 }
 
+// The answers of one name test for the names a walk meets: a document
+// interns its names, so a handful of records cover a whole edition.
+class TNameCache {
+ public:
+  explicit TNameCache(const TNodeTest& test) : FTest(test) {}
+
+  bool Matches(const TdomNode* node) {
+    if (FTest.Kind == TNodeTest::AnyNode) return true;
+    if (node->nodeType() != ELEMENT_NODE) return false;
+    if (FTest.Kind == TNodeTest::AnyName) return true;
+    const TdomQualifiedName* name = static_cast<const TdomElement*>(node)->qualifiedNameRecord();
+    if (name == FNames[FLast]) return FAnswers[FLast];
+    for (std::size_t i = 0; i < FSize; ++i)
+      if (FNames[i] == name) {
+        FLast = i;
+        return FAnswers[i];
+      }
+    const bool answer = matches(FTest, node);
+    FNames[FNext] = name;
+    FAnswers[FNext] = answer;
+    FLast = FNext;
+    FNext = (FNext + 1) % kSlots;
+    if (FSize < kSlots) ++FSize;
+    return answer;
+  }
+
+ private:
+  static constexpr std::size_t kSlots = 16;
+  const TNodeTest& FTest;
+  const TdomQualifiedName* FNames[kSlots] = {};
+  bool FAnswers[kSlots] = {};
+  std::size_t FSize = 0;
+  std::size_t FNext = 0;
+  std::size_t FLast = 0;
+};
+
 std::u16string attrValue(const TdomAttr* attr) {
   try {
     return attr->value();
@@ -58,17 +95,38 @@ std::u16string attrValue(const TdomAttr* attr) {
   }
 }
 
+// Whether the attribute's value is its stored text: no reference to expand
+// and no white space that the value would normalize.
+bool storedIsValue(const std::u16string& text) {
+  for (char16_t c : text)
+    if (c == u'&' || c == u'\t' || c == u'\n' || c == u'\r') return false;
+  return true;
+}
+
+// The attribute a name test without wildcard selects, or null.
+TdomAttr* namedAttribute(const TNodeTest& test, const TdomNode* node) {
+  if (node->nodeType() != ELEMENT_NODE) return nullptr;
+  const auto* element = static_cast<const TdomElement*>(node);
+  // The two families of the object model answer only their own lookups; the
+  // namespace-aware one answers null for an element without attributes.
+  if (element->isNamespaceNode()) return element->getAttributeNodeNS(test.Uri, test.Local);
+  return test.Uri.empty() && element->hasAttributes() ? element->getAttributeNode(test.Local)
+                                                      : nullptr;
+}
+
+bool attributeEquals(const TdomAttr* attr, const std::u16string& text) {
+  const std::u16string& stored = attr->nodeValue();
+  if (storedIsValue(stored)) return stored == text;
+  return attrValue(attr) == text;
+}
+
 // The attributes of node that test (an attribute name test) selects.
 void selectAttributes(const TNodeTest& test, const TdomNode* node,
                       std::vector<std::u16string>& values) {
   if (node->nodeType() != ELEMENT_NODE || !node->hasAttributes()) return;
   const auto* element = static_cast<const TdomElement*>(node);
   if (test.Kind == TNodeTest::Name) {
-    // The two families of the object model answer only their own lookups.
-    TdomAttr* attr = element->isNamespaceNode() ? element->getAttributeNodeNS(test.Uri, test.Local)
-                     : test.Uri.empty()         ? element->getAttributeNode(test.Local)
-                                                : nullptr;
-    if (attr) values.push_back(attrValue(attr));
+    if (TdomAttr* attr = namedAttribute(test, node)) values.push_back(attrValue(attr));
     return;
   }
   for (TdomNode* item : element->attributes()->items()) {
@@ -111,6 +169,8 @@ double toNumber(std::u16string_view s) {
   return negative ? -value : value;
 }
 
+const std::u16string kEmpty;
+
 const std::u16string* findVariable(const TXmlXPathVariables& variables, const std::u16string& n) {
   for (const auto& [name, value] : variables)
     if (name == n) return &value;
@@ -148,6 +208,21 @@ bool compare(const TExpr& e, const TdomNode* node, const TXmlXPathVariables& var
   const TExpr& a = *e.Operands[0];
   const TExpr& b = *e.Operands[1];
   const bool equal = e.Kind == TExpr::Equal;
+  // What citation patterns compare: a named attribute with a string.
+  for (const auto& [attr, other] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
+    if (attr->Kind != TExpr::Attribute || attr->Test.Kind != TNodeTest::Name) continue;
+    const std::u16string* text = nullptr;
+    if (other->Kind == TExpr::Literal) {
+      text = &other->Text;
+    } else if (other->Kind == TExpr::Variable) {
+      text = findVariable(variables, other->Text);
+      if (!text) text = &kEmpty;
+    } else {
+      continue;
+    }
+    const TdomAttr* found = namedAttribute(attr->Test, node);
+    return found && attributeEquals(found, *text) == equal;
+  }
   if (a.Kind == TExpr::Number || b.Kind == TExpr::Number) {
     std::vector<double> left, right;
     for (const TExpr* side : {&a, &b}) {
@@ -198,6 +273,7 @@ bool truth(const TExpr& e, const TdomNode* node, const TXmlXPathVariables& varia
       return v && !v->empty();
     }
     case TExpr::Attribute: {
+      if (e.Test.Kind == TNodeTest::Name) return namedAttribute(e.Test, node) != nullptr;
       std::vector<std::u16string> values;
       selectAttributes(e.Test, node, values);
       return !values.empty();
@@ -268,39 +344,42 @@ void filter(const TXmlXPathStep& step, std::vector<TdomNode*>& candidates,
   }
 }
 
-bool accepts(const TXmlXPathStep& step, const TdomNode* node, const TXmlXPathVariables& variables) {
-  if (!matches(step.Test, node)) return false;
+bool accepts(const TXmlXPathStep& step, const TdomNode* node, const TXmlXPathVariables& variables,
+             TNameCache& names) {
+  if (!names.Matches(node)) return false;
+  // Only the self axis comes here with positions: its one node is the first.
   for (const auto& p : step.Predicates)
-    if (!truth(*p, node, variables)) return false;
+    if (isPositional(*p) ? p->Value != 1 : !truth(*p, node, variables)) return false;
   return true;
 }
 
 // in is in document order without duplicates; flat tells that no node of
 // it lies inside another, which keeps child steps in order.
-std::vector<TdomNode*> applyStep(const TXmlXPathStep& step, const std::vector<TdomNode*>& in,
-                                 bool& flat, const TXmlXPathVariables& variables) {
-  std::vector<TdomNode*> out;
+void applyStep(const TXmlXPathStep& step, const std::vector<TdomNode*>& in,
+               std::vector<TdomNode*>& out, bool& flat, const TXmlXPathVariables& variables) {
+  out.clear();
+  TNameCache names(step.Test);
   switch (step.Axis) {
     case TAxis::Self:
       for (TdomNode* n : in)
-        if (accepts(step, n, variables)) out.push_back(n);
-      return out;
+        if (accepts(step, n, variables, names)) out.push_back(n);
+      return;
     case TAxis::Child: {
       std::vector<TdomNode*> candidates;
       for (TdomNode* n : in) {
         if (!step.Positional) {
           for (TdomNode* c = n->firstChild(); c; c = c->nextSibling())
-            if (accepts(step, c, variables)) out.push_back(c);
+            if (accepts(step, c, variables, names)) out.push_back(c);
           continue;
         }
         candidates.clear();
         for (TdomNode* c = n->firstChild(); c; c = c->nextSibling())
-          if (matches(step.Test, c)) candidates.push_back(c);
+          if (names.Matches(c)) candidates.push_back(c);
         filter(step, candidates, variables);
         out.insert(out.end(), candidates.begin(), candidates.end());
       }
       if (!flat) putInDocumentOrder(out);
-      return out;
+      return;
     }
     case TAxis::Descendant:
     case TAxis::DescendantOrSelf:
@@ -312,7 +391,7 @@ std::vector<TdomNode*> applyStep(const TXmlXPathStep& step, const std::vector<Td
     for (TdomNode* n : in) {
       candidates.clear();
       for (const TdomNode* d = orSelf ? n : nextInSubtree(n, n); d; d = nextInSubtree(d, n))
-        if (matches(step.Test, d)) candidates.push_back(const_cast<TdomNode*>(d));
+        if (names.Matches(d)) candidates.push_back(const_cast<TdomNode*>(d));
       filter(step, candidates, variables);
       out.insert(out.end(), candidates.begin(), candidates.end());
     }
@@ -323,15 +402,14 @@ std::vector<TdomNode*> applyStep(const TXmlXPathStep& step, const std::vector<Td
     size_t i = 0;
     while (i < in.size()) {
       TdomNode* root = in[i++];
-      if (orSelf && accepts(step, root, variables)) out.push_back(root);
+      if (orSelf && accepts(step, root, variables, names)) out.push_back(root);
       for (const TdomNode* d = nextInSubtree(root, root); d; d = nextInSubtree(d, root)) {
         if (i < in.size() && d == in[i]) ++i;
-        if (accepts(step, d, variables)) out.push_back(const_cast<TdomNode*>(d));
+        if (accepts(step, d, variables, names)) out.push_back(const_cast<TdomNode*>(d));
       }
     }
   }
   flat = false;
-  return out;
 }
 
 }  // namespace
@@ -813,9 +891,11 @@ std::vector<TdomNode*> TXmlXPathExpression::Evaluate(TdomNode* context,
     current.push_back(context);
   }
   bool flat = true;
+  std::vector<TdomNode*> next;
   for (const auto& step : FSteps) {
     if (current.empty()) break;
-    current = applyStep(*step, current, flat, variables);
+    applyStep(*step, current, next, flat, variables);
+    current.swap(next);
   }
   return current;
 }

@@ -7,9 +7,11 @@
 //   and "." for self::node();
 //   name tests: NAME, PREFIX:NAME, PREFIX:* and *;
 //   any number of predicates per step, made of "or", "and", "not(...)",
-//   parentheses, "=" and "!=" between @NAME, a child name test, a literal,
-//   a number or a $variable, a bare @NAME, self::TEST or child name test
-//   (true when there is such a node), and a bare number (the position).
+//   parentheses, "=" and "!=" between @NAME, ".", self::TEST, a child name
+//   test, a literal, a number or a $variable; a bare @NAME, ".", self::TEST
+//   or child name test (true when there is such a node); and a bare number
+//   (the position). Strings compare as strings, and as numbers where one
+//   side is a number.
 //
 // Anything else is refused when the expression is compiled, with the
 // expression and the position of the offending text, so that a caller never

@@ -43,9 +43,12 @@ class XPathTest : public ::testing::Test {
     std::string ids;
     for (TdomNode* n : c.Expression.Evaluate(context, variables)) {
       if (!ids.empty()) ids += ' ';
-      ids += n->nodeType() == ELEMENT_NODE
-                 ? WideToUTF8(static_cast<TdomElement*>(n)->getAttributeNS(u"", u"id"))
-                 : "#" + WideToUTF8(n->nodeName());
+      if (n->nodeType() == ELEMENT_NODE) {
+        ids += WideToUTF8(static_cast<TdomElement*>(n)->getAttributeNS(u"", u"id"));
+      } else {
+        ids += '#';
+        ids += WideToUTF8(n->nodeName());
+      }
     }
     return ids;
   }
@@ -98,6 +101,8 @@ TEST_F(XPathTest, SelectsWhatRepositoriesWrite) {
       {u"//tei:div/tei:div[2]", "c12 b2"},
       {u"//tei:div[@n][2]", "c12 b2"},
       {u"descendant::tei:div[1]", "ed"},
+      {u"/tei:TEI/self::tei:TEI[1]", "tei"},
+      {u"/tei:TEI/self::tei:TEI[2]", ""},
       {u"/descendant-or-self::tei:TEI/child::tei:text/self::node()", "text"},
       {u"/tei:TEI/./tei:text", "text"},
       {u"/", "##document"},
