@@ -10,6 +10,7 @@
 #include <QStatusBar>
 
 #include "app/about_box.h"
+#include "app/import_dialog.h"
 #include "app/start_up.h"
 #include "base/file_utils.h"
 #include "display/cross_reference_display.h"
@@ -133,6 +134,21 @@ void TUserInterface::CreateLayout() {
 
 void TUserInterface::CreateMenus() {
   QMenu* vek = menuBar()->addMenu("&VEK");
+  QAction* import = vek->addAction("Import Text Repository...");
+  import->setObjectName("ImportRepositoryAction");
+  connect(import, &QAction::triggered, this, [this] {
+    Guarded([this] {
+      TVekImportCommand command;
+      command.Parent = this;
+      command.Preferences = FVekPreferences.get();
+      command.Repository = FVekMappingRepository.get();
+      command.StructureDisplay = FStructureDisplay;
+      command.Messages = FMessages;
+      command.ActivePageChanged = [this] { StructureDisplayActivePageChange(); };
+      VekImportRepository(command);
+    });
+  });
+  vek->addSeparator();
   QAction* exit = vek->addAction("&Exit");
   exit->setObjectName("ExitAction");
   exit->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_F4), QKeySequence::Quit});
