@@ -112,7 +112,9 @@ void TVekLinkedScrolling::Move(int side, const TVekPassagePosition& position) {
 
 const std::u16string& TVekLinkedScrolling::PassageAtTopScript() {
   // The last element in document order that reaches the top edge is the
-  // innermost there; without one, the first that shows below the edge.
+  // innermost there; without one, the first that shows below the edge. The
+  // page scrolls by whole pixels and lays out by fractions: within a pixel
+  // of the edge is at the edge.
   static const std::u16string script =
       u"(function () {"
       u"  var at = null, below = null;"
@@ -120,10 +122,10 @@ const std::u16string& TVekLinkedScrolling::PassageAtTopScript() {
       u"  for (var i = 0; i < all.length; ++i) {"
       u"    var r = all[i].getBoundingClientRect();"
       u"    if (!all[i].id || r.height <= 0 || r.bottom <= 0) continue;"
-      u"    if (r.top <= 0) at = [all[i], r];"
+      u"    if (r.top < 1) at = [all[i], r];"
       u"    else if (!below) below = [all[i], r];"
       u"  }"
-      u"  if (at) return 'f ' + (-at[1].top / at[1].height) + ' ' + at[0].id;"
+      u"  if (at) return 'f ' + Math.max(0, -at[1].top / at[1].height) + ' ' + at[0].id;"
       u"  if (below) return 'p ' + below[1].top + ' ' + below[0].id;"
       u"  return '';"
       u"})()";
