@@ -254,6 +254,12 @@ TdomEntityResolver::TLiteralCharge TdomEntityResolver::chargeLiteral(std::u16str
   return lcCharged;
 }
 
+bool TdomEntityResolver::chargeDefault(std::u16string_view literal) {
+  const uint64_t bound = limit();
+  FSpent += literal.size() + domEntityPieceCost;
+  return FSpent <= bound;
+}
+
 bool TdomEntityResolver::charge(const TdomASEntityDecl& decl) {
   if (!withinBounds(decl)) return false;
   FSpent += extentOf(decl).size;

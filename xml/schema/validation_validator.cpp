@@ -417,6 +417,16 @@ bool TdomValidator::addDefaults(TdomElement& element, TElementType& type) {
       continue;
     }
     if (!present) {
+      if (!FResolver.chargeDefault(attrDecl->defaultValue())) {
+        // The rest of this element's defaults, and every later one, would
+        // only spend more of what is gone.
+        ok = false;
+        if (!FBudgetReported) {
+          FBudgetReported = true;
+          report(ecUnresolvableEntityReference, attrDecl->name(), &element);
+        }
+        break;
+      }
       // The declared literal is stored as is: it is a well-formed attribute
       // literal, and value() expands it the same way as a written one.
       TdomAttr* attr = FDocument.createAttribute(attrDecl->name());
