@@ -101,6 +101,7 @@ void TUserInterface::CreateLayout() {
   FDisplaySplitter = new QSplitter(Qt::Vertical, FMainSplitter);
   FDisplaySplitter->setObjectName("DisplaySplitter");
   FPrimaryDisplay = new TVekResourceDisplay(FDisplaySplitter);
+  FPrimaryDisplay->SetSideBySideAvailable(true);
   FSecondaryDisplay = new TVekCrossReferenceDisplay(FDisplaySplitter);
   FDisplaySplitter->addWidget(FPrimaryDisplay);
   FDisplaySplitter->addWidget(FSecondaryDisplay);
@@ -400,6 +401,18 @@ int TUserInterface::SecondaryDisplayHeight() const {
 void TUserInterface::SetSecondaryDisplayHeight(int height) {
   FSecondaryHeight = height;
   ApplyPaneSizes();
+}
+
+TVekSideBySideLayout TUserInterface::SideBySide() const {
+  const TVekSideBySide& side = FPrimaryDisplay->SideChoice();
+  return {FPrimaryDisplay->SideBySide(), FPrimaryDisplay->SideBySideSplit(),
+          side.RememberedMapping(), side.RememberedRole(), side.RememberedCaption()};
+}
+
+void TUserInterface::SetSideBySide(const TVekSideBySideLayout& layout) {
+  FPrimaryDisplay->SideChoice().SetRemembered(layout.Mapping, layout.Role, layout.Caption);
+  FPrimaryDisplay->SetSideBySideSplit(layout.Split);
+  FPrimaryDisplay->SetSideBySide(layout.Shown);
 }
 
 void TUserInterface::ApplyPaneSizes() {
