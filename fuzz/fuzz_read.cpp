@@ -1,8 +1,9 @@
 // Feeds arbitrary bytes through the whole standard read of a file: parse,
 // schema preparation from the internal subset, validation with entity
-// expansion, and the rebuild with namespaces. The read takes short ways
-// (references built as text, the tree turned namespace-aware in place); the
-// same read without them must give the same records and the same tree.
+// expansion, and the rebuild with namespaces; then the namespace-aware
+// read without validation. The reads take short ways (references built as
+// text, the tree turned namespace-aware in place); the same reads without
+// them must give the same records and the same tree.
 
 #include <cstddef>
 #include <cstdint>
@@ -69,15 +70,12 @@ void Read(TRead& read, const std::string& text, ReadFn fn) {
   read.document = fn(read.impl, stream, u"fuzz.xml");
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string text(reinterpret_cast<const char*>(data), size);
+// The read with its short ways against the same read without them.
+template <class Fast, class Copy>
+void CompareReads(const std::string& text, Fast fastRead, Copy copyRead) {
   TRead fast, copy;
-  Read(fast, text, [](TDomImplementation& impl, TStream& stream, const std::u16string& id) {
-    return domReadValidDocument(impl, stream, id);
-  });
-  Read(copy, text, domReadValidDocumentByCopy);
+  Read(fast, text, fastRead);
+  Read(copy, text, copyRead);
   Check(fast.records == copy.records);
   Check((fast.document != nullptr) == (copy.document != nullptr));
   if (fast.document) {
@@ -87,5 +85,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           fast.document->xmlStandalone() == copy.document->xmlStandalone());
     CompareNodes(fast.document, copy.document);
   }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  CompareReads(
+      text,
+      [](TDomImplementation& impl, TStream& stream, const std::u16string& id) {
+        return domReadValidDocument(impl, stream, id);
+      },
+      domReadValidDocumentByCopy);
+  CompareReads(
+      text,
+      [](TDomImplementation& impl, TStream& stream, const std::u16string& id) {
+        return domReadNamespaceDocument(impl, stream, id);
+      },
+      domReadNamespaceDocumentByCopy);
   return 0;
 }

@@ -320,8 +320,17 @@ class TInPlaceNamespaces {
     TdomNode* root = &FDocument;
     TdomNode* current = root->firstChild();
     while (current) {
-      if (current->isReadOnly()) return false;
       bool descend = false;
+      if (current->nodeType() == ENTITY_REFERENCE_NODE) {
+        // The copy makes a reference of the name again, read-only and
+        // without children; one with children, or a name the namespace
+        // tree refuses, goes the full way.
+        if (current->hasChildNodes() || current->parentNode() == root ||
+            current->nodeName().find(u':') != std::u16string::npos)
+          return false;
+      } else if (current->isReadOnly()) {
+        return false;
+      }
       switch (current->nodeType()) {
         case ELEMENT_NODE:
           if (!Element(static_cast<TdomElement&>(*current))) return false;
@@ -341,6 +350,7 @@ class TInPlaceNamespaces {
           if (current->parentNode() == root) return false;
           break;
         case COMMENT_NODE:
+        case ENTITY_REFERENCE_NODE:
           break;
         case PROCESSING_INSTRUCTION_NODE:
           if (current->nodeName().find(u':') != std::u16string::npos) return false;
@@ -352,7 +362,7 @@ class TInPlaceNamespaces {
             return false;
           break;
         default:
-          // Entity references and whatever else the copy treats its own way.
+          // Whatever else the copy treats its own way.
           return false;
       }
       if (descend) {
@@ -493,7 +503,8 @@ class TInPlaceNamespaces {
   static bool SplitQName(const TdomQualifiedName* record, std::u16string_view& prefix) {
     if (!TdomDocument::matchesQName(record)) return false;
     const std::u16string_view name = record->qualifiedName;
-    prefix = name.substr(0, std::min(name.find(u':'), name.size()));
+    const std::size_t colon = name.find(u':');
+    prefix = colon == std::u16string_view::npos ? std::u16string_view() : name.substr(0, colon);
     return true;
   }
 
@@ -575,6 +586,8 @@ class TInPlaceNamespaces {
 
 }  // namespace
 
+bool domConvertNamespacesInPlace(TdomDocument& plain) { return TInPlaceNamespaces(plain).Run(); }
+
 TdomDocument* domRebuildWithNamespaces(TDomImplementation& impl, TdomDocument* plain) {
   TdomDocument* result = impl.createDocument(u"dummy", nullptr);
   result->freeAllNodes();
@@ -648,7 +661,7 @@ TdomDocument* validateAndRebuild(TDomImplementation& impl, TdomDocument* parsed,
         prepareSchemaInPlace(impl, *parsed, positions, false) && parsed->validateDocument(rmExpand);
     if (!checkWhiteSpaceByReference(*parsed, positions)) valid = false;
     valid = valid && errors.count() == 0;
-    if (valid && inPlace && TInPlaceNamespaces(*parsed).Run()) {
+    if (valid && inPlace && domConvertNamespacesInPlace(*parsed)) {
       impl.freeOrphanedASModels();
       return parsed;
     }
@@ -718,8 +731,10 @@ void addAttributeDefaults(TdomDocument& document) {
   }
 }
 
+// inPlace: the tree turned namespace-aware in place where that gives what
+// the copy gives; else always the copy.
 template <class Parse>
-TdomDocument* readNamespaceDocument(TDomImplementation& impl, Parse parse) {
+TdomDocument* readNamespaceDocument(TDomImplementation& impl, Parse parse, bool inPlace = true) {
   TXmlToDomParser parser;
   parser.SetDOMImpl(&impl);
   parser.SetBufferSize(kStandardReadBufferSize);
@@ -738,6 +753,10 @@ TdomDocument* readNamespaceDocument(TDomImplementation& impl, Parse parse) {
     // step finds beside is validity, not asked here.
     const bool prepared = prepareSchemaInPlace(impl, *parsed, positions, true);
     if (prepared) addAttributeDefaults(*parsed);
+    if (inPlace && errors.count() == 0 && domConvertNamespacesInPlace(*parsed)) {
+      impl.freeOrphanedASModels();
+      return parsed;
+    }
     result = domRebuildWithNamespaces(impl, parsed);
   } catch (const Exception&) {
     if (result) impl.freeDocument(result);
@@ -762,6 +781,18 @@ TdomDocument* domReadNamespaceDocument(TDomImplementation& impl, TStream& stream
     parsed->setSystemId(systemId);
     return parsed;
   });
+}
+
+TdomDocument* domReadNamespaceDocumentByCopy(TDomImplementation& impl, TStream& stream,
+                                             const std::u16string& systemId) {
+  return readNamespaceDocument(
+      impl,
+      [&](TXmlToDomParser& parser) {
+        TdomDocument* parsed = parser.StreamToDocument(&stream);
+        parsed->setSystemId(systemId);
+        return parsed;
+      },
+      false);
 }
 
 TdomDocument* domReadValidDocument(TDomImplementation& impl, const std::string& fileName) {
