@@ -2,7 +2,9 @@
 
 #include <cassert>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <vector>
 
 #if __has_include(<sys/mman.h>)
 #include <sys/mman.h>
@@ -22,6 +24,50 @@
 #define VEK_ARENA_UNPOISON(p, n) ((void)(p), (void)(n))
 #endif
 
+namespace {
+
+// Pages released arenas hand back, taken first by the next arena, so that a
+// batch of documents touches its memory once instead of once per document
+// (the system zeroes every fresh page on its first touch). Bounded, so that
+// a large document's pages still go back to the system; shared by threads.
+class TPagePool {
+ public:
+  // A pooled page of the kind, or none.
+  std::byte* take(bool large) {
+    std::lock_guard<std::mutex> lock(FLock);
+    std::vector<std::byte*>& pages = large ? FLarge : FSmall;
+    if (pages.empty()) return nullptr;
+    std::byte* page = pages.back();
+    pages.pop_back();
+    return page;
+  }
+  // False when the pool of that kind is full: the caller frees the page.
+  bool give(std::byte* page, bool large) {
+    std::lock_guard<std::mutex> lock(FLock);
+    std::vector<std::byte*>& pages = large ? FLarge : FSmall;
+    if (pages.size() >= (large ? kMaxLarge : kMaxSmall)) return false;
+    pages.push_back(page);
+    return true;
+  }
+
+  // What one mid-size document takes: its small pages and 16 MB of large.
+  static constexpr size_t kMaxSmall = 16;
+  static constexpr size_t kMaxLarge = 8;
+
+ private:
+  std::mutex FLock;
+  std::vector<std::byte*> FSmall;
+  std::vector<std::byte*> FLarge;
+};
+
+// Never destroyed: an arena may be released during the program's exit.
+TPagePool& Pool() {
+  static TPagePool* pool = new TPagePool;
+  return *pool;
+}
+
+}  // namespace
+
 void* TdomNodeArena::allocateSlow(size_t size) {
   size = roundUp(size);
   assert(size >= sizeof(FreeItem) && size <= kMaxSize);
@@ -38,7 +84,8 @@ void* TdomNodeArena::allocateSlow(size_t size) {
     const bool large = FPages.size() >= kSmallPages;
     const size_t pageSize = large ? kLargePageSize : kPageSize;
     FPages.reserve(FPages.size() + 1);
-    std::byte* page = large ? allocateLargePage() : allocateSmallPage();
+    std::byte* page = Pool().take(large);
+    if (!page) page = large ? allocateLargePage() : allocateSmallPage();
     FPages.push_back({page, pageSize});
     FBytes += pageSize;
     FCurrent = page;
@@ -124,6 +171,9 @@ void TdomNodeArena::freePage(const TPage& page) {
 
 void TdomNodeArena::releaseAll() {
   for (const TPage& page : FPages) {
+    // A pooled page stays poisoned until an arena takes it.
+    VEK_ARENA_POISON(page.start, page.size);
+    if (Pool().give(page.start, page.size == kLargePageSize)) continue;
     VEK_ARENA_UNPOISON(page.start, page.size);
     freePage(page);
   }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "xml/dom/node_arena.h"
@@ -60,6 +61,29 @@ TEST(NodeArena, WalkVisitsTheBlocksInUseAcrossPagesAndReusesFreedOnes) {
     return size_t{32};
   });
   EXPECT_EQ(none, 0);
+}
+
+// A released arena's pages, small and large, are what the next arena takes
+// first, so that a batch of documents reuses the memory it has touched: the
+// next arena's blocks still hold what the first one wrote (a page the system
+// maps afresh holds zeros).
+TEST(NodeArena, NextArenaTakesThePagesOfTheOneReleasedBefore) {
+  constexpr std::uint64_t kMark = 0x5eed5eed5eed5eedu;
+  // The sixteen small pages and two large ones, each filled.
+  const size_t count = (16 * 64 * 1024 + 2 * 2 * 1024 * 1024) / 512;
+  {
+    TdomNodeArena arena;
+    for (size_t i = 0; i < count; ++i) std::memcpy(arena.allocate(512), &kMark, sizeof kMark);
+    EXPECT_EQ(arena.bytes(), count * 512);
+  }
+  TdomNodeArena next;
+  size_t marked = 0;
+  for (size_t i = 0; i < count; ++i) {
+    std::uint64_t word;
+    std::memcpy(&word, next.allocate(512), sizeof word);
+    if (word == kMark) ++marked;
+  }
+  EXPECT_EQ(marked, count);
 }
 
 }  // namespace
