@@ -50,9 +50,10 @@ class TPagePool {
     return true;
   }
 
-  // What one mid-size document takes: its small pages and 16 MB of large.
-  static constexpr size_t kMaxSmall = 16;
-  static constexpr size_t kMaxLarge = 8;
+  // What one mid-size document takes: the small pages of its nodes and
+  // texts, and 24 MB of large ones.
+  static constexpr size_t kMaxSmall = 32;
+  static constexpr size_t kMaxLarge = 12;
 
  private:
   std::mutex FLock;
@@ -182,4 +183,57 @@ void TdomNodeArena::releaseAll() {
   FPageEnds.clear();
   FCurrent = FEnd = nullptr;
   FFree.fill(nullptr);
+}
+
+const char16_t* TdomTextArena::storeSlow(const char16_t* units, size_t length) {
+  const size_t bytes = length * sizeof(char16_t);
+  if (static_cast<size_t>(FEnd - FCurrent) < bytes) {
+    if (bytes > TdomNodeArena::kPageSize / 8) {
+      auto* block = static_cast<std::byte*>(::operator new(bytes));
+      FPages.push_back({block, bytes, true});
+      FBytes += bytes;
+      std::memcpy(block, units, bytes);
+      return reinterpret_cast<const char16_t*>(block);
+    }
+    size_t pooled = 0;
+    for (const TPage& page : FPages) pooled += page.own ? 0 : 1;
+    const bool large = pooled >= TdomNodeArena::kSmallPages;
+    const size_t pageSize = large ? TdomNodeArena::kLargePageSize : TdomNodeArena::kPageSize;
+    FPages.reserve(FPages.size() + 1);
+    std::byte* page = Pool().take(large);
+    if (!page)
+      page = large ? TdomNodeArena::allocateLargePage() : TdomNodeArena::allocateSmallPage();
+    FPages.push_back({page, pageSize, false});
+    FBytes += pageSize;
+    FCurrent = page;
+    FEnd = page + pageSize;
+    VEK_ARENA_POISON(page, pageSize);
+  }
+  auto* out = reinterpret_cast<char16_t*>(FCurrent);
+  VEK_ARENA_UNPOISON(out, bytes);
+  if (bytes) std::memcpy(out, units, bytes);
+  FCurrent += bytes;
+  return out;
+}
+
+void TdomTextArena::extendSlow(const char16_t* more, size_t bytes) {
+  VEK_ARENA_UNPOISON(FCurrent, bytes);
+  if (bytes) std::memcpy(FCurrent, more, bytes);
+  FCurrent += bytes;
+}
+
+void TdomTextArena::releaseAll() {
+  for (const TPage& page : FPages) {
+    if (page.own) {
+      ::operator delete(page.start);
+      continue;
+    }
+    VEK_ARENA_POISON(page.start, page.size);
+    if (Pool().give(page.start, page.size == TdomNodeArena::kLargePageSize)) continue;
+    VEK_ARENA_UNPOISON(page.start, page.size);
+    TdomNodeArena::freePage({page.start, page.size});
+  }
+  FPages.clear();
+  FBytes = 0;
+  FCurrent = FEnd = nullptr;
 }

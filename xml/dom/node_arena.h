@@ -55,6 +55,7 @@ class TdomNodeArena {
   ~TdomNodeArena() { releaseAll(); }
 
  private:
+  friend class TdomTextArena;
   // A small document takes small pages; once it has grown past
   // kSmallPages of them, it takes large pages, which the system may back
   // with huge pages: far fewer page faults.
@@ -117,3 +118,53 @@ void TdomNodeArena::forEachInUse(Visit&& visit) {
     }
   }
 }
+
+// The units of the texts and attribute values a document makes: bump
+// allocation from pages of the same pool as the nodes', nothing freed until
+// the whole arena is released. A long text gets a block of its own.
+class TdomTextArena {
+ public:
+  TdomTextArena() = default;
+  TdomTextArena(const TdomTextArena&) = delete;
+  TdomTextArena& operator=(const TdomTextArena&) = delete;
+  ~TdomTextArena() { releaseAll(); }
+
+  // A copy of the units that stays until releaseAll.
+  const char16_t* store(const char16_t* units, size_t length) {
+    const size_t bytes = length * sizeof(char16_t);
+#if !defined(__SANITIZE_ADDRESS__)
+    if (static_cast<size_t>(FEnd - FCurrent) < bytes) return storeSlow(units, length);
+#else
+    return storeSlow(units, length);
+#endif
+    auto* out = reinterpret_cast<char16_t*>(FCurrent);
+    std::memcpy(out, units, bytes);
+    FCurrent += bytes;
+    return out;
+  }
+  // Appends more to units stored last, in place, when they end where the
+  // next store would begin and the page has room; false otherwise.
+  bool extend(const char16_t* units, size_t length, const char16_t* more, size_t moreLength) {
+    const size_t bytes = moreLength * sizeof(char16_t);
+    if (reinterpret_cast<const std::byte*>(units + length) != FCurrent ||
+        static_cast<size_t>(FEnd - FCurrent) < bytes)
+      return false;
+    extendSlow(more, bytes);
+    return true;
+  }
+  void releaseAll();
+  size_t bytes() const { return FBytes; }
+
+ private:
+  void extendSlow(const char16_t* more, size_t bytes);
+  const char16_t* storeSlow(const char16_t* units, size_t length);
+  struct TPage {
+    std::byte* start;
+    size_t size;
+    bool own;  // a block of one long text, not a pooled page
+  };
+  std::vector<TPage> FPages;
+  size_t FBytes = 0;
+  std::byte* FCurrent = nullptr;
+  std::byte* FEnd = nullptr;
+};

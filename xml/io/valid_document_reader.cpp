@@ -341,7 +341,7 @@ class TInPlaceNamespaces {
           if (current->parentNode() == root) return false;
           // The copy drops empty texts and joins texts that follow each other.
           TdomNode* previous = current->previousSibling();
-          if (static_cast<TdomText*>(current)->data().empty() ||
+          if (static_cast<TdomText*>(current)->dataView().empty() ||
               (previous && previous->nodeType() == TEXT_NODE))
             FTextsToJoin.push_back(static_cast<TdomText*>(current));
           break;
@@ -559,9 +559,9 @@ class TInPlaceNamespaces {
     for (TdomText* text : FTextsToJoin) {
       TdomNode* parent = text->parentNode();
       TdomNode* previous = text->previousSibling();
-      if (!text->data().empty()) {
+      if (!text->dataView().empty()) {
         if (!previous || previous->nodeType() != TEXT_NODE) continue;
-        static_cast<TdomText*>(previous)->appendData(text->data());
+        static_cast<TdomText*>(previous)->appendData(text->dataView());
       }
       parent->removeChild(text);
       FDocument.freeTreeNode(text);
