@@ -14,16 +14,16 @@
 template <class T, class... Args>
 T* TdomDocument::newNode(Args&&... args) {
   static_assert(sizeof(T) <= TdomNodeArena::kMaxSize);
-  void* p = FArena->allocate(sizeof(T));
+  size_t granted;
+  void* p = FArena->allocate(sizeof(T), granted);
   T* node;
   try {
     node = new (p) T(std::forward<Args>(args)...);
   } catch (...) {
-    FArena->deallocate(p, sizeof(T));
+    FArena->deallocate(p, granted);
     throw;
   }
-  node->FArenaGranules =
-      static_cast<uint8_t>((sizeof(T) + TdomNodeArena::kGranule - 1) / TdomNodeArena::kGranule);
+  node->FArenaGranules = static_cast<uint8_t>(granted / TdomNodeArena::kGranule);
   return node;
 }
 

@@ -69,16 +69,23 @@ TPagePool& Pool() {
 
 }  // namespace
 
-void* TdomNodeArena::allocateSlow(size_t size) {
+void* TdomNodeArena::allocateSlow(size_t size, size_t& granted) {
   size = roundUp(size);
   assert(size >= sizeof(FreeItem) && size <= kMaxSize);
-  FreeItem*& head = FFree[size / kGranule];
-  if (head) {
-    FreeItem* item = head;
-    VEK_ARENA_UNPOISON(item, size);
-    head = item->next;
-    return item;
+  if (FFreeSizes >> (size / kGranule - 1) & kLargerMask) {
+    for (size_t larger = size; larger <= size + kLargerBy * kGranule && larger <= kMaxSize;
+         larger += kGranule) {
+      FreeItem*& head = FFree[larger / kGranule];
+      if (!head) continue;
+      FreeItem* item = head;
+      VEK_ARENA_UNPOISON(item, larger);
+      head = item->next;
+      if (!head) FFreeSizes &= ~(std::uint64_t{1} << (larger / kGranule - 1));
+      granted = larger;
+      return item;
+    }
   }
+  granted = size;
   if (static_cast<size_t>(FEnd - FCurrent) < size) {
     if (!FPages.empty()) FPageEnds.push_back(FCurrent);
     // Left uninitialized: every node is constructed in place.
@@ -106,6 +113,7 @@ void TdomNodeArena::deallocate(void* p, size_t size) {
   item->next = FFree[size / kGranule];
   item->size = size;
   FFree[size / kGranule] = item;
+  FFreeSizes |= std::uint64_t{1} << (size / kGranule - 1);
   VEK_ARENA_POISON(item, size);
 }
 
@@ -183,6 +191,7 @@ void TdomNodeArena::releaseAll() {
   FPageEnds.clear();
   FCurrent = FEnd = nullptr;
   FFree.fill(nullptr);
+  FFreeSizes = 0;
 }
 
 const char16_t* TdomTextArena::storeSlow(const char16_t* units, size_t length) {

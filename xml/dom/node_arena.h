@@ -27,21 +27,26 @@ class TdomNodeArena {
   TdomNodeArena(const TdomNodeArena&) = delete;
   TdomNodeArena& operator=(const TdomNodeArena&) = delete;
 
-  // size must not exceed kMaxSize.
-  void* allocate(size_t size) {
+  // size must not exceed kMaxSize. granted is the size of the block given,
+  // which may be a freed block a little larger than size: what it must be
+  // deallocated and walked with.
+  void* allocate(size_t size, size_t& granted) {
 #if !defined(__SANITIZE_ADDRESS__)
     // The usual case inline: no free block of the size, room in the page.
     // (Under AddressSanitizer every block goes the full way, which poisons.)
     size = roundUp(size);
     assert(size >= sizeof(FreeItem) && size <= kMaxSize);
-    if (!FFree[size / kGranule] && static_cast<size_t>(FEnd - FCurrent) >= size) {
+    if (!(FFreeSizes >> (size / kGranule - 1) & kLargerMask) &&
+        static_cast<size_t>(FEnd - FCurrent) >= size) {
       void* p = FCurrent;
       FCurrent += size;
+      granted = size;
       return p;
     }
 #endif
-    return allocateSlow(size);
+    return allocateSlow(size, granted);
   }
+
   void deallocate(void* p, size_t size);
   // Drops every page; memory handed out before must no longer be used.
   void releaseAll();
@@ -66,7 +71,13 @@ class TdomNodeArena {
     std::byte* start;
     size_t size;
   };
-  void* allocateSlow(size_t size);
+  void* allocateSlow(size_t size, size_t& granted);
+  // Freed blocks a request may take when none of its own size is free: up
+  // to this many granules larger, so that nodes of one kind replacing nodes
+  // of another (references expanded into text) reuse their memory.
+  static constexpr size_t kLargerBy = 3;
+  static constexpr std::uint64_t kLargerMask = (std::uint64_t{1} << (kLargerBy + 1)) - 1;
+  static_assert(kMaxSize / kGranule <= 64, "one bit for each size of free list");
   static std::byte* allocateSmallPage();
   static std::byte* allocateLargePage();
   static void freePage(const TPage& page);
@@ -104,6 +115,8 @@ class TdomNodeArena {
   std::byte* FCurrent = nullptr;
   std::byte* FEnd = nullptr;
   std::array<FreeItem*, kMaxSize / kGranule + 1> FFree{};
+  // Bit n - 1 set while the free list of n granules holds a block.
+  std::uint64_t FFreeSizes = 0;
 };
 
 template <class Visit>

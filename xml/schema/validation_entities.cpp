@@ -39,7 +39,7 @@ void joinTexts(TdomNode* parent) {
     if (child->nodeType() == TEXT_NODE && next && next->nodeType() == TEXT_NODE) {
       run.clear();
       while (next && next->nodeType() == TEXT_NODE) {
-        run += static_cast<TdomCharacterData*>(next)->data();
+        run += static_cast<TdomCharacterData*>(next)->dataView();
         TdomNode* following = next->nextSibling();
         parent->removeChild(next);
         document->freeTreeNode(next);
