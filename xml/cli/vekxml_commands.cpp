@@ -168,8 +168,9 @@ int VekXmlWellFormed(const std::vector<std::string>& arguments, std::ostream& ou
     TDomImplementation impl;
     TErrorPrinter printer(fileName, out);
     PrintAsFound(impl, printer);
+    // Only the records count: the check's tree may keep references as text.
     TdomReadResult read =
-        namespaces ? domNamespaceReadFile(impl, fileName) : domWellFormedReadFile(impl, fileName);
+        namespaces ? domNamespaceCheckFile(impl, fileName) : domWellFormedCheckFile(impl, fileName);
     if (!read.ReadFailure.empty()) {
       status = ReportUnreadable(read, err);
     } else if (!read.Ok()) {

@@ -26,6 +26,26 @@
 #include "xml/schema/as_model.h"
 #include "xml/schema/validation_walk.h"
 
+bool domSubsetMayRedeclarePredefined(std::u16string_view subset) {
+  for (std::size_t i = subset.find(u'%'); i != std::u16string_view::npos;
+       i = subset.find(u'%', i + 1))
+    if (i + 1 < subset.size() && !CharIsSpace(subset[i + 1])) return true;
+  constexpr std::u16string_view kKeyword = u"<!ENTITY";
+  for (std::size_t i = subset.find(kKeyword); i != std::u16string_view::npos;
+       i = subset.find(kKeyword, i + 1)) {
+    std::size_t start = i + kKeyword.size();
+    while (start < subset.size() && CharIsSpace(subset[start])) ++start;
+    std::size_t end = start;
+    while (end < subset.size() && !CharIsSpace(subset[end]) && subset[end] != u'"' &&
+           subset[end] != u'\'' && subset[end] != u'>')
+      ++end;
+    const std::u16string_view name = subset.substr(start, end - start);
+    if (name == u"lt" || name == u"gt" || name == u"amp" || name == u"apos" || name == u"quot")
+      return true;
+  }
+  return false;
+}
+
 namespace {
 
 constexpr int kStandardReadBufferSize = 64 * 1024;
@@ -56,7 +76,8 @@ class TElementPositions : public TXmlCustomHandler {
   bool Doctype(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string&,
                std::u16string&, std::u16string&, std::u16string& data) override {
     if (sender) FHasSubsetStart = sender->InternalSubsetStart(FSubsetLine, FSubsetColumn);
-    if (FPredefinedRefsAsText) FBuilder.SetPredefinedRefsAsText(!MayRedeclarePredefined(data));
+    if (FPredefinedRefsAsText)
+      FBuilder.SetPredefinedRefsAsText(!domSubsetMayRedeclarePredefined(data));
     if (TdomNode* document = FBuilder.ReferenceNode(); document && document->lastChild()) {
       FDoctype = TPosition{locator->StartLine(), locator->StartColumn(), locator->EndLine(),
                            locator->EndColumn()};
@@ -230,29 +251,6 @@ class TElementPositions : public TXmlCustomHandler {
                                                 : node->parentNode();
     }
     return std::nullopt;
-  }
-
-  // Whether subset may declare one of the five predefined entities, whose
-  // references then expand to what the declaration says. Cautious: a
-  // parameter-entity reference anywhere may hide a declaration.
-  static bool MayRedeclarePredefined(std::u16string_view subset) {
-    for (std::size_t i = subset.find(u'%'); i != std::u16string_view::npos;
-         i = subset.find(u'%', i + 1))
-      if (i + 1 < subset.size() && !CharIsSpace(subset[i + 1])) return true;
-    constexpr std::u16string_view kKeyword = u"<!ENTITY";
-    for (std::size_t i = subset.find(kKeyword); i != std::u16string_view::npos;
-         i = subset.find(kKeyword, i + 1)) {
-      std::size_t start = i + kKeyword.size();
-      while (start < subset.size() && CharIsSpace(subset[start])) ++start;
-      std::size_t end = start;
-      while (end < subset.size() && !CharIsSpace(subset[end]) && subset[end] != u'"' &&
-             subset[end] != u'\'' && subset[end] != u'>')
-        ++end;
-      const std::u16string_view name = subset.substr(start, end - start);
-      if (name == u"lt" || name == u"gt" || name == u"amp" || name == u"apos" || name == u"quot")
-        return true;
-    }
-    return false;
   }
 
   TXmlDocBuilder& FBuilder;
@@ -732,13 +730,17 @@ void addAttributeDefaults(TdomDocument& document) {
 }
 
 // inPlace: the tree turned namespace-aware in place where that gives what
-// the copy gives; else always the copy.
+// the copy gives; else always the copy. predefinedRefsAsText: references to
+// the predefined entities below elements built as text where the subset
+// leaves them as they are.
 template <class Parse>
-TdomDocument* readNamespaceDocument(TDomImplementation& impl, Parse parse, bool inPlace = true) {
+TdomDocument* readNamespaceDocument(TDomImplementation& impl, Parse parse, bool inPlace = true,
+                                    bool predefinedRefsAsText = false) {
   TXmlToDomParser parser;
   parser.SetDOMImpl(&impl);
   parser.SetBufferSize(kStandardReadBufferSize);
-  TElementPositions positions(parser.DocBuilder());
+  parser.DocBuilder().SetPredefinedRefsAsText(predefinedRefsAsText);
+  TElementPositions positions(parser.DocBuilder(), predefinedRefsAsText);
   parser.DocBuilder().SetNextHandler(&positions);
   TErrorCounter errors(impl, &positions);
   TdomDocument* parsed = nullptr;
@@ -781,6 +783,23 @@ TdomDocument* domReadNamespaceDocument(TDomImplementation& impl, TStream& stream
     parsed->setSystemId(systemId);
     return parsed;
   });
+}
+
+TdomDocument* domCheckNamespaceDocument(TDomImplementation& impl, const std::string& fileName) {
+  return readNamespaceDocument(
+      impl, [&](TXmlToDomParser& parser) { return parser.FileToDocument(fileName); }, true, true);
+}
+
+TdomDocument* domCheckNamespaceDocument(TDomImplementation& impl, TStream& stream,
+                                        const std::u16string& systemId) {
+  return readNamespaceDocument(
+      impl,
+      [&](TXmlToDomParser& parser) {
+        TdomDocument* parsed = parser.StreamToDocument(&stream);
+        parsed->setSystemId(systemId);
+        return parsed;
+      },
+      true, true);
 }
 
 TdomDocument* domReadNamespaceDocumentByCopy(TDomImplementation& impl, TStream& stream,

@@ -15,6 +15,7 @@
 // declaration of an element type, say) is not let through.
 
 #include <string>
+#include <string_view>
 
 class TDomImplementation;
 class TStream;
@@ -39,6 +40,17 @@ bool domConvertNamespacesInPlace(TdomDocument& plain);
 TdomDocument* domReadNamespaceDocument(TDomImplementation& impl, const std::string& fileName);
 TdomDocument* domReadNamespaceDocument(TDomImplementation& impl, TStream& stream,
                                        const std::u16string& systemId);
+// The same read for a check that wants its records and whether it gives a
+// document, not the tree: the records are the same, but references to the
+// predefined entities below elements become text, as in the standard read,
+// so that a long run of them takes no node each.
+TdomDocument* domCheckNamespaceDocument(TDomImplementation& impl, const std::string& fileName);
+TdomDocument* domCheckNamespaceDocument(TDomImplementation& impl, TStream& stream,
+                                        const std::u16string& systemId);
+// Whether an internal subset may declare one of the five predefined
+// entities, whose references then expand to what it says. Cautious: a
+// parameter-entity reference anywhere may hide a declaration.
+bool domSubsetMayRedeclarePredefined(std::u16string_view subset);
 // The same read with the tree always rebuilt as a copy, never turned
 // namespace-aware in place: what the short way is checked against.
 TdomDocument* domReadNamespaceDocumentByCopy(TDomImplementation& impl, TStream& stream,
