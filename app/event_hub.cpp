@@ -1,5 +1,7 @@
 #include "app/event_hub.h"
 
+#include <iterator>
+
 #include "display/packet/display_packet.h"
 #include "unicode/codecs.h"
 #include "xml/core/wide_string_list.h"
@@ -40,16 +42,8 @@ void TVekEventHub::StructureDisplayActivePageChange() {
 }
 
 std::string TVekEventHub::ErrorText(int error) {
-  static const char* const texts[] = {
-      " Invalid URI scheme.",
-      " Invalid URL.",
-      " Loading Canceled.",
-      " A network error occured.",
-      " An error occured while processing the file.",
-      " Operation timed out.",
-  };
-  if (error < 0 || error >= static_cast<int>(std::size(texts))) return {};
-  return texts[error];
+  if (error < 0 || error >= static_cast<int>(std::size(kErrorTexts))) return {};
+  return kErrorTexts[error];
 }
 
 void TVekEventHub::StructureDisplayError(int error) { Status(ErrorText(error), true); }

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "corpus/corpus_commands.h"
+#include "corpus/corpus_output.h"
 #include "mapping/mapping_fetcher.h"
 #include "mapping/mapping_repository.h"
 #include "unicode/codecs.h"
@@ -13,6 +14,7 @@
 #include "xml/core/uri.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
+#include "xml/io/record_printer.h"
 #include "xml/io/standard_read.h"
 
 // "vekcorpus check PROFILE_DIR [STRUCTURE_FILE...]": what is wrong with a
@@ -84,8 +86,10 @@ class TChecker {
   }
   void Records(const std::string& file, const TdomReadResult& read) {
     if (!read.ReadFailure.empty()) Problem(file, "", read.ReadFailure);
+    int records = 0;
     for (const TdomError& e : read.Errors) {
       if (e.Severity() == SEVERITY_WARNING) continue;
+      if (records++ >= domRecordsShown && !CorpusAllRecords()) continue;
       std::string message = Utf8(ErrorCodeText(e.Code(), iso639_en));
       if (!e.RelatedText().empty()) message += ": " + Utf8(e.RelatedText());
       const TdomLocator& at = e.Location();
@@ -95,6 +99,8 @@ class TChecker {
                   : "",
               message);
     }
+    if (records > domRecordsShown && !CorpusAllRecords())
+      FOut << file << ": " << domMoreRecords(records - domRecordsShown) << '\n';
   }
   int Problems() const { return FProblems; }
 

@@ -12,6 +12,7 @@
 #include "xml/core/error_codes.h"
 #include "xml/core/locator.h"
 #include "xml/core/namespaces.h"
+#include "xml/core/wide_string_list.h"
 #include "xml/core/xml_chars.h"
 #include "xml/core/xml_names.h"
 #include "xml/dom/attr.h"
@@ -24,6 +25,7 @@
 #include "xml/io/xml_handler.h"
 #include "xml/io/xml_to_dom_parser.h"
 #include "xml/schema/as_model.h"
+#include "xml/schema/validation_entities.h"
 #include "xml/schema/validation_walk.h"
 
 bool domSubsetMayRedeclarePredefined(std::u16string_view subset) {
@@ -409,8 +411,9 @@ class TInPlaceNamespaces {
   // where it would report one.
   bool Declare(const TdomAttr& attr) {
     const std::u16string& uri = attr.nodeValue();
-    // A literal with a reference or a quote goes the full way.
-    if (uri.find_first_of(u"&<\"") != std::u16string::npos) return false;
+    // A literal with a reference, a quote or white space (which its
+    // declared type may collapse) goes the full way.
+    if (uri.find_first_of(u"&<\" \t\n\r") != std::u16string::npos) return false;
     std::u16string_view prefix;
     if (attr.attrKind() == akPrefixedNamespaceDecl)
       prefix = std::u16string_view(attr.nodeName()).substr(6);
@@ -649,15 +652,42 @@ bool checkWhiteSpaceByReference(TdomDocument& parsed, const TElementPositions& p
   return ok;
 }
 
+// Namespaces in XML asks more of a valid document than XML 1.0 does: an ID
+// is an NCName, so a colon in one makes the namespace-aware read invalid.
+// The validation entered every ID into the document's table.
+bool checkIdsAreNCNames(TdomDocument& parsed) {
+  const TdomWideStringList& ids = *parsed.idTable();
+  bool ok = true;
+  for (int i = 0; i < ids.Count(); ++i) {
+    if (ids.Get(i).find(u':') == std::u16string::npos) continue;
+    if (auto* attr = static_cast<TdomAttr*>(ids.Objects(i)))
+      attr->reportError(ecAttributeTypeValueMismatch, attr);
+    ok = false;
+  }
+  return ok;
+}
+
+const std::u16string kNoDocumentType = u"no document type declaration";
+
 // Steps 2 to 4 on a freshly parsed document, which is freed in every case.
 TdomDocument* validateAndRebuild(TDomImplementation& impl, TdomDocument* parsed,
                                  const TErrorCounter& errors, const TElementPositions& positions,
                                  bool inPlace) {
   TdomDocument* result = nullptr;
+  if (!parsed->doctypeDeclaration()) {
+    // Nothing can be valid without a document type: one record says so,
+    // where validation would give one for every element and attribute.
+    TdomError error(ecElementTypeDeclarationNotFound, kNoDocumentType, -1, -1, -1, -1, -1,
+                    parsed->documentElement(), parsed->systemId());
+    impl.handleError(parsed, &error);
+    impl.freeDocument(parsed);
+    return nullptr;
+  }
   try {
     bool valid =
         prepareSchemaInPlace(impl, *parsed, positions, false) && parsed->validateDocument(rmExpand);
     if (!checkWhiteSpaceByReference(*parsed, positions)) valid = false;
+    if (valid && !checkIdsAreNCNames(*parsed)) valid = false;
     valid = valid && errors.count() == 0;
     if (valid && inPlace && domConvertNamespacesInPlace(*parsed)) {
       impl.freeOrphanedASModels();
@@ -706,10 +736,13 @@ TdomDocument* readValidDocument(TDomImplementation& impl, Parse parse, bool inPl
 namespace {
 
 // The declared defaults an element lacks, added as unspecified attributes
-// with their literals, as validation would add them.
-void addAttributeDefaults(TdomDocument& document) {
+// with their literals, as validation would add them. Each one, and what its
+// references expand to, is charged to the document's expansion budget; a
+// spent budget is reported once and answers false.
+bool addAttributeDefaults(TdomDocument& document) {
   TdomASModelCollection* models = document.asModels();
-  if (!models || models->length() == 0) return;
+  if (!models || models->length() == 0) return true;
+  TdomEntityResolver budget(document);
   for (TdomNode* node = document.documentElement(); node;
        node = nextInPreorder(node, document.documentElement())) {
     if (node->nodeType() != ELEMENT_NODE) continue;
@@ -720,13 +753,27 @@ void addAttributeDefaults(TdomDocument& document) {
       for (const TdomASAttributeDecl* attrDecl : decl->attributeDecls()) {
         if (attrDecl->defaultKind() != dkDefault && attrDecl->defaultKind() != dkFixed) continue;
         if (element->hasAttribute(attrDecl->name())) continue;
+        const std::u16string& literal = attrDecl->defaultValue();
+        // A cycle is no matter of size: the value's own expansion refuses it.
+        std::u16string refused;
+        if (!budget.chargeDefault(literal) ||
+            (literal.find(u'&') != std::u16string::npos &&
+             budget.chargeLiteral(literal, &refused) == TdomEntityResolver::lcTooLarge)) {
+          TdomError error(ecUnresolvableEntityReference,
+                          refused.empty() ? attrDecl->name() : refused, -1, -1, -1, -1, -1, element,
+                          document.systemId());
+          if (TDomImplementation* impl = document.implementation())
+            impl->handleError(element, &error);
+          return false;
+        }
         TdomAttr* attr = document.createAttribute(attrDecl->name());
-        attr->setNodeValue(attrDecl->defaultValue());
+        attr->setNodeValue(literal);
         attr->setSpecified(false);
         element->setAttributeNode(attr);
       }
     }
   }
+  return true;
 }
 
 // inPlace: the tree turned namespace-aware in place where that gives what
@@ -754,12 +801,12 @@ TdomDocument* readNamespaceDocument(TDomImplementation& impl, Parse parse, bool 
     // The parse has checked the subset's well-formedness; what the schema
     // step finds beside is validity, not asked here.
     const bool prepared = prepareSchemaInPlace(impl, *parsed, positions, true);
-    if (prepared) addAttributeDefaults(*parsed);
-    if (inPlace && errors.count() == 0 && domConvertNamespacesInPlace(*parsed)) {
+    const bool defaulted = !prepared || addAttributeDefaults(*parsed);
+    if (defaulted && inPlace && errors.count() == 0 && domConvertNamespacesInPlace(*parsed)) {
       impl.freeOrphanedASModels();
       return parsed;
     }
-    result = domRebuildWithNamespaces(impl, parsed);
+    if (defaulted) result = domRebuildWithNamespaces(impl, parsed);
   } catch (const Exception&) {
     if (result) impl.freeDocument(result);
     result = nullptr;

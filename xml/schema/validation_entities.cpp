@@ -4,6 +4,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "xml/core/entity_references.h"
 #include "xml/core/validation_limits.h"
 #include "xml/core/xml_names.h"
 #include "xml/dom/character_data.h"
@@ -231,27 +232,26 @@ bool TdomEntityResolver::withinBounds(const TdomASEntityDecl& decl) {
 
 TdomEntityResolver::TLiteralCharge TdomEntityResolver::chargeLiteral(std::u16string_view literal,
                                                                      std::u16string* refused) {
-  size_t i = 0;
-  while ((i = literal.find(u'&', i)) != std::u16string_view::npos) {
-    size_t end = literal.find(u';', i);
-    if (end == std::u16string_view::npos) break;
-    std::u16string_view name = literal.substr(i + 1, end - i - 1);
-    i = end + 1;
-    if (name.empty() || name[0] == u'#') continue;
+  TLiteralCharge result = lcCharged;
+  ForEachEntityReference(literal, [&](std::u16string_view name) {
     const TdomASEntityDecl* decl = FModels.findEntityDecl(name);
-    if (!decl) continue;
+    if (!decl) return true;
     TExtent extent = extentOf(*decl);
-    TLiteralCharge result = lcCharged;
     if (extent.endless)
       result = lcEndless;
     else if (extent.depth > domEntityDepthLimit || (FSpent += extent.size) > limit())
       result = lcTooLarge;
-    if (result != lcCharged) {
-      if (refused) refused->assign(name);
-      return result;
-    }
-  }
-  return lcCharged;
+    if (result == lcCharged) return true;
+    if (refused) refused->assign(name);
+    return false;
+  });
+  return result;
+}
+
+bool TdomEntityResolver::chargeDefault(std::u16string_view literal) {
+  const uint64_t bound = limit();
+  FSpent += literal.size() + domEntityPieceCost;
+  return FSpent <= bound;
 }
 
 bool TdomEntityResolver::charge(const TdomASEntityDecl& decl) {

@@ -7,6 +7,7 @@
 #endif
 
 #include "xml/core/dom_error.h"
+#include "xml/core/entity_references.h"
 #include "xml/core/error_codes.h"
 #include "xml/core/wide_string_list.h"
 #include "xml/core/xml_names.h"
@@ -239,17 +240,17 @@ bool TdomValidator::reportUnexpandable(std::u16string_view literal, TdomNode* no
   // Name the entity, not the attribute the record's node already gives:
   // the first one without a declaration, else the first one at all.
   std::u16string first;
-  size_t i = 0;
-  while ((i = literal.find(u'&', i)) != std::u16string_view::npos) {
-    size_t end = literal.find(u';', i);
-    if (end == std::u16string_view::npos) break;
-    std::u16string_view name = literal.substr(i + 1, end - i - 1);
-    i = end + 1;
-    if (name.empty() || name[0] == u'#') continue;
-    if (!FModels.findEntityDecl(name) && !IsPredefinedEntityName(name))
-      return report(ecEntityDeclarationNotFound, std::u16string(name), node);
+  std::u16string_view undeclared;
+  ForEachEntityReference(literal, [&](std::u16string_view name) {
+    if (!FModels.findEntityDecl(name) && !IsPredefinedEntityName(name)) {
+      undeclared = name;
+      return false;
+    }
     if (first.empty()) first.assign(name);
-  }
+    return true;
+  });
+  if (!undeclared.empty())
+    return report(ecEntityDeclarationNotFound, std::u16string(undeclared), node);
   return report(ecUnresolvableEntityReference, first, node);
 }
 
@@ -418,6 +419,16 @@ bool TdomValidator::addDefaults(TdomElement& element, TElementType& type) {
       continue;
     }
     if (!present) {
+      if (!FResolver.chargeDefault(attrDecl->defaultValue())) {
+        // The rest of this element's defaults, and every later one, would
+        // only spend more of what is gone.
+        ok = false;
+        if (!FBudgetReported) {
+          FBudgetReported = true;
+          report(ecUnresolvableEntityReference, attrDecl->name(), &element);
+        }
+        break;
+      }
       // The declared literal is stored as is: it is a well-formed attribute
       // literal, and value() expands it the same way as a written one.
       TdomAttr* attr = FDocument.createAttribute(attrDecl->name());
@@ -494,20 +505,14 @@ bool TdomValidator::validateAttribute(TdomAttr& attr, const TdomASAttributeDecl*
   }
 
   // Entities a value refers to may not be external nor hold markup.
-  size_t i = 0;
   bool external = false;
   bool markup = false;
-  while ((i = literal.find(u'&', i)) != std::u16string::npos) {
-    size_t end = literal.find(u';', i);
-    if (end == std::u16string::npos) break;
-    std::u16string_view name(literal.data() + i + 1, end - i - 1);
-    i = end + 1;
-    if (name.empty() || name[0] == u'#') continue;
+  ForEachEntityReference(literal, [&](std::u16string_view name) {
     const TdomASEntityDecl* entity = FModels.findEntityDecl(name);
-    if (!entity) continue;
+    if (!entity) return true;
     TValueEntityFindings& found = valueEntityFindings(*entity);
     external = external || found.external;
-    if (markup) continue;
+    if (markup) return true;
     if (found.external) {
       // Testing for markup may load the external entities below: each time,
       // as long as one cannot be loaded.
@@ -516,7 +521,7 @@ bool TdomValidator::validateAttribute(TdomAttr& attr, const TdomASAttributeDecl*
       } catch (const EConvertError&) {
         markup = true;
       }
-      continue;
+      return true;
     }
     // Only internal entities below, whose text is known: the answer holds.
     if (!found.markupKnown) {
@@ -528,7 +533,8 @@ bool TdomValidator::validateAttribute(TdomAttr& attr, const TdomASAttributeDecl*
       found.markupKnown = true;
     }
     markup = found.markup;
-  }
+    return true;
+  });
   bool ok = true;
   if (external) ok = report(ecAttributeValueRefersToExternalEntity, &attr);
   if (markup) ok = report(ecLessThanInAttributeEntity, &attr);
