@@ -166,7 +166,9 @@ void TUserInterface::CreateMenus() {
       command.Repository = FVekMappingRepository.get();
       command.StructureDisplay = FStructureDisplay;
       command.Messages = FMessages;
-      command.ActivePageChanged = [this] { StructureDisplayActivePageChange(); };
+      command.ActivePageChanged = [this] {
+        StructureDisplayActivePageChange(FStructureDisplay->Focus());
+      };
       VekImportRepository(command);
     });
   });
