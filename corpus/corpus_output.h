@@ -9,16 +9,15 @@
 
 #include "xml/io/standard_read.h"
 
-class TdomError;
-
 // Line breaks and tabs become blanks, lone surrogates question marks; UTF-8.
 std::string CorpusOneLine(std::u16string_view text);
 
-// FILE:LINE:COLUMN: SEVERITY CODE: MESSAGE[: RELATED TEXT], as vekxml prints
-// a record.
-void PrintCorpusRecord(std::ostream& err, const std::string& fileName, const TdomError& error);
+// Whether every record of a file is printed (--all), or the first hundred
+// and a count of the rest.
+bool CorpusAllRecords();
+void SetCorpusAllRecords(bool all);
 
 // Why the read of fileName gave no document: the read failure, or "not a
-// valid structure document" and each error record.
+// valid structure document" and its error records as vekxml prints them.
 void PrintUnusableFile(std::ostream& err, const char* command, const std::string& fileName,
                        const TdomReadResult& read);

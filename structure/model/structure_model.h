@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "structure/model/display_priority_list.h"
+#include "display/packet/display_priority_list.h"
+#include "structure/model/structure_events.h"
 #include "structure/model/structure_item.h"
 
 class TDomImplementation;

@@ -14,6 +14,7 @@
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/io/dom_to_xml_parser.h"
+#include "xml/io/record_printer.h"
 #include "xml/io/standard_read.h"
 #include "xml/io/valid_document_reader.h"
 
@@ -34,22 +35,24 @@ struct TSubcommand {
 
 // The subcommands; a new one is one more line here.
 const TSubcommand kSubcommands[] = {
-    {"wf", "wf [--namespaces] FILE...",
+    {"wf", "wf [--namespaces] [--all] FILE...",
      "Parse each file with its internal subset and print every problem as\n"
      "      FILE:LINE:COLUMN: SEVERITY CODE: MESSAGE.\n"
      "      --namespaces     also check the namespace constraints\n"
+     "      --all            print every record (else the first 100 of a file and a count)\n"
      "      Exit status 0 when every file is well-formed, 1 when one is not.",
      VekXmlWellFormed},
-    {"cat", "cat [--encoding NAME] [--bom] [--namespaces] FILE",
+    {"cat", "cat [--encoding NAME] [--bom] [--namespaces] [--all] FILE",
      "Parse the file and write it back to standard output through the serializer.\n"
      "      --encoding NAME  write in this encoding (default: the file's own)\n"
      "      --bom            begin UTF-8 output with a byte order mark\n"
-     "      --namespaces     process namespaces, reporting namespace errors",
+     "      --namespaces     process namespaces, reporting namespace errors\n"
+     "      --all            print every record, as wf --all does",
      VekXmlCat},
-    {"valid", "valid FILE...",
+    {"valid", "valid [--all] FILE...",
      "Read each file as the workbench does: parse, check it against the document type\n"
-     "      declaration in its internal subset, and rebuild it with namespaces. Print every\n"
-     "      problem as wf does. Exit status 0 when every file is valid, 1 when one is not.",
+     "      declaration in its internal subset, and rebuild it with namespaces. Print the\n"
+     "      problems as wf does. Exit status 0 when every file is valid, 1 when one is not.",
      VekXmlValid},
 };
 
@@ -62,77 +65,11 @@ void PrintUsage(std::ostream& s) {
        "error or a file that cannot be read.\n";
 }
 
-const char* SeverityWord(TdomSeverity severity) {
-  switch (severity) {
-    case SEVERITY_WARNING:
-      return "warning";
-    case SEVERITY_ERROR:
-      return "error";
-    default:
-      return "fatal";
-  }
-}
-
-// Nodes whose name says which one a record concerns ("#text" would not).
-bool IsNamed(TdomNodeType type) {
-  return type == ELEMENT_NODE || type == ATTRIBUTE_NODE || type == ENTITY_REFERENCE_NODE ||
-         type == PROCESSING_INSTRUCTION_NODE;
-}
-
-// Collects the error records of one parse and prints them as lines.
-class TErrorPrinter {
- public:
-  TErrorPrinter(std::string fileName, std::ostream& out)
-      : FFileName(std::move(fileName)), FOut(out) {}
-
-  void Print(const TdomError& error) {
-    const TdomLocator& at = error.Location();
-    int line = std::max(at.StartLine(), 0);
-    int column = std::max(at.StartColumn(), 0);
-    FOut << FFileName << ':' << line << ':' << column << ": " << SeverityWord(error.Severity())
-         << ' ' << static_cast<int>(error.Code()) << ": "
-         << WideToUTF8(ErrorCodeText(error.Code(), iso639_en));
-    if (!error.RelatedText().empty()) {
-      FOut << ": " << Printable(error.RelatedText());
-    } else if (const TdomNode* node = at.RelatedNode(); node && IsNamed(node->nodeType())) {
-      // Validity records name no text but carry the node they concern.
-      FOut << ": " << Printable(node->nodeName());
-    }
-    FOut << '\n';
-    ++FCount;
-  }
-  int Count() const { return FCount; }
-
- private:
-  // The related text on one line, shortened, never failing on odd units.
-  static std::string Printable(const std::u16string& text) {
-    std::u16string s;
-    for (char16_t c : text) {
-      if (s.size() >= 80) {
-        s += u"...";
-        break;
-      }
-      if (c == u'\n' || c == u'\r' || c == u'\t') {
-        s.push_back(u' ');
-      } else if (c >= 0xD800 && c <= 0xDFFF) {
-        s.push_back(u'?');
-      } else {
-        s.push_back(c);
-      }
-    }
-    return WideToUTF8(s);
-  }
-
-  std::string FFileName;
-  std::ostream& FOut;
-  int FCount = 0;
-};
-
 // Prints each record as it is found, while the node it names still exists
 // (a failed read frees its trees).
-void PrintAsFound(TDomImplementation& impl, TErrorPrinter& printer) {
+void PrintAsFound(TDomImplementation& impl, TdomRecordPrinter& printer) {
   impl.OnError = [&printer](TDomImplementation*, TdomError* error, bool&) {
-    printer.Print(*error);
+    printer.Print(*error, true);
   };
 }
 
@@ -148,9 +85,12 @@ int VekXmlWellFormed(const std::vector<std::string>& arguments, std::ostream& ou
                      std::ostream& err) {
   std::vector<std::string> args;
   bool namespaces = false;
+  bool all = false;
   for (const std::string& a : arguments) {
     if (a == "--namespaces") {
       namespaces = true;
+    } else if (a == "--all") {
+      all = true;
     } else if (!a.empty() && a[0] == '-' && a != "-") {
       err << "vekxml wf: unknown option " << a << '\n';
       return kExitUsage;
@@ -166,10 +106,12 @@ int VekXmlWellFormed(const std::vector<std::string>& arguments, std::ostream& ou
   int status = kExitOk;
   for (const std::string& fileName : args) {
     TDomImplementation impl;
-    TErrorPrinter printer(fileName, out);
+    TdomRecordPrinter printer(out, fileName, all);
     PrintAsFound(impl, printer);
+    // Only the records count: the check's tree may keep references as text.
     TdomReadResult read =
-        namespaces ? domNamespaceReadFile(impl, fileName) : domWellFormedReadFile(impl, fileName);
+        namespaces ? domNamespaceCheckFile(impl, fileName) : domWellFormedCheckFile(impl, fileName);
+    printer.Finish();
     if (!read.ReadFailure.empty()) {
       status = ReportUnreadable(read, err);
     } else if (!read.Ok()) {
@@ -179,7 +121,19 @@ int VekXmlWellFormed(const std::vector<std::string>& arguments, std::ostream& ou
   return status;
 }
 
-int VekXmlValid(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int VekXmlValid(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+  std::vector<std::string> args;
+  bool all = false;
+  for (const std::string& a : arguments) {
+    if (a == "--all") {
+      all = true;
+    } else if (!a.empty() && a[0] == '-' && a != "-") {
+      err << "vekxml valid: unknown option " << a << '\n';
+      return kExitUsage;
+    } else {
+      args.push_back(a);
+    }
+  }
   if (args.empty()) {
     err << "vekxml valid: no file given\n";
     PrintUsage(err);
@@ -188,9 +142,10 @@ int VekXmlValid(const std::vector<std::string>& args, std::ostream& out, std::os
   int status = kExitOk;
   for (const std::string& fileName : args) {
     TDomImplementation impl;
-    TErrorPrinter printer(fileName, out);
+    TdomRecordPrinter printer(out, fileName, all);
     PrintAsFound(impl, printer);
     TdomReadResult read = domStandardReadFile(impl, fileName);
+    printer.Finish();
     if (!read.ReadFailure.empty()) {
       status = ReportUnreadable(read, err);
     } else if (!read.Ok()) {
@@ -204,6 +159,7 @@ int VekXmlCat(const std::vector<std::string>& args, std::ostream& out, std::ostr
   std::u16string encoding;
   bool bom = false;
   bool namespaces = false;
+  bool all = false;
   std::string fileName;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -218,6 +174,8 @@ int VekXmlCat(const std::vector<std::string>& args, std::ostream& out, std::ostr
       bom = true;
     } else if (a == "--namespaces") {
       namespaces = true;
+    } else if (a == "--all") {
+      all = true;
     } else if (!a.empty() && a[0] == '-' && a != "-") {
       err << "vekxml cat: unknown option " << a << '\n';
       return kExitUsage;
@@ -234,8 +192,13 @@ int VekXmlCat(const std::vector<std::string>& args, std::ostream& out, std::ostr
     return kExitUsage;
   }
   TDomImplementation impl;
-  TErrorPrinter printer(fileName, err);
+  TdomRecordPrinter printer(err, fileName, all);
   PrintAsFound(impl, printer);
+  // The count of records not shown ends the output, however it ends.
+  struct TFinish {
+    TdomRecordPrinter& printer;
+    ~TFinish() { printer.Finish(); }
+  } finish{printer};
   // With namespaces, the read adds the internal subset's attribute
   // defaults before it processes them, as the standard read does.
   TdomNodePositions positions;
@@ -262,9 +225,9 @@ int VekXmlCat(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (at.StartLine() <= 0 && positions.Find(at.RelatedNode(), line, column)) {
       TdomError placed(error->Code(), error->RelatedText(), line, column, line, column, -1,
                        at.RelatedNode(), at.Uri());
-      printer.Print(placed);
+      printer.Print(placed, true);
     } else {
-      printer.Print(*error);
+      printer.Print(*error, true);
     }
   };
   try {

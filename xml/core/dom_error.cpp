@@ -27,6 +27,20 @@ std::u16string FormatPositions(std::u16string_view format, std::initializer_list
   return result;
 }
 
+// A record quotes the text it concerns, which may be a whole file given
+// where XML was expected: a short excerpt says which text it is, and keeps
+// records and every printing of them small.
+std::u16string Excerpt(std::u16string text) {
+  if (text.size() <= kRelatedTextExcerpt) return text;
+  std::size_t end = kRelatedTextExcerpt;
+  // Never half a surrogate pair.
+  if (text[end - 1] >= 0xD800 && text[end - 1] <= 0xDBFF) --end;
+  text.resize(end);
+  text += u"...";
+  text.shrink_to_fit();
+  return text;
+}
+
 }  // namespace
 
 bool IsSupportedErrorLanguage(TIso639LanguageCode language) {
@@ -40,7 +54,9 @@ std::u16string ErrorCodeText(std::uint8_t code, TIso639LanguageCode language) {
 }
 
 TdomError::TdomError(std::uint8_t code, std::u16string relatedText, const TdomLocator* locator)
-    : FRelatedText(std::move(relatedText)), FLocation(0, 0, 0, 0, -1, nullptr, {}), FCode(code) {
+    : FRelatedText(Excerpt(std::move(relatedText))),
+      FLocation(0, 0, 0, 0, -1, nullptr, {}),
+      FCode(code) {
   if (locator) {
     FLocation = TdomLocator(locator->StartLine(), locator->StartColumn(), locator->EndLine(),
                             locator->EndColumn(), locator->ByteNumber(), locator->RelatedNode(),
@@ -51,7 +67,7 @@ TdomError::TdomError(std::uint8_t code, std::u16string relatedText, const TdomLo
 TdomError::TdomError(std::uint8_t code, std::u16string relatedText, std::int32_t startLine,
                      std::int32_t startColumn, std::int32_t endLine, std::int32_t endColumn,
                      std::int64_t byteNumber, TdomNode* relatedNode, std::u16string uri)
-    : FRelatedText(std::move(relatedText)),
+    : FRelatedText(Excerpt(std::move(relatedText))),
       FLocation(startLine, startColumn, endLine, endColumn, byteNumber, relatedNode,
                 std::move(uri)),
       FCode(code) {}

@@ -4,6 +4,7 @@
 // concerns and where it was found. The message is built on request in one
 // of seven languages from the table in error_messages.cpp.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -31,6 +32,10 @@ bool IsSupportedErrorLanguage(TIso639LanguageCode language);
 // own (0, 79 and above) give the fallback text ("Invalid source-code").
 // An unsupported language raises ENot_Supported_Err "Not supported error.".
 std::u16string ErrorCodeText(std::uint8_t code, TIso639LanguageCode language);
+
+// The most of its related text a record keeps (UTF-16 code units); a
+// longer text is cut there and "..." follows.
+inline constexpr std::size_t kRelatedTextExcerpt = 80;
 
 class TdomError {
  public:

@@ -177,17 +177,24 @@ bool TXmlASBuilder::ElementTypeDeclaration(TXmlCustomReader* sender, const TdomL
                                : contentSpec.find(u"#PCDATA") != std::u16string::npos
                                    ? AS_MIXED_CONTENTTYPE
                                    : AS_ELEMENT_CONTENTTYPE;
-      TdomASElementDecl* decl = nullptr;
-      if (!FASModel->declareElement(name, type, decl)) {
-        // The first declaration stays as it was.
-        go = ReportError(sender, ecDoubleElementTypeDeclaration, locator, name);
-      } else {
+      auto build = [&](TdomASElementDecl* decl) {
         try {
           if (type == AS_ELEMENT_CONTENTTYPE) BuildChildrenContent(sender, decl, contentSpec);
           if (type == AS_MIXED_CONTENTTYPE) BuildMixedContent(sender, decl, contentSpec);
         } catch (const Exception&) {
-          go = ReportError(sender, ecInvalidElementDeclaration, locator, name);
+          return false;
         }
+        return true;
+      };
+      TdomASElementDecl* decl = nullptr;
+      if (!FASModel->declareElement(name, type, decl)) {
+        // The first declaration stays as it was; the second must still be
+        // well-formed, which building it on the side shows.
+        TdomASElementDecl scratch(FASModel, name, type);
+        go = build(&scratch) ? ReportError(sender, ecDoubleElementTypeDeclaration, locator, name)
+                             : ReportError(sender, ecInvalidElementDeclaration, locator, name);
+      } else if (!build(decl)) {
+        go = ReportError(sender, ecInvalidElementDeclaration, locator, name);
       }
     }
   }

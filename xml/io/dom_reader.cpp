@@ -141,10 +141,11 @@ bool TXmlStandardDomReader::ReadNode(const TdomLocator* origin, TdomNode* node) 
       bool declaration = attr->attrKind() != akOrdinary;
       if (declaration && FPrefixMapping) {
         // The namespace name is the value the literal stands for, its
-        // references replaced (two declarations are the same name when their
-        // values are); the attribute keeps its literal.
+        // references replaced and its white space normalized as its declared
+        // type asks (two declarations are the same name when their values
+        // are); the attribute keeps its literal.
         std::u16string uri = attr->nodeValue();
-        if (uri.find(u'&') != std::u16string::npos) {
+        if (uri.find_first_of(u"& \t\n\r") != std::u16string::npos) {
           try {
             uri = attr->value();
           } catch (const Exception&) {

@@ -133,12 +133,30 @@ TdomASEntityDecl::TdomASEntityDecl(TdomASModel* ownerASModel, const std::u16stri
 namespace {
 
 // Cuts well-formed content into literal runs, character references and
-// entity references.
+// entity references. CDATA sections, comments and processing instructions
+// are literal runs: an "&" inside them refers to nothing.
 std::vector<TdomASEntityModel> cutPieces(const std::u16string& text) {
   std::vector<TdomASEntityModel> pieces;
   std::u16string run;
   size_t i = 0;
   while (i < text.size()) {
+    if (text[i] == u'<') {
+      const std::u16string_view rest = std::u16string_view(text).substr(i);
+      std::u16string_view close;
+      if (rest.starts_with(u"<![CDATA["))
+        close = u"]]>";
+      else if (rest.starts_with(u"<!--"))
+        close = u"-->";
+      else if (rest.starts_with(u"<?"))
+        close = u"?>";
+      if (!close.empty()) {
+        size_t end = text.find(close, i + 2);
+        end = end == std::u16string::npos ? text.size() : end + close.size();
+        run.append(text, i, end - i);
+        i = end;
+        continue;
+      }
+    }
     if (text[i] == u'&') {
       size_t end = text.find(u';', i);
       if (end != std::u16string::npos) {

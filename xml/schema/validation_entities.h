@@ -54,6 +54,12 @@ class TdomEntityResolver {
   // every expansion of the document counts against one bound. refused gets
   // the name of the first entity that could not be charged.
   TLiteralCharge chargeLiteral(std::u16string_view literal, std::u16string* refused = nullptr);
+  // Charges an attribute default applied to an element: its literal, stored
+  // once more on every element that lacks the attribute, counts as a piece
+  // of the document's expansion (a 10 KB default on 100,000 elements is a
+  // gigabyte of text). What its references expand to is charged where the
+  // value is computed. False once the budget is spent.
+  bool chargeDefault(std::u16string_view literal);
   // The total expansion allowed for this document.
   uint64_t limit();
 

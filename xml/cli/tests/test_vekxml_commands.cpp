@@ -3,9 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "xml/cli/tests/vekxml_fixture.h"
 #include "xml/cli/vekxml_commands.h"
@@ -50,7 +52,7 @@ TEST_F(VekXml, UnreadableFilesAndUsageErrorsExitTwo) {
 
 TEST_F(VekXml, HelpExplainsBothCommands) {
   EXPECT_EQ(Run({"--help"}), 0);
-  EXPECT_THAT(out.str(), testing::HasSubstr("vekxml wf [--namespaces] FILE..."));
+  EXPECT_THAT(out.str(), testing::HasSubstr("vekxml wf [--namespaces] [--all] FILE..."));
   EXPECT_THAT(out.str(), testing::HasSubstr("vekxml cat [--encoding NAME] [--bom] [--namespaces]"));
 }
 
@@ -110,6 +112,51 @@ TEST_F(VekXml, ValidRejectsInvalidAndMalformedFilesWithTheirRecords) {
 
   EXPECT_EQ(Run({"valid"}), 2);
   EXPECT_EQ(Run({"valid", (dir / "missing.xml").string()}), 2);
+  EXPECT_EQ(Run({"valid", "--bogus", bad}), 2);
+}
+
+int Lines(const std::string& text) {
+  return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+std::string Repeat(const std::string& piece, int times) {
+  std::string s;
+  for (int i = 0; i < times; ++i) s += piece;
+  return s;
+}
+
+TEST_F(VekXml, ValidOfADocumentWithoutADocumentTypeSaysSoOnce) {
+  // Without the declaration every element and attribute would have a record.
+  const std::string plain = File(
+      "plain.xml", "<?xml version='1.0'?>\n<TEI a='1'>" + Repeat("<p n='x'>t</p>", 500) + "</TEI>");
+  EXPECT_EQ(Run({"valid", plain}), 1);
+  EXPECT_EQ(out.str(), plain +
+                           ":2:1: error 20: Element type declaration not found: no document type "
+                           "declaration\n");
+}
+
+TEST_F(VekXml, EveryCommandShowsAHundredRecordsAFileUnlessAllAreAsked) {
+  // 300 elements declared empty and not: a record each.
+  const std::string doc =
+      File("many.xml", "<!DOCTYPE d [<!ELEMENT d (e*)><!ELEMENT e EMPTY>]>\n<d>" +
+                           Repeat("<e>x</e>\n", 300) + "</d>");
+  const std::string tail = doc + ": 200 more records not shown (--all shows every record)\n";
+  EXPECT_EQ(Run({"valid", doc, doc}), 1);
+  EXPECT_EQ(Lines(out.str()), 2 * 101);
+  EXPECT_NE(out.str().find(tail + doc + ":2:4: error 19:"), std::string::npos);
+  EXPECT_TRUE(out.str().ends_with(tail));
+  EXPECT_EQ(Run({"valid", "--all", doc}), 1);
+  EXPECT_EQ(Lines(out.str()), 300);
+  EXPECT_EQ(out.str().find("more records"), std::string::npos);
+  EXPECT_EQ(Run({"wf", "--all", doc}), 0);
+}
+
+TEST_F(VekXml, ATextFileGivenAsXmlYieldsAShortRecord) {
+  const std::string text = File("big.txt", Repeat("root:x:0:0:root:/root:/bin/bash\n", 300'000));
+  for (const char* command : {"wf", "valid", "cat"}) {
+    EXPECT_EQ(Run({command, text}), 1) << command;
+    EXPECT_LT(out.str().size() + err.str().size(), 300u) << command << out.str();
+  }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // One expansion bound for the whole document: content, attribute values and
 // attribute defaults all count against it, so a small document cannot make
 // the standard read expand (and spend time and memory on) far more text than
-// it holds. Each shape is refused with a record naming the entity.
+// it holds. Each shape is refused with a record naming the entity, or the
+// attribute whose default could no longer be applied.
 
 #include <gtest/gtest.h>
 
@@ -39,8 +40,53 @@ std::string Repeat(const std::string& piece, int times) {
 struct TBombCase {
   const char* shape;
   std::string document;
-  std::u16string entity;  // what the record names
+  std::u16string entity;  // what the record names, or its start
 };
+
+// Attribute defaults applied on many elements, without a single reference:
+// each copy of a default is text the document did not hold.
+std::vector<TBombCase> DefaultCases() {
+  const std::string head = "<!DOCTYPE doc [\n<!ELEMENT doc ANY>\n<!ELEMENT e EMPTY>\n";
+  std::string many = "<!ATTLIST e";
+  for (int i = 0; i < 1000; ++i)
+    many += " a" + std::to_string(i) + " CDATA '" + Repeat("x", 16) + "'";
+  std::string prefixes = "<!ATTLIST e";
+  for (int i = 0; i < 500; ++i)
+    prefixes += " xmlns:p" + std::to_string(i) + " CDATA 'urn:x:" + std::to_string(i) + "'";
+  // The workbench's own vocabulary, its namespace declared by a default as
+  // a structure document declares it.
+  const std::string structure =
+      "<!DOCTYPE vek:table [\n<!ELEMENT vek:table (vek:item*)>\n<!ELEMENT vek:item EMPTY>\n"
+      "<!ATTLIST vek:table xmlns:vek CDATA #FIXED 'urn:vek'>\n"
+      "<!ATTLIST vek:item vek:note CDATA '" +
+      Repeat("abcdefghij", 1000) + "'>\n]>\n<vek:table>" + Repeat("<vek:item/>\n", 20000) +
+      "</vek:table>";
+  return {
+      {"a long literal default",
+       head + "<!ATTLIST e a CDATA '" + Repeat("v", 10240) + "'>\n]>\n<doc>" +
+           Repeat("<e/>\n", 100000) + "</doc>",
+       u"a"},
+      {"many short defaults", head + many + ">\n]>\n<doc>" + Repeat("<e/>\n", 20000) + "</doc>",
+       u"a"},
+      {"namespace declarations by default",
+       head + prefixes + ">\n]>\n<doc>" + Repeat("<e/>\n", 20000) + "</doc>", u"xmlns:p"},
+      {"a structure document", structure, u"vek:note"},
+  };
+}
+
+// The refusal of one shape: no document, and the spent bound named once.
+void ExpectRefused(const TBombCase& c, const TdomReadResult& read) {
+  EXPECT_FALSE(read.Ok()) << c.shape;
+  int bounds = 0;
+  for (const TdomError& e : read.Errors) {
+    if (e.Code() != ecUnresolvableEntityReference) continue;
+    ++bounds;
+    EXPECT_TRUE(e.RelatedText().starts_with(c.entity)) << c.shape;
+  }
+  // One record for the spent bound, not one per later reference.
+  EXPECT_EQ(bounds, 1) << c.shape;
+  EXPECT_LT(read.Errors.size(), 5u) << c.shape;
+}
 
 std::vector<TBombCase> BombCases() {
   const std::string head = "<!DOCTYPE doc [\n<!ELEMENT doc ANY>\n<!ELEMENT e EMPTY>\n";
@@ -80,17 +126,15 @@ std::vector<TBombCase> BombCases() {
 TEST(ExpansionBounds, EveryShapeIsRefusedWithARecordNamingTheEntity) {
   for (const TBombCase& c : BombCases()) {
     TDomImplementation impl;
-    TdomReadResult read = domStandardReadBytes(impl, c.document, u"bomb.xml");
-    EXPECT_FALSE(read.Ok()) << c.shape;
-    int bounds = 0;
-    for (const TdomError& e : read.Errors) {
-      if (e.Code() != ecUnresolvableEntityReference) continue;
-      ++bounds;
-      EXPECT_EQ(e.RelatedText(), c.entity) << c.shape;
-    }
-    // One record for the spent bound, not one per later reference.
-    EXPECT_EQ(bounds, 1) << c.shape;
-    EXPECT_LT(read.Errors.size(), 5u) << c.shape;
+    ExpectRefused(c, domStandardReadBytes(impl, c.document, u"bomb.xml"));
+  }
+}
+
+TEST(ExpansionBounds, AppliedDefaultsAreChargedInBothReadsThatApplyThem) {
+  for (const TBombCase& c : DefaultCases()) {
+    TDomImplementation impl;
+    ExpectRefused(c, domStandardReadBytes(impl, c.document, u"defaults.xml"));
+    ExpectRefused(c, domNamespaceReadBytes(impl, c.document, u"defaults.xml"));
   }
 }
 

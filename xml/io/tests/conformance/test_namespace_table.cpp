@@ -55,6 +55,11 @@ TEST(NamespaceTable, ConstraintsGiveTheirCodesAtTheirElements) {
        ecInvalidProcessingInstruction, 5, 1},
       {"a colon in an entity name", Valid("<e/>", "<!ENTITY a:b 'x'>"), ecInvalidEntityDeclaration,
        1, 1},
+      {"the same namespace name after normalizing a declared NMTOKEN",
+       Valid("<e>\n <f xmlns:a='urn:u' xmlns:b=' urn:u ' a:x='1' b:x='2'/></e>",
+             "<!ELEMENT f EMPTY><!ATTLIST f xmlns:a CDATA #IMPLIED xmlns:b NMTOKEN #IMPLIED\n"
+             " a:x CDATA #IMPLIED b:x CDATA #IMPLIED>"),
+       ecDoubleAttributeName, 7, 2},
   };
   for (const TNamespaceCase& c : cases) {
     SCOPED_TRACE(c.constraint);
@@ -84,6 +89,39 @@ TEST(NamespaceTable, DeclarationsThatHoldStayAccepted) {
     EXPECT_TRUE(RunNamespaceWellFormed(document).accepted);
     TConformanceRun read = RunStandardRead(document);
     EXPECT_TRUE(read.accepted) << read.code;
+  }
+}
+
+// Namespace validity asks an ID to be an NCName: the namespace-aware valid
+// read refuses a colon in one, the well-formedness reads do not look.
+TEST(NamespaceTable, AnIdWithAColonIsInvalidInTheNamespaceAwareValidRead) {
+  for (const char* id : {"a:b", ":a", "a:"}) {
+    SCOPED_TRACE(id);
+    const std::string document = Valid("<e>\n <f i='ok'/>\n <f i='" + std::string(id) + "'/></e>",
+                                       "<!ELEMENT f EMPTY><!ATTLIST f i ID #IMPLIED>");
+    EXPECT_TRUE(RunWellFormed(document).accepted);
+    EXPECT_TRUE(RunNamespaceWellFormed(document).accepted);
+    TConformanceRun read = RunStandardRead(document);
+    EXPECT_FALSE(read.accepted);
+    EXPECT_EQ(read.code, ecAttributeTypeValueMismatch);
+    EXPECT_EQ(read.line, 7);
+    EXPECT_EQ(read.column, 2);
+  }
+  EXPECT_TRUE(
+      RunStandardRead(Valid("<e><f i='a-b'/></e>", "<!ELEMENT f EMPTY><!ATTLIST f i ID #IMPLIED>"))
+          .accepted);
+}
+
+// A name that is a single colon is a Name of XML 1.0 but no QName: the
+// namespace-aware reads refuse it, on purpose (README).
+TEST(NamespaceTable, ANameThatIsASingleColonIsRefusedWithNamespaces) {
+  const std::string document =
+      "<!DOCTYPE doc [<!ELEMENT doc (#PCDATA)><!ATTLIST doc : CDATA #IMPLIED>]>\n<doc "
+      ":='v1'></doc>";
+  EXPECT_TRUE(RunWellFormed(document).accepted);
+  for (const TConformanceRun& run : {RunNamespaceWellFormed(document), RunStandardRead(document)}) {
+    EXPECT_FALSE(run.accepted);
+    EXPECT_EQ(run.code, ecInvalidQualifiedName);
   }
 }
 

@@ -8,6 +8,10 @@
 #include <vector>
 
 #include "conformance_support.h"
+#include "xml/dom/document.h"
+#include "xml/dom/dom_implementation.h"
+#include "xml/dom/element.h"
+#include "xml/io/standard_read.h"
 
 namespace {
 
@@ -63,10 +67,22 @@ TEST(ValidityTable, NearMissesStayValid) {
            "<!DOCTYPE d [<!ELEMENT d (#PCDATA | b)*><!ELEMENT b EMPTY>]><d>&#32;<b/></d>",
            "<!DOCTYPE d [<!ELEMENT d (b)><!ELEMENT b (#PCDATA)>]><d>\n <b>&#32;</b>\n</d>",
            "<!DOCTYPE d [<!ELEMENT d (e)><!ELEMENT e EMPTY><!ATTLIST e a CDATA 'v'>]><d><e/></d>",
+           "<!DOCTYPE doc [<!ELEMENT doc (#PCDATA)><!ENTITY e '<![CDATA[&foo;]]>'>]><doc>&e;</doc>",
        }) {
     TConformanceRun read = RunStandardRead(document);
     EXPECT_TRUE(read.accepted) << document << " code " << read.code;
   }
+}
+
+// The section in the entity's text stays a section, its "&foo;" text.
+TEST(ValidityTable, ACdataSectionInAnEntityIsReadAsText) {
+  TDomImplementation impl;
+  TdomReadResult read = domStandardReadBytes(
+      impl,
+      "<!DOCTYPE doc [<!ELEMENT doc (#PCDATA)><!ENTITY e '<![CDATA[&foo;]]>'>]><doc>&e;</doc>",
+      u"case.xml");
+  ASSERT_TRUE(read.Ok());
+  EXPECT_EQ(read.Document->documentElement()->textContent(), u"&foo;");
 }
 
 }  // namespace

@@ -144,6 +144,14 @@ TEST(WellFormednessTable, DeclarationsOfTheInternalSubset) {
       {"<!DOCTYPE doc [\n<!ENTITY e\"x\">]><doc/>", ecInvalidEntityDeclaration, 2, 1},
       {"<!DOCTYPE doc [\n\n  <!ELEMENT doc ANY>\n  <!ELEMENT>]><doc/>", ecInvalidElementDeclaration,
        4, 3},
+      // No content specification, also where the name was declared before
+      // (a second declaration is a validity error only when it is well-formed).
+      {"<!DOCTYPE doc [\n<!ELEMENT doc ANY>\n<!ELEMENT aElement >]><doc/>",
+       ecInvalidElementDeclaration, 3, 1},
+      {"<!DOCTYPE doc [\n<!ELEMENT doc ANY>\n<!ELEMENT doc >]><doc/>", ecInvalidElementDeclaration,
+       3, 1},
+      {"<!DOCTYPE doc [\n<!ELEMENT doc ANY>\n<!ELEMENT doc (a,|b)>]><doc/>",
+       ecInvalidElementDeclaration, 3, 1},
   });
 }
 
@@ -180,6 +188,9 @@ TEST(WellFormednessTable, NearMissesStayAccepted) {
            "<!DOCTYPE doc SYSTEM 'doc.dtd'><doc>&undeclared;</doc>",
            "<?xml version='1.0'  encoding='UTF-8'\n standalone='yes' ?><doc/>",
            "<!DOCTYPE doc [<!ATTLIST doc a (x|y) 'x' b NOTATION ( n ) #IMPLIED>]><doc/>",
+           // In a CDATA section of an entity's text "&" refers to nothing.
+           "<!DOCTYPE doc [<!ENTITY e '<![CDATA[&foo;]]>'>]><doc>&e;</doc>",
+           "<!DOCTYPE doc [<!ENTITY e '<!-- &foo; --><?p &foo;?>'>]><doc>&e;</doc>",
        }) {
     TConformanceRun wf = RunWellFormed(document);
     EXPECT_TRUE(wf.accepted) << document << " code " << wf.code;
