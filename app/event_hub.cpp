@@ -1,5 +1,7 @@
 #include "app/event_hub.h"
 
+#include <iterator>
+
 #include "display/packet/display_packet.h"
 #include "unicode/codecs.h"
 #include "xml/core/wide_string_list.h"
@@ -36,16 +38,8 @@ void TVekEventHub::StructureDisplayActivePageChange(const TVekStructureFocus& fo
 }
 
 std::string TVekEventHub::ErrorText(int error) {
-  static const char* const texts[] = {
-      " Invalid URI scheme.",
-      " Invalid URL.",
-      " Loading Canceled.",
-      " A network error occured.",
-      " An error occured while processing the file.",
-      " Operation timed out.",
-  };
-  if (error < 0 || error >= static_cast<int>(std::size(texts))) return {};
-  return texts[error];
+  if (error < 0 || error >= static_cast<int>(std::size(kErrorTexts))) return {};
+  return kErrorTexts[error];
 }
 
 void TVekEventHub::StructureDisplayError(int error, const std::string& detail,

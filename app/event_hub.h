@@ -52,6 +52,15 @@ class TVekEventHub {
   void MappingRepositoryEndEvaluate();
   void ClearStatus();
 
+  // The status texts of the TStructureDisplayError values, in their order.
+  static constexpr const char* kErrorTexts[] = {
+      " Invalid URI scheme.",
+      " Invalid URL.",
+      " Loading Canceled.",
+      " A network error occured.",
+      " An error occured while processing the file.",
+      " Operation timed out.",
+  };
   // The status text of a TStructureDisplayError value; empty for others.
   static std::string ErrorText(int error);
   const std::string& StatusText() const { return FStatusText; }

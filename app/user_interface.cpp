@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "app/about_box.h"
+#include "app/import_dialog.h"
 #include "app/problems_dialog.h"
 #include "app/start_up.h"
 #include "base/file_utils.h"
@@ -18,6 +19,7 @@
 #include "display/packet/display_packet.h"
 #include "display/resource_display.h"
 #include "mapping/catalog_dialog.h"
+#include "mapping/catalog_dialog_logic.h"
 #include "mapping/mapping_repository.h"
 #include "platform/message_service.h"
 #include "profiles/qt_profile_dialogs.h"
@@ -68,7 +70,6 @@ TUserInterface::TUserInterface(const TVekWorkbenchServices& services, QWidget* p
     FOpenDemoDirectory = false;
   };
   FVekMappingRepository->SetUserPreferences(FVekPreferences.get());
-  FVekMappingRepository->SetCatalogDialogs(FCatalogDialogs.get());
   FVekMappingRepository->OnBeginEvaluate = [this](TVekMappingRepository&,
                                                   const std::u16string& url) {
     MappingRepositoryBeginEvaluate(url);
@@ -107,6 +108,7 @@ void TUserInterface::CreateLayout() {
   FDisplaySplitter = new QSplitter(Qt::Vertical, FMainSplitter);
   FDisplaySplitter->setObjectName("DisplaySplitter");
   FPrimaryDisplay = new TVekResourceDisplay(FDisplaySplitter);
+  FPrimaryDisplay->SetSideBySideAvailable(true);
   FSecondaryDisplay = new TVekCrossReferenceDisplay(FDisplaySplitter);
   FDisplaySplitter->addWidget(FPrimaryDisplay);
   FDisplaySplitter->addWidget(FSecondaryDisplay);
@@ -154,6 +156,23 @@ void TUserInterface::CreateLayout() {
 
 void TUserInterface::CreateMenus() {
   QMenu* vek = menuBar()->addMenu("&VEK");
+  QAction* import = vek->addAction("Import Text Repository...");
+  import->setObjectName("ImportRepositoryAction");
+  connect(import, &QAction::triggered, this, [this] {
+    Guarded([this] {
+      TVekImportCommand command;
+      command.Parent = this;
+      command.Preferences = FVekPreferences.get();
+      command.Repository = FVekMappingRepository.get();
+      command.StructureDisplay = FStructureDisplay;
+      command.Messages = FMessages;
+      command.ActivePageChanged = [this] {
+        StructureDisplayActivePageChange(FStructureDisplay->Focus());
+      };
+      VekImportRepository(command);
+    });
+  });
+  vek->addSeparator();
   QAction* exit = vek->addAction("&Exit");
   exit->setObjectName("ExitAction");
   exit->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_F4), QKeySequence::Quit});
@@ -332,7 +351,14 @@ void TUserInterface::ProfilesMenuItemClick() {
   if (FVekPreferences->ShowProfileManager(false)) VekPreferencesChange();
 }
 
-void TUserInterface::CatalogsMenuItemClick() { FVekUrnRepository->EditCatalogs(); }
+void TUserInterface::CatalogsMenuItemClick() {
+  // The window shows the dialog; the repository takes what it changed.
+  const std::string caption = FVekMappingRepository->CatalogsCaption();
+  TCatalogDialogLogic dialog;
+  dialog.SetRepository(FVekMappingRepository.get());
+  if (FCatalogDialogs->EditCatalogs(dialog, caption))
+    FVekUrnRepository->EditCatalogs(dialog.Changes());
+}
 
 void TUserInterface::ShowAboutActionExecute() {
   TAboutBox box(this);
@@ -411,6 +437,18 @@ int TUserInterface::SecondaryDisplayHeight() const {
 void TUserInterface::SetSecondaryDisplayHeight(int height) {
   FSecondaryHeight = height;
   ApplyPaneSizes();
+}
+
+TVekSideBySideLayout TUserInterface::SideBySide() const {
+  const TVekSideBySide& side = FPrimaryDisplay->SideChoice();
+  return {FPrimaryDisplay->SideBySide(), FPrimaryDisplay->SideBySideSplit(),
+          side.RememberedMapping(), side.RememberedRole(), side.RememberedCaption()};
+}
+
+void TUserInterface::SetSideBySide(const TVekSideBySideLayout& layout) {
+  FPrimaryDisplay->SideChoice().SetRemembered(layout.Mapping, layout.Role, layout.Caption);
+  FPrimaryDisplay->SetSideBySideSplit(layout.Split);
+  FPrimaryDisplay->SetSideBySide(layout.Shown);
 }
 
 void TUserInterface::ApplyPaneSizes() {

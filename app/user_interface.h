@@ -101,6 +101,8 @@ class TUserInterface : public QMainWindow, public TVekPreferencesTarget {
   void SetStructureDisplayWidth(int width) override;
   int SecondaryDisplayHeight() const override;
   void SetSecondaryDisplayHeight(int height) override;
+  TVekSideBySideLayout SideBySide() const override;
+  void SetSideBySide(const TVekSideBySideLayout& layout) override;
   void SetCacheSize(int size) override;
   void ClearCaches() override;
   void SetDisplayFontName(const std::string& name) override;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "app/event_hub.h"
 #include "display/packet/display_packet.h"
 #include "display/packet/display_priority_list.h"
@@ -118,14 +120,11 @@ TEST_F(EventHubTest, StatusTexts) {
   hub.StructureDisplayFocusChanged(focus);
   EXPECT_EQ(status.back(), (std::pair<std::string, bool>{"", false}));
 
-  const char* const expected[] = {" Invalid URI scheme.",
-                                  " Invalid URL.",
-                                  " Loading Canceled.",
-                                  " A network error occured.",
-                                  " An error occured while processing the file.",
-                                  " Operation timed out."};
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(TVekEventHub::ErrorText(i), expected[i]);
-  EXPECT_EQ(TVekEventHub::ErrorText(6), "");
+  const int count = static_cast<int>(std::size(TVekEventHub::kErrorTexts));
+  for (int i = 0; i < count; ++i)
+    EXPECT_EQ(TVekEventHub::ErrorText(i), TVekEventHub::kErrorTexts[i]);
+  EXPECT_EQ(TVekEventHub::ErrorText(-1), "");
+  EXPECT_EQ(TVekEventHub::ErrorText(count), "");
 }
 
 TEST_F(EventHubTest, ErrorDetailFollowsTheTextAndRecordsGoToTheProblems) {

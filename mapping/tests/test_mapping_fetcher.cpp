@@ -147,7 +147,8 @@ TEST_F(FetcherTest, FilesThatCannotBeUsedAreTriedAtEveryMiss) {
     EXPECT_EQ(events, (std::vector<std::string>{
                           "begin " + A(missing), dir.Path() + "missing.xml: no such file",
                           "fail " + A(missing), "begin " + A(plain),
-                          dir.Path() + "plain.xml:2:1: Element type declaration not found",
+                          dir.Path() + "plain.xml:2:1: Element type declaration not found: "
+                                       "no document type declaration",
                           "fail " + A(plain), "begin " + A(http),
                           "http://example.org/r.xml: not a local file URL", "fail " + A(http)}));
   }

@@ -134,7 +134,8 @@ TEST(DomErrorTest, EveryLanguageHasATextForEveryCode) {
     for (int code = 0; code <= 78; ++code) {
       std::u16string text = ErrorCodeText(static_cast<std::uint8_t>(code), language);
       EXPECT_FALSE(text.empty()) << "language " << int(language) << " code " << code;
-      if (language != iso639_en && code != 9 && code != 15 && code != 43) {
+      if (language != iso639_en && code != ecDuplicateEnumerationToken &&
+          code != ecDuplicateNotationToken && code != ecInvalidCharacter) {
         // Translated, not copied: only a few short texts may coincide.
         EXPECT_NE(text, ErrorCodeText(static_cast<std::uint8_t>(code), iso639_en))
             << "language " << int(language) << " code " << code;
