@@ -35,8 +35,6 @@ namespace {
 
 std::u16string ToWide(const std::string& s) { return QString::fromStdString(s).toStdU16String(); }
 
-std::string ToNarrow(const std::u16string& s) { return QString::fromStdU16String(s).toStdString(); }
-
 // The hourglass while a document is read; nothing without an application.
 class TBusyCursor {
  public:
@@ -60,9 +58,6 @@ const char* const kPictures[] = {
     "save",     "save-all", "save-as", "edit",           "edit-note", "move-up",   "move-down",
     "pull-out", "indent",   "add",     "delete",         "close-all", "undo",      "redo"};
 
-const char* const kOpenFilter = "XML files (*.xml)|*.xml|Any file (*.*)|*.*";
-const char* const kSaveFilter = "XML files (*.xml)|*.xml";
-
 }  // namespace
 
 TStructDispFrame::TStructDispFrame(QWidget* parent)
@@ -75,7 +70,9 @@ TStructDispFrame::TStructDispFrame(QWidget* parent)
       FUrlField(new QLineEdit(this)),
       FStopButton(new QToolButton(this)),
       FHttpClient(new TVekHttpClient(this)),
-      FImpl(std::make_unique<TDomImplementation>()) {
+      FOwnMessages(std::make_unique<TQtMessageService>(this)),
+      FOwnFileDialogs(std::make_unique<TQtFileDialogs>(this)),
+      FDocuments(std::make_unique<TVekStructureDocuments>(*FPageControl)) {
   setObjectName("StructureDisplay");
   VekInitIcons();
 
@@ -97,6 +94,15 @@ TStructDispFrame::TStructDispFrame(QWidget* parent)
 
   FPageControl->SetDisplayFontName("MS Sans Serif");
   ConnectPageControl();
+  SetServices(nullptr, nullptr);
+  FDocuments->SetFileWriter(VekSaveFileBytes);
+  FDocuments->ProfileDirectory = [this] {
+    const TVekUser* user = FUserPreferences ? FUserPreferences->ActiveUser() : nullptr;
+    return user ? user->ProfileDirectory() : std::string();
+  };
+  FDocuments->OnSavedAs = [this](int index) {
+    FUrlField->setText(QString::fromStdU16String(FPageControl->SystemId(index)));
+  };
   connect(FHttpClient, &TVekHttpClient::BusyChanged, this, [this](bool busy) {
     FStopButton->setEnabled(busy);
     UpdateActions();
@@ -318,23 +324,13 @@ void TStructDispFrame::ConnectPageControl() {
 // Services and properties
 
 void TStructDispFrame::SetServices(TVekMessageService* messages, TVekFileDialogs* fileDialogs) {
-  FMessages = messages;
-  FFileDialogs = fileDialogs;
+  FDocuments->SetServices(messages ? messages : FOwnMessages.get(),
+                          fileDialogs ? fileDialogs : FOwnFileDialogs.get());
 }
 
-TVekMessageService& TStructDispFrame::Messages() const {
-  if (FMessages) return *FMessages;
-  auto* self = const_cast<TStructDispFrame*>(this);
-  if (!FOwnMessages) self->FOwnMessages = std::make_unique<TQtMessageService>(self);
-  return *FOwnMessages;
-}
+TVekMessageService& TStructDispFrame::Messages() const { return FDocuments->Messages(); }
 
-TVekFileDialogs& TStructDispFrame::FileDialogs() const {
-  if (FFileDialogs) return *FFileDialogs;
-  auto* self = const_cast<TStructDispFrame*>(this);
-  if (!FOwnFileDialogs) self->FOwnFileDialogs = std::make_unique<TQtFileDialogs>(self);
-  return *FOwnFileDialogs;
-}
+TVekFileDialogs& TStructDispFrame::FileDialogs() const { return FDocuments->FileDialogs(); }
 
 void TStructDispFrame::SetEditors(TVekStructureEditors* editors) {
   FPageControl->SetEditors(editors);
@@ -354,9 +350,10 @@ void TStructDispFrame::SetLanguage(TIso639LanguageCode language) {
   FPageControl->SetLanguage(language);
 }
 
+TdomEncodingType TStructDispFrame::OutputFormat() const { return FDocuments->OutputFormat(); }
+
 void TStructDispFrame::SetOutputFormat(TdomEncodingType format) {
-  if (format != etUTF_8 && format != etUTF_16BE) throw ENot_Supported_Err();
-  FOutputFormat = format;
+  FDocuments->SetOutputFormat(format);
 }
 
 void TStructDispFrame::SetUserPreferences(TVekPreferences* preferences) {
@@ -466,66 +463,24 @@ TVekOpenResult TStructDispFrame::OpenUrl(const std::string& url) {
   return result;
 }
 
-namespace {
-
-// The read document's address is the one it was opened from. The document
-// URI takes only absolute addresses; the system identifier carries any.
-void SetUri(TdomDocument* document, const std::u16string& uri) {
-  if (uri.empty()) return;
-  document->setSystemId(uri);
-  try {
-    document->setDocumentURI(uri);
-  } catch (const EDomException&) {
-  }
-}
-
-}  // namespace
-
 TVekOpenResult TStructDispFrame::OpenFile(const std::string& fileName, const std::u16string& uri) {
-  return OpenRead([&] { return VekReadStructureFile(*FImpl, fileName, fileName); }, uri);
+  TBusyCursor busy;
+  TVekOpenResult result = FDocuments->OpenFile(fileName, uri);
+  ScheduleUpdate();
+  return result;
 }
 
 TVekOpenResult TStructDispFrame::OpenString(const std::string& text, const std::u16string& uri) {
-  return OpenRead([&] { return VekReadStructureBytes(*FImpl, text, uri, ToNarrow(uri)); }, uri);
-}
-
-TVekOpenResult TStructDispFrame::OpenRead(const std::function<TVekStructureRead()>& read,
-                                          const std::u16string& uri) {
   TBusyCursor busy;
-  // The read parses, validates, gives the namespace-aware document and
-  // checks that it is a structure document, all without raising.
-  TVekStructureRead done = read();
-  if (!done.Result) return std::move(done.Result);
-  SetUri(done.Document.get(), uri);
-  return AddPage(done.Document.get(), std::move(done.Result));
-}
-
-TVekOpenResult TStructDispFrame::AddPage(TdomDocument* document, TVekOpenResult result) {
-  const bool ok = FPageControl->AddDocument(document);
+  TVekOpenResult result = FDocuments->OpenString(text, uri);
   ScheduleUpdate();
-  if (!ok) {
-    result.Ok = false;
-    result.Kind = sdProcessingError;
-    result.Detail = result.Source + ": the document cannot be shown";
-  }
   return result;
 }
 
 TVekOpenResult TStructDispFrame::AddParsedDocument(TdomDocument* document) {
-  if (!document) return TVekOpenResult::Failure(sdProcessingError, std::string());
-  const std::u16string uri =
-      document->documentURI().empty() ? document->systemId() : document->documentURI();
-  const std::string source = ToNarrow(uri);
-  TdomReadResult copy;
-  copy.Document = TdomDocumentHandle(FImpl.get(), domRebuildWithNamespaces(*FImpl, document));
-  if (!copy.Ok()) return VekReadFailure(copy, source);
-  const std::string reason = VekNotStructureReason(*copy.Document);
-  if (!reason.empty())
-    return TVekOpenResult::Failure(sdProcessingError, source, source + ": " + reason);
-  SetUri(copy.Document.get(), uri);
-  TVekOpenResult result = TVekOpenResult::Success();
-  result.Source = source;
-  return AddPage(copy.Document.get(), std::move(result));
+  TVekOpenResult result = FDocuments->AddParsedDocument(document);
+  ScheduleUpdate();
+  return result;
 }
 
 bool TStructDispFrame::OpenDirectory(const std::string& directory) {
@@ -543,109 +498,26 @@ bool TStructDispFrame::OpenDirectory(const std::string& directory) {
 // Saving
 
 bool TStructDispFrame::SaveToFile(const std::string& fileName, int index, TdomEncodingType format) {
-  const std::string bytes = format == etUTF_16BE ? VekUtf16BEBytes(FPageControl->GetXmlWide(index))
-                                                 : FPageControl->GetXml(index);
-  std::string reason;
-  if (VekSaveFileBytes(fileName, bytes, reason)) return true;
-  Messages().ShowError("The document could not be saved as \"" + fileName + "\": " + reason);
-  return false;
-}
-
-int TStructDispFrame::SaveTarget() const {
-  return FSaveTarget >= 0 ? FSaveTarget : FPageControl->ActivePageIndex();
+  return FDocuments->SaveToFile(fileName, index, format);
 }
 
 void TStructDispFrame::StructureSaveExecute() {
-  const int target = SaveTarget();
-  if (target < 0 || target >= FPageControl->PageCount()) return;
-  std::string fileName, authority, fragment, query;
-  if (FileUriToFilenameWide(FPageControl->SystemId(target), fileName, authority, fragment, query)) {
-    if (SaveToFile(fileName, target, FOutputFormat)) {
-      FPageControl->SetModified(target, false);
-    } else {
-      FSaveCancelled = true;
-    }
-    ScheduleUpdate();
-    return;
-  }
-  StructureSaveAsExecute();
-}
-
-std::string TStructDispFrame::DialogDirectory(int page) const {
-  std::error_code ec;
-  const auto folder = [&ec](const std::string& path) {
-    return !path.empty() && std::filesystem::is_directory(path, ec);
-  };
-  if (page >= 0 && page < FPageControl->PageCount()) {
-    std::string fileName, authority, fragment, query;
-    if (FileUriToFilenameWide(FPageControl->SystemId(page), fileName, authority, fragment, query)) {
-      const std::string parent = std::filesystem::path(fileName).parent_path().string();
-      if (folder(parent)) return parent;
-    }
-  }
-  if (folder(FLastDirectory)) return FLastDirectory;
-  if (FUserPreferences) {
-    if (const TVekUser* user = FUserPreferences->ActiveUser()) {
-      if (folder(user->ProfileDirectory())) return user->ProfileDirectory();
-    }
-  }
-  return std::string();
+  FDocuments->Save();
+  ScheduleUpdate();
 }
 
 void TStructDispFrame::StructureSaveAsExecute() {
-  TVekFileDialogOptions options;
-  options.Title = "Save document as ...";
-  options.Filter = kSaveFilter;
-  options.DefaultExt = "xml";
-  options.OverwritePrompt = true;
-  options.Directory = DialogDirectory(SaveTarget());
-  const std::string fileName = FileDialogs().SaveFileName(options);
-  if (fileName.empty()) {
-    FSaveCancelled = true;
-    return;
-  }
-  FLastDirectory = std::filesystem::path(fileName).parent_path().string();
-  const int target = SaveTarget();
-  if (target < 0 || target >= FPageControl->PageCount()) return;
-  if (!SaveToFile(fileName, target, FOutputFormat)) {
-    // Nothing was written: the page keeps its address and stays modified.
-    FSaveCancelled = true;
-    return;
-  }
-  FPageControl->SetSystemId(target, ToWide(FilenameToFileUri(fileName)));
-  FPageControl->SetModified(target, false);
-  FUrlField->setText(QString::fromStdU16String(FPageControl->SystemId(target)));
+  FDocuments->SaveAs();
   ScheduleUpdate();
 }
 
 void TStructDispFrame::StructureSaveAllExecute() {
-  for (int i = 0; i < FPageControl->PageCount(); ++i) {
-    if (!FPageControl->Modified(i)) continue;
-    FSaveTarget = i;
-    StructureSaveExecute();
-    FSaveTarget = -1;
-  }
+  FDocuments->SaveAll();
+  ScheduleUpdate();
 }
 
 // ---------------------------------------------------------------------------
 // Closing
-
-std::string TStructDispFrame::SavePrompt(int index) const {
-  const std::u16string id = FPageControl->SystemId(index);
-  return "Save changes of " + (id.empty() ? std::string("the new document") : ToNarrow(id)) + "?";
-}
-
-bool TStructDispFrame::SaveForClose(int index) {
-  FSaveTarget = index;
-  FSaveCancelled = false;
-  StructureSaveExecute();
-  FSaveTarget = -1;
-  // A page whose save failed is as unsaved as one whose dialog was
-  // cancelled: closing it would lose the changes.
-  const bool saved = !FSaveCancelled && !FPageControl->Modified(index);
-  FSaveCancelled = false;
-  return saved;
-}
 
 void TStructDispFrame::LeaveEditMode() {
   FEditToolBar->hide();
@@ -654,20 +526,7 @@ void TStructDispFrame::LeaveEditMode() {
 
 bool TStructDispFrame::CloseActive() {
   if (FHttpClient->Busy()) return false;
-  const int active = FPageControl->ActivePageIndex();
-  if (active < 0) return false;
-  if (FPageControl->Modified(active)) {
-    switch (Messages().Confirm(SavePrompt(active), false)) {
-      case TVekMessageAnswer::maYes:
-        if (!SaveForClose(active)) return false;
-        break;
-      case TVekMessageAnswer::maNo:
-        break;
-      default:
-        return false;
-    }
-  }
-  const bool closed = FPageControl->ClosePage(active);
+  const bool closed = FDocuments->CloseActive();
   if (FPageControl->PageCount() == 0) LeaveEditMode();
   ScheduleUpdate();
   return closed;
@@ -679,31 +538,9 @@ bool TStructDispFrame::CloseAll() {
     FHttpClient->Stop();
     return false;
   }
-  bool noToAll = false;
-  while (FPageControl->PageCount() > 0) {
-    const int last = FPageControl->PageCount() - 1;
-    if (!noToAll && FPageControl->Modified(last)) {
-      switch (Messages().Confirm(SavePrompt(last), true)) {
-        case TVekMessageAnswer::maYes:
-          if (!SaveForClose(last)) {
-            ScheduleUpdate();
-            return false;
-          }
-          break;
-        case TVekMessageAnswer::maNo:
-          break;
-        case TVekMessageAnswer::maNoToAll:
-          noToAll = true;
-          break;
-        default:
-          ScheduleUpdate();
-          return false;
-      }
-    }
-    FPageControl->ClosePage(last);
-  }
+  const bool closed = FDocuments->CloseAll();
   ScheduleUpdate();
-  return true;
+  return closed;
 }
 
 void TStructDispFrame::StructureCloseExecute() {
@@ -722,19 +559,9 @@ void TStructDispFrame::StructureCloseAllExecute() {
 void TStructDispFrame::StructureOpenExecute() {
   if (FHttpClient->Busy()) return;
   repaint();
-  TVekFileDialogOptions options;
-  options.Title = "Open document";
-  options.Filter = kOpenFilter;
-  options.AllowMultiSelect = true;
-  options.FileMustExist = true;
-  options.Directory = DialogDirectory(-1);
-  const std::vector<std::string> files = FileDialogs().OpenFileNames(options);
-  if (!files.empty()) FLastDirectory = std::filesystem::path(files.front()).parent_path().string();
-  // Each opened document becomes the active page: opening from the last to
-  // the first leaves the first one active.
   bool any = false;
-  for (auto it = files.rbegin(); it != files.rend(); ++it) {
-    if (OpenUrl(FilenameToFileUri(*it))) any = true;
+  for (const std::string& file : FDocuments->AskFilesToOpen()) {
+    if (OpenUrl(FilenameToFileUri(file))) any = true;
   }
   if (any) DoActivePageChange();
 }
