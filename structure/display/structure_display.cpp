@@ -19,6 +19,7 @@
 #include "profiles/vek_preferences.h"
 #include "profiles/vek_user.h"
 #include "structure/display/find_bar.h"
+#include "structure/display/structure_actions.h"
 #include "structure/display/structure_file_writer.h"
 #include "structure/model/structure_vocabulary.h"
 #include "structure/views/structure_page_control.h"
@@ -51,13 +52,6 @@ class TBusyCursor {
   bool FSet;
 };
 
-// The button pictures by their numbers: 0 to 18 as the commands know them,
-// then undo and redo.
-const char* const kPictures[] = {
-    "open",     "close",    "stop",    "show-structure", "show-info", "edit-info", "new",
-    "save",     "save-all", "save-as", "edit",           "edit-note", "move-up",   "move-down",
-    "pull-out", "indent",   "add",     "delete",         "close-all", "undo",      "redo"};
-
 }  // namespace
 
 TStructDispFrame::TStructDispFrame(QWidget* parent)
@@ -76,7 +70,8 @@ TStructDispFrame::TStructDispFrame(QWidget* parent)
   setObjectName("StructureDisplay");
   VekInitIcons();
 
-  CreateActions();
+  FActions = std::make_unique<TVekStructureActions>(this);
+  ConnectActions();
   CreateToolBars();
 
   auto* layout = new QVBoxLayout(this);
@@ -121,94 +116,37 @@ TStructDispFrame::~TStructDispFrame() {
 // ---------------------------------------------------------------------------
 // Actions and tool bars
 
-QAction* TStructDispFrame::NewAction(const char* name, const char* category, const QString& caption,
-                                     const char* hint, int picture) {
-  auto* action = new QAction(this);
-  action->setObjectName(name);
-  action->setProperty("category", QString::fromLatin1(category));
-  // A hint "short|long": the short part is the tool tip, the long one the
-  // status line's text.
-  const QString text = QString::fromUtf8(hint);
-  const qsizetype bar = text.indexOf(QLatin1Char('|'));
-  const QString shortHint = bar < 0 ? text : text.left(bar);
-  const QString longHint = bar < 0 ? text : text.mid(bar + 1);
-  action->setText(caption.isEmpty() ? shortHint : caption);
-  action->setIconText(shortHint);
-  action->setToolTip(shortHint);
-  action->setStatusTip(longHint);
-  action->setIcon(VekIcon(kPictures[picture]));
-  addAction(action);
-  return action;
-}
-
-void TStructDispFrame::CreateActions() {
-  QAction* a;
-  a = NewAction("StructureOpen", "File", "&Open...", "Open document", 0);
-  a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-  connect(a, &QAction::triggered, this, [this] { StructureOpenExecute(); });
-  a = NewAction("StructureClose", "File", {}, "Close document", 1);
-  connect(a, &QAction::triggered, this, [this] { StructureCloseExecute(); });
-  a = NewAction("StructureDisplay", "Display", {}, "Show structure", 3);
-  a->setCheckable(true);
-  connect(a, &QAction::triggered, this, [this] { StructureDisplayExecute(); });
-  a = NewAction("InfoDisplay", "Display", {}, "Show info", 4);
-  a->setCheckable(true);
-  connect(a, &QAction::triggered, this, [this] { InfoDisplayExecute(); });
-  a = NewAction("InfoEdit", "Edit", {}, "Edit info", 5);
-  connect(a, &QAction::triggered, this, [this] {
-    FPageControl->EditInfo();
-    ScheduleUpdate();
-  });
-  a = NewAction("StructureNew", "File", {}, "New document", 6);
-  connect(a, &QAction::triggered, this, [this] { StructureNewExecute(); });
-  a = NewAction("StructureSave", "File", {}, "Save document", 7);
-  connect(a, &QAction::triggered, this, [this] { StructureSaveExecute(); });
-  a = NewAction("StructureSaveAll", "File", {}, "Save all modified documents", 8);
-  connect(a, &QAction::triggered, this, [this] { StructureSaveAllExecute(); });
-  a = NewAction("StructureSaveAs", "File", "Save &As...",
-                "Save document as|Saves the active document with a new name", 9);
-  connect(a, &QAction::triggered, this, [this] { StructureSaveAsExecute(); });
-  a = NewAction("ToggleEdit", "Edit", {}, "Edit document", 10);
-  a->setCheckable(true);
-  connect(a, &QAction::triggered, this, [this] { ToggleEditExecute(); });
-
-  // The item commands act on the active page; their rules are its answers.
-  struct TItemCommand {
-    const char* name;
-    const char* hint;
-    int picture;
-    bool (TVekStructurePageControl::*run)();
+void TStructDispFrame::ConnectActions() {
+  TVekStructureActions& actions = *FActions;
+  actions.OnTriggered("StructureOpen", [this] { StructureOpenExecute(); });
+  actions.OnTriggered("StructureClose", [this] { StructureCloseExecute(); });
+  actions.OnTriggered("StructureDisplay", [this] { StructureDisplayExecute(); });
+  actions.OnTriggered("InfoDisplay", [this] { InfoDisplayExecute(); });
+  actions.OnTriggered("StructureNew", [this] { StructureNewExecute(); });
+  actions.OnTriggered("StructureSave", [this] { StructureSaveExecute(); });
+  actions.OnTriggered("StructureSaveAll", [this] { StructureSaveAllExecute(); });
+  actions.OnTriggered("StructureSaveAs", [this] { StructureSaveAsExecute(); });
+  actions.OnTriggered("ToggleEdit", [this] { ToggleEditExecute(); });
+  actions.OnTriggered("StructureCloseAll", [this] { StructureCloseAllExecute(); });
+  // The item commands act on the active page.
+  const std::pair<const char*, bool (TVekStructurePageControl::*)()> items[] = {
+      {"InfoEdit", &TVekStructurePageControl::EditInfo},
+      {"ItemEdit", &TVekStructurePageControl::EditItem},
+      {"UpAction", &TVekStructurePageControl::MoveItemUp},
+      {"DownAction", &TVekStructurePageControl::MoveItemDown},
+      {"PullOutAction", &TVekStructurePageControl::PullOutItem},
+      {"IndentAction", &TVekStructurePageControl::IndentItem},
+      {"AddAction", &TVekStructurePageControl::AddItem},
+      {"DeleteAction", &TVekStructurePageControl::DeleteItem},
+      {"UndoAction", &TVekStructurePageControl::Undo},
+      {"RedoAction", &TVekStructurePageControl::Redo},
   };
-  const TItemCommand items[] = {
-      {"ItemEdit", "Edit note", 11, &TVekStructurePageControl::EditItem},
-      {"UpAction", "Move item up", 12, &TVekStructurePageControl::MoveItemUp},
-      {"DownAction", "Move item down", 13, &TVekStructurePageControl::MoveItemDown},
-      {"PullOutAction", "Pull out item", 14, &TVekStructurePageControl::PullOutItem},
-      {"IndentAction", "Indent item", 15, &TVekStructurePageControl::IndentItem},
-      {"AddAction", "Insert new item", 16, &TVekStructurePageControl::AddItem},
-      {"DeleteAction", "Remove item", 17, &TVekStructurePageControl::DeleteItem},
-      {"UndoAction", "Undo", 19, &TVekStructurePageControl::Undo},
-      {"RedoAction", "Redo", 20, &TVekStructurePageControl::Redo},
-  };
-  for (const TItemCommand& item : items) {
-    a = NewAction(item.name, "Edit", {}, item.hint, item.picture);
-    const auto run = item.run;
-    connect(a, &QAction::triggered, this, [this, run] {
+  for (const auto& [name, run] : items) {
+    actions.OnTriggered(name, [this, run = run] {
       (FPageControl->*run)();
       ScheduleUpdate();
     });
   }
-  a = NewAction("StructureCloseAll", "File", {}, "Close all documents", 18);
-  connect(a, &QAction::triggered, this, [this] { StructureCloseAllExecute(); });
-
-  // Undo and redo work while the focus is anywhere in the display; they do
-  // not take the keys from the rest of the window.
-  Action("UndoAction")->setShortcut(QKeySequence::Undo);
-  Action("UndoAction")->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  Action("RedoAction")
-      ->setShortcuts(
-          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-  Action("RedoAction")->setShortcutContext(Qt::WidgetWithChildrenShortcut);
 }
 
 void TStructDispFrame::CreateToolBars() {
@@ -232,7 +170,7 @@ void TStructDispFrame::CreateToolBars() {
   FNavigationToolBar->addSeparator();
   FStopButton->setObjectName("StopButton");
   FStopButton->setToolTip("Stop loading");
-  FStopButton->setIcon(VekIcon(kPictures[2]));
+  FStopButton->setIcon(VekIcon("stop"));
   FStopButton->setAutoRaise(true);
   FStopButton->setEnabled(false);
   connect(FStopButton, &QToolButton::clicked, this, [this] { StopButtonClick(); });
@@ -261,9 +199,7 @@ void TStructDispFrame::AddActions(QToolBar* toolBar, std::initializer_list<const
   }
 }
 
-QAction* TStructDispFrame::Action(const char* name) const {
-  return findChild<QAction*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
-}
+QAction* TStructDispFrame::Action(const char* name) const { return FActions->Action(name); }
 
 bool TStructDispFrame::EditToolBarVisible() const { return !FEditToolBar->isHidden(); }
 
@@ -279,33 +215,25 @@ void TStructDispFrame::ScheduleUpdate() {
 
 void TStructDispFrame::UpdateActions() {
   const TVekStructurePageControl& pages = *FPageControl;
-  const int count = pages.PageCount();
-  // While a request runs nothing may open, create or close pages: the
-  // request adds its page when it returns.
-  const bool idle = !FHttpClient->Busy();
-  const bool info = pages.ShowInfo();
-  Action("StructureOpen")->setEnabled(idle);
-  Action("StructureNew")->setEnabled(idle);
-  Action("StructureClose")->setEnabled(idle && count >= 1);
-  Action("StructureCloseAll")->setEnabled(idle && count >= 2);
-  Action("StructureDisplay")->setChecked(!info);
-  Action("InfoDisplay")->setChecked(info);
-  Action("StructureSave")->setEnabled(pages.Modified(pages.ActivePageIndex()));
-  Action("StructureSaveAll")->setEnabled(pages.ModifiedCount() > 0);
-  Action("StructureSaveAs")->setEnabled(count >= 1);
-  Action("ToggleEdit")->setEnabled(count >= 1);
-  Action("ToggleEdit")->setChecked(EditToolBarVisible());
-  Action("ItemEdit")->setEnabled(pages.CanEditItem());
-  Action("UpAction")->setEnabled(pages.CanMoveItemUp());
-  Action("DownAction")->setEnabled(pages.CanMoveItemDown());
-  Action("PullOutAction")->setEnabled(pages.CanPullOutItem());
-  Action("IndentAction")->setEnabled(pages.CanIndentItem());
-  Action("AddAction")->setEnabled(pages.CanAddItem());
-  Action("DeleteAction")->setEnabled(pages.CanDeleteItem());
-  Action("UndoAction")->setEnabled(pages.CanUndo());
-  Action("RedoAction")->setEnabled(pages.CanRedo());
-  if (FFindBar) FFindBar->UpdateActions(count);
-  FStopButton->setEnabled(!idle);
+  TVekStructureActionFacts facts;
+  facts.PageCount = pages.PageCount();
+  facts.Idle = !FHttpClient->Busy();
+  facts.ShowInfo = pages.ShowInfo();
+  facts.ActiveModified = pages.Modified(pages.ActivePageIndex());
+  facts.ModifiedCount = pages.ModifiedCount();
+  facts.Editing = EditToolBarVisible();
+  facts.CanEditItem = pages.CanEditItem();
+  facts.CanMoveItemUp = pages.CanMoveItemUp();
+  facts.CanMoveItemDown = pages.CanMoveItemDown();
+  facts.CanPullOutItem = pages.CanPullOutItem();
+  facts.CanIndentItem = pages.CanIndentItem();
+  facts.CanAddItem = pages.CanAddItem();
+  facts.CanDeleteItem = pages.CanDeleteItem();
+  facts.CanUndo = pages.CanUndo();
+  facts.CanRedo = pages.CanRedo();
+  FActions->Update(facts);
+  if (FFindBar) FFindBar->UpdateActions(facts.PageCount);
+  FStopButton->setEnabled(!facts.Idle);
 }
 
 void TStructDispFrame::ConnectPageControl() {

@@ -36,6 +36,7 @@ class TVekFindBar;
 class TVekHttpClient;
 class TVekMessageService;
 class TVekPreferences;
+class TVekStructureActions;
 class TVekStructureEditors;
 class TVekStructurePageControl;
 class TdomDocument;
@@ -152,9 +153,8 @@ class TStructDispFrame : public QWidget {
   void DoInfoModified();
 
  private:
-  QAction* NewAction(const char* name, const char* category, const QString& caption,
-                     const char* hint, int picture);
-  void CreateActions();
+  // What each action runs.
+  void ConnectActions();
   void CreateToolBars();
   // Shows the document of a read as a new page with the address uri.
   TVekOpenResult OpenRead(const std::function<TVekStructureRead()>& read,
@@ -183,6 +183,8 @@ class TStructDispFrame : public QWidget {
   // The Qt prompts and dialogs, used while no others are set.
   std::unique_ptr<TQtMessageService> FOwnMessages;
   std::unique_ptr<TQtFileDialogs> FOwnFileDialogs;
+  // The commands' actions and their enabled rules.
+  std::unique_ptr<TVekStructureActions> FActions;
   // Opening, saving and closing, without Qt.
   std::unique_ptr<TVekStructureDocuments> FDocuments;
 
