@@ -16,6 +16,7 @@
 #include "platform/http_client.h"
 #include "platform/icons.h"
 #include "platform/message_service.h"
+#include "platform/qt_text.h"
 #include "profiles/vek_preferences.h"
 #include "profiles/vek_user.h"
 #include "structure/display/find_bar.h"
@@ -33,8 +34,6 @@
 #include "xml/io/valid_document_reader.h"
 
 namespace {
-
-std::u16string ToWide(const std::string& s) { return QString::fromStdString(s).toStdU16String(); }
 
 // The hourglass while a document is read; nothing without an application.
 class TBusyCursor {
@@ -369,7 +368,7 @@ TVekOpenResult TStructDispFrame::OpenUrl(const std::string& url) {
       DoError(result);
       return result;
     }
-    TVekOpenResult result = OpenFile(fileName, ToWide(url));
+    TVekOpenResult result = OpenFile(fileName, VekWideFromUtf8(url));
     if (!result) DoError(result);
     return result;
   }
@@ -382,7 +381,7 @@ TVekOpenResult TStructDispFrame::OpenUrl(const std::string& url) {
       DoError(result);
       return result;
     }
-    TVekOpenResult result = OpenString(answer.Body, ToWide(url));
+    TVekOpenResult result = OpenString(answer.Body, VekWideFromUtf8(url));
     if (!result) DoError(result);
     return result;
   }
