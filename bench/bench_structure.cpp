@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -479,7 +480,38 @@ void PrintRatios() {
 
 }  // namespace
 
+// With --write=FILE, writes a document for whole-process runs and quits:
+// --size=0, 1 or 2 as the arguments above, or --levels=N for N items each
+// inside the one before.
+int WriteDocument(int argc, char** argv) {
+  std::string file, size = "0", levels;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.rfind("--write=", 0) == 0) file = arg.substr(8);
+    if (arg.rfind("--size=", 0) == 0) size = arg.substr(7);
+    if (arg.rfind("--levels=", 0) == 0) levels = arg.substr(9);
+  }
+  if (file.empty()) return -1;
+  std::string text;
+  if (levels.empty()) {
+    text = Text(std::atoi(size.c_str()));
+  } else {
+    const long depth = std::atol(levels.c_str());
+    text = StructureDocumentOpening();
+    for (long i = 0; i < depth; ++i) {
+      text += "<vek:item><vek:caption>Level " + std::to_string(i + 1) +
+              "</vek:caption><vek:comment/><vek:resourceMap/><vek:list vek:type=\"seq\">\n";
+    }
+    for (long i = 0; i < depth; ++i) text += "</vek:list></vek:item>\n";
+    text += kStructureDocumentClosing;
+  }
+  std::FILE* out = std::fopen(file.c_str(), "wb");
+  if (!out || std::fwrite(text.data(), 1, text.size(), out) != text.size()) return 1;
+  return std::fclose(out) == 0 ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
+  if (const int written = WriteDocument(argc, argv); written >= 0) return written;
 #ifdef VEK_BENCH_GUI
   BenchApp("bench_structure");
 #endif
