@@ -350,13 +350,16 @@ void TVekStructureTreeView::updateGeometries() {
   const int page = PageRows();
   vertical->setPageStep(page);
   vertical->setRange(0, std::max(0, ShownRowCount() - page));
-  // As wide as the rows in sight need.
+  // As wide as the rows in sight need; when none of them reaches into the
+  // part shown (deep rows after a scroll), the side follows them.
   int width = 0;
+  int nearest = -1;
   TVekStructureItem* item = ItemAtRow(FirstRow());
   int level = item ? item->Level() : 0;
   for (int r = 0; item && r <= page; ++r) {
     const int text = fontMetrics().horizontalAdvance(QString::fromStdU16String(item->Caption()));
     width = std::max(width, (level + 1) * Indentation() + text + 8);
+    nearest = nearest < 0 ? level * Indentation() : std::min(nearest, level * Indentation());
     TVekStructureItem* next = NextShown(item);
     if (next) {
       if (next->ParentOrRoot() == item) {
@@ -373,6 +376,10 @@ void TVekStructureTreeView::updateGeometries() {
   horizontal->setPageStep(viewport()->width());
   horizontal->setSingleStep(Indentation());
   horizontal->setRange(0, std::max({0, width - viewport()->width(), horizontal->value()}));
+  if (nearest >= 0 &&
+      (nearest >= horizontal->value() + viewport()->width() || width <= horizontal->value())) {
+    horizontal->setValue(std::max(0, nearest - Indentation()));
+  }
   QAbstractItemView::updateGeometries();
 }
 

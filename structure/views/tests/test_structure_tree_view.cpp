@@ -135,6 +135,11 @@ TEST_F(StructureTreeView, ThirtyThousandLevelsShowScrollAndSave) {
   EXPECT_EQ(view.ShownRowCount(), depth);
   EXPECT_FALSE(Tree.grab().isNull());
 
+  // Scrolled down, the rows in sight are brought in from the side.
+  view.verticalScrollBar()->setValue(depth / 4);
+  const QModelIndex top = Tree.ItemModel()->IndexOf(view.ItemAtRow(depth / 4));
+  EXPECT_TRUE(view.viewport()->rect().intersects(view.visualRect(top)));
+
   TVekStructureItem* middle = view.ItemAtRow(depth / 2);
   ASSERT_TRUE(middle);
   EXPECT_EQ(middle->Caption(), u"L15000");
