@@ -63,6 +63,7 @@ TVekSideBySideView::~TVekSideBySideView() {
 
 void TVekSideBySideView::ShowPacket(const TVekDisplayPacket* packet,
                                     const TdomElement* leftResource) {
+  FLinked->FocusChanged();
   FSide.ShowPacket(packet, leftResource);
   SyncChoices();
 }
