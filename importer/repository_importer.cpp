@@ -221,6 +221,24 @@ void Walk(const std::vector<TTeiPassage>& roots, Visit visit) {
   }
 }
 
+// Passages without a reference cannot be cited: they go, with what they
+// hold. Answers how many went.
+std::size_t PruneEmptyReferences(std::vector<TTeiPassage>& roots) {
+  std::size_t removed = 0;
+  std::vector<std::vector<TTeiPassage>*> lists{&roots};
+  while (!lists.empty()) {
+    std::vector<TTeiPassage>* list = lists.back();
+    lists.pop_back();
+    const auto empty = [](const TTeiPassage& p) { return p.Reference.empty(); };
+    const auto end = std::remove_if(list->begin(), list->end(), empty);
+    removed += static_cast<std::size_t>(list->end() - end);
+    list->erase(end, list->end());
+    for (TTeiPassage& p : *list)
+      if (!p.Children.empty()) lists.push_back(&p.Children);
+  }
+  return removed;
+}
+
 std::u16string RoleTitle(const TCtsVersion& v) {
   const std::u16string language = CtsLanguageName(v.Language);
   if (language.empty()) return v.Translation ? u"Translation" : u"Edition";
@@ -435,6 +453,14 @@ void TImporter::ImportWork(const TCtsWorkFolder& folder) {
     }
     if (!edition.Usable) {
       if (edition.Problems.empty()) Problem(file.string() + ": cannot be imported; skipped");
+      ++FResult.Skipped;
+      continue;
+    }
+    if (const std::size_t empty = PruneEmptyReferences(edition.Passages))
+      Problem(file.string() + ": " + std::to_string(empty) +
+              " passages without a reference; left out");
+    if (edition.Passages.empty()) {
+      Problem(file.string() + ": no citable passage; skipped");
       ++FResult.Skipped;
       continue;
     }

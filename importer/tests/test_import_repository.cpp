@@ -258,6 +258,29 @@ TEST_F(ImportTest, BadInputIsReportedAndSkipped) {
   EXPECT_EQ(Tabs(Profile(), u"urn:cts:latinLit:tg.w1:1").find("Broken"), std::string::npos);
 }
 
+// What the reader hands over but cannot be cited: a reference twice, a
+// passage without one, an edition without any passage.
+TEST_F(ImportTest, ReferencesThatCannotBeCitedAreReported) {
+  WriteWork(Corpus(), "tg", "w2", {"ed:lat:Opus"});
+  Reader.Editions["tg.w1.ed.xml"] =
+      Edition({u"book", u"section"},
+              {P(u"1", u"", {P(u"1.1", u"a"), P(u"1.1", u"b"), P(u"")}), P(u"", u"", {P(u"x")})});
+  Reader.Editions["tg.w2.ed.xml"] = Edition({u"book"}, {P(u"")});
+  const TCtsImportResult r = ImportCtsRepository(Options());
+  EXPECT_TRUE(HasLine(r,
+                      "tg.w1.ed.xml: the reference 1.1 stands twice; only its first passage is "
+                      "linked"))
+      << Lines(r);
+  EXPECT_TRUE(HasLine(r, "tg.w1.ed.xml: 2 passages without a reference; left out")) << Lines(r);
+  EXPECT_TRUE(HasLine(r, "tg.w2.ed.xml: 1 passages without a reference; left out")) << Lines(r);
+  EXPECT_TRUE(HasLine(r, "tg.w2.ed.xml: no citable passage; skipped")) << Lines(r);
+  EXPECT_EQ(r.Imported, std::vector<fs::path>{Profile() / "structures" / "tg.w1.xml"});
+  EXPECT_EQ(Tabs(Profile(), u"urn:cts:latinLit:tg.w1:1.1"),
+            "Auctor, Title of w1\n"
+            "  Opus 1.1\n    Latin edition tg.w1/tg.w1.ed.1.html#p1.1\n"
+            "  Work 1.1\n    English translation tg.w1/tg.w1.tr.1.html#p1.1\n");
+}
+
 TEST_F(ImportTest, SymbolicLinksOutOfTheCorpusAreRefused) {
   TImportFixtureDir outside;
   WriteText(outside.Path() / "secret.xml", "<TEI/>");

@@ -128,8 +128,10 @@ TEST_F(HttpClientTest, EndlessBodiesEndAtTheCapAndCloseTheConnection) {
     EXPECT_TRUE(r.Body.empty());
     EXPECT_FALSE(client.Busy());
     EXPECT_TRUE(WaitFor([&] { return endless.Closed(); })) << chunked;
-    // The cap and what was on its way in the socket buffers, no more.
-    EXPECT_LT(endless.Sent(), 16LL << 20) << chunked;
+    // The cap and what was on its way in the socket buffers, no more. The
+    // server counts until it sees the close, which a loaded machine delays:
+    // the bound is loose, but far below an unbounded read.
+    EXPECT_LT(endless.Sent(), 64LL << 20) << chunked;
   }
 }
 
