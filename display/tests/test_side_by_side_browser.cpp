@@ -228,6 +228,12 @@ TEST_F(SideBySideBrowserTest, LinkedScrollingKeepsThePassagesLevel) {
   EXPECT_TRUE(WaitForTopPassage(display.Browser(), hostile));
   EXPECT_EQ(View(display.Browser())->title(), "text.html");
   EXPECT_EQ(View(side.Browser())->title(), "translation.html");
+
+  // The pages are watched only while the view shows; the box keeps its state.
+  display.SetSideBySide(false);
+  EXPECT_FALSE(side.LinkedScrolling().Enabled());
+  display.SetSideBySide(true);
+  EXPECT_TRUE(side.LinkedScrolling().Enabled());
 }
 
 }  // namespace
