@@ -6,22 +6,11 @@
 #include <cstdint>
 #include <limits>
 
+#include "base/ascii_text.h"
 #include "base/file_utils.h"
 #include "base/string_list.h"
 
 namespace {
-
-bool SameText(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]);
-    unsigned char y = static_cast<unsigned char>(b[i]);
-    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 // Blanks and control characters around a line, a key or a value.
 std::string Trim(std::string_view s) {
@@ -91,19 +80,19 @@ void TMemIniFile::Rename(const std::string& fileName, bool reload) {
 
 const TMemIniFile::TSection* TMemIniFile::FindSection(const std::string& section) const {
   for (const TSection& s : FSections)
-    if (SameText(s.FName, section)) return &s;
+    if (EqualsIgnoringAsciiCase(s.FName, section)) return &s;
   return nullptr;
 }
 
 TMemIniFile::TSection* TMemIniFile::FindSection(const std::string& section) {
   for (TSection& s : FSections)
-    if (SameText(s.FName, section)) return &s;
+    if (EqualsIgnoringAsciiCase(s.FName, section)) return &s;
   return nullptr;
 }
 
 const TMemIniFile::TLine* TMemIniFile::FindLine(const TSection& section, const std::string& ident) {
   for (const TLine& line : section.FLines)
-    if (line.FIsValue && SameText(line.FName, ident)) return &line;
+    if (line.FIsValue && EqualsIgnoringAsciiCase(line.FName, ident)) return &line;
   return nullptr;
 }
 
@@ -184,12 +173,14 @@ bool TMemIniFile::ValueExists(const std::string& section, const std::string& ide
 void TMemIniFile::DeleteKey(const std::string& section, const std::string& ident) {
   TSection* s = FindSection(section);
   if (!s) return;
-  std::erase_if(s->FLines,
-                [&](const TLine& line) { return line.FIsValue && SameText(line.FName, ident); });
+  std::erase_if(s->FLines, [&](const TLine& line) {
+    return line.FIsValue && EqualsIgnoringAsciiCase(line.FName, ident);
+  });
 }
 
 void TMemIniFile::EraseSection(const std::string& section) {
-  std::erase_if(FSections, [&](const TSection& s) { return SameText(s.FName, section); });
+  std::erase_if(FSections,
+                [&](const TSection& s) { return EqualsIgnoringAsciiCase(s.FName, section); });
 }
 
 void TMemIniFile::Clear() {

@@ -15,7 +15,7 @@
 #include "bench/structure_document_generator.h"
 #include "structure/model/structure_model.h"
 #include "structure/search/structure_finder.h"
-#include "structure/search/text_fold.h"
+#include "unicode/text_fold.h"
 #include "xml/core/namespaces.h"
 #include "xml/dom/document.h"
 #include "xml/dom/element.h"

@@ -296,7 +296,7 @@ TEST_F(MainWindowTest, StructureDisplayErrorsShowInBoldUntilTheFocusChanges) {
   EXPECT_FALSE(display.OpenUrl("ftp://example.org/a.xml"));
   EXPECT_EQ(window->StatusText(), " Invalid URI scheme.");
   EXPECT_TRUE(status->font().bold());
-  display.PageControl()->OnFocusChanged(display.PageControl(), display.ActivePageIndex());
+  display.PageControl()->OnFocusChanged(*display.PageControl(), display.ActivePageIndex());
   EXPECT_EQ(window->StatusText(), "");
   EXPECT_FALSE(status->font().bold());
 }

@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-svg-dev qt6-webengine-dev libqt6webenginecore6-bin
   libgl-dev
+  clang-format
 )
 # Extra packages a caller asks for (the benchmark peers, clang for fuzzing).
 packages+=("$@")

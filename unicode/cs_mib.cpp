@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "base/ascii_text.h"
 #include "base/exception.h"
 #include "unicode/charset_lookup.h"
 
@@ -30,14 +31,10 @@ const TCharsetEntry& ValidEntryOf(int mib) {
   return *entry;
 }
 
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 }  // namespace
 
 bool SameCharsetName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return AsciiLower(x) == AsciiLower(y);
-         });
+  return EqualsIgnoringAsciiCase(a, b);
 }
 
 int CharsetMibOfName(std::string_view name) {

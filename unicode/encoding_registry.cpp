@@ -121,6 +121,11 @@ TdomEncodingType EncodingTypeOfName(std::string_view name) {
   return etUnknown;
 }
 
+std::string_view CodePageName(TdomEncodingType encoding) {
+  if (encoding < etNextStep || encoding > etCp1006) return {};
+  return kCodePageNames[encoding - etNextStep];
+}
+
 std::string SystemEncodingNameOfCodeset(std::string_view codeset) {
   const std::string key = CodesetKey(codeset);
   // The C and POSIX locales report ASCII; 8-bit strings on this platform are

@@ -10,6 +10,9 @@
 // Resolves a name as written in an XML declaration (ASCII case ignored);
 // etUnknown for a name the library cannot read or write.
 TdomEncodingType EncodingTypeOfName(std::string_view name);
+// The name EncodingTypeOfName knows a code page outside the IANA registry by
+// (etNextStep to etCp1006); empty for every other member.
+std::string_view CodePageName(TdomEncodingType encoding);
 
 // The name of the system's active code page, that is the character set of
 // the user's locale (LC_ALL, LC_CTYPE, LANG). Raises EConvertError

@@ -11,19 +11,13 @@
 #include "mapping/catalog_dialog.h"
 #include "mapping/mapping_catalog_view.h"
 #include "mapping/tests/mapping_fixtures.h"
+#include "tests/support/test_app.h"
 #include "xml/core/uri.h"
 
 using namespace vek_mapping_test;
+using vek_test::App;
 
 namespace {
-
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "mapping_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
 
 QStringList Rows(const TVekMappingCatalogView* view) {
   QStringList rows;

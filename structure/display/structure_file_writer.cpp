@@ -3,6 +3,8 @@
 #include <QSaveFile>
 #include <QString>
 
+#include "unicode/utf16.h"
+
 namespace {
 
 // The encoding pseudo-attribute of a leading XML declaration made to say
@@ -32,15 +34,7 @@ std::string VekUtf16BEBytes(std::u16string text) {
   if (!text.empty() && text.front() == u'\xFEFF') text.erase(0, 1);
   if (text.empty()) return {};
   NameUtf16InDeclaration(text);
-  std::string bytes;
-  bytes.reserve(2 * text.size() + 2);
-  bytes += '\xFE';
-  bytes += '\xFF';
-  for (char16_t unit : text) {
-    bytes += static_cast<char>(unit >> 8);
-    bytes += static_cast<char>(unit & 0xFF);
-  }
-  return bytes;
+  return Utf16Bytes(text, true, true);
 }
 
 bool VekSaveFileBytes(const std::string& fileName, const std::string& bytes, std::string& error) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "structure/search/cts_urn.h"
-#include "structure/search/text_fold.h"
+#include "unicode/text_fold.h"
 
 class TdomElement;
 

@@ -16,7 +16,7 @@ constexpr TLayer kLayers[] = {
     // components.
     {"tests/support/allocation_counter", 0},
     {"tests/support/test_app", 8},
-    {"tests/support/", 9},
+    {"tests/support/", 10},
     {"base/", 1},
     {"unicode/", 2},
     {"xml/core/", 3},
@@ -31,17 +31,20 @@ constexpr TLayer kLayers[] = {
     {"xml/schema/tests/", 6},
     {"xml/xpath/tests/", 6},
     {"platform/", 8},
-    {"profiles/", 9},
-    {"mapping/", 9},
-    {"structure/", 9},
-    {"display/", 9},
-    {"importer/", 9},
-    {"app/", 10},
-    {"corpus/", 10},
-    {"tests/", 11},
-    {"bench/", 11},
-    {"fuzz/", 11},
-    {"tools/", 11},
+    // The display packets are what mapping resolves and structure documents
+    // prefer: below both.
+    {"display/packet/", 9},
+    {"profiles/", 10},
+    {"mapping/", 10},
+    {"structure/", 10},
+    {"display/", 10},
+    {"importer/", 10},
+    {"app/", 11},
+    {"corpus/", 11},
+    {"tests/", 12},
+    {"bench/", 12},
+    {"fuzz/", 12},
+    {"tools/", 12},
 };
 
 bool isSource(const fs::path& p) {

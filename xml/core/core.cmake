@@ -19,6 +19,7 @@ vek_xml_area(core SOURCES
 
 vek_xml_tests(xml_core_tests SOURCES
   tests/test_dom_error.cpp
+  tests/test_entity_references.cpp
   tests/test_iso639.cpp
   tests/test_no_allocation.cpp
   ${PROJECT_SOURCE_DIR}/tests/support/allocation_counter.cpp

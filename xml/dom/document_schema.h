@@ -5,8 +5,9 @@
 // models a DOM implementation creates and owns.
 //
 // A document holds its TdomDocumentSchema; the implementation holds a
-// TdomSchemaStore, which makes them. Both are made by the schema layer
-// (domCreateSchemaStore); a document without a schema is never valid.
+// TdomSchemaStore, which makes them. Both are made by the schema layer,
+// which gives the object model its store maker (domSetSchemaStoreFactory)
+// when it is linked in; a document without a schema is never valid.
 
 #include <memory>
 #include <optional>
@@ -78,5 +79,8 @@ class TdomSchemaStore {
   virtual void clear() = 0;
 };
 
-// Defined by the schema layer; every DOM implementation holds one.
-std::unique_ptr<TdomSchemaStore> domCreateSchemaStore(TDomImplementation& implementation);
+// Makes the store every DOM implementation holds. The schema layer sets it
+// during start-up, before any implementation exists; an implementation
+// made without one raises EInvalidOperation.
+using TdomSchemaStoreFactory = std::unique_ptr<TdomSchemaStore> (*)(TDomImplementation&);
+void domSetSchemaStoreFactory(TdomSchemaStoreFactory factory);

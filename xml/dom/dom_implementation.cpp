@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/ascii_text.h"
+#include "base/exception.h"
 #include "xml/core/dom_error.h"
 #include "xml/core/namespaces.h"
 #include "xml/core/xml_names.h"
@@ -9,24 +11,26 @@
 #include "xml/dom/document_type.h"
 
 namespace {
-bool equalsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char16_t x = a[i], y = b[i];
-    if (x >= u'a' && x <= u'z') x = static_cast<char16_t>(x - 32);
-    if (y >= u'a' && y <= u'z') y = static_cast<char16_t>(y - 32);
-    if (x != y) return false;
+
+TdomSchemaStoreFactory gSchemaStoreFactory = nullptr;
+
+std::unique_ptr<TdomSchemaStore> CreateSchemaStore(TDomImplementation& implementation) {
+  if (!gSchemaStoreFactory) {
+    throw EInvalidOperation("No schema layer: link the XML library through vek_xml.");
   }
-  return true;
+  return gSchemaStoreFactory(implementation);
 }
+
 }  // namespace
 
 TDomImplementation::TDomImplementation()
-    : FSchemaStore(domCreateSchemaStore(*this)),
+    : FSchemaStore(CreateSchemaStore(*this)),
       FDocumentsView(std::make_unique<TdomNodeVectorList>(&FDocuments)),
       FDocumentTypesView(std::make_unique<TdomNodeVectorList>(&FDocumentTypes)) {}
 
 TDomImplementation::~TDomImplementation() { clear(); }
+
+void domSetSchemaStoreFactory(TdomSchemaStoreFactory factory) { gSchemaStoreFactory = factory; }
 
 void TDomImplementation::checkDocumentQName(const std::u16string& namespaceURI,
                                             const std::u16string& qualifiedName) {
@@ -131,10 +135,10 @@ void TDomImplementation::clear() {
 
 bool TDomImplementation::hasFeature(std::u16string_view feature,
                                     std::u16string_view version) const {
-  if (version == u"1.0" || version.empty()) return equalsIgnoringAsciiCase(feature, u"XML");
+  if (version == u"1.0" || version.empty()) return EqualsIgnoringAsciiCase(feature, u"XML");
   if (version == u"2.0")
-    return equalsIgnoringAsciiCase(feature, u"XML") || equalsIgnoringAsciiCase(feature, u"VIEWS") ||
-           equalsIgnoringAsciiCase(feature, u"TRAVERSAL");
+    return EqualsIgnoringAsciiCase(feature, u"XML") || EqualsIgnoringAsciiCase(feature, u"VIEWS") ||
+           EqualsIgnoringAsciiCase(feature, u"TRAVERSAL");
   return false;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "base/ascii_text.h"
 #include "xml/core/namespaces.h"
 #include "xml/core/uri.h"
 #include "xml/dom/attr.h"
@@ -16,17 +17,6 @@
 
 namespace {
 const std::u16string kEmpty;
-
-bool equalsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char16_t x = a[i], y = b[i];
-    if (x >= u'a' && x <= u'z') x = static_cast<char16_t>(x - 32);
-    if (y >= u'a' && y <= u'z') y = static_cast<char16_t>(y - 32);
-    if (x != y) return false;
-  }
-  return true;
-}
 
 // The next node after n in document order within the subtree of root.
 const TdomNode* nextInSubtree(const TdomNode* n, const TdomNode* root) {
@@ -125,6 +115,19 @@ class TdomChildNodeList : public TdomNodeList {
 };
 
 TdomNode::~TdomNode() = default;
+
+std::u16string_view TdomNode::nodeValueView() const {
+  switch (FNodeType) {
+    case TEXT_NODE:
+    case CDATA_SECTION_NODE:
+    case COMMENT_NODE:
+      return static_cast<const TdomCharacterData*>(this)->dataView();
+    case ATTRIBUTE_NODE:
+      return static_cast<const TdomAttr*>(this)->nodeValueView();
+    default:
+      return nodeValue();
+  }
+}
 
 const std::u16string& TdomNode::nodeValue() const { return kEmpty; }
 
@@ -490,7 +493,7 @@ TdomElement* TdomNode::ancestorElementNS(std::u16string_view namespaceURI,
 
 bool TdomNode::isSupported(std::u16string_view feature, std::u16string_view version) const {
   if (version == u"1.0" || version.empty() || version == u"2.0")
-    return equalsIgnoringAsciiCase(feature, u"XML");
+    return EqualsIgnoringAsciiCase(feature, u"XML");
   return false;
 }
 

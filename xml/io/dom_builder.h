@@ -40,32 +40,7 @@ class TXmlDocBuilder : public TXmlCustomContentHandler {
   // colon, which the namespace tree refuses; empty when there is none.
   static std::u16string ColonNameInSubset(std::u16string_view subset);
 
-  bool CDATA(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& data) override;
-  bool Comment(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& data) override;
-  bool Doctype(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& name,
-               std::u16string& pubId, std::u16string& sysId, std::u16string& data) override;
-  bool EndDocument(TXmlCustomReader* sender, const TdomLocator* locator) override;
-  bool EndDocumentFragment(TXmlCustomReader* sender, const TdomLocator* locator) override;
-  bool EndElement(TXmlCustomReader* sender, const TdomLocator* locator,
-                  std::u16string& tagName) override;
-  bool EndPrefixMapping(TXmlCustomReader* sender, const TdomLocator* locator,
-                        std::u16string& prefix) override;
-  bool EntityRef(TXmlCustomReader* sender, const TdomLocator* locator,
-                 std::u16string& name) override;
-  bool PCDATA(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& data) override;
-  bool ProcessingInstruction(TXmlCustomReader* sender, const TdomLocator* locator,
-                             std::u16string& targ, std::u16string& data) override;
-  bool SkippedEntity(TXmlCustomReader* sender, const TdomLocator* locator,
-                     std::u16string& name) override;
-  bool StartDocument(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& version,
-                     std::u16string& encDl, TdomStandalone& sdDl) override;
-  bool StartDocumentFragment(TXmlCustomReader* sender, const TdomLocator* locator,
-                             std::u16string& version, std::u16string& encDl,
-                             TdomStandalone& sdDl) override;
-  bool StartElement(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& tagName,
-                    const TdomNameValueList* attributes) override;
-  bool StartPrefixMapping(TXmlCustomReader* sender, const TdomLocator* locator,
-                          std::u16string& prefix, std::u16string& uri) override;
+  VEK_XML_CONTENT_EVENTS(VEK_XML_OVERRIDE_EVENT)
   void Reset() override;
 
   // Appends data to the last child of ReferenceNode when that is a text

@@ -28,17 +28,7 @@ void appendCodePoint(std::u16string& text, std::int32_t code) {
 
 // The bytes a wide string is read from: a byte order mark, then the code
 // units least significant byte first.
-std::string wideBytes(const std::u16string& text) {
-  std::string bytes;
-  bytes.reserve(2 * text.size() + 2);
-  bytes.push_back(static_cast<char>(0xFF));
-  bytes.push_back(static_cast<char>(0xFE));
-  for (char16_t unit : text) {
-    bytes.push_back(static_cast<char>(unit & 0xFF));
-    bytes.push_back(static_cast<char>(unit >> 8));
-  }
-  return bytes;
-}
+std::string wideBytes(const std::u16string& text) { return Utf16Bytes(text, false, true); }
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "xml/io/dtd_to_as_parser.h"
 
 #include "base/stream.h"
+#include "unicode/utf16.h"
 #include "xml/core/dom_error.h"
 #include "xml/core/dom_exception.h"
 #include "xml/dom/dom_implementation.h"
@@ -9,18 +10,9 @@
 
 namespace {
 
+// Little-endian units after a byte order mark, unless the text has one.
 std::string wideBytes(std::u16string_view text) {
-  std::string bytes;
-  bytes.reserve(2 * text.size() + 2);
-  if (text.empty() || text[0] != 0xFEFF) {
-    bytes.push_back(static_cast<char>(0xFF));
-    bytes.push_back(static_cast<char>(0xFE));
-  }
-  for (char16_t unit : text) {
-    bytes.push_back(static_cast<char>(unit & 0xFF));
-    bytes.push_back(static_cast<char>(unit >> 8));
-  }
-  return bytes;
+  return Utf16Bytes(text, false, text.empty() || text[0] != 0xFEFF);
 }
 
 }  // namespace

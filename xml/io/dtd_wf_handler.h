@@ -11,34 +11,7 @@ class TXmlWFTestDTDHandler : public TXmlCustomDTDHandler {
   bool InExtDtd() const { return FInExtDtd; }
   bool InAttList() const { return FInAttList; }
 
-  bool AttributeDefinition(TXmlCustomReader* sender, const TdomLocator* locator,
-                           std::u16string& name, std::u16string& attType, std::u16string& bracket,
-                           std::u16string& defaultDecl, std::u16string& attValue) override;
-  bool DtdComment(TXmlCustomReader* sender, const TdomLocator* locator,
-                  std::u16string& data) override;
-  bool DtdProcessingInstruction(TXmlCustomReader* sender, const TdomLocator* locator,
-                                std::u16string& targ, std::u16string& data) override;
-  bool ElementTypeDeclaration(TXmlCustomReader* sender, const TdomLocator* locator,
-                              std::u16string& name, std::u16string& data) override;
-  bool EndAttListDeclaration(TXmlCustomReader* sender, const TdomLocator* locator) override;
-  bool EndExtDtd(TXmlCustomReader* sender, const TdomLocator* locator) override;
-  bool EndIntDtd(TXmlCustomReader* sender, const TdomLocator* locator) override;
-  bool EntityDeclaration(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& name,
-                         std::u16string& entityValue, std::u16string& pubId, std::u16string& sysId,
-                         std::u16string& notaName) override;
-  bool NotationDeclaration(TXmlCustomReader* sender, const TdomLocator* locator,
-                           std::u16string& name, std::u16string& pubId,
-                           std::u16string& sysId) override;
-  bool ParameterEntityDeclaration(TXmlCustomReader* sender, const TdomLocator* locator,
-                                  std::u16string& name, std::u16string& entityValue,
-                                  std::u16string& pubId, std::u16string& sysId) override;
-  bool ParameterEntityRef(TXmlCustomReader* sender, const TdomLocator* locator,
-                          std::u16string& name) override;
-  bool StartAttListDeclaration(TXmlCustomReader* sender, const TdomLocator* locator,
-                               std::u16string& name) override;
-  bool StartExtDtd(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& pubId,
-                   std::u16string& version, std::u16string& encDl) override;
-  bool StartIntDtd(TXmlCustomReader* sender, const TdomLocator* locator) override;
+  VEK_XML_DTD_EVENTS(VEK_XML_OVERRIDE_EVENT)
   void Reset() override;
 
  private:

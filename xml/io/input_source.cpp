@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/ascii_text.h"
 #include "base/exception.h"
 #include "unicode/codecs.h"
 #include "unicode/encoding_registry.h"
@@ -86,18 +87,6 @@ bool IsAsciiDigit(std::int32_t c) { return c >= '0' && c <= '9'; }
 bool ContinuesName(std::int32_t c) {
   return IsAsciiLetter(c) || IsAsciiDigit(c) || c == '-' || c == '.' || c == '_' || c == ':' ||
          c >= 0x80;
-}
-
-bool EqualsIgnoringAsciiCase(const std::u16string& a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char16_t x = a[i];
-    char y = b[i];
-    if (x >= u'a' && x <= u'z') x = static_cast<char16_t>(x - 32);
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-    if (x != static_cast<char16_t>(y)) return false;
-  }
-  return true;
 }
 
 constexpr std::size_t kMinimumChunk = 4096;

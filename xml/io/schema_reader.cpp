@@ -70,8 +70,12 @@ class TXmlSchemaReader final : public TdomSchemaReader {
   std::unique_ptr<TDtdToASParser> FDtdParser;
 };
 
+std::unique_ptr<TdomSchemaReader> CreateReader() { return std::make_unique<TXmlSchemaReader>(); }
+
+// Gives the schema layer this layer's reader at start-up. The build keeps
+// this file in every program that links the library (vek_xml_io_link).
+[[maybe_unused]] const bool kReaderGiven = (domSetSchemaReaderFactory(&CreateReader), true);
+
 }  // namespace
 
-std::unique_ptr<TdomSchemaReader> domCreateSchemaReader() {
-  return std::make_unique<TXmlSchemaReader>();
-}
+extern "C" void vek_xml_io_link() {}

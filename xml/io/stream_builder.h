@@ -29,60 +29,8 @@ class TXmlStreamBuilder : public TXmlStandardHandler {
   void SetOutputSource(TXmlOutputSource* source);
   void ApplyEncoding();
 
-  bool CDATA(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& data) override;
-  bool Comment(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& data) override;
-  bool Doctype(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& name,
-               std::u16string& pubId, std::u16string& sysId, std::u16string& data) override;
-  bool EndDocument(TXmlCustomReader* sender, const TdomLocator* locator) override;
-  bool EndDocumentFragment(TXmlCustomReader* sender, const TdomLocator* locator) override;
-  bool EndElement(TXmlCustomReader* sender, const TdomLocator* locator,
-                  std::u16string& tagName) override;
-  bool EndPrefixMapping(TXmlCustomReader* sender, const TdomLocator* locator,
-                        std::u16string& prefix) override;
-  bool EntityRef(TXmlCustomReader* sender, const TdomLocator* locator,
-                 std::u16string& name) override;
-  bool PCDATA(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& data) override;
-  bool ProcessingInstruction(TXmlCustomReader* sender, const TdomLocator* locator,
-                             std::u16string& targ, std::u16string& data) override;
-  bool SkippedEntity(TXmlCustomReader* sender, const TdomLocator* locator,
-                     std::u16string& name) override;
-  bool StartDocument(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& version,
-                     std::u16string& encDl, TdomStandalone& sdDl) override;
-  bool StartDocumentFragment(TXmlCustomReader* sender, const TdomLocator* locator,
-                             std::u16string& version, std::u16string& encDl,
-                             TdomStandalone& sdDl) override;
-  bool StartElement(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& tagName,
-                    const TdomNameValueList* attributes) override;
-  bool StartPrefixMapping(TXmlCustomReader* sender, const TdomLocator* locator,
-                          std::u16string& prefix, std::u16string& uri) override;
-  bool AttributeDefinition(TXmlCustomReader* sender, const TdomLocator* locator,
-                           std::u16string& name, std::u16string& attType, std::u16string& bracket,
-                           std::u16string& defaultDecl, std::u16string& attValue) override;
-  bool DtdComment(TXmlCustomReader* sender, const TdomLocator* locator,
-                  std::u16string& data) override;
-  bool DtdProcessingInstruction(TXmlCustomReader* sender, const TdomLocator* locator,
-                                std::u16string& targ, std::u16string& data) override;
-  bool ElementTypeDeclaration(TXmlCustomReader* sender, const TdomLocator* locator,
-                              std::u16string& name, std::u16string& data) override;
-  bool EndAttListDeclaration(TXmlCustomReader* sender, const TdomLocator* locator) override;
-  bool EndExtDtd(TXmlCustomReader* sender, const TdomLocator* locator) override;
-  bool EndIntDtd(TXmlCustomReader* sender, const TdomLocator* locator) override;
-  bool EntityDeclaration(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& name,
-                         std::u16string& entityValue, std::u16string& pubId, std::u16string& sysId,
-                         std::u16string& notaName) override;
-  bool NotationDeclaration(TXmlCustomReader* sender, const TdomLocator* locator,
-                           std::u16string& name, std::u16string& pubId,
-                           std::u16string& sysId) override;
-  bool ParameterEntityDeclaration(TXmlCustomReader* sender, const TdomLocator* locator,
-                                  std::u16string& name, std::u16string& entityValue,
-                                  std::u16string& pubId, std::u16string& sysId) override;
-  bool ParameterEntityRef(TXmlCustomReader* sender, const TdomLocator* locator,
-                          std::u16string& name) override;
-  bool StartAttListDeclaration(TXmlCustomReader* sender, const TdomLocator* locator,
-                               std::u16string& name) override;
-  bool StartExtDtd(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& pubId,
-                   std::u16string& version, std::u16string& encDl) override;
-  bool StartIntDtd(TXmlCustomReader* sender, const TdomLocator* locator) override;
+  VEK_XML_CONTENT_EVENTS(VEK_XML_OVERRIDE_EVENT)
+  VEK_XML_DTD_EVENTS(VEK_XML_OVERRIDE_EVENT)
   void Reset() override;
 
   // Write through the output source; a writing error is reported as code 43

@@ -28,32 +28,7 @@ class TXmlWFTestContentHandler : public TXmlCustomContentHandler {
   TXmlWFTestContentHandler();
   ~TXmlWFTestContentHandler() override;
 
-  bool CDATA(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& data) override;
-  bool Comment(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& data) override;
-  bool Doctype(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& name,
-               std::u16string& pubId, std::u16string& sysId, std::u16string& data) override;
-  bool EndDocument(TXmlCustomReader* sender, const TdomLocator* locator) override;
-  bool EndDocumentFragment(TXmlCustomReader* sender, const TdomLocator* locator) override;
-  bool EndElement(TXmlCustomReader* sender, const TdomLocator* locator,
-                  std::u16string& tagName) override;
-  bool EndPrefixMapping(TXmlCustomReader* sender, const TdomLocator* locator,
-                        std::u16string& prefix) override;
-  bool EntityRef(TXmlCustomReader* sender, const TdomLocator* locator,
-                 std::u16string& name) override;
-  bool PCDATA(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& data) override;
-  bool ProcessingInstruction(TXmlCustomReader* sender, const TdomLocator* locator,
-                             std::u16string& targ, std::u16string& data) override;
-  bool SkippedEntity(TXmlCustomReader* sender, const TdomLocator* locator,
-                     std::u16string& name) override;
-  bool StartDocument(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& version,
-                     std::u16string& encDl, TdomStandalone& sdDl) override;
-  bool StartDocumentFragment(TXmlCustomReader* sender, const TdomLocator* locator,
-                             std::u16string& version, std::u16string& encDl,
-                             TdomStandalone& sdDl) override;
-  bool StartElement(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string& tagName,
-                    const TdomNameValueList* attributes) override;
-  bool StartPrefixMapping(TXmlCustomReader* sender, const TdomLocator* locator,
-                          std::u16string& prefix, std::u16string& uri) override;
+  VEK_XML_CONTENT_EVENTS(VEK_XML_OVERRIDE_EVENT)
   void Reset() override;
 
   // Whether the internal subset is read and the entity constraints checked

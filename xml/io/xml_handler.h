@@ -99,8 +99,6 @@ class TXmlStandardHandler : public TXmlCustomHandler {
   // The link is cleared when the next handler is destroyed.
   void SetNextHandler(TXmlCustomHandler* value);
 
-#define VEK_XML_OVERRIDE_EVENT(Name, Event, Params, Args) \
-  VEK_XML_EVENT_SIGNATURE(Name, Params) override;
   VEK_XML_EVENTS(VEK_XML_OVERRIDE_EVENT)
 
   // Forwards; without a next handler: empty value, code 33, true.
@@ -126,5 +124,3 @@ class TXmlCustomDTDHandler : public TXmlStandardHandler {
  public:
   VEK_XML_CONTENT_EVENTS(VEK_XML_OVERRIDE_EVENT)
 };
-
-#undef VEK_XML_OVERRIDE_EVENT

@@ -73,3 +73,9 @@
 // The operation of an event as a handler declares it.
 #define VEK_XML_EVENT_SIGNATURE(Name, Params) \
   bool Name(TXmlCustomReader* sender, const TdomLocator* locator VEK_XML_UNWRAP Params)
+
+// A handler's overrides of a whole group of events, as in
+//   VEK_XML_DTD_EVENTS(VEK_XML_OVERRIDE_EVENT)
+// so that every handler keeps in step with the list above.
+#define VEK_XML_OVERRIDE_EVENT(Name, Event, Params, Args) \
+  VEK_XML_EVENT_SIGNATURE(Name, Params) override;

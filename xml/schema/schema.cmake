@@ -1,5 +1,6 @@
 # Schema models and validity checking.
 vek_xml_area(schema SOURCES
+  schema_reader.cpp
   as_content_model.cpp
   as_declarations.cpp
   as_model.cpp

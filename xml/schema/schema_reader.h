@@ -1,10 +1,10 @@
 #pragma once
 // The reads the schema models need from the reading layer, which lies above
 // them: a text parsed as content, an external entity's text, and the DTD
-// subsets read into models. The reading layer defines
-// domCreateSchemaReader; one reader serves one schema preparation or one
-// expansion run, so the internal subset's parameter entities stay visible
-// while the external subset is read.
+// subsets read into models. The reading layer gives this layer its reader
+// maker (domSetSchemaReaderFactory) when it is linked in; one reader serves
+// one schema preparation or one expansion run, so the internal subset's
+// parameter entities stay visible while the external subset is read.
 
 #include <memory>
 #include <string>
@@ -34,4 +34,9 @@ class TdomSchemaReader {
                                   TdomASModel* model) = 0;
 };
 
+// Set by the reading layer during start-up.
+using TdomSchemaReaderFactory = std::unique_ptr<TdomSchemaReader> (*)();
+void domSetSchemaReaderFactory(TdomSchemaReaderFactory factory);
+// A reader from the reading layer's maker; raises EInvalidOperation when
+// the reading layer gave none.
 std::unique_ptr<TdomSchemaReader> domCreateSchemaReader();

@@ -74,8 +74,14 @@ class TdomASModelStore final : public TdomSchemaStore {
   std::vector<std::unique_ptr<TdomCMObject>> FObjects;
 };
 
-}  // namespace
-
-std::unique_ptr<TdomSchemaStore> domCreateSchemaStore(TDomImplementation& implementation) {
+std::unique_ptr<TdomSchemaStore> CreateStore(TDomImplementation& implementation) {
   return std::make_unique<TdomASModelStore>(implementation);
 }
+
+// Gives the object model this layer's store at start-up. The build keeps
+// this file in every program that links the library (vek_xml_schema_link).
+[[maybe_unused]] const bool kStoreGiven = (domSetSchemaStoreFactory(&CreateStore), true);
+
+}  // namespace
+
+extern "C" void vek_xml_schema_link() {}

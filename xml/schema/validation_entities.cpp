@@ -4,6 +4,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "xml/core/entity_references.h"
 #include "xml/core/validation_limits.h"
 #include "xml/core/xml_names.h"
 #include "xml/dom/character_data.h"
@@ -39,7 +40,7 @@ void joinTexts(TdomNode* parent) {
     if (child->nodeType() == TEXT_NODE && next && next->nodeType() == TEXT_NODE) {
       run.clear();
       while (next && next->nodeType() == TEXT_NODE) {
-        run += static_cast<TdomCharacterData*>(next)->data();
+        run += static_cast<TdomCharacterData*>(next)->dataView();
         TdomNode* following = next->nextSibling();
         parent->removeChild(next);
         document->freeTreeNode(next);
@@ -125,10 +126,10 @@ uint64_t TdomEntityResolver::limit() {
   // The size of the input: every name and value of the tree and the subset.
   uint64_t size = 0;
   for (TdomNode* node = FDocument.firstChild(); node; node = nextInPreorder(node, &FDocument)) {
-    size += node->nodeName().size() + node->nodeValue().size();
+    size += node->nodeName().size() + node->nodeValueView().size();
     if (TdomNamedNodeMap* attributes = node->hasAttributes() ? node->attributes() : nullptr)
       for (TdomNode* attr : attributes->items())
-        size += attr->nodeName().size() + attr->nodeValue().size();
+        size += attr->nodeName().size() + attr->nodeValueView().size();
     if (node->nodeType() == DOCTYPE_DECLARATION_NODE)
       size += static_cast<TdomDocumentTypeDecl*>(node)->internalSubset().size();
   }
@@ -231,27 +232,20 @@ bool TdomEntityResolver::withinBounds(const TdomASEntityDecl& decl) {
 
 TdomEntityResolver::TLiteralCharge TdomEntityResolver::chargeLiteral(std::u16string_view literal,
                                                                      std::u16string* refused) {
-  size_t i = 0;
-  while ((i = literal.find(u'&', i)) != std::u16string_view::npos) {
-    size_t end = literal.find(u';', i);
-    if (end == std::u16string_view::npos) break;
-    std::u16string_view name = literal.substr(i + 1, end - i - 1);
-    i = end + 1;
-    if (name.empty() || name[0] == u'#') continue;
+  TLiteralCharge result = lcCharged;
+  ForEachEntityReference(literal, [&](std::u16string_view name) {
     const TdomASEntityDecl* decl = FModels.findEntityDecl(name);
-    if (!decl) continue;
+    if (!decl) return true;
     TExtent extent = extentOf(*decl);
-    TLiteralCharge result = lcCharged;
     if (extent.endless)
       result = lcEndless;
     else if (extent.depth > domEntityDepthLimit || (FSpent += extent.size) > limit())
       result = lcTooLarge;
-    if (result != lcCharged) {
-      if (refused) refused->assign(name);
-      return result;
-    }
-  }
-  return lcCharged;
+    if (result == lcCharged) return true;
+    if (refused) refused->assign(name);
+    return false;
+  });
+  return result;
 }
 
 bool TdomEntityResolver::chargeDefault(std::u16string_view literal) {

@@ -7,6 +7,7 @@
 #endif
 
 #include "xml/core/dom_error.h"
+#include "xml/core/entity_references.h"
 #include "xml/core/error_codes.h"
 #include "xml/core/wide_string_list.h"
 #include "xml/core/xml_names.h"
@@ -239,17 +240,17 @@ bool TdomValidator::reportUnexpandable(std::u16string_view literal, TdomNode* no
   // Name the entity, not the attribute the record's node already gives:
   // the first one without a declaration, else the first one at all.
   std::u16string first;
-  size_t i = 0;
-  while ((i = literal.find(u'&', i)) != std::u16string_view::npos) {
-    size_t end = literal.find(u';', i);
-    if (end == std::u16string_view::npos) break;
-    std::u16string_view name = literal.substr(i + 1, end - i - 1);
-    i = end + 1;
-    if (name.empty() || name[0] == u'#') continue;
-    if (!FModels.findEntityDecl(name) && !IsPredefinedEntityName(name))
-      return report(ecEntityDeclarationNotFound, std::u16string(name), node);
+  std::u16string_view undeclared;
+  ForEachEntityReference(literal, [&](std::u16string_view name) {
+    if (!FModels.findEntityDecl(name) && !IsPredefinedEntityName(name)) {
+      undeclared = name;
+      return false;
+    }
     if (first.empty()) first.assign(name);
-  }
+    return true;
+  });
+  if (!undeclared.empty())
+    return report(ecEntityDeclarationNotFound, std::u16string(undeclared), node);
   return report(ecUnresolvableEntityReference, first, node);
 }
 
@@ -329,7 +330,7 @@ bool TdomValidator::checkContent(TdomElement& element, const TdomASElementDecl& 
       for (TdomNode* child = element.firstChild(); child && empty; child = child->nextSibling())
         if (child->nodeType() == ENTITY_REFERENCE_NODE) empty = false;
       forEachExpandedChild(element, [&](TdomNode& child) {
-        empty = child.nodeType() == TEXT_NODE && child.nodeValue().empty();
+        empty = child.nodeType() == TEXT_NODE && child.nodeValueView().empty();
         return empty;
       });
       return empty ? true : report(ecEmptyElementNotEmpty, &element);
@@ -357,7 +358,8 @@ bool TdomValidator::checkContent(TdomElement& element, const TdomASElementDecl& 
         }
         return true;
       case TEXT_NODE:
-        if (mixed || child.nodeValue().empty() || MatchesWhiteSpace(child.nodeValue())) return true;
+        // White space (or nothing) is known from how the text was stored.
+        if (mixed || static_cast<TdomText&>(child).dataIsWhiteSpace()) return true;
         break;
       case CDATA_SECTION_NODE:
         if (mixed) return true;
@@ -442,7 +444,7 @@ bool TdomValidator::addDefaults(TdomElement& element, TElementType& type) {
 
 bool TdomValidator::checkFixed(TdomAttr& present, TDefaultUse& use) {
   const TdomASAttributeDecl& attrDecl = *use.decl;
-  const std::u16string& literal = present.nodeValue();
+  const std::u16string_view literal = present.nodeValueView();
   const std::u16string& fixed = attrDecl.defaultValue();
   // The value() of either is its literal normalized after the declared type,
   // the one that present's own lookup finds: without references that needs
@@ -478,7 +480,7 @@ bool TdomValidator::validateAttribute(TdomAttr& attr) {
 }
 
 bool TdomValidator::validateAttribute(TdomAttr& attr, const TdomASAttributeDecl* decl) {
-  const std::u16string& literal = attr.nodeValue();
+  const std::u16string_view literal = attr.nodeValueView();
   const size_t plain = plainUnits(literal);
   if (plain == literal.size() || literal.find(u'&', plain) == std::u16string::npos) {
     // Nothing to charge or expand: the value is the literal with white space
@@ -503,20 +505,14 @@ bool TdomValidator::validateAttribute(TdomAttr& attr, const TdomASAttributeDecl*
   }
 
   // Entities a value refers to may not be external nor hold markup.
-  size_t i = 0;
   bool external = false;
   bool markup = false;
-  while ((i = literal.find(u'&', i)) != std::u16string::npos) {
-    size_t end = literal.find(u';', i);
-    if (end == std::u16string::npos) break;
-    std::u16string_view name(literal.data() + i + 1, end - i - 1);
-    i = end + 1;
-    if (name.empty() || name[0] == u'#') continue;
+  ForEachEntityReference(literal, [&](std::u16string_view name) {
     const TdomASEntityDecl* entity = FModels.findEntityDecl(name);
-    if (!entity) continue;
+    if (!entity) return true;
     TValueEntityFindings& found = valueEntityFindings(*entity);
     external = external || found.external;
-    if (markup) continue;
+    if (markup) return true;
     if (found.external) {
       // Testing for markup may load the external entities below: each time,
       // as long as one cannot be loaded.
@@ -525,7 +521,7 @@ bool TdomValidator::validateAttribute(TdomAttr& attr, const TdomASAttributeDecl*
       } catch (const EConvertError&) {
         markup = true;
       }
-      continue;
+      return true;
     }
     // Only internal entities below, whose text is known: the answer holds.
     if (!found.markupKnown) {
@@ -537,7 +533,8 @@ bool TdomValidator::validateAttribute(TdomAttr& attr, const TdomASAttributeDecl*
       found.markupKnown = true;
     }
     markup = found.markup;
-  }
+    return true;
+  });
   bool ok = true;
   if (external) ok = report(ecAttributeValueRefersToExternalEntity, &attr);
   if (markup) ok = report(ecLessThanInAttributeEntity, &attr);
@@ -638,7 +635,7 @@ bool TdomValidator::checkIdReferences(TdomAttr& attr) {
   const TdomASAttributeDecl* decl =
       owner ? attributeUse(owner->nodeName(), attr.nodeName()).decl : nullptr;
   if (!decl || (decl->attrType() != atIDREF && decl->attrType() != atIDREFS)) return true;
-  const std::u16string& literal = attr.nodeValue();
+  const std::u16string_view literal = attr.nodeValueView();
   std::u16string expanded;
   std::u16string_view value;
   const size_t plain = plainUnits(literal);

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include "display/packet/display_priority_list.h"
 #include "platform/file_dialogs.h"
 #include "platform/message_service.h"
 #include "structure/display/structure_display.h"
@@ -16,7 +17,6 @@
 #include "structure/editors/structure_editor_dialogs.h"
 #include "structure/editors/tests/editor_test_support.h"
 #include "structure/editors/urn_list_frame.h"
-#include "structure/model/display_priority_list.h"
 #include "structure/model/structure_model.h"
 #include "structure/views/structure_page_control.h"
 #include "structure/views/virtual_structure_tree.h"

@@ -134,7 +134,8 @@ TEST(DomErrorTest, EveryLanguageHasATextForEveryCode) {
     for (int code = 0; code <= 78; ++code) {
       std::u16string text = ErrorCodeText(static_cast<std::uint8_t>(code), language);
       EXPECT_FALSE(text.empty()) << "language " << int(language) << " code " << code;
-      if (language != iso639_en && code != 9 && code != 15 && code != 43) {
+      if (language != iso639_en && code != ecDuplicateEnumerationToken &&
+          code != ecDuplicateNotationToken && code != ecInvalidCharacter) {
         // Translated, not copied: only a few short texts may coincide.
         EXPECT_NE(text, ErrorCodeText(static_cast<std::uint8_t>(code), iso639_en))
             << "language " << int(language) << " code " << code;
@@ -156,6 +157,24 @@ TEST(DomErrorTest, UnsupportedLanguageIsRefusedAndKeepsTheOld) {
   EXPECT_THROW(ErrorCodeText(43, iso639_ru), ENot_Supported_Err);
   EXPECT_TRUE(IsSupportedErrorLanguage(iso639_nl));
   EXPECT_FALSE(IsSupportedErrorLanguage(iso639_la));
+}
+
+TEST(DomErrorTest, LineForTheUserNamesThePlaceOnOneLine) {
+  const TdomError plain(43, u"", 3, 7, 3, 9, 40, nullptr, u"");
+  EXPECT_EQ(
+      domErrorLine("a.xml", plain), "a.xml:3:7: " + [] {
+        std::string text;
+        for (char16_t c : ErrorCodeText(43, iso639_en)) text += static_cast<char>(c);
+        return text;
+      }());
+  // No position: 0:0. The related text on one line, a lone surrogate as
+  // "?", cut after 80 characters.
+  const TdomError related(43, u"x\ny\xD800" + std::u16string(100, u'z'), nullptr);
+  const std::string line = domErrorLine("b.xml", related);
+  EXPECT_EQ(line.substr(0, 10), "b.xml:0:0:");
+  EXPECT_NE(line.find(": x y?zzz"), std::string::npos) << line;
+  EXPECT_EQ(line.substr(line.size() - 6), "zzz...");
+  EXPECT_EQ(line.find('\n'), std::string::npos);
 }
 
 }  // namespace

@@ -384,7 +384,7 @@ TEST_F(DocumentTest, PrepareSchemaAndValidateThroughTheDocument) {
   TdomDocument* d = impl.createEmptyDocument(u"file:///tmp/d.xml");
   d->appendChild(d->createDocumentTypeDeclaration(u"r", u"", u"", u"<!ELEMENT r EMPTY>"));
   EXPECT_FALSE(d->validateDocument(rmExpand));
-  EXPECT_EQ(codes, std::vector<int>{60});  // root element not found
+  EXPECT_EQ(codes, std::vector<int>{ecRootElementNotFound});  // root element not found
   d->appendChild(d->createElement(u"r"));
   EXPECT_TRUE(d->prepareSchema());
   EXPECT_THROW(d->prepareSchema(), EInvalid_State_Err);
@@ -394,7 +394,7 @@ TEST_F(DocumentTest, PrepareSchemaAndValidateThroughTheDocument) {
   TdomDocument* external = impl.createEmptyDocument(u"file:///tmp/e.xml");
   external->appendChild(external->createDocumentTypeDeclaration(u"r", u"", u"r.dtd", u""));
   EXPECT_FALSE(external->prepareSchema());
-  EXPECT_EQ(codes, std::vector<int>{24});
+  EXPECT_EQ(codes, std::vector<int>{ecExternalSubsetNotFound});
 }
 
 TEST_F(DocumentTest, HasFeatureByVersion) {
@@ -410,7 +410,7 @@ TEST_F(DocumentTest, HandleErrorPresetsGoBySeverity) {
   impl.OnError = [&](TDomImplementation* sender, TdomError* error, bool& go) {
     EXPECT_EQ(sender, &impl);
     codes.push_back(error->Code());
-    if (error->Code() == 20) go = false;
+    if (error->Code() == ecElementTypeDeclarationNotFound) go = false;
   };
   TdomError warning(2, u"", nullptr), error(21, u"", nullptr), fatal(40, u"", nullptr),
       stopped(20, u"", nullptr);
@@ -418,7 +418,8 @@ TEST_F(DocumentTest, HandleErrorPresetsGoBySeverity) {
   EXPECT_TRUE(impl.handleError(nullptr, &error));
   EXPECT_FALSE(impl.handleError(nullptr, &fatal));
   EXPECT_FALSE(impl.handleError(nullptr, &stopped));
-  EXPECT_EQ(codes, (std::vector<int>{2, 21, 40, 20}));
+  EXPECT_EQ(codes, (std::vector<int>{ecDoubleEntityDeclaration, ecElementContentMismatch,
+                                     ecInvalidAttributeName, ecElementTypeDeclarationNotFound}));
   EXPECT_THROW(impl.handleError(nullptr, nullptr), ENot_Supported_Err);
 
   // reportError sends the code, the node and the system identifier.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "xml/core/error_codes.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/schema/as_model.h"
@@ -147,11 +148,11 @@ TEST_F(ASModelTest, NormalizingAttributeDefaults) {
     const char16_t* value;
     int code;
   } cases[] = {{u"a\tb&ok;&#65;&amp;", u"a bvA&", 0},
-               {u"&nope;", u"", 66},
-               {u"&ext;", u"", 36},
-               {u"&tag;", u"", 53},
-               {u"a&b", u"", 66},
-               {u"&#0;", u"", 66}};
+               {u"&nope;", u"", ecInvalidAttributeDeclaration},
+               {u"&ext;", u"", ecAttributeValueRefersToExternalEntity},
+               {u"&tag;", u"", ecLessThanInAttributeEntity},
+               {u"a&b", u"", ecInvalidAttributeDeclaration},
+               {u"&#0;", u"", ecInvalidAttributeDeclaration}};
   for (const Case& c : cases) {
     attr->setDefaultValue(c.raw);
     int code = -1;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "schema_test_support.h"
+#include "xml/core/error_codes.h"
 #include "xml/dom/element.h"
 
 namespace {
@@ -94,7 +95,7 @@ TEST(EntityBoundsTest, ParameterEntityBombIsRefused) {
 TEST(EntityBoundsTest, RecursiveParameterEntityIsRefused) {
   auto run = RunValidation(DocumentWith("<!ENTITY % p '%p;'> %p; <!ELEMENT r ANY>", "<r/>"));
   EXPECT_FALSE(run->parsed);
-  EXPECT_TRUE(run->has(70));
+  EXPECT_TRUE(run->has(ecInvalidEntityDeclaration));
 }
 
 }  // namespace

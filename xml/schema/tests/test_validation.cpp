@@ -38,34 +38,39 @@ TEST_P(ContentModelTest, MatchesDeclaration) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, ContentModelTest,
-    ::testing::Values(ContentCase{"ANY", "text<a/><b/>", 0}, ContentCase{"EMPTY", "", 0},
-                      ContentCase{"EMPTY", "<!--x-->", 19}, ContentCase{"EMPTY", "<a/>", 19},
-                      ContentCase{"(a)", "<a/>", 0}, ContentCase{"(a)", "", 21},
-                      ContentCase{"(a)", "<a/><a/>", 21}, ContentCase{"(a, b)", "<a/>\n  <b/>", 0},
-                      ContentCase{"(a, b)", "<b/><a/>", 21}, ContentCase{"(a, b?)", "<a/>", 0},
-                      ContentCase{"(a | b)", "<b/>", 0}, ContentCase{"(a | b)", "<c/>", 21},
-                      ContentCase{"(a*)", "", 0}, ContentCase{"(a+)", "<a/><a/><a/>", 0},
-                      ContentCase{"(a+)", "", 21},
-                      ContentCase{"(a, (b | c)*, d)", "<a/><c/><b/><c/><d/>", 0},
-                      ContentCase{"(a, (b | c)*, d)", "<a/><b/>", 21},
-                      // Alternatives that may match nothing are still deterministic.
-                      ContentCase{"(a? | b)", "<b/>", 0}, ContentCase{"(a | b?)", "<a/>", 0},
-                      ContentCase{"((a, b)+, c?)", "<a/><b/><a/><b/>", 0},
-                      ContentCase{"(c, (a | b)*, d)", "<c/><d/>", 0},
-                      ContentCase{"(c, (a | b)*, d)", "<c/><b/><a/><b/><d/>", 0},
-                      ContentCase{"(a*, b*)*", "<b/><a/><b/>", 0},
-                      ContentCase{"((a | b)+, (c | d)*)", "<a/><b/><c/><a/>", 21},
-                      ContentCase{"(b*)*", "<c/>", 21}, ContentCase{"(a)", "text", 21},
-                      ContentCase{"(a)", "<a/><![CDATA[  ]]>", 21},
-                      ContentCase{"(a)", "<?pi x?><a/><!--c-->", 0},
-                      ContentCase{"(#PCDATA)", "text", 0}, ContentCase{"(#PCDATA)", "<a/>", 21},
-                      ContentCase{"(#PCDATA | a | b)*", "x<a/>y<b/><![CDATA[z]]><a/>", 0},
-                      ContentCase{"(#PCDATA | a)*", "<c/>", 21},
-                      // Nondeterministic models are reported as such.
-                      ContentCase{"(b | b)", "<b/>", 25}, ContentCase{"(b*, b)", "<b/>", 25},
-                      ContentCase{"((a, b) | (a, c))", "<a/><c/>", 25},
-                      // After c both the loop and the final a may take an a.
-                      ContentCase{"(c, (a | b)*, a)", "<c/><a/>", 25}));
+    ::testing::Values(
+        ContentCase{"ANY", "text<a/><b/>", 0}, ContentCase{"EMPTY", "", 0},
+        ContentCase{"EMPTY", "<!--x-->", ecEmptyElementNotEmpty},
+        ContentCase{"EMPTY", "<a/>", ecEmptyElementNotEmpty}, ContentCase{"(a)", "<a/>", 0},
+        ContentCase{"(a)", "", ecElementContentMismatch},
+        ContentCase{"(a)", "<a/><a/>", ecElementContentMismatch},
+        ContentCase{"(a, b)", "<a/>\n  <b/>", 0},
+        ContentCase{"(a, b)", "<b/><a/>", ecElementContentMismatch},
+        ContentCase{"(a, b?)", "<a/>", 0}, ContentCase{"(a | b)", "<b/>", 0},
+        ContentCase{"(a | b)", "<c/>", ecElementContentMismatch}, ContentCase{"(a*)", "", 0},
+        ContentCase{"(a+)", "<a/><a/><a/>", 0}, ContentCase{"(a+)", "", ecElementContentMismatch},
+        ContentCase{"(a, (b | c)*, d)", "<a/><c/><b/><c/><d/>", 0},
+        ContentCase{"(a, (b | c)*, d)", "<a/><b/>", ecElementContentMismatch},
+        // Alternatives that may match nothing are still deterministic.
+        ContentCase{"(a? | b)", "<b/>", 0}, ContentCase{"(a | b?)", "<a/>", 0},
+        ContentCase{"((a, b)+, c?)", "<a/><b/><a/><b/>", 0},
+        ContentCase{"(c, (a | b)*, d)", "<c/><d/>", 0},
+        ContentCase{"(c, (a | b)*, d)", "<c/><b/><a/><b/><d/>", 0},
+        ContentCase{"(a*, b*)*", "<b/><a/><b/>", 0},
+        ContentCase{"((a | b)+, (c | d)*)", "<a/><b/><c/><a/>", ecElementContentMismatch},
+        ContentCase{"(b*)*", "<c/>", ecElementContentMismatch},
+        ContentCase{"(a)", "text", ecElementContentMismatch},
+        ContentCase{"(a)", "<a/><![CDATA[  ]]>", ecElementContentMismatch},
+        ContentCase{"(a)", "<?pi x?><a/><!--c-->", 0}, ContentCase{"(#PCDATA)", "text", 0},
+        ContentCase{"(#PCDATA)", "<a/>", ecElementContentMismatch},
+        ContentCase{"(#PCDATA | a | b)*", "x<a/>y<b/><![CDATA[z]]><a/>", 0},
+        ContentCase{"(#PCDATA | a)*", "<c/>", ecElementContentMismatch},
+        // Nondeterministic models are reported as such.
+        ContentCase{"(b | b)", "<b/>", ecNondeterministicContentModel},
+        ContentCase{"(b*, b)", "<b/>", ecNondeterministicContentModel},
+        ContentCase{"((a, b) | (a, c))", "<a/><c/>", ecNondeterministicContentModel},
+        // After c both the loop and the final a may take an a.
+        ContentCase{"(c, (a | b)*, a)", "<c/><a/>", ecNondeterministicContentModel}));
 
 // A model with many names is too large for a table of moves and is matched
 // through its follow sets; it must answer as a small one does.
@@ -85,7 +90,7 @@ TEST(ValidationTest, SmallAndLargeContentModelsAnswerAlike) {
       auto run = RunValidation(DocumentWith(subset, "<r>" + content + "</r>"));
       ASSERT_TRUE(run->prepared);
       EXPECT_EQ(run->valid, valid) << names << " names, " << content;
-      EXPECT_EQ(run->has(21), !valid) << names << " names, " << content;
+      EXPECT_EQ(run->has(ecElementContentMismatch), !valid) << names << " names, " << content;
     }
   }
 }
@@ -94,7 +99,7 @@ TEST(ValidationTest, UndeclaredElementReportedAndChildrenStillChecked) {
   auto run = RunValidation(DocumentWith("<!ELEMENT r ANY>", "<r><x><r>t</r></x><y/></r>"));
   ASSERT_TRUE(run->prepared);
   EXPECT_FALSE(run->valid);
-  EXPECT_EQ(std::count(run->codes.begin(), run->codes.end(), 20), 2);
+  EXPECT_EQ(std::count(run->codes.begin(), run->codes.end(), ecElementTypeDeclarationNotFound), 2);
 }
 
 TEST(ValidationTest, EmptyElementMayHoldAnEmptyTextNode) {
@@ -105,13 +110,13 @@ TEST(ValidationTest, EmptyElementMayHoldAnEmptyTextNode) {
   EXPECT_TRUE(run->document->validateDocument(rmExpand));
   root->appendChild(run->document->createTextNode(u" "));
   EXPECT_FALSE(run->document->validateDocument(rmExpand));
-  EXPECT_TRUE(run->has(19));
+  EXPECT_TRUE(run->has(ecEmptyElementNotEmpty));
 }
 
 TEST(ValidationTest, RootNameMustMatchDoctype) {
   auto run = RunValidation(DocumentWith("<!ELEMENT r ANY><!ELEMENT s ANY>", "<s/>"));
   EXPECT_FALSE(run->valid);
-  EXPECT_TRUE(run->has(35));
+  EXPECT_TRUE(run->has(ecRootElementTypeMismatch));
 }
 
 struct AttributeCase {
@@ -147,20 +152,25 @@ INSTANTIATE_TEST_SUITE_P(
     Constraints, AttributeTest,
     ::testing::Values(
         AttributeCase{"<!ATTLIST e x CDATA #IMPLIED>", "<r><e x='a&amp;b'/></r>", 0},
-        AttributeCase{"<!ATTLIST e x CDATA #IMPLIED>", "<r><e y='1'/></r>", 6},
-        AttributeCase{"<!ATTLIST e x NMTOKEN #IMPLIED>", "<r><e x='a b'/></r>", 7},
-        AttributeCase{"<!ATTLIST e x (u|v) #IMPLIED>", "<r><e x='w'/></r>", 7},
+        AttributeCase{"<!ATTLIST e x CDATA #IMPLIED>", "<r><e y='1'/></r>",
+                      ecAttributeDefinitionNotFound},
+        AttributeCase{"<!ATTLIST e x NMTOKEN #IMPLIED>", "<r><e x='a b'/></r>",
+                      ecAttributeTypeValueMismatch},
+        AttributeCase{"<!ATTLIST e x (u|v) #IMPLIED>", "<r><e x='w'/></r>",
+                      ecAttributeTypeValueMismatch},
         AttributeCase{"<!ATTLIST e x (u|v) 'u'>", "<r><e/></r>", 0},
-        AttributeCase{"<!ATTLIST e x (u|x|u) #IMPLIED>", "<r/>", 9},
-        AttributeCase{"<!ATTLIST e i ID #IMPLIED j ID #IMPLIED>", "<r/>", 10},
-        AttributeCase{"<!ATTLIST e i ID 'a'>", "<r/>", 18},
-        AttributeCase{"<!ATTLIST e i ID #IMPLIED>", "<r><e i='a'/><e i='a'/></r>", 11},
+        AttributeCase{"<!ATTLIST e x (u|x|u) #IMPLIED>", "<r/>", ecDuplicateEnumerationToken},
+        AttributeCase{"<!ATTLIST e i ID #IMPLIED j ID #IMPLIED>", "<r/>", ecDuplicateIDAttribute},
+        AttributeCase{"<!ATTLIST e i ID 'a'>", "<r/>", ecIDAttributeDefault},
+        AttributeCase{"<!ATTLIST e i ID #IMPLIED>", "<r><e i='a'/><e i='a'/></r>",
+                      ecDuplicateIDValue},
         AttributeCase{"<!ATTLIST e i ID #IMPLIED k IDREF #IMPLIED>", "<r><e i='a'/><e k='a'/></r>",
                       0},
         AttributeCase{"<!ATTLIST e i ID #IMPLIED k IDREFS #IMPLIED>",
-                      "<r><e i='a'/><e k='a b'/></r>", 29},
-        AttributeCase{"<!ATTLIST e x IDREF 'a b'>", "<r/>", 5},
-        AttributeCase{"<!ATTLIST e x CDATA #FIXED 'v'>", "<r><e x='w'/></r>", 17},
+                      "<r><e i='a'/><e k='a b'/></r>", ecIDREFTargetNotFound},
+        AttributeCase{"<!ATTLIST e x IDREF 'a b'>", "<r/>", ecAttributeTypeDefaultMismatch},
+        AttributeCase{"<!ATTLIST e x CDATA #FIXED 'v'>", "<r><e x='w'/></r>",
+                      ecFixedAttributeMismatch},
         AttributeCase{"<!ATTLIST e x CDATA #FIXED 'v'>", "<r><e x='v'/><e/></r>", 0},
         // A fixed value is compared as value() gives it: white space as
         // spaces, collapsed for the tokenized types only; a tab from a
@@ -168,25 +178,36 @@ INSTANTIATE_TEST_SUITE_P(
         AttributeCase{"<!ATTLIST e x NMTOKENS #FIXED ' a  b '>", "<r><e x='a b'/></r>", 0},
         AttributeCase{"<!ATTLIST e x NMTOKEN #FIXED 'a'>", "<r><e x=' a '/><e x='a&#32;'/></r>", 0},
         AttributeCase{"<!ATTLIST e x CDATA #FIXED 'a b'>", "<r><e x='a\tb'/></r>", 0},
-        AttributeCase{"<!ATTLIST e x CDATA #FIXED 'a b'>", "<r><e x='a  b'/></r>", 17},
-        AttributeCase{"<!ATTLIST e x NMTOKENS #FIXED 'a&#9;b'>", "<r><e x='a b'/></r>", 17},
-        AttributeCase{"<!ATTLIST e x CDATA #REQUIRED>", "<r><e/></r>", 28},
+        AttributeCase{"<!ATTLIST e x CDATA #FIXED 'a b'>", "<r><e x='a  b'/></r>",
+                      ecFixedAttributeMismatch},
+        AttributeCase{"<!ATTLIST e x NMTOKENS #FIXED 'a&#9;b'>", "<r><e x='a b'/></r>",
+                      ecFixedAttributeMismatch},
+        AttributeCase{"<!ATTLIST e x CDATA #REQUIRED>", "<r><e/></r>", ecRequiredAttributeNotFound},
         AttributeCase{"<!ATTLIST e x ENTITY #IMPLIED>", "<r><e x='pic'/></r>", 0},
-        AttributeCase{"<!ATTLIST e x ENTITY #IMPLIED>", "<r><e x='txt'/></r>", 30},
-        AttributeCase{"<!ATTLIST e x ENTITY #IMPLIED>", "<r><e x='1x'/></r>", 7},
-        AttributeCase{"<!ATTLIST e x ENTITIES #IMPLIED>", "<r><e x='pic 1x'/></r>", 30},
-        AttributeCase{"<!ATTLIST e x NOTATION (gif) #IMPLIED>", "<r><e x='gif'/></r>", 26},
-        AttributeCase{"<!ATTLIST r x NOTATION (png) #IMPLIED>", "<r/>", 31},
-        AttributeCase{"<!ATTLIST r x NOTATION (gif|gif) #IMPLIED>", "<r/>", 15},
+        AttributeCase{"<!ATTLIST e x ENTITY #IMPLIED>", "<r><e x='txt'/></r>",
+                      ecEntityTargetNotFound},
+        AttributeCase{"<!ATTLIST e x ENTITY #IMPLIED>", "<r><e x='1x'/></r>",
+                      ecAttributeTypeValueMismatch},
+        AttributeCase{"<!ATTLIST e x ENTITIES #IMPLIED>", "<r><e x='pic 1x'/></r>",
+                      ecEntityTargetNotFound},
+        AttributeCase{"<!ATTLIST e x NOTATION (gif) #IMPLIED>", "<r><e x='gif'/></r>",
+                      ecNotationAttributeOnEmptyElement},
+        AttributeCase{"<!ATTLIST r x NOTATION (png) #IMPLIED>", "<r/>", ecUndeclaredNotationName},
+        AttributeCase{"<!ATTLIST r x NOTATION (gif|gif) #IMPLIED>", "<r/>",
+                      ecDuplicateNotationToken},
         AttributeCase{"<!ATTLIST r x NOTATION (gif) #IMPLIED y NOTATION (gif) #IMPLIED>", "<r/>",
-                      14},
-        AttributeCase{"<!ATTLIST e x CDATA #IMPLIED>", "<r><e x='&nope;'/></r>", 23},
+                      ecDuplicateNotationAttribute},
+        AttributeCase{"<!ATTLIST e x CDATA #IMPLIED>", "<r><e x='&nope;'/></r>",
+                      ecEntityDeclarationNotFound},
         AttributeCase{"<!ATTLIST e x CDATA #IMPLIED>", "<r><e x='&txt;'/></r>", 0},
         // An unparsed entity has no text to give the value.
-        AttributeCase{"<!ATTLIST e x CDATA #IMPLIED>", "<r><e x='&pic;'/></r>", 32},
-        AttributeCase{"<!ATTLIST e x CDATA #IMPLIED>", "<r><e x='&tag;'/></r>", 53},
+        AttributeCase{"<!ATTLIST e x CDATA #IMPLIED>", "<r><e x='&pic;'/></r>",
+                      ecUnresolvableEntityReference},
+        AttributeCase{"<!ATTLIST e x CDATA #IMPLIED>", "<r><e x='&tag;'/></r>",
+                      ecLessThanInAttributeEntity},
         AttributeCase{"<!ATTLIST e x CDATA 'a&amp;b'>", "<r><e/></r>", 0},
-        AttributeCase{"<!ATTLIST e x CDATA '&undeclared;'>", "<r><e/></r>", 66}));
+        AttributeCase{"<!ATTLIST e x CDATA '&undeclared;'>", "<r><e/></r>",
+                      ecInvalidAttributeDeclaration}));
 
 TEST(ValidationTest, FixedDefaultIsAddedUnspecified) {
   auto run = RunValidation(DocumentWith(
@@ -223,12 +244,12 @@ TEST(ValidationTest, EntityReferencesExpandIntoContent) {
 TEST(ValidationTest, UnusableAndUndeclaredEntityReferences) {
   auto undeclared = RunValidationOfTree(DocumentWith("<!ELEMENT r ANY>", "<r>&nope;</r>"));
   EXPECT_FALSE(undeclared->valid);
-  EXPECT_TRUE(undeclared->has(23));
+  EXPECT_TRUE(undeclared->has(ecEntityDeclarationNotFound));
 
   auto unparsed = RunValidationOfTree(DocumentWith(
       "<!ELEMENT r ANY><!NOTATION n SYSTEM 'n'><!ENTITY u SYSTEM 'u' NDATA n>", "<r>&u;</r>"));
   EXPECT_FALSE(unparsed->valid);
-  EXPECT_TRUE(unparsed->has(63));
+  EXPECT_TRUE(unparsed->has(ecUnparsedEntityReference));
 }
 
 TEST(ValidationTest, MixedContentDuplicateNameReported) {
@@ -236,17 +257,17 @@ TEST(ValidationTest, MixedContentDuplicateNameReported) {
       "<!ELEMENT r (#PCDATA | a | a | b)*><!ELEMENT a EMPTY><!ELEMENT b EMPTY>";
   auto run = RunValidation(DocumentWith(subset, "<r>x<b/></r>"));
   EXPECT_FALSE(run->valid);
-  EXPECT_TRUE(run->has(12));
-  EXPECT_FALSE(run->has(25));  // no child matches the doubled name
+  EXPECT_TRUE(run->has(ecDuplicateNameInMixedContent));
+  EXPECT_FALSE(run->has(ecNondeterministicContentModel));  // no child matches the doubled name
   auto doubled = RunValidation(DocumentWith(subset, "<r><b/><a/></r>"));
-  EXPECT_TRUE(doubled->has(25));
+  EXPECT_TRUE(doubled->has(ecNondeterministicContentModel));
 }
 
 TEST(ValidationTest, DocumentWithoutSubsetHasNothingToValidateAgainst) {
   auto run = RunValidation("<r/>");
   ASSERT_TRUE(run->prepared);
   EXPECT_FALSE(run->valid);
-  EXPECT_TRUE(run->has(20));
+  EXPECT_TRUE(run->has(ecElementTypeDeclarationNotFound));
 }
 
 TEST(ValidationTest, DeepNestingValidatesWithoutRecursion) {
@@ -265,12 +286,12 @@ namespace {
 TEST(ValidationTest, EntityReferencesThatCannotBeExpandedKeepTheirCodes) {
   auto circular = RunValidationOfTree(
       DocumentWith("<!ELEMENT r ANY><!ENTITY a 'x&b;'><!ENTITY b '&a;y'>", "<r>&a;</r>"));
-  EXPECT_TRUE(circular->has(32));
-  EXPECT_TRUE(circular->has(62));
+  EXPECT_TRUE(circular->has(ecUnresolvableEntityReference));
+  EXPECT_TRUE(circular->has(ecRecursiveReference));
   auto broken =
       RunValidationOfTree(DocumentWith("<!ELEMENT r ANY><!ENTITY a '<x>'>", "<r>&a;</r>"));
   EXPECT_FALSE(broken->valid);
-  EXPECT_TRUE(broken->has(61));
+  EXPECT_TRUE(broken->has(ecEntityWithoutProperMarkup));
 }
 
 TEST(ValidationTest, DocumentWithoutElementReportsMissingRoot) {
@@ -281,7 +302,7 @@ TEST(ValidationTest, DocumentWithoutElementReportsMissingRoot) {
   };
   TdomDocument* document = impl.createEmptyDocument(u"empty.xml");
   EXPECT_FALSE(document->validateDocument(rmExpand));
-  EXPECT_EQ(codes, std::vector<int>{60});
+  EXPECT_EQ(codes, std::vector<int>{ecRootElementNotFound});
 }
 
 TEST(ValidationTest, UnusableDeclarationsRaise) {

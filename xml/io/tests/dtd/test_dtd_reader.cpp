@@ -212,7 +212,7 @@ TEST_F(DtdReaderTest, StopAfterUnresolvedReferenceInDeclarationIsHonoured) {
   };
   EXPECT_THROW(parser.ExtWideStringToAS(u"<!ELEMENT a %none;>", u"", u"ext.dtd", model, true),
                EParserException);
-  EXPECT_EQ(codes, std::vector<int>{27});
+  EXPECT_EQ(codes, std::vector<int>{ecParameterEntityDeclarationNotFound});
 }
 
 TEST(DtdParserTest, BufferSizeBelowMinimumIsRefused) {

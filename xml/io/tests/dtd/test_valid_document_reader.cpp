@@ -127,8 +127,9 @@ TEST(ValidDocumentReaderPositions, LongLinesAndTallTagsKeepTheirPositions) {
     impl.OnError = [&](TDomImplementation*, TdomError* error, bool&) { records.push_back(*error); };
     TStringStream stream(subset + c.body);
     EXPECT_EQ(domReadValidDocument(impl, stream, u"positions.xml"), nullptr);
-    auto it = std::find_if(records.begin(), records.end(),
-                           [](const TdomError& e) { return e.Code() == 20; });  // undeclared b
+    auto it = std::find_if(records.begin(), records.end(), [](const TdomError& e) {
+      return e.Code() == ecElementTypeDeclarationNotFound;
+    });  // undeclared b
     ASSERT_NE(it, records.end()) << c.startColumn;
     const TdomLocator& at = it->Location();
     EXPECT_EQ(at.StartLine(), c.startLine) << c.startColumn;
@@ -152,8 +153,9 @@ TEST(ValidDocumentReaderPositions, RecordsAfterManyElementsKeepTheirPositions) {
   impl.OnError = [&](TDomImplementation*, TdomError* error, bool&) { records.push_back(*error); };
   TStringStream stream(body);
   EXPECT_EQ(domReadValidDocument(impl, stream, u"many.xml"), nullptr);
-  auto it = std::find_if(records.begin(), records.end(),
-                         [](const TdomError& e) { return e.Code() == 20; });  // undeclared c
+  auto it = std::find_if(records.begin(), records.end(), [](const TdomError& e) {
+    return e.Code() == ecElementTypeDeclarationNotFound;
+  });  // undeclared c
   ASSERT_NE(it, records.end());
   EXPECT_EQ(it->Location().StartLine(), 2002);
   EXPECT_EQ(it->Location().StartColumn(), 7);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "parser_test_support.h"
+#include "xml/core/error_codes.h"
 
 using parser_test::RunReader;
 using testing::ElementsAre;
@@ -28,7 +29,7 @@ TEST(DocumentReader, BadCharacterReferencesGiveCode44WithTheDigitsAsWritten) {
     auto run = RunReader(c.text);
     EXPECT_FALSE(run.result) << c.text;
     ASSERT_FALSE(run.errors.empty()) << c.text;
-    EXPECT_EQ(run.errors[0].code, 44) << c.text;
+    EXPECT_EQ(run.errors[0].code, ecInvalidCharacterReference) << c.text;
     EXPECT_EQ(run.errors[0].related, c.related) << c.text;
   }
 }
@@ -99,7 +100,7 @@ TEST(DocumentReader, UnfinishedPieceAtTheEndIsCode43WithItsText) {
   auto run = RunReader("<a><b c='1'");
   EXPECT_FALSE(run.result);
   ASSERT_EQ(run.errors.size(), 1u);
-  EXPECT_EQ(run.errors[0].code, 43);
+  EXPECT_EQ(run.errors[0].code, ecInvalidCharacter);
   EXPECT_EQ(run.errors[0].related, "<b c='1'");
 }
 
@@ -108,7 +109,7 @@ TEST(DocumentReader, BareReferenceAtTheEndIsNotAccepted) {
     auto run = RunReader(text);
     EXPECT_FALSE(run.result) << text;
     ASSERT_FALSE(run.errors.empty()) << text;
-    EXPECT_EQ(run.errors[0].code, 43) << text;
+    EXPECT_EQ(run.errors[0].code, ecInvalidCharacter) << text;
   }
 }
 
@@ -116,7 +117,7 @@ TEST(DocumentReader, EmptyProcessingInstructionOpeningDoesNotCloseItself) {
   auto run = RunReader("<a><?></a>");
   EXPECT_FALSE(run.result);
   ASSERT_FALSE(run.errors.empty());
-  EXPECT_EQ(run.errors[0].code, 43);
+  EXPECT_EQ(run.errors[0].code, ecInvalidCharacter);
   EXPECT_EQ(run.errors[0].related, "<?></a>");
 }
 
@@ -164,14 +165,14 @@ TEST(DocumentReader, MalformedDoctypeIsCode68) {
     auto run = RunReader(text);
     EXPECT_FALSE(run.result) << text;
     ASSERT_FALSE(run.errors.empty()) << text;
-    EXPECT_EQ(run.errors[0].code, 68) << text;
+    EXPECT_EQ(run.errors[0].code, ecInvalidDoctypeDeclaration) << text;
   }
 }
 
 TEST(DocumentReader, ErrorsCarryTheirPosition) {
   auto run = RunReader("<a>\n  <b x=1/>\n</a>");
   ASSERT_FALSE(run.errors.empty());
-  EXPECT_EQ(run.errors[0].code, 56);
+  EXPECT_EQ(run.errors[0].code, ecMissingQuotationMarks);
   // At the attribute, not at its tag.
   EXPECT_EQ(run.errors[0].line, 2);
   EXPECT_EQ(run.errors[0].column, 6);
@@ -237,14 +238,14 @@ TEST(DocumentReader, NonXmlCharacterIsCode43) {
   auto run = RunReader(std::string("<a>x\x01y</a>"));
   EXPECT_FALSE(run.result);
   ASSERT_FALSE(run.errors.empty());
-  EXPECT_EQ(run.errors[0].code, 43);
+  EXPECT_EQ(run.errors[0].code, ecInvalidCharacter);
 }
 
 TEST(DocumentReader, InvalidBytesForTheEncodingEndTheScan) {
   auto run = RunReader("<a>\xC0\x80</a>");
   EXPECT_FALSE(run.result);
   ASSERT_FALSE(run.errors.empty());
-  EXPECT_EQ(run.errors[0].code, 43);
+  EXPECT_EQ(run.errors[0].code, ecInvalidCharacter);
 }
 
 // Inside a tag, the record holds the tag as far as it was read.
@@ -254,7 +255,7 @@ TEST(DocumentReader, InvalidBytesInATagReportTheTagReadSoFar) {
     auto run = RunReader(text);
     EXPECT_FALSE(run.result) << text;
     ASSERT_FALSE(run.errors.empty()) << text;
-    EXPECT_EQ(run.errors[0].code, 43) << text;
+    EXPECT_EQ(run.errors[0].code, ecInvalidCharacter) << text;
     EXPECT_EQ(run.errors[0].related, related) << text;
   }
 }

@@ -8,6 +8,7 @@
 
 #include "parser_test_support.h"
 #include "xml/core/dom_exception.h"
+#include "xml/core/error_codes.h"
 #include "xml/dom/document_type.h"
 #include "xml/dom/element.h"
 #include "xml/io/dom_reader.h"
@@ -49,7 +50,7 @@ TEST(HandlerChain, ParameterEntitiesResolveToNothingAtTheEnd) {
   int code = 0;
   EXPECT_TRUE(handler.ResolveParameterEntity(u"pe", value, code));
   EXPECT_EQ(value, u"");
-  EXPECT_EQ(code, 33);
+  EXPECT_EQ(code, ecUnresolvableParameterEntityReference);
 }
 
 TEST(HandlerChain, ReportErrorWithoutReaderStopsOnlyOnFatalCodes) {

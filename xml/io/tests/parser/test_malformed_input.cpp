@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "parser_test_support.h"
+#include "xml/core/error_codes.h"
 
 using parser_test::TParserFixture;
 
@@ -34,7 +35,7 @@ TEST(MalformedInput, DeepNestingLeftOpen) {
   TParserFixture f;
   EXPECT_EQ(f.Parse(text), nullptr);
   ASSERT_FALSE(f.errors.empty());
-  EXPECT_EQ(f.errors[0].code, 54);
+  EXPECT_EQ(f.errors[0].code, ecMissingEndTag);
 }
 
 TEST(MalformedInput, BytesTheDeclaredEncodingDoesNotAllow) {
@@ -73,7 +74,7 @@ TEST(MalformedInput, BinaryNoise) {
   TParserFixture nul;
   EXPECT_EQ(nul.Parse(std::string("<a>\0</a>", 8)), nullptr);
   ASSERT_FALSE(nul.errors.empty());
-  EXPECT_EQ(nul.errors[0].code, 43);
+  EXPECT_EQ(nul.errors[0].code, ecInvalidCharacter);
 }
 
 }  // namespace

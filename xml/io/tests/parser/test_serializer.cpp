@@ -7,6 +7,7 @@
 #include "base/stream.h"
 #include "parser_test_support.h"
 #include "xml/core/dom_exception.h"
+#include "xml/core/error_codes.h"
 #include "xml/dom/character_data.h"
 #include "xml/dom/element.h"
 
@@ -60,7 +61,7 @@ TEST_F(Serializer, CharactersOutsideTheCodePage) {
   root->appendChild(piName);
   std::string out;
   EXPECT_FALSE(f.writer.DomToString(piName, u"ISO-8859-1", out));
-  EXPECT_EQ(f.FirstCode(), 43);
+  EXPECT_EQ(f.FirstCode(), ecInvalidCharacter);
 }
 
 TEST_F(Serializer, LineFeedsBecomeTheNewLineOnlyInSingleByteEncodings) {
@@ -118,7 +119,7 @@ class TFullStream : public TStream {
 TEST_F(Serializer, AStreamThatRefusesBytesGivesFalseAndCode43) {
   TFullStream full;
   EXPECT_FALSE(f.writer.DomToStream(doc, u"UTF-8", &full));
-  EXPECT_EQ(f.FirstCode(), 43);
+  EXPECT_EQ(f.FirstCode(), ecInvalidCharacter);
 }
 
 TEST_F(Serializer, StrictCheckingReportsTreeFaults) {
@@ -129,7 +130,7 @@ TEST_F(Serializer, StrictCheckingReportsTreeFaults) {
   EXPECT_TRUE(f.writer.StrictErrorChecking());
   std::string out;
   EXPECT_FALSE(f.writer.DomToString(root, u"UTF-8", out));
-  EXPECT_EQ(f.FirstCode(), 45);
+  EXPECT_EQ(f.FirstCode(), ecInvalidComment);
 }
 
 TEST_F(Serializer, AttributeLiteralsKeepTheirValue) {

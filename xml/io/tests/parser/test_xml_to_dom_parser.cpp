@@ -7,6 +7,7 @@
 #include "base/stream.h"
 #include "parser_test_support.h"
 #include "xml/core/dom_exception.h"
+#include "xml/core/error_codes.h"
 #include "xml/core/name_value_list.h"
 #include "xml/core/namespaces.h"
 #include "xml/dom/character_data.h"
@@ -64,7 +65,7 @@ TEST(XmlToDomParser, DocumentPropertiesComeFromTheDeclaration) {
 TEST(XmlToDomParser, TextOutsideTheRootFailsWithCode59) {
   TParserFixture f;
   EXPECT_EQ(f.Parse("<a/>junk"), nullptr);
-  EXPECT_EQ(f.FirstCode(), 59);
+  EXPECT_EQ(f.FirstCode(), ecCharactersOutsideRootElement);
   // The failed document is freed again.
   EXPECT_EQ(f.impl.documents()->length(), 0);
 }
@@ -248,7 +249,7 @@ TEST_F(NamespaceTree, UnmappedElementPrefixFails) {
 
 TEST_F(NamespaceTree, BadPrefixDeclarationsFail) {
   EXPECT_EQ(Convert("<a xmlns:xmlns='urn:x'/>"), nullptr);
-  EXPECT_EQ(f.FirstCode(), 74);
+  EXPECT_EQ(f.FirstCode(), ecInvalidPrefix);
 }
 
 }  // namespace

@@ -5,98 +5,61 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
+#include <cctype>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "base/stream.h"
+#include "unicode/charset_lookup.h"
 #include "unicode/codecs.h"
+#include "unicode/cs_mib.h"
 #include "unicode/encoding_registry.h"
 #include "xml/io/input_source.h"
 #include "xml/io/output_source.h"
 
 namespace {
 
-// A name that selects each member in a declaration. The registry cannot
-// name every member (the code pages outside the IANA list have no entry to
-// ask), so the names are written out; the test checks each resolves.
-constexpr auto kNames = std::to_array<const char*>({
-    "",
-    "UTF-8",
-    "UTF-16BE",
-    "UTF-16LE",
-    "ISO-10646-UCS-2",
-    "US-ASCII",
-    "ISO-8859-1",
-    "ISO-8859-2",
-    "ISO-8859-3",
-    "ISO-8859-4",
-    "ISO-8859-5",
-    "ISO-8859-6",
-    "ISO-8859-7",
-    "ISO-8859-8",
-    "ISO-8859-9",
-    "ISO_8859-10",
-    "ISO-8859-13",
-    "ISO-8859-14",
-    "ISO-8859-15",
-    "KOI8-R",
-    "JIS_X0201",
-    "NextStep",
-    "cp10000_MacRoman",
-    "cp10006_MacGreek",
-    "cp10007_MacCyrillic",
-    "cp10029_MacLatin2",
-    "cp10079_MacIcelandic",
-    "cp10081_MacTurkish",
-    "IBM037",
-    "IBM424",
-    "IBM437",
-    "cp437_DOSLatinUS",
-    "IBM500",
-    "cp737_DOSGreek",
-    "cp775_DOSBaltRim",
-    "IBM850",
-    "cp850_DOSLatin1",
-    "IBM852",
-    "cp852_DOSLatin2",
-    "IBM855",
-    "cp855_DOSCyrillic",
-    "cp856_Hebrew_PC",
-    "IBM857",
-    "cp857_DOSTurkish",
-    "IBM860",
-    "cp860_DOSPortuguese",
-    "IBM861",
-    "cp861_DOSIcelandic",
-    "IBM862",
-    "cp862_DOSHebrew",
-    "IBM863",
-    "cp863_DOSCanadaF",
-    "IBM864",
-    "cp864_DOSArabic",
-    "IBM865",
-    "cp865_DOSNordic",
-    "IBM866",
-    "cp866_DOSCyrillicRussian",
-    "IBM869",
-    "cp869_DOSGreek2",
-    "cp874",
-    "cp875_IBMGreek",
-    "cp1006",
-    "IBM1026",
-    "windows-1250",
-    "windows-1251",
-    "windows-1252",
-    "windows-1253",
-    "windows-1254",
-    "windows-1255",
-    "windows-1256",
-    "windows-1257",
-    "windows-1258",
-});
-static_assert(kNames.size() == kEncodingTypeCount, "a name for every member");
+// Whether a name may stand in an encoding declaration.
+bool IsEncName(const std::string& name) {
+  if (name.empty() || !std::isalpha(static_cast<unsigned char>(name[0]))) return false;
+  for (char c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '_' && c != '-')
+      return false;
+  return true;
+}
+
+// A name that selects each member in a declaration, from the code: the code
+// pages outside the IANA registry by their own names, the others by the first
+// registry name (the preferred one first) that resolves to them and can
+// stand in a declaration; "" for etUnknown.
+const std::vector<std::string>& Names() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> result(kEncodingTypeCount);
+    for (int e = 0; e < kEncodingTypeCount; ++e)
+      result[e] = CodePageName(static_cast<TdomEncodingType>(e));
+    TCSMIB mib;
+    for (int i = 0; i < CharsetMibCount(); ++i) {
+      mib.SetEnum(CharsetMibAt(i));
+      std::vector<std::string> candidates = {mib.GetPreferredMIMEName()};
+      for (int n = 0; n < mib.AliasCount(); ++n) candidates.push_back(mib.AliasName(n));
+      for (const std::string& name : candidates) {
+        const TdomEncodingType e = EncodingTypeOfName(name);
+        if (e != etUnknown && result[e].empty() && IsEncName(name)) result[e] = name;
+      }
+    }
+    return result;
+  }();
+  return names;
+}
+
+TEST(EncodingNames, EveryMemberHasOne) {
+  for (int e = etUTF_8; e < kEncodingTypeCount; ++e) {
+    EXPECT_FALSE(Names()[e].empty()) << e;
+    EXPECT_EQ(EncodingTypeOfName(Names()[e]), e) << Names()[e];
+  }
+}
 
 std::u16string Widen(std::string_view ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 
@@ -188,8 +151,8 @@ class EncodingRoundTrip : public testing::TestWithParam<int> {};
 
 TEST_P(EncodingRoundTrip, WritesReadsAndWritesTheSameBytes) {
   const auto encoding = static_cast<TdomEncodingType>(GetParam());
-  const std::u16string name = Widen(kNames[encoding]);
-  ASSERT_EQ(EncodingTypeOfName(kNames[encoding]), encoding) << kNames[encoding];
+  const std::u16string name = Widen(Names()[encoding]);
+  ASSERT_EQ(EncodingTypeOfName(Names()[encoding]), encoding) << Names()[encoding];
   static const std::u16string sample = LoadSample();
   ASSERT_GT(sample.size(), 900u);
   const std::u16string content = RepresentablePart(encoding, sample);
@@ -231,7 +194,7 @@ TEST_P(EncodingRoundTrip, WritesReadsAndWritesTheSameBytes) {
 INSTANTIATE_TEST_SUITE_P(EveryWritableEncoding, EncodingRoundTrip,
                          testing::Range(static_cast<int>(etUTF_8), kEncodingTypeCount),
                          [](const testing::TestParamInfo<int>& info) {
-                           std::string name = kNames[info.param];
+                           std::string name = Names()[info.param];
                            for (char& c : name) {
                              if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                            }

@@ -1,8 +1,8 @@
-#include "structure/search/text_fold.h"
+#include "unicode/text_fold.h"
 
 #include <algorithm>
 
-#include "structure/search/unicode_fold_table.h"
+#include "unicode/unicode_fold_table.h"
 
 namespace {
 

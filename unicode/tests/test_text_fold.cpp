@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "structure/search/text_fold.h"
 #include "unicode/codecs.h"
+#include "unicode/text_fold.h"
 
 namespace {
 
