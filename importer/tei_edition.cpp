@@ -31,7 +31,9 @@ constexpr std::size_t kMaxLevels = 32;
 struct TFound {
   const TdomElement* Node = nullptr;
   std::u16string Reference;
-  std::vector<std::u16string> Pieces;  // the reference's levels
+  std::u16string Piece;  // this level's part of the reference
+  std::size_t Parent = SIZE_MAX;
+  std::string Anchor;
   std::vector<std::size_t> Children;
 };
 
@@ -439,13 +441,12 @@ bool TReader::checkFile() {
 
 void TReader::addPassage(std::size_t parent, const TdomElement* node, const std::u16string& piece,
                          std::set<std::u16string>& seen) {
-  std::vector<std::u16string> pieces;
   std::u16string reference;
   if (parent != SIZE_MAX) {
-    pieces = FFound[parent].Pieces;
-    reference = FFound[parent].Reference + u".";
+    reference = FFound[parent].Reference;
+    reference += u'.';
   }
-  const std::u16string value = trimmed(piece);
+  std::u16string value = trimmed(piece);
   if (value.empty()) {
     problem("a passage " +
             (parent == SIZE_MAX ? std::string("at the top level")
@@ -458,8 +459,8 @@ void TReader::addPassage(std::size_t parent, const TdomElement* node, const std:
     problem("the reference " + utf8(reference) + " is given twice; the second is left out");
     return;
   }
-  pieces.push_back(value);
-  FFound.push_back({node, reference, std::move(pieces), {}});
+  std::string anchor = safeForm(reference);
+  FFound.push_back({node, std::move(reference), std::move(value), parent, std::move(anchor), {}});
   if (parent == SIZE_MAX)
     FTop.push_back(FFound.size() - 1);
   else
@@ -580,7 +581,9 @@ bool TReader::readCtsScheme(TdomDocument* doc, const std::vector<TdomNode*>& pat
       for (std::size_t i = 0; i < previous.size(); ++i) {
         if (i % 64 == 63 && cancelled()) return false;
         const std::size_t parent = previous[i];
-        for (int j = 0; j < level - 1; ++j) variables[j].second = FFound[parent].Pieces[j];
+        std::size_t above = parent;
+        for (int j = level - 2; j >= 0; --j, above = FFound[above].Parent)
+          variables[j].second = FFound[above].Piece;
         std::set<std::u16string> seen;
         bool outside = false;
         for (TdomNode* n : compiled.Expression.Evaluate(doc, variables)) {
@@ -728,7 +731,7 @@ TTeiPassage TReader::makePassage(std::size_t index, const std::string& pageFile)
   p.Reference = f.Reference;
   p.Heading = headingOf(f.Node);
   p.PageFile = pageFile;
-  p.Anchor = safeForm(f.Reference);
+  p.Anchor = f.Anchor;
   for (std::size_t c : f.Children) p.Children.push_back(makePassage(c, pageFile));
   return p;
 }
@@ -906,9 +909,9 @@ class TPageWriter {
 
 void TReader::renderPages() {
   std::unordered_map<const TdomNode*, TPageWriter::TAnchor> anchors;
+  anchors.reserve(FFound.size());
   for (const TFound& f : FFound)
-    anchors.emplace(f.Node,
-                    TPageWriter::TAnchor{safeForm(f.Reference), f.Reference, f.Children.empty()});
+    anchors.emplace(f.Node, TPageWriter::TAnchor{f.Anchor, f.Reference, f.Children.empty()});
   const std::string prefix = fileNamePart(UTF8ToWide(FOptions.PagePrefix));
   for (std::size_t top : FTop) {
     if (cancelled()) return;
