@@ -7,6 +7,7 @@
 #include "xml/core/qualified_name.h"
 #include "xml/core/xml_names.h"
 #include "xml/dom/attr.h"
+#include "xml/dom/character_data.h"
 #include "xml/dom/document.h"
 #include "xml/dom/element.h"
 #include "xml/dom/named_node_map.h"
@@ -97,7 +98,7 @@ std::u16string attrValue(const TdomAttr* attr) {
 
 // Whether the attribute's value is its stored text: no reference to expand
 // and no white space that the value would normalize.
-bool storedIsValue(const std::u16string& text) {
+bool storedIsValue(std::u16string_view text) {
   for (char16_t c : text)
     if (c == u'&' || c == u'\t' || c == u'\n' || c == u'\r') return false;
   return true;
@@ -115,7 +116,7 @@ TdomAttr* namedAttribute(const TNodeTest& test, const TdomNode* node) {
 }
 
 bool attributeEquals(const TdomAttr* attr, const std::u16string& text) {
-  const std::u16string& stored = attr->nodeValue();
+  const std::u16string_view stored = attr->nodeValueView();
   if (storedIsValue(stored)) return stored == text;
   return attrValue(attr) == text;
 }
@@ -208,7 +209,7 @@ std::u16string stringValue(const TdomNode* node) {
   for (const TdomNode* n = node->firstChild(); n; n = nextInSubtree(n, node)) {
     const TdomNodeType type = n->nodeType();
     if (type == TEXT_NODE || type == CDATA_SECTION_NODE)
-      text += n->nodeValue();
+      text += static_cast<const TdomCharacterData*>(n)->dataView();
     else if (type == ENTITY_REFERENCE_NODE)
       if (char16_t c = predefinedEntity(n)) text += c;
   }
