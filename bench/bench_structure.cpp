@@ -316,9 +316,12 @@ struct TShownTree {
 };
 
 // The runs of one size and state follow each other: the tree of the last
-// ones is kept (each run leaves it as it found it), one at a time.
+// ones is kept (each run leaves it as it found it), one at a time, and
+// freed before the application goes.
+std::unique_ptr<TShownTree> gShown;
+
 TShownTree& Shown(int which, bool collapsed) {
-  static std::unique_ptr<TShownTree> shown;
+  std::unique_ptr<TShownTree>& shown = gShown;
   static std::pair<int, bool> key{-1, false};
   if (!shown || key != std::pair{which, collapsed}) {
     shown.reset();
@@ -518,6 +521,9 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
+#ifdef VEK_BENCH_GUI
+  gShown.reset();
+#endif
   benchmark::Shutdown();
   PrintRatios();
   return 0;
