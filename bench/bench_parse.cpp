@@ -9,11 +9,13 @@
 #include <string>
 
 #include "base/stream.h"
+#include "bench/tei_files.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/io/document_reader.h"
 #include "xml/io/dom_to_xml_parser.h"
 #include "xml/io/input_source.h"
+#include "xml/io/standard_read.h"
 #include "xml/io/wellformedness_handler.h"
 #include "xml/io/xml_to_dom_parser.h"
 
@@ -134,7 +136,52 @@ void BM_Serialize(benchmark::State& state) {
 }
 BENCHMARK(BM_Serialize)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// Many mid-size files, each read on its own as the importer reads them:
+// state.range(0) picks the sample's TEI files (0) or the generated set of
+// their shape (1), state.range(1) the plain (0) or the namespace-aware (1)
+// well-formed read.
+void BM_ManyFiles(benchmark::State& state) {
+  const std::vector<std::string>& files = tei_files::Set(static_cast<int>(state.range(0)));
+  if (files.empty()) {
+    state.SkipWithError("no sample folder (VEK_TEI_SAMPLE)");
+    return;
+  }
+  const bool namespaces = state.range(1) != 0;
+  for (auto _ : state) {
+    for (const std::string& file : files) {
+      TDomImplementation impl;
+      TdomReadResult read = namespaces ? domNamespaceReadBytes(impl, file, u"file:///bench.xml")
+                                       : domWellFormedReadBytes(impl, file, u"file:///bench.xml");
+      benchmark::DoNotOptimize(read.Document.get());
+    }
+  }
+  state.SetLabel(std::string(tei_files::SetName(static_cast<int>(state.range(0)))) +
+                 (namespaces ? " ns" : " wf"));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * tei_files::Bytes(files));
+}
+BENCHMARK(BM_ManyFiles)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+
 #ifdef VEK_HAVE_LIBXML2
+// libxml2's tree of each file, freed before the next, as xmllint --noout.
+void BM_Libxml2ManyFiles(benchmark::State& state) {
+  const std::vector<std::string>& files = tei_files::Set(static_cast<int>(state.range(0)));
+  if (files.empty()) {
+    state.SkipWithError("no sample folder (VEK_TEI_SAMPLE)");
+    return;
+  }
+  for (auto _ : state) {
+    for (const std::string& file : files) {
+      xmlDocPtr doc = xmlReadMemory(file.data(), static_cast<int>(file.size()), "bench.xml",
+                                    nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR);
+      benchmark::DoNotOptimize(doc);
+      xmlFreeDoc(doc);
+    }
+  }
+  state.SetLabel(tei_files::SetName(static_cast<int>(state.range(0))));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * tei_files::Bytes(files));
+}
+BENCHMARK(BM_Libxml2ManyFiles)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 void BM_Libxml2Tree(benchmark::State& state) {
   const std::string& text = Document(static_cast<int>(state.range(0)));
   for (auto _ : state) {
@@ -196,6 +243,18 @@ class TRatioReporter : public benchmark::ConsoleReporter {
         std::printf("; ratio to expat events %.2f", ours / ex);
       }
       std::printf("\n");
+    }
+    // Our time over libxml2's (below 1 is faster), files freed as read.
+    for (int set = 0; set < 2; ++set) {
+      const char* name = tei_files::SetName(set);
+      const double lx = Rate("BM_Libxml2ManyFiles", name);
+      if (lx <= 0) continue;
+      for (const char* mode : {"wf", "ns"}) {
+        const double ours = Rate("BM_ManyFiles", (std::string(name) + " " + mode).c_str());
+        if (ours > 0)
+          std::printf("many files, %s, %s read: %.1f MB/s; time ratio to libxml2 tree %.2f\n", name,
+                      mode, ours / 1e6, lx / ours);
+      }
     }
   }
 

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "base/stream.h"
+#include "bench/tei_files.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/io/dom_builder.h"
@@ -329,6 +330,62 @@ void BM_RatioWholeReadToLibxml2(benchmark::State& state) {
   state.counters["vek_peak_per_byte"] = PeakPerByte(text, ours);
   state.counters["libxml2_peak_per_byte"] = PeakPerByte(text, theirs);
 }
+// Many mid-size TEI files (the sample's, 0, or the generated set of their
+// shape, 1) through the standard read and through libxml2's validating
+// parse, in turn as the whole-document ratio does; files without a document
+// type are read to the end all the same, as a batch `valid` reads them.
+void BM_RatioManyFilesToLibxml2(benchmark::State& state) {
+  const std::vector<std::string>& files = tei_files::Set(static_cast<int>(state.range(0)));
+  if (files.empty()) {
+    state.SkipWithError("no sample folder (VEK_TEI_SAMPLE)");
+    return;
+  }
+  auto ours = [&files](const std::string&) {
+    for (const std::string& file : files) {
+      TDomImplementation impl;
+      TByteViewStream stream(file);
+      if (TdomDocument* document = domReadValidDocument(impl, stream, u"bench.xml"))
+        benchmark::DoNotOptimize(document);
+    }
+  };
+  auto theirs = [&files](const std::string&) {
+    for (const std::string& file : files) {
+      xmlDocPtr doc = xmlReadMemory(
+          file.data(), static_cast<int>(file.size()), "bench.xml", nullptr,
+          XML_PARSE_DTDVALID | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NONET);
+      xmlFreeDoc(doc);
+    }
+  };
+  const std::string none;
+  TimedRead(none, ours);
+  TimedRead(none, theirs);
+  double vek = 0;
+  double peer = 0;
+  bool oursFirst = true;
+  for (auto _ : state) {
+    if (oursFirst) {
+      vek += TimedRead(none, ours);
+      peer += TimedRead(none, theirs);
+    } else {
+      peer += TimedRead(none, theirs);
+      vek += TimedRead(none, ours);
+    }
+    oursFirst = !oursFirst;
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.SetLabel(tei_files::SetName(static_cast<int>(state.range(0))));
+  state.counters["files"] = static_cast<double>(files.size());
+  state.counters["MB"] = static_cast<double>(tei_files::Bytes(files)) / 1e6;
+  state.counters["vek_ms"] = vek / n;
+  state.counters["libxml2_ms"] = peer / n;
+  state.counters["ratio"] = vek / peer;
+}
+BENCHMARK(BM_RatioManyFilesToLibxml2)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+
 BENCHMARK(BM_RatioWholeReadToLibxml2)
     ->Arg(0)
     ->Arg(20)

@@ -13,3 +13,6 @@ if(EXPAT_FOUND)
   target_link_libraries(bench_parse PRIVATE EXPAT::EXPAT)
   target_compile_definitions(bench_parse PRIVATE VEK_HAVE_EXPAT=1)
 endif()
+# The many-files case reads the real TEI sample beside the checkout when it is there.
+target_compile_definitions(bench_parse PRIVATE
+  VEK_TEI_SAMPLE_DIR="${PROJECT_SOURCE_DIR}/../shared/corpora/latin-sample/data")

@@ -8,3 +8,5 @@ if(LibXml2_FOUND)
 else()
   vek_add_bench(bench_validate SOURCES bench_validate.cpp LIBS vek_xml)
 endif()
+target_compile_definitions(bench_validate PRIVATE
+  VEK_TEI_SAMPLE_DIR="${PROJECT_SOURCE_DIR}/../shared/corpora/latin-sample/data")

@@ -3,8 +3,13 @@
 # on the generated structure documents of bench_validate, alternating runs.
 # Prints the mean wall time of each, the ratio (ours over the peer's) and the
 # peak resident memory per input byte, with and without the resident size
-# of the process on a tiny file.
-#   bench/whole_process.sh BUILD_DIR [MEGABYTES...] (default 20 100; RUNS=5)
+# of the process on a tiny file. Then, when the TEI sample is there, the
+# namespace-aware well-formed read (`vekxml wf --namespaces`) against
+# `xmllint --noout`: a batch of the sample's files copied COPIES times in one
+# process each side, and one file of about 3.5 MB made of the largest file
+# with its body repeated.
+#   bench/whole_process.sh BUILD_DIR [MEGABYTES...] (default 20 100; RUNS=5,
+#   COPIES=8, TEI_SAMPLE=folder of the sample's data)
 set -euo pipefail
 build=${1:?build directory}
 shift
@@ -22,6 +27,19 @@ trap 'rm -rf "$work"' EXIT
 measure() { /usr/bin/time -f '%e %M' "$@" 2>&1 > /dev/null | tail -1; }
 
 printf '<?xml version="1.0"?>\n<!DOCTYPE a [<!ELEMENT a EMPTY>]>\n<a/>\n' > "$work/tiny.xml"
+# Mean wall seconds of both commands over the runs, alternating, and their ratio.
+pair() {
+  local label=$1 ours=$2 theirs=$3 vt=0 pt=0 s kb
+  for ((i = 0; i < runs; ++i)); do
+    read -r s kb <<< "$(measure sh -c "$ours")"
+    vt=$(awk -v a="$vt" -v b="$s" 'BEGIN { print a + b }')
+    read -r s kb <<< "$(measure sh -c "$theirs")"
+    pt=$(awk -v a="$pt" -v b="$s" 'BEGIN { print a + b }')
+  done
+  awk -v l="$label" -v vt="$vt" -v pt="$pt" -v runs="$runs" 'BEGIN {
+    printf "%s: vekxml %.3f s, xmllint %.3f s, ratio %.2f\n", l, vt / runs, pt / runs, vt / pt }'
+}
+
 read -r _ vek_base <<< "$(measure "$vekxml" valid "$work/tiny.xml")"
 read -r _ peer_base <<< "$(measure xmllint --noout --valid "$work/tiny.xml")"
 
@@ -43,3 +61,29 @@ for mb in "${sizes[@]}"; do
       mb, vt / runs, pt / runs, vt / pt, vp * 1024 / bytes, (vp - vb) * 1024 / bytes,
       pp * 1024 / bytes, (pp - pb) * 1024 / bytes }'
 done
+
+sample=${TEI_SAMPLE:-$(dirname "$0")/../../shared/corpora/latin-sample/data}
+[ -d "$sample" ] || exit 0
+mkdir -p "$work/batch"
+for ((c = 0; c < ${COPIES:-8}; ++c)); do
+  n=0
+  while IFS= read -r f; do cp "$f" "$work/batch/c$c-$((n++)).xml"; done \
+    < <(find "$sample" -name '*.xml' | sort)
+done
+count=$(find "$work/batch" -name '*.xml' | wc -l)
+pair "batch of $count TEI files, wf --namespaces against --noout" \
+  "$vekxml wf --namespaces $work/batch/*.xml > /dev/null" "xmllint --noout $work/batch/*.xml"
+largest=$(find "$sample" -name '*.xml' -printf '%s %p\n' | sort -n | tail -1 | cut -d' ' -f2-)
+open=$(grep -n '<body' "$largest" | head -1 | cut -d: -f1)
+close=$(grep -n '</body>' "$largest" | tail -1 | cut -d: -f1)
+big=$work/big.xml
+{
+  sed -n "1,${open}p" "$largest"
+  while (($(stat -c %s "$big.part" 2> /dev/null || echo 0) < 3400000)); do
+    sed -n "$((open + 1)),$((close - 1))p" "$largest" >> "$big.part"
+  done
+  cat "$big.part"
+  sed -n "${close},\$p" "$largest"
+} > "$big"
+pair "one TEI file of $(($(stat -c %s "$big") / 1000)) KB, wf --namespaces against --noout" \
+  "$vekxml wf --namespaces $big" "xmllint --noout $big"

@@ -1,8 +1,9 @@
 // Feeds arbitrary bytes through the whole standard read of a file: parse,
 // schema preparation from the internal subset, validation with entity
-// expansion, and the rebuild with namespaces. The read takes short ways
-// (references built as text, the tree turned namespace-aware in place); the
-// same read without them must give the same records and the same tree.
+// expansion, and the rebuild with namespaces; then the namespace-aware
+// read without validation, and the well-formedness checks beside the reads. The reads take short
+// ways (references built as text, the tree turned namespace-aware in place); the same reads without
+// them must give the same records and the same tree.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/dom/named_node_map.h"
+#include "xml/io/standard_read.h"
 #include "xml/io/valid_document_reader.h"
 
 namespace {
@@ -69,15 +71,12 @@ void Read(TRead& read, const std::string& text, ReadFn fn) {
   read.document = fn(read.impl, stream, u"fuzz.xml");
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string text(reinterpret_cast<const char*>(data), size);
+// The read with its short ways against the same read without them.
+template <class Fast, class Copy>
+void CompareReads(const std::string& text, Fast fastRead, Copy copyRead) {
   TRead fast, copy;
-  Read(fast, text, [](TDomImplementation& impl, TStream& stream, const std::u16string& id) {
-    return domReadValidDocument(impl, stream, id);
-  });
-  Read(copy, text, domReadValidDocumentByCopy);
+  Read(fast, text, fastRead);
+  Read(copy, text, copyRead);
   Check(fast.records == copy.records);
   Check((fast.document != nullptr) == (copy.document != nullptr));
   if (fast.document) {
@@ -87,5 +86,44 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           fast.document->xmlStandalone() == copy.document->xmlStandalone());
     CompareNodes(fast.document, copy.document);
   }
+}
+
+}  // namespace
+
+// A check against its read: the same records and a document alike; only
+// the trees may differ (references to predefined entities kept as text).
+template <class Check, class Read>
+void CompareRecords(const std::string& text, Check check, Read read) {
+  TDomImplementation checkImpl, readImpl;
+  TdomReadResult checked = check(checkImpl, text, u"fuzz.xml");
+  TdomReadResult plain = read(readImpl, text, u"fuzz.xml");
+  Check(checked.Ok() == plain.Ok() && checked.Errors.size() == plain.Errors.size());
+  for (std::size_t i = 0; i < checked.Errors.size(); ++i) {
+    const TdomError& a = checked.Errors[i];
+    const TdomError& b = plain.Errors[i];
+    Check(a.Code() == b.Code() && a.RelatedText() == b.RelatedText() &&
+          a.Location().StartLine() == b.Location().StartLine() &&
+          a.Location().StartColumn() == b.Location().StartColumn() &&
+          a.Location().EndLine() == b.Location().EndLine() &&
+          a.Location().EndColumn() == b.Location().EndColumn());
+  }
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  CompareReads(
+      text,
+      [](TDomImplementation& impl, TStream& stream, const std::u16string& id) {
+        return domReadValidDocument(impl, stream, id);
+      },
+      domReadValidDocumentByCopy);
+  CompareReads(
+      text,
+      [](TDomImplementation& impl, TStream& stream, const std::u16string& id) {
+        return domReadNamespaceDocument(impl, stream, id);
+      },
+      domReadNamespaceDocumentByCopy);
+  CompareRecords(text, domWellFormedCheckBytes, domWellFormedReadBytes);
+  CompareRecords(text, domNamespaceCheckBytes, domNamespaceReadBytes);
   return 0;
 }

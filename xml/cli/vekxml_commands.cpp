@@ -108,8 +108,9 @@ int VekXmlWellFormed(const std::vector<std::string>& arguments, std::ostream& ou
     TDomImplementation impl;
     TdomRecordPrinter printer(out, fileName, all);
     PrintAsFound(impl, printer);
+    // Only the records count: the check's tree may keep references as text.
     TdomReadResult read =
-        namespaces ? domNamespaceReadFile(impl, fileName) : domWellFormedReadFile(impl, fileName);
+        namespaces ? domNamespaceCheckFile(impl, fileName) : domWellFormedCheckFile(impl, fileName);
     printer.Finish();
     if (!read.ReadFailure.empty()) {
       status = ReportUnreadable(read, err);

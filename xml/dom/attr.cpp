@@ -116,7 +116,7 @@ TdomAttr::TdomAttr(TdomDocument* ownerDocument, const TdomQualifiedName* name, b
 
 void TdomAttr::setNodeValue(const std::u16string& value) {
   checkNotReadOnly();
-  FNodeValue = value;
+  FNodeValue.assign(value);
 }
 
 void TdomAttr::setPrefix(const std::u16string& prefix) {
@@ -145,7 +145,7 @@ std::u16string TdomAttr::expandLiteral(std::u16string_view text) const {
   return value;
 }
 
-std::u16string TdomAttr::value() const { return expandLiteral(FNodeValue); }
+std::u16string TdomAttr::value() const { return expandLiteral(FNodeValue.view()); }
 
 bool TdomAttr::isId() const {
   TdomElement* owner = ownerElement();

@@ -9,6 +9,7 @@
 #include "xml/core/qualified_name.h"
 #include "xml/dom/element.h"
 #include "xml/dom/node.h"
+#include "xml/dom/stored_text.h"
 
 // What an attribute is by its name.
 enum TdomAttrKind : uint8_t {
@@ -21,7 +22,9 @@ class TdomAttr : public TdomNode {
  public:
   const std::u16string& nodeName() const override { return FName->qualifiedName; }
   const std::u16string& name() const { return FName->qualifiedName; }
-  const std::u16string& nodeValue() const override { return FNodeValue; }
+  const std::u16string& nodeValue() const override { return FNodeValue.str(); }
+  // The stored text without making a string of it.
+  std::u16string_view nodeValueView() const { return FNodeValue.view(); }
   void setNodeValue(const std::u16string& value) override;
   const std::u16string& namespaceURI() const override { return FName->namespaceURI; }
   const std::u16string& prefix() const override { return FName->prefix; }
@@ -51,11 +54,11 @@ class TdomAttr : public TdomNode {
            TdomAttrKind attrKind);
   // With its text: copied once, where setting it after would build it twice.
   TdomAttr(TdomDocument* ownerDocument, const TdomQualifiedName* name, bool namespaceAware,
-           TdomAttrKind attrKind, const std::u16string& text)
+           TdomAttrKind attrKind, TdomStoredText&& text)
       : TdomNode(ownerDocument, ATTRIBUTE_NODE),
         FAttrKind(attrKind),
         FName(name),
-        FNodeValue(text) {
+        FNodeValue(std::move(text)) {
     FIsNamespaceNode = namespaceAware;
   }
 
@@ -68,5 +71,5 @@ class TdomAttr : public TdomNode {
   void setOwnerElement(TdomElement* element) { FPreviousOrLast = element; }
 
   const TdomQualifiedName* FName;
-  std::u16string FNodeValue;
+  TdomStoredText FNodeValue;
 };

@@ -5,12 +5,12 @@
 
 void TdomCharacterData::setNodeValue(const std::u16string& value) {
   checkNotReadOnly();
-  FNodeValue = value;
+  FNodeValue.assign(value);
 }
 
 void TdomCharacterData::setData(const std::u16string& value) {
   checkNotReadOnly();
-  FNodeValue = value;
+  FNodeValue.assign(value);
   notifyCharacterDataModified();
 }
 
@@ -20,13 +20,14 @@ void TdomCharacterData::checkRange(int offset, int count) const {
 
 std::u16string TdomCharacterData::substringData(int offset, int count) const {
   checkRange(offset, count);
-  return FNodeValue.substr(static_cast<size_t>(offset), static_cast<size_t>(count));
+  return std::u16string(
+      FNodeValue.view().substr(static_cast<size_t>(offset), static_cast<size_t>(count)));
 }
 
 void TdomCharacterData::appendData(std::u16string_view text) {
   checkNotReadOnly();
   // In place, so a text built by many appends grows in linear time.
-  FNodeValue.append(text);
+  if (!ownerDocument()->extendText(FNodeValue, text)) FNodeValue.edit().append(text);
   notifyCharacterDataModified();
 }
 
@@ -39,7 +40,7 @@ void TdomCharacterData::deleteData(int offset, int count) { replaceData(offset, 
 void TdomCharacterData::replaceData(int offset, int count, std::u16string_view text) {
   checkNotReadOnly();
   checkRange(offset, count);
-  std::u16string value = FNodeValue;
+  std::u16string value(FNodeValue.view());
   value.replace(static_cast<size_t>(offset), static_cast<size_t>(count), text);
   setData(value);
 }
@@ -56,15 +57,15 @@ TdomText* TdomText::splitText(int offset) {
   if (offset < 0 || offset > length()) throw EIndex_Size_Err();
   // The insertion after this node must not fail once the data is cut.
   if (parentNode() && parentNode()->isReadOnly()) throw ENo_Modification_Allowed_Err();
-  TdomText* rest = ownerDocument()->createTextNode(data().substr(static_cast<size_t>(offset)));
-  setData(data().substr(0, static_cast<size_t>(offset)));
+  TdomText* rest = ownerDocument()->createTextNode(
+      std::u16string(dataView().substr(static_cast<size_t>(offset))));
+  setData(std::u16string(dataView().substr(0, static_cast<size_t>(offset))));
   if (parentNode()) parentNode()->insertBefore(rest, nextSibling());
   return rest;
 }
 
 bool TdomText::isWhitespaceInElementContent() const {
-  for (char16_t c : data())
-    if (!CharIsSpace(c)) return false;
+  if (!dataIsWhiteSpace()) return false;
   const TdomNode* n = parentNode();
   while (n && n->nodeType() == ENTITY_REFERENCE_NODE) n = n->parentNode();
   if (!n || n->nodeType() != ELEMENT_NODE) return false;
@@ -72,16 +73,16 @@ bool TdomText::isWhitespaceInElementContent() const {
   return schema && schema->hasElementContent(n->nodeName());
 }
 
-TdomCDATASection::TdomCDATASection(TdomDocument* ownerDocument, const std::u16string& data)
-    : TdomText(ownerDocument, data, CDATA_SECTION_NODE) {}
+TdomCDATASection::TdomCDATASection(TdomDocument* ownerDocument, TdomStoredText&& data)
+    : TdomText(ownerDocument, std::move(data), CDATA_SECTION_NODE) {}
 
 const std::u16string& TdomCDATASection::nodeName() const {
   static const std::u16string name = u"#cdata-section";
   return name;
 }
 
-TdomComment::TdomComment(TdomDocument* ownerDocument, const std::u16string& data)
-    : TdomCharacterData(ownerDocument, COMMENT_NODE, data) {}
+TdomComment::TdomComment(TdomDocument* ownerDocument, TdomStoredText&& data)
+    : TdomCharacterData(ownerDocument, COMMENT_NODE, std::move(data)) {}
 
 const std::u16string& TdomComment::nodeName() const {
   static const std::u16string name = u"#comment";

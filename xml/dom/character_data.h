@@ -6,16 +6,22 @@
 #include <string_view>
 
 #include "xml/dom/node.h"
+#include "xml/dom/stored_text.h"
 
 class TdomText;
 
 class TdomCharacterData : public TdomNode {
  public:
-  const std::u16string& nodeValue() const override { return FNodeValue; }
+  const std::u16string& nodeValue() const override { return FNodeValue.str(); }
   // Stores without notifying; data changes go through setData.
   void setNodeValue(const std::u16string& value) override;
 
-  const std::u16string& data() const { return FNodeValue; }
+  const std::u16string& data() const { return FNodeValue.str(); }
+  // The data without making a string of it.
+  std::u16string_view dataView() const { return FNodeValue.view(); }
+  // Whether the data is all XML white space (or empty), mostly known
+  // without a look at it.
+  bool dataIsWhiteSpace() const { return FNodeValue.isWhiteSpace(); }
   // Stores the text and sends the character-data notification.
   void setData(const std::u16string& value);
   int length() const { return static_cast<int>(FNodeValue.size()); }
@@ -26,15 +32,14 @@ class TdomCharacterData : public TdomNode {
   void replaceData(int offset, int count, std::u16string_view text);
 
  protected:
-  // The data is copied straight into the node: a factory's argument is
-  // never a string the node could take over.
-  TdomCharacterData(TdomDocument* ownerDocument, TdomNodeType type, const std::u16string& data)
-      : TdomNode(ownerDocument, type), FNodeValue(data) {}
+  // The data as the document stored it.
+  TdomCharacterData(TdomDocument* ownerDocument, TdomNodeType type, TdomStoredText&& data)
+      : TdomNode(ownerDocument, type), FNodeValue(std::move(data)) {}
 
  private:
   void checkRange(int offset, int count) const;
 
-  std::u16string FNodeValue;
+  TdomStoredText FNodeValue;
 };
 
 class TdomText : public TdomCharacterData {
@@ -47,8 +52,8 @@ class TdomText : public TdomCharacterData {
 
  protected:
   friend class TdomDocument;
-  TdomText(TdomDocument* ownerDocument, const std::u16string& data, TdomNodeType type = TEXT_NODE)
-      : TdomCharacterData(ownerDocument, type, data) {}
+  TdomText(TdomDocument* ownerDocument, TdomStoredText&& data, TdomNodeType type = TEXT_NODE)
+      : TdomCharacterData(ownerDocument, type, std::move(data)) {}
 };
 
 class TdomCDATASection : public TdomText {
@@ -57,7 +62,7 @@ class TdomCDATASection : public TdomText {
 
  private:
   friend class TdomDocument;
-  TdomCDATASection(TdomDocument* ownerDocument, const std::u16string& data);
+  TdomCDATASection(TdomDocument* ownerDocument, TdomStoredText&& data);
 };
 
 class TdomComment : public TdomCharacterData {
@@ -66,7 +71,7 @@ class TdomComment : public TdomCharacterData {
 
  private:
   friend class TdomDocument;
-  TdomComment(TdomDocument* ownerDocument, const std::u16string& data);
+  TdomComment(TdomDocument* ownerDocument, TdomStoredText&& data);
 };
 
 class TdomProcessingInstruction : public TdomNode {

@@ -151,6 +151,7 @@ struct TdomDocument::NameTable {
 TdomDocument::TdomDocument(TDomImplementation* implementation, TdomDocumentType* doctype)
     : TdomNode(this, DOCUMENT_NODE),
       FArena(std::make_unique<TdomNodeArena>()),
+      FTexts(std::make_unique<TdomTextArena>()),
       FDoctype(doctype),
       FImplementation(implementation),
       FIdTable(std::make_unique<TdomWideStringList>()),
@@ -189,7 +190,7 @@ void TdomDocument::setDocumentURI(const std::u16string& uri) {
   FDocumentURI = uri;
 }
 
-size_t TdomDocument::arenaBytes() const { return FArena->bytes(); }
+size_t TdomDocument::arenaBytes() const { return FArena->bytes() + FTexts->bytes(); }
 
 // Node bookkeeping.
 
@@ -306,6 +307,7 @@ void TdomDocument::destroyArenaNodes() {
   FMemoNode = FLastLinked = nullptr;
   changed();
   FArena->releaseAll();
+  FTexts->releaseAll();
   FNames->clear();
   FRecentNames.fill(nullptr);
   if (FDoctype) {

@@ -34,6 +34,8 @@ class TdomElementsNodeListNS;
 class TdomEntity;
 class TdomEntityReference;
 class TdomNodeArena;
+class TdomStoredText;
+class TdomTextArena;
 class TdomNotation;
 class TdomProcessingInstruction;
 class TdomText;
@@ -183,6 +185,12 @@ class TdomDocument : public TdomNode {
                            const std::u16string& text);
   // createAttribute with the attribute's text.
   TdomAttr* newAttribute(const std::u16string& name, const std::u16string& text);
+  // A node's text kept by this document until its nodes are freed; with
+  // lookAtWhiteSpace, whether it is all white space is noted.
+  TdomStoredText storeText(std::u16string_view text, bool lookAtWhiteSpace);
+  // Appends more to a text this document stored last, where it stands;
+  // false when the text is elsewhere.
+  bool extendText(TdomStoredText& text, std::u16string_view more);
 
   // The plain record of name, which must be a Name (EInvalid_Character_Err
   // otherwise); checked only the first time the document meets it.
@@ -232,6 +240,8 @@ class TdomDocument : public TdomNode {
   std::unique_ptr<TdomDocumentSchema> FSchema;
   std::u16string FDocumentURI;
   std::unique_ptr<TdomNodeArena> FArena;
+  // The units of the nodes' texts.
+  std::unique_ptr<TdomTextArena> FTexts;
   std::vector<std::unique_ptr<TdomNodeIterator>> FIterators;
   std::vector<std::unique_ptr<TdomTreeWalker>> FTreeWalkers;
   std::unique_ptr<TdomElementListCache> FElementLists;

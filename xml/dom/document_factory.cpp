@@ -1,5 +1,7 @@
 // The document's factory operations, import and freeing of subtrees.
 
+#include <cstdint>
+
 #include "xml/core/namespaces.h"
 #include "xml/core/wide_string_list.h"
 #include "xml/core/xml_names.h"
@@ -7,20 +9,21 @@
 #include "xml/dom/dom_implementation.h"
 #include "xml/dom/named_node_map.h"
 #include "xml/dom/node_arena.h"
+#include "xml/dom/stored_text.h"
 
 template <class T, class... Args>
 T* TdomDocument::newNode(Args&&... args) {
   static_assert(sizeof(T) <= TdomNodeArena::kMaxSize);
-  void* p = FArena->allocate(sizeof(T));
+  size_t granted;
+  void* p = FArena->allocate(sizeof(T), granted);
   T* node;
   try {
     node = new (p) T(std::forward<Args>(args)...);
   } catch (...) {
-    FArena->deallocate(p, sizeof(T));
+    FArena->deallocate(p, granted);
     throw;
   }
-  node->FArenaGranules =
-      static_cast<uint8_t>((sizeof(T) + TdomNodeArena::kGranule - 1) / TdomNodeArena::kGranule);
+  node->FArenaGranules = static_cast<uint8_t>(granted / TdomNodeArena::kGranule);
   return node;
 }
 
@@ -85,24 +88,79 @@ TdomAttr* TdomDocument::newAttributeNS(const std::u16string& namespaceURI,
                                        std::u16string_view qualifiedName,
                                        const std::u16string& text) {
   const TdomQualifiedName* record = internName(true, namespaceURI, qualifiedName);
-  return newNode<TdomAttr>(this, record, true, attrKindOf(record), text);
+  return newNode<TdomAttr>(this, record, true, attrKindOf(record), storeText(text, false));
 }
 
 TdomAttr* TdomDocument::newAttribute(const std::u16string& name, const std::u16string& text) {
   const TdomQualifiedName* record = checkedName(name);
-  return newNode<TdomAttr>(this, record, false, attrKindOf(record), text);
+  return newNode<TdomAttr>(this, record, false, attrKindOf(record), storeText(text, false));
+}
+
+namespace {
+
+// Line feeds then spaces, and line feeds then tabs: the indentation of
+// most documents, whose texts take slices of these instead of units of
+// their own.
+constexpr std::size_t kIndentFeeds = 8;
+constexpr std::size_t kIndentRun = 1024;
+struct TIndentRuns {
+  char16_t spaces[kIndentFeeds + kIndentRun];
+  char16_t tabs[kIndentFeeds + kIndentRun];
+  constexpr TIndentRuns() : spaces(), tabs() {
+    for (std::size_t i = 0; i < kIndentFeeds + kIndentRun; ++i) {
+      spaces[i] = i < kIndentFeeds ? u'\n' : u' ';
+      tabs[i] = i < kIndentFeeds ? u'\n' : u'\t';
+    }
+  }
+};
+constexpr TIndentRuns kIndentRuns;
+
+bool IsWhiteUnit(char16_t c) { return c == u' ' || c == u'\n' || c == u'\t' || c == u'\r'; }
+
+}  // namespace
+
+TdomStoredText TdomDocument::storeText(std::u16string_view text, bool lookAtWhiteSpace) {
+  const std::size_t n = text.size();
+  if (n == 0) return TdomStoredText();
+  if (n > UINT32_MAX) return TdomStoredText(text);
+  bool white = false;
+  if (lookAtWhiteSpace) {
+    std::size_t feeds = 0;
+    while (feeds < n && text[feeds] == u'\n') ++feeds;
+    std::size_t i = feeds;
+    const char16_t fill = i < n ? text[i] : u' ';
+    if (fill == u' ' || fill == u'\t') {
+      while (i < n && text[i] == fill) ++i;
+      if (i == n && feeds <= kIndentFeeds && n - feeds <= kIndentRun) {
+        const char16_t* run = fill == u'\t' ? kIndentRuns.tabs : kIndentRuns.spaces;
+        return TdomStoredText::Borrowed(run + kIndentFeeds - feeds, n, true, true);
+      }
+    }
+    while (i < n && IsWhiteUnit(text[i])) ++i;
+    white = i == n;
+  }
+  return TdomStoredText::Borrowed(FTexts->store(text.data(), n), n, lookAtWhiteSpace, white);
+}
+
+bool TdomDocument::extendText(TdomStoredText& text, std::u16string_view more) {
+  const char16_t* units = text.borrowedUnits();
+  if (!units || text.size() + more.size() > UINT32_MAX ||
+      !FTexts->extend(units, text.size(), more.data(), more.size()))
+    return false;
+  text.grew(more);
+  return true;
 }
 
 TdomText* TdomDocument::createTextNode(const std::u16string& data) {
-  return newNode<TdomText>(this, data);
+  return newNode<TdomText>(this, storeText(data, true));
 }
 
 TdomComment* TdomDocument::createComment(const std::u16string& data) {
-  return newNode<TdomComment>(this, data);
+  return newNode<TdomComment>(this, storeText(data, false));
 }
 
 TdomCDATASection* TdomDocument::createCDATASection(const std::u16string& data) {
-  return newNode<TdomCDATASection>(this, data);
+  return newNode<TdomCDATASection>(this, storeText(data, true));
 }
 
 TdomProcessingInstruction* TdomDocument::createProcessingInstruction(const std::u16string& target,
@@ -199,7 +257,7 @@ TdomNode* TdomDocument::importNode(TdomNode* node, bool deep) {
         TdomAttr* copy = source->isNamespaceNode()
                              ? createAttributeNS(source->namespaceURI(), source->nodeName())
                              : createAttribute(source->nodeName());
-        copy->FNodeValue = source->nodeValue();
+        copy->FNodeValue.assign(static_cast<TdomAttr*>(source)->nodeValueView());
         return copy;
       }
       case TEXT_NODE:

@@ -76,7 +76,7 @@ TdomAttr* TdomElement::setAttribute(const std::u16string& name, const std::u16st
   const bool emptyPlainMap =
       FAttributes && FAttributes->FItems.empty() && !FAttributes->FNamespaceAware;
   if (TdomAttr* attr = emptyPlainMap ? nullptr : getAttributeNode(name)) {
-    attr->FNodeValue = text;
+    attr->FNodeValue.assign(text);
     notifyAttrModified(AC_MODIFICATION, attr);
     return nullptr;
   }
@@ -157,7 +157,7 @@ TdomAttr* TdomElement::setAttributeNS(const std::u16string& namespaceURI,
         attr->setPrefix(std::u16string(prefix));
       }
     }
-    attr->FNodeValue = text;
+    attr->FNodeValue.assign(text);
     notifyAttrModified(AC_MODIFICATION, attr);
     return nullptr;
   }

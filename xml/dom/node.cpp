@@ -116,6 +116,19 @@ class TdomChildNodeList : public TdomNodeList {
 
 TdomNode::~TdomNode() = default;
 
+std::u16string_view TdomNode::nodeValueView() const {
+  switch (FNodeType) {
+    case TEXT_NODE:
+    case CDATA_SECTION_NODE:
+    case COMMENT_NODE:
+      return static_cast<const TdomCharacterData*>(this)->dataView();
+    case ATTRIBUTE_NODE:
+      return static_cast<const TdomAttr*>(this)->nodeValueView();
+    default:
+      return nodeValue();
+  }
+}
+
 const std::u16string& TdomNode::nodeValue() const { return kEmpty; }
 
 void TdomNode::setNodeValue(const std::u16string&) {}

@@ -117,6 +117,9 @@ class TdomNode : public TdomCustomNode {
   virtual const std::u16string& nodeValue() const;
   // Ignored for the kinds without a value; refused on read-only nodes.
   virtual void setNodeValue(const std::u16string& value);
+  // The stored value without making a string of it (nodeValue() may have
+  // to), valid until the node changes.
+  std::u16string_view nodeValueView() const;
 
   TdomDocument* ownerDocument() const { return FOwnerDocument; }
   TdomNode* parentNode() const { return FParentNode; }

@@ -2,7 +2,9 @@
 
 #include <cassert>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <vector>
 
 #if __has_include(<sys/mman.h>)
 #include <sys/mman.h>
@@ -22,23 +24,76 @@
 #define VEK_ARENA_UNPOISON(p, n) ((void)(p), (void)(n))
 #endif
 
-void* TdomNodeArena::allocateSlow(size_t size) {
+namespace {
+
+// Pages released arenas hand back, taken first by the next arena, so that a
+// batch of documents touches its memory once instead of once per document
+// (the system zeroes every fresh page on its first touch). Bounded, so that
+// a large document's pages still go back to the system; shared by threads.
+class TPagePool {
+ public:
+  // A pooled page of the kind, or none.
+  std::byte* take(bool large) {
+    std::lock_guard<std::mutex> lock(FLock);
+    std::vector<std::byte*>& pages = large ? FLarge : FSmall;
+    if (pages.empty()) return nullptr;
+    std::byte* page = pages.back();
+    pages.pop_back();
+    return page;
+  }
+  // False when the pool of that kind is full: the caller frees the page.
+  bool give(std::byte* page, bool large) {
+    std::lock_guard<std::mutex> lock(FLock);
+    std::vector<std::byte*>& pages = large ? FLarge : FSmall;
+    if (pages.size() >= (large ? kMaxLarge : kMaxSmall)) return false;
+    pages.push_back(page);
+    return true;
+  }
+
+  // What one mid-size document takes: the small pages of its nodes and
+  // texts, and 24 MB of large ones.
+  static constexpr size_t kMaxSmall = 32;
+  static constexpr size_t kMaxLarge = 12;
+
+ private:
+  std::mutex FLock;
+  std::vector<std::byte*> FSmall;
+  std::vector<std::byte*> FLarge;
+};
+
+// Never destroyed: an arena may be released during the program's exit.
+TPagePool& Pool() {
+  static TPagePool* pool = new TPagePool;
+  return *pool;
+}
+
+}  // namespace
+
+void* TdomNodeArena::allocateSlow(size_t size, size_t& granted) {
   size = roundUp(size);
   assert(size >= sizeof(FreeItem) && size <= kMaxSize);
-  FreeItem*& head = FFree[size / kGranule];
-  if (head) {
-    FreeItem* item = head;
-    VEK_ARENA_UNPOISON(item, size);
-    head = item->next;
-    return item;
+  if (FFreeSizes >> (size / kGranule - 1) & kLargerMask) {
+    for (size_t larger = size; larger <= size + kLargerBy * kGranule && larger <= kMaxSize;
+         larger += kGranule) {
+      FreeItem*& head = FFree[larger / kGranule];
+      if (!head) continue;
+      FreeItem* item = head;
+      VEK_ARENA_UNPOISON(item, larger);
+      head = item->next;
+      if (!head) FFreeSizes &= ~(std::uint64_t{1} << (larger / kGranule - 1));
+      granted = larger;
+      return item;
+    }
   }
+  granted = size;
   if (static_cast<size_t>(FEnd - FCurrent) < size) {
     if (!FPages.empty()) FPageEnds.push_back(FCurrent);
     // Left uninitialized: every node is constructed in place.
     const bool large = FPages.size() >= kSmallPages;
     const size_t pageSize = large ? kLargePageSize : kPageSize;
     FPages.reserve(FPages.size() + 1);
-    std::byte* page = large ? allocateLargePage() : allocateSmallPage();
+    std::byte* page = Pool().take(large);
+    if (!page) page = large ? allocateLargePage() : allocateSmallPage();
     FPages.push_back({page, pageSize});
     FBytes += pageSize;
     FCurrent = page;
@@ -58,6 +113,7 @@ void TdomNodeArena::deallocate(void* p, size_t size) {
   item->next = FFree[size / kGranule];
   item->size = size;
   FFree[size / kGranule] = item;
+  FFreeSizes |= std::uint64_t{1} << (size / kGranule - 1);
   VEK_ARENA_POISON(item, size);
 }
 
@@ -124,6 +180,9 @@ void TdomNodeArena::freePage(const TPage& page) {
 
 void TdomNodeArena::releaseAll() {
   for (const TPage& page : FPages) {
+    // A pooled page stays poisoned until an arena takes it.
+    VEK_ARENA_POISON(page.start, page.size);
+    if (Pool().give(page.start, page.size == kLargePageSize)) continue;
     VEK_ARENA_UNPOISON(page.start, page.size);
     freePage(page);
   }
@@ -132,4 +191,58 @@ void TdomNodeArena::releaseAll() {
   FPageEnds.clear();
   FCurrent = FEnd = nullptr;
   FFree.fill(nullptr);
+  FFreeSizes = 0;
+}
+
+const char16_t* TdomTextArena::storeSlow(const char16_t* units, size_t length) {
+  const size_t bytes = length * sizeof(char16_t);
+  if (static_cast<size_t>(FEnd - FCurrent) < bytes) {
+    if (bytes > TdomNodeArena::kPageSize / 8) {
+      auto* block = static_cast<std::byte*>(::operator new(bytes));
+      FPages.push_back({block, bytes, true});
+      FBytes += bytes;
+      std::memcpy(block, units, bytes);
+      return reinterpret_cast<const char16_t*>(block);
+    }
+    size_t pooled = 0;
+    for (const TPage& page : FPages) pooled += page.own ? 0 : 1;
+    const bool large = pooled >= TdomNodeArena::kSmallPages;
+    const size_t pageSize = large ? TdomNodeArena::kLargePageSize : TdomNodeArena::kPageSize;
+    FPages.reserve(FPages.size() + 1);
+    std::byte* page = Pool().take(large);
+    if (!page)
+      page = large ? TdomNodeArena::allocateLargePage() : TdomNodeArena::allocateSmallPage();
+    FPages.push_back({page, pageSize, false});
+    FBytes += pageSize;
+    FCurrent = page;
+    FEnd = page + pageSize;
+    VEK_ARENA_POISON(page, pageSize);
+  }
+  auto* out = reinterpret_cast<char16_t*>(FCurrent);
+  VEK_ARENA_UNPOISON(out, bytes);
+  if (bytes) std::memcpy(out, units, bytes);
+  FCurrent += bytes;
+  return out;
+}
+
+void TdomTextArena::extendSlow(const char16_t* more, size_t bytes) {
+  VEK_ARENA_UNPOISON(FCurrent, bytes);
+  if (bytes) std::memcpy(FCurrent, more, bytes);
+  FCurrent += bytes;
+}
+
+void TdomTextArena::releaseAll() {
+  for (const TPage& page : FPages) {
+    if (page.own) {
+      ::operator delete(page.start);
+      continue;
+    }
+    VEK_ARENA_POISON(page.start, page.size);
+    if (Pool().give(page.start, page.size == TdomNodeArena::kLargePageSize)) continue;
+    VEK_ARENA_UNPOISON(page.start, page.size);
+    TdomNodeArena::freePage({page.start, page.size});
+  }
+  FPages.clear();
+  FBytes = 0;
+  FCurrent = FEnd = nullptr;
 }

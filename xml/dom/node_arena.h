@@ -27,21 +27,26 @@ class TdomNodeArena {
   TdomNodeArena(const TdomNodeArena&) = delete;
   TdomNodeArena& operator=(const TdomNodeArena&) = delete;
 
-  // size must not exceed kMaxSize.
-  void* allocate(size_t size) {
+  // size must not exceed kMaxSize. granted is the size of the block given,
+  // which may be a freed block a little larger than size: what it must be
+  // deallocated and walked with.
+  void* allocate(size_t size, size_t& granted) {
 #if !defined(__SANITIZE_ADDRESS__)
     // The usual case inline: no free block of the size, room in the page.
     // (Under AddressSanitizer every block goes the full way, which poisons.)
     size = roundUp(size);
     assert(size >= sizeof(FreeItem) && size <= kMaxSize);
-    if (!FFree[size / kGranule] && static_cast<size_t>(FEnd - FCurrent) >= size) {
+    if (!(FFreeSizes >> (size / kGranule - 1) & kLargerMask) &&
+        static_cast<size_t>(FEnd - FCurrent) >= size) {
       void* p = FCurrent;
       FCurrent += size;
+      granted = size;
       return p;
     }
 #endif
-    return allocateSlow(size);
+    return allocateSlow(size, granted);
   }
+
   void deallocate(void* p, size_t size);
   // Drops every page; memory handed out before must no longer be used.
   void releaseAll();
@@ -55,6 +60,7 @@ class TdomNodeArena {
   ~TdomNodeArena() { releaseAll(); }
 
  private:
+  friend class TdomTextArena;
   // A small document takes small pages; once it has grown past
   // kSmallPages of them, it takes large pages, which the system may back
   // with huge pages: far fewer page faults.
@@ -65,7 +71,13 @@ class TdomNodeArena {
     std::byte* start;
     size_t size;
   };
-  void* allocateSlow(size_t size);
+  void* allocateSlow(size_t size, size_t& granted);
+  // Freed blocks a request may take when none of its own size is free: up
+  // to this many granules larger, so that nodes of one kind replacing nodes
+  // of another (references expanded into text) reuse their memory.
+  static constexpr size_t kLargerBy = 3;
+  static constexpr std::uint64_t kLargerMask = (std::uint64_t{1} << (kLargerBy + 1)) - 1;
+  static_assert(kMaxSize / kGranule <= 64, "one bit for each size of free list");
   static std::byte* allocateSmallPage();
   static std::byte* allocateLargePage();
   static void freePage(const TPage& page);
@@ -103,6 +115,8 @@ class TdomNodeArena {
   std::byte* FCurrent = nullptr;
   std::byte* FEnd = nullptr;
   std::array<FreeItem*, kMaxSize / kGranule + 1> FFree{};
+  // Bit n - 1 set while the free list of n granules holds a block.
+  std::uint64_t FFreeSizes = 0;
 };
 
 template <class Visit>
@@ -117,3 +131,53 @@ void TdomNodeArena::forEachInUse(Visit&& visit) {
     }
   }
 }
+
+// The units of the texts and attribute values a document makes: bump
+// allocation from pages of the same pool as the nodes', nothing freed until
+// the whole arena is released. A long text gets a block of its own.
+class TdomTextArena {
+ public:
+  TdomTextArena() = default;
+  TdomTextArena(const TdomTextArena&) = delete;
+  TdomTextArena& operator=(const TdomTextArena&) = delete;
+  ~TdomTextArena() { releaseAll(); }
+
+  // A copy of the units that stays until releaseAll.
+  const char16_t* store(const char16_t* units, size_t length) {
+    const size_t bytes = length * sizeof(char16_t);
+#if !defined(__SANITIZE_ADDRESS__)
+    if (static_cast<size_t>(FEnd - FCurrent) < bytes) return storeSlow(units, length);
+#else
+    return storeSlow(units, length);
+#endif
+    auto* out = reinterpret_cast<char16_t*>(FCurrent);
+    std::memcpy(out, units, bytes);
+    FCurrent += bytes;
+    return out;
+  }
+  // Appends more to units stored last, in place, when they end where the
+  // next store would begin and the page has room; false otherwise.
+  bool extend(const char16_t* units, size_t length, const char16_t* more, size_t moreLength) {
+    const size_t bytes = moreLength * sizeof(char16_t);
+    if (reinterpret_cast<const std::byte*>(units + length) != FCurrent ||
+        static_cast<size_t>(FEnd - FCurrent) < bytes)
+      return false;
+    extendSlow(more, bytes);
+    return true;
+  }
+  void releaseAll();
+  size_t bytes() const { return FBytes; }
+
+ private:
+  void extendSlow(const char16_t* more, size_t bytes);
+  const char16_t* storeSlow(const char16_t* units, size_t length);
+  struct TPage {
+    std::byte* start;
+    size_t size;
+    bool own;  // a block of one long text, not a pooled page
+  };
+  std::vector<TPage> FPages;
+  size_t FBytes = 0;
+  std::byte* FCurrent = nullptr;
+  std::byte* FEnd = nullptr;
+};

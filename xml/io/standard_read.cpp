@@ -95,18 +95,40 @@ class TPositionRecorder : public TXmlCustomHandler {
   TdomNodePositions& FPositions;
 };
 
+// Builds references to the predefined entities below elements as text,
+// unless the internal subset may declare them.
+class TPredefinedRefsAsText : public TXmlCustomHandler {
+ public:
+  explicit TPredefinedRefsAsText(TXmlDocBuilder& builder) : FBuilder(builder) {
+    FBuilder.SetPredefinedRefsAsText(true);
+  }
+  bool Doctype(TXmlCustomReader*, const TdomLocator*, std::u16string&, std::u16string&,
+               std::u16string&, std::u16string& data) override {
+    FBuilder.SetPredefinedRefsAsText(!domSubsetMayRedeclarePredefined(data));
+    return true;
+  }
+
+ private:
+  TXmlDocBuilder& FBuilder;
+};
+
 // A parse without validation; parse does it on the parser it is given.
+// With refsAsText, the check's tree (see domWellFormedCheckFile).
 template <class Parse>
 TdomReadResult WellFormedRead(TDomImplementation& impl, Parse parse,
-                              TdomNodePositions* positions = nullptr) {
+                              TdomNodePositions* positions = nullptr, bool refsAsText = false) {
   TdomReadResult result;
   TRecordCollector collector(impl, result.Errors);
   TXmlToDomParser parser;
   parser.SetDOMImpl(&impl);
   std::optional<TPositionRecorder> recorder;
+  std::optional<TPredefinedRefsAsText> asText;
   if (positions) {
     recorder.emplace(parser.DocBuilder(), *positions);
     parser.DocBuilder().SetNextHandler(&*recorder);
+  } else if (refsAsText) {
+    asText.emplace(parser.DocBuilder());
+    parser.DocBuilder().SetNextHandler(&*asText);
   }
   try {
     result.Document = TdomDocumentHandle(&impl, parse(parser));
@@ -150,6 +172,48 @@ TdomReadResult domWellFormedReadFile(TDomImplementation& impl, const std::string
   }
   return WellFormedRead(
       impl, [&](TXmlToDomParser& parser) { return parser.FileToDocument(fileName); }, positions);
+}
+
+TdomReadResult domWellFormedCheckFile(TDomImplementation& impl, const std::string& fileName) {
+  if (std::string failure = ReadFailureOf(fileName); !failure.empty()) {
+    TdomReadResult result;
+    result.ReadFailure = std::move(failure);
+    return result;
+  }
+  return WellFormedRead(
+      impl, [&](TXmlToDomParser& parser) { return parser.FileToDocument(fileName); }, nullptr,
+      true);
+}
+
+TdomReadResult domWellFormedCheckBytes(TDomImplementation& impl, std::string_view bytes,
+                                       const std::u16string& systemId) {
+  return WellFormedRead(
+      impl,
+      [&](TXmlToDomParser& parser) {
+        TByteViewStream stream(bytes);
+        TdomDocument* document = parser.StreamToDocument(&stream);
+        document->setSystemId(systemId);
+        return document;
+      },
+      nullptr, true);
+}
+
+TdomReadResult domNamespaceCheckFile(TDomImplementation& impl, const std::string& fileName) {
+  TdomReadResult result;
+  result.ReadFailure = ReadFailureOf(fileName);
+  if (!result.ReadFailure.empty()) return result;
+  TRecordCollector collector(impl, result.Errors);
+  result.Document = TdomDocumentHandle(&impl, domCheckNamespaceDocument(impl, fileName));
+  return result;
+}
+
+TdomReadResult domNamespaceCheckBytes(TDomImplementation& impl, std::string_view bytes,
+                                      const std::u16string& systemId) {
+  TdomReadResult result;
+  TRecordCollector collector(impl, result.Errors);
+  TByteViewStream stream(bytes);
+  result.Document = TdomDocumentHandle(&impl, domCheckNamespaceDocument(impl, stream, systemId));
+  return result;
 }
 
 TdomReadResult domNamespaceReadFile(TDomImplementation& impl, const std::string& fileName) {

@@ -109,6 +109,17 @@ TdomReadResult domWellFormedReadFile(TDomImplementation& impl, const std::string
 TdomReadResult domWellFormedReadBytes(TDomImplementation& impl, std::string_view bytes,
                                       const std::u16string& systemId);
 
+// The same reads for a check that wants the records and whether the text
+// gives a document, not the tree: the records are those of the reads above,
+// but references to the predefined entities below elements become text (as
+// in the standard read) where the internal subset leaves them as they are,
+// so that a long run of them takes no node each.
+TdomReadResult domWellFormedCheckFile(TDomImplementation& impl, const std::string& fileName);
+TdomReadResult domWellFormedCheckBytes(TDomImplementation& impl, std::string_view bytes,
+                                       const std::u16string& systemId);
+TdomReadResult domNamespaceCheckFile(TDomImplementation& impl, const std::string& fileName);
+TdomReadResult domNamespaceCheckBytes(TDomImplementation& impl, std::string_view bytes,
+                                      const std::u16string& systemId);
 // The parse with namespace processing and not validated: the internal
 // subset's attribute defaults are added first (one may declare a prefix),
 // so the namespace constraints are those the standard read checks. What a

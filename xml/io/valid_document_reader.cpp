@@ -28,6 +28,26 @@
 #include "xml/schema/validation_entities.h"
 #include "xml/schema/validation_walk.h"
 
+bool domSubsetMayRedeclarePredefined(std::u16string_view subset) {
+  for (std::size_t i = subset.find(u'%'); i != std::u16string_view::npos;
+       i = subset.find(u'%', i + 1))
+    if (i + 1 < subset.size() && !CharIsSpace(subset[i + 1])) return true;
+  constexpr std::u16string_view kKeyword = u"<!ENTITY";
+  for (std::size_t i = subset.find(kKeyword); i != std::u16string_view::npos;
+       i = subset.find(kKeyword, i + 1)) {
+    std::size_t start = i + kKeyword.size();
+    while (start < subset.size() && CharIsSpace(subset[start])) ++start;
+    std::size_t end = start;
+    while (end < subset.size() && !CharIsSpace(subset[end]) && subset[end] != u'"' &&
+           subset[end] != u'\'' && subset[end] != u'>')
+      ++end;
+    const std::u16string_view name = subset.substr(start, end - start);
+    if (name == u"lt" || name == u"gt" || name == u"amp" || name == u"apos" || name == u"quot")
+      return true;
+  }
+  return false;
+}
+
 namespace {
 
 constexpr int kStandardReadBufferSize = 64 * 1024;
@@ -58,7 +78,8 @@ class TElementPositions : public TXmlCustomHandler {
   bool Doctype(TXmlCustomReader* sender, const TdomLocator* locator, std::u16string&,
                std::u16string&, std::u16string&, std::u16string& data) override {
     if (sender) FHasSubsetStart = sender->InternalSubsetStart(FSubsetLine, FSubsetColumn);
-    if (FPredefinedRefsAsText) FBuilder.SetPredefinedRefsAsText(!MayRedeclarePredefined(data));
+    if (FPredefinedRefsAsText)
+      FBuilder.SetPredefinedRefsAsText(!domSubsetMayRedeclarePredefined(data));
     if (TdomNode* document = FBuilder.ReferenceNode(); document && document->lastChild()) {
       FDoctype = TPosition{locator->StartLine(), locator->StartColumn(), locator->EndLine(),
                            locator->EndColumn()};
@@ -234,29 +255,6 @@ class TElementPositions : public TXmlCustomHandler {
     return std::nullopt;
   }
 
-  // Whether subset may declare one of the five predefined entities, whose
-  // references then expand to what the declaration says. Cautious: a
-  // parameter-entity reference anywhere may hide a declaration.
-  static bool MayRedeclarePredefined(std::u16string_view subset) {
-    for (std::size_t i = subset.find(u'%'); i != std::u16string_view::npos;
-         i = subset.find(u'%', i + 1))
-      if (i + 1 < subset.size() && !CharIsSpace(subset[i + 1])) return true;
-    constexpr std::u16string_view kKeyword = u"<!ENTITY";
-    for (std::size_t i = subset.find(kKeyword); i != std::u16string_view::npos;
-         i = subset.find(kKeyword, i + 1)) {
-      std::size_t start = i + kKeyword.size();
-      while (start < subset.size() && CharIsSpace(subset[start])) ++start;
-      std::size_t end = start;
-      while (end < subset.size() && !CharIsSpace(subset[end]) && subset[end] != u'"' &&
-             subset[end] != u'\'' && subset[end] != u'>')
-        ++end;
-      const std::u16string_view name = subset.substr(start, end - start);
-      if (name == u"lt" || name == u"gt" || name == u"amp" || name == u"apos" || name == u"quot")
-        return true;
-    }
-    return false;
-  }
-
   TXmlDocBuilder& FBuilder;
   const bool FPredefinedRefsAsText;
   TPositionLog FElements;
@@ -322,8 +320,17 @@ class TInPlaceNamespaces {
     TdomNode* root = &FDocument;
     TdomNode* current = root->firstChild();
     while (current) {
-      if (current->isReadOnly()) return false;
       bool descend = false;
+      if (current->nodeType() == ENTITY_REFERENCE_NODE) {
+        // The copy makes a reference of the name again, read-only and
+        // without children; one with children, or a name the namespace
+        // tree refuses, goes the full way.
+        if (current->hasChildNodes() || current->parentNode() == root ||
+            current->nodeName().find(u':') != std::u16string::npos)
+          return false;
+      } else if (current->isReadOnly()) {
+        return false;
+      }
       switch (current->nodeType()) {
         case ELEMENT_NODE:
           if (!Element(static_cast<TdomElement&>(*current))) return false;
@@ -334,7 +341,7 @@ class TInPlaceNamespaces {
           if (current->parentNode() == root) return false;
           // The copy drops empty texts and joins texts that follow each other.
           TdomNode* previous = current->previousSibling();
-          if (static_cast<TdomText*>(current)->data().empty() ||
+          if (static_cast<TdomText*>(current)->dataView().empty() ||
               (previous && previous->nodeType() == TEXT_NODE))
             FTextsToJoin.push_back(static_cast<TdomText*>(current));
           break;
@@ -343,6 +350,7 @@ class TInPlaceNamespaces {
           if (current->parentNode() == root) return false;
           break;
         case COMMENT_NODE:
+        case ENTITY_REFERENCE_NODE:
           break;
         case PROCESSING_INSTRUCTION_NODE:
           if (current->nodeName().find(u':') != std::u16string::npos) return false;
@@ -354,7 +362,7 @@ class TInPlaceNamespaces {
             return false;
           break;
         default:
-          // Entity references and whatever else the copy treats its own way.
+          // Whatever else the copy treats its own way.
           return false;
       }
       if (descend) {
@@ -496,7 +504,8 @@ class TInPlaceNamespaces {
   static bool SplitQName(const TdomQualifiedName* record, std::u16string_view& prefix) {
     if (!TdomDocument::matchesQName(record)) return false;
     const std::u16string_view name = record->qualifiedName;
-    prefix = name.substr(0, std::min(name.find(u':'), name.size()));
+    const std::size_t colon = name.find(u':');
+    prefix = colon == std::u16string_view::npos ? std::u16string_view() : name.substr(0, colon);
     return true;
   }
 
@@ -551,9 +560,9 @@ class TInPlaceNamespaces {
     for (TdomText* text : FTextsToJoin) {
       TdomNode* parent = text->parentNode();
       TdomNode* previous = text->previousSibling();
-      if (!text->data().empty()) {
+      if (!text->dataView().empty()) {
         if (!previous || previous->nodeType() != TEXT_NODE) continue;
-        static_cast<TdomText*>(previous)->appendData(text->data());
+        static_cast<TdomText*>(previous)->appendData(text->dataView());
       }
       parent->removeChild(text);
       FDocument.freeTreeNode(text);
@@ -577,6 +586,8 @@ class TInPlaceNamespaces {
 };
 
 }  // namespace
+
+bool domConvertNamespacesInPlace(TdomDocument& plain) { return TInPlaceNamespaces(plain).Run(); }
 
 TdomDocument* domRebuildWithNamespaces(TDomImplementation& impl, TdomDocument* plain) {
   TdomDocument* result = impl.createDocument(u"dummy", nullptr);
@@ -678,7 +689,7 @@ TdomDocument* validateAndRebuild(TDomImplementation& impl, TdomDocument* parsed,
     if (!checkWhiteSpaceByReference(*parsed, positions)) valid = false;
     if (valid && !checkIdsAreNCNames(*parsed)) valid = false;
     valid = valid && errors.count() == 0;
-    if (valid && inPlace && TInPlaceNamespaces(*parsed).Run()) {
+    if (valid && inPlace && domConvertNamespacesInPlace(*parsed)) {
       impl.freeOrphanedASModels();
       return parsed;
     }
@@ -765,12 +776,18 @@ bool addAttributeDefaults(TdomDocument& document) {
   return true;
 }
 
+// inPlace: the tree turned namespace-aware in place where that gives what
+// the copy gives; else always the copy. predefinedRefsAsText: references to
+// the predefined entities below elements built as text where the subset
+// leaves them as they are.
 template <class Parse>
-TdomDocument* readNamespaceDocument(TDomImplementation& impl, Parse parse) {
+TdomDocument* readNamespaceDocument(TDomImplementation& impl, Parse parse, bool inPlace = true,
+                                    bool predefinedRefsAsText = false) {
   TXmlToDomParser parser;
   parser.SetDOMImpl(&impl);
   parser.SetBufferSize(kStandardReadBufferSize);
-  TElementPositions positions(parser.DocBuilder());
+  parser.DocBuilder().SetPredefinedRefsAsText(predefinedRefsAsText);
+  TElementPositions positions(parser.DocBuilder(), predefinedRefsAsText);
   parser.DocBuilder().SetNextHandler(&positions);
   TErrorCounter errors(impl, &positions);
   TdomDocument* parsed = nullptr;
@@ -784,7 +801,12 @@ TdomDocument* readNamespaceDocument(TDomImplementation& impl, Parse parse) {
     // The parse has checked the subset's well-formedness; what the schema
     // step finds beside is validity, not asked here.
     const bool prepared = prepareSchemaInPlace(impl, *parsed, positions, true);
-    if (!prepared || addAttributeDefaults(*parsed)) result = domRebuildWithNamespaces(impl, parsed);
+    const bool defaulted = !prepared || addAttributeDefaults(*parsed);
+    if (defaulted && inPlace && errors.count() == 0 && domConvertNamespacesInPlace(*parsed)) {
+      impl.freeOrphanedASModels();
+      return parsed;
+    }
+    if (defaulted) result = domRebuildWithNamespaces(impl, parsed);
   } catch (const Exception&) {
     if (result) impl.freeDocument(result);
     result = nullptr;
@@ -808,6 +830,35 @@ TdomDocument* domReadNamespaceDocument(TDomImplementation& impl, TStream& stream
     parsed->setSystemId(systemId);
     return parsed;
   });
+}
+
+TdomDocument* domCheckNamespaceDocument(TDomImplementation& impl, const std::string& fileName) {
+  return readNamespaceDocument(
+      impl, [&](TXmlToDomParser& parser) { return parser.FileToDocument(fileName); }, true, true);
+}
+
+TdomDocument* domCheckNamespaceDocument(TDomImplementation& impl, TStream& stream,
+                                        const std::u16string& systemId) {
+  return readNamespaceDocument(
+      impl,
+      [&](TXmlToDomParser& parser) {
+        TdomDocument* parsed = parser.StreamToDocument(&stream);
+        parsed->setSystemId(systemId);
+        return parsed;
+      },
+      true, true);
+}
+
+TdomDocument* domReadNamespaceDocumentByCopy(TDomImplementation& impl, TStream& stream,
+                                             const std::u16string& systemId) {
+  return readNamespaceDocument(
+      impl,
+      [&](TXmlToDomParser& parser) {
+        TdomDocument* parsed = parser.StreamToDocument(&stream);
+        parsed->setSystemId(systemId);
+        return parsed;
+      },
+      false);
 }
 
 TdomDocument* domReadValidDocument(TDomImplementation& impl, const std::string& fileName) {

@@ -40,7 +40,7 @@ void joinTexts(TdomNode* parent) {
     if (child->nodeType() == TEXT_NODE && next && next->nodeType() == TEXT_NODE) {
       run.clear();
       while (next && next->nodeType() == TEXT_NODE) {
-        run += static_cast<TdomCharacterData*>(next)->data();
+        run += static_cast<TdomCharacterData*>(next)->dataView();
         TdomNode* following = next->nextSibling();
         parent->removeChild(next);
         document->freeTreeNode(next);
@@ -126,10 +126,10 @@ uint64_t TdomEntityResolver::limit() {
   // The size of the input: every name and value of the tree and the subset.
   uint64_t size = 0;
   for (TdomNode* node = FDocument.firstChild(); node; node = nextInPreorder(node, &FDocument)) {
-    size += node->nodeName().size() + node->nodeValue().size();
+    size += node->nodeName().size() + node->nodeValueView().size();
     if (TdomNamedNodeMap* attributes = node->hasAttributes() ? node->attributes() : nullptr)
       for (TdomNode* attr : attributes->items())
-        size += attr->nodeName().size() + attr->nodeValue().size();
+        size += attr->nodeName().size() + attr->nodeValueView().size();
     if (node->nodeType() == DOCTYPE_DECLARATION_NODE)
       size += static_cast<TdomDocumentTypeDecl*>(node)->internalSubset().size();
   }

@@ -330,7 +330,7 @@ bool TdomValidator::checkContent(TdomElement& element, const TdomASElementDecl& 
       for (TdomNode* child = element.firstChild(); child && empty; child = child->nextSibling())
         if (child->nodeType() == ENTITY_REFERENCE_NODE) empty = false;
       forEachExpandedChild(element, [&](TdomNode& child) {
-        empty = child.nodeType() == TEXT_NODE && child.nodeValue().empty();
+        empty = child.nodeType() == TEXT_NODE && child.nodeValueView().empty();
         return empty;
       });
       return empty ? true : report(ecEmptyElementNotEmpty, &element);
@@ -358,7 +358,8 @@ bool TdomValidator::checkContent(TdomElement& element, const TdomASElementDecl& 
         }
         return true;
       case TEXT_NODE:
-        if (mixed || child.nodeValue().empty() || MatchesWhiteSpace(child.nodeValue())) return true;
+        // White space (or nothing) is known from how the text was stored.
+        if (mixed || static_cast<TdomText&>(child).dataIsWhiteSpace()) return true;
         break;
       case CDATA_SECTION_NODE:
         if (mixed) return true;
@@ -443,7 +444,7 @@ bool TdomValidator::addDefaults(TdomElement& element, TElementType& type) {
 
 bool TdomValidator::checkFixed(TdomAttr& present, TDefaultUse& use) {
   const TdomASAttributeDecl& attrDecl = *use.decl;
-  const std::u16string& literal = present.nodeValue();
+  const std::u16string_view literal = present.nodeValueView();
   const std::u16string& fixed = attrDecl.defaultValue();
   // The value() of either is its literal normalized after the declared type,
   // the one that present's own lookup finds: without references that needs
@@ -479,7 +480,7 @@ bool TdomValidator::validateAttribute(TdomAttr& attr) {
 }
 
 bool TdomValidator::validateAttribute(TdomAttr& attr, const TdomASAttributeDecl* decl) {
-  const std::u16string& literal = attr.nodeValue();
+  const std::u16string_view literal = attr.nodeValueView();
   const size_t plain = plainUnits(literal);
   if (plain == literal.size() || literal.find(u'&', plain) == std::u16string::npos) {
     // Nothing to charge or expand: the value is the literal with white space
@@ -634,7 +635,7 @@ bool TdomValidator::checkIdReferences(TdomAttr& attr) {
   const TdomASAttributeDecl* decl =
       owner ? attributeUse(owner->nodeName(), attr.nodeName()).decl : nullptr;
   if (!decl || (decl->attrType() != atIDREF && decl->attrType() != atIDREFS)) return true;
-  const std::u16string& literal = attr.nodeValue();
+  const std::u16string_view literal = attr.nodeValueView();
   std::u16string expanded;
   std::u16string_view value;
   const size_t plain = plainUnits(literal);

@@ -121,4 +121,65 @@ TEST_F(CharacterDataTest, WhitespaceInElementContentAsksTheDeclarations) {
   EXPECT_FALSE(text(u" ")->isWhitespaceInElementContent());
 }
 
+// Texts the document keeps for its nodes: indentation shares one run, the
+// rest stands in the document's arena, and the text the last node got grows
+// there. Whatever way a text is kept, every node answers its own data and
+// an edit of one never shows in another.
+TEST_F(CharacterDataTest, StoredTextsStayTheirOwnThroughEdits) {
+  const std::u16string samples[] = {u"",
+                                    u"\n",
+                                    u"\n    ",
+                                    u"\n\n\t\t",
+                                    u"    ",
+                                    u"\n \t\n",
+                                    u"\r\n  ",
+                                    u" x ",
+                                    u"plain",
+                                    u"\n\n\n\n\n\n\n\n\n  ",
+                                    std::u16string(2000, u' ')};
+  for (const std::u16string& sample : samples) {
+    SCOPED_TRACE(std::string(sample.begin(), sample.end()));
+    const bool white = sample.find_first_not_of(u" \t\r\n") == std::u16string::npos;
+    TdomText* a = text(sample);
+    TdomText* b = text(sample);
+    EXPECT_EQ(a->data(), sample);
+    EXPECT_EQ(a->dataView(), sample);
+    EXPECT_EQ(a->dataIsWhiteSpace(), white);
+    EXPECT_EQ(a->length(), static_cast<int>(sample.size()));
+    // A reference to the value follows the node's edits, as a string does.
+    const std::u16string& value = a->nodeValue();
+    a->appendData(u"x");
+    EXPECT_EQ(value, sample + u"x");
+    EXPECT_FALSE(a->dataIsWhiteSpace());
+    a->insertData(0, u" ");
+    EXPECT_EQ(a->dataView(), u" " + sample + u"x");
+    EXPECT_EQ(b->data(), sample);
+    EXPECT_EQ(b->dataIsWhiteSpace(), white);
+    b->appendData(u" ");
+    EXPECT_EQ(b->dataIsWhiteSpace(), white);
+    EXPECT_EQ(text(sample)->dataView(), sample);
+  }
+  // The last text grows in place; an earlier one, and comments and
+  // attributes made in between, keep theirs.
+  TdomText* first = text(u"one");
+  TdomText* last = text(u"two");
+  last->appendData(u" & three");
+  first->appendData(u"!");
+  TdomComment* comment = doc->createComment(u"note");
+  last->appendData(u" four");
+  root->setAttribute(u"k", u"v");
+  last->appendData(u"\n");
+  EXPECT_EQ(first->data(), u"one!");
+  EXPECT_EQ(last->data(), u"two & three four\n");
+  EXPECT_EQ(comment->data(), u"note");
+  EXPECT_EQ(root->getAttribute(u"k"), u"v");
+  TdomText* rest = last->splitText(4);
+  EXPECT_EQ(last->dataView(), u"two ");
+  EXPECT_EQ(rest->dataView(), u"& three four\n");
+  EXPECT_EQ(rest->substringData(2, 5), u"three");
+  last->setData(u"\n  ");
+  EXPECT_TRUE(last->dataIsWhiteSpace());
+  EXPECT_EQ(last->nodeValueView(), u"\n  ");
+}
+
 }  // namespace

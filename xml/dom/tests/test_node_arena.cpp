@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "xml/dom/node_arena.h"
@@ -24,7 +25,9 @@ TEST(NodeArena, WalkVisitsTheBlocksInUseAcrossPagesAndReusesFreedOnes) {
   for (size_t i = 0; i < 5000; ++i) sizes.push_back(32 + 8 * (i % 40));  // several pages
   std::vector<void*> blocks;
   for (const size_t& size : sizes) {
-    void* p = arena.allocate(size);
+    size_t granted;
+    void* p = arena.allocate(size, granted);
+    EXPECT_EQ(granted, size);
     static_cast<TBlock*>(p)->size = &size;
     blocks.push_back(p);
   }
@@ -36,8 +39,10 @@ TEST(NodeArena, WalkVisitsTheBlocksInUseAcrossPagesAndReusesFreedOnes) {
     arena.deallocate(blocks[i], sizes[i]);
     last = i;
   }
-  void* reused = arena.allocate(sizes[last]);
+  size_t granted;
+  void* reused = arena.allocate(sizes[last], granted);
   EXPECT_EQ(reused, blocks[last]);
+  EXPECT_EQ(granted, sizes[last]);
   static_cast<TBlock*>(reused)->size = &sizes[last];
 
   std::vector<void*> visited;
@@ -60,6 +65,51 @@ TEST(NodeArena, WalkVisitsTheBlocksInUseAcrossPagesAndReusesFreedOnes) {
     return size_t{32};
   });
   EXPECT_EQ(none, 0);
+}
+
+// A released arena's pages, small and large, are what the next arena takes
+// first, so that a batch of documents reuses the memory it has touched: the
+// next arena's blocks still hold what the first one wrote (a page the system
+// maps afresh holds zeros).
+TEST(NodeArena, NextArenaTakesThePagesOfTheOneReleasedBefore) {
+  constexpr std::uint64_t kMark = 0x5eed5eed5eed5eedu;
+  // The sixteen small pages and two large ones, each filled.
+  const size_t count = (16 * 64 * 1024 + 2 * 2 * 1024 * 1024) / 512;
+  {
+    TdomNodeArena arena;
+    size_t granted;
+    for (size_t i = 0; i < count; ++i)
+      std::memcpy(arena.allocate(512, granted), &kMark, sizeof kMark);
+    EXPECT_EQ(arena.bytes(), count * 512);
+  }
+  TdomNodeArena next;
+  size_t marked = 0;
+  for (size_t i = 0; i < count; ++i) {
+    std::uint64_t word;
+    size_t granted;
+    std::memcpy(&word, next.allocate(512, granted), sizeof word);
+    if (word == kMark) ++marked;
+  }
+  EXPECT_EQ(marked, count);
+}
+
+// With no free block of its own size, a request takes a freed one a little
+// larger before fresh memory, and says so: nodes of one kind replacing
+// nodes of another reuse their memory.
+TEST(NodeArena, RequestTakesASlightlyLargerFreedBlock) {
+  TdomNodeArena arena;
+  size_t granted;
+  void* large = arena.allocate(88, granted);
+  void* larger = arena.allocate(160, granted);
+  arena.deallocate(large, 88);
+  arena.deallocate(larger, 160);
+  EXPECT_EQ(arena.allocate(72, granted), large);
+  EXPECT_EQ(granted, 88u);
+  // Far larger blocks stay for their own size.
+  void* fresh = arena.allocate(72, granted);
+  EXPECT_NE(fresh, larger);
+  EXPECT_EQ(granted, 72u);
+  EXPECT_EQ(arena.allocate(160, granted), larger);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "xml/dom/element.h"
 #include "xml/dom/named_node_map.h"
 #include "xml/io/valid_document_reader.h"
+#include "xml/io/xml_to_dom_parser.h"
 #include "xml/schema/as_model.h"
 
 namespace {
@@ -195,6 +196,76 @@ TEST(NamespaceConversion, PredefinedReferencesComeOutAsExpanded) {
   for (const auto& [text, valid] : texts) {
     SCOPED_TRACE(text);
     ExpectSameRead(text, valid);
+  }
+}
+
+// The namespace-aware read without validation converts in place too; its
+// records and tree are the copy's.
+TEST(NamespaceConversion, NamespaceReadComesOutAsTheCopyMakesIt) {
+  const std::string tei =
+      "<?xml version=\"1.0\"?>\n<?xml-model href=\"x.rng\"?>\n"
+      "<TEI xmlns=\"http://www.tei-c.org/ns/1.0\">\n  <teiHeader xml:lang=\"eng\">\n"
+      "    <title>A &amp; B</title>\n  </teiHeader>\n  <text><body><div n=\"1\">"
+      "<p>Gallia &lt;est&gt; omnis<!-- c --><note>n</note>&#32;&unknown;</p></div></body></text>"
+      "\n</TEI>\n";
+  const std::vector<std::string> texts = {
+      tei,
+      // A subset: its defaults are added first, its entities stay references.
+      Doc("<r xmlns:p=\"urn:p\"><a p:x=\"1\">one &word; &amp;</a><b/><p:d>d</p:d></r>"),
+      // Namespace errors the copy reports, and a reference with a colon.
+      "<r><p:d/></r>",
+      "<r xmlns:p=\"urn:p\" xmlns:q=\"urn:p\"><a p:x=\"1\" q:x=\"2\"/></r>",
+      "<r>&a:b;</r>",
+      // Texts side by side after a reference the first parse kept as a node.
+      "<r>a<![CDATA[]]>b</r>",
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    TDomImplementation fastImpl, copyImpl;
+    TRead fast =
+        Read(fastImpl, text, [](TDomImplementation& i, TStream& s, const std::u16string& id) {
+          return domReadNamespaceDocument(i, s, id);
+        });
+    TRead copy = Read(copyImpl, text, domReadNamespaceDocumentByCopy);
+    EXPECT_EQ(fast.records, copy.records);
+    ASSERT_EQ(fast.document != nullptr, copy.document != nullptr);
+    EXPECT_EQ(fastImpl.documents()->length(), copyImpl.documents()->length());
+    EXPECT_EQ(fastImpl.asModels().size(), copyImpl.asModels().size());
+    if (fast.document) ExpectSameNode(fast.document, copy.document);
+  }
+}
+
+// Which plain trees are converted in place, and that each converted one is
+// what the rebuild makes of the same text.
+TEST(NamespaceConversion, PlainTreesConvertInPlaceWhereTheCopyWouldKeepThem) {
+  const std::vector<std::pair<std::string, bool>> texts = {
+      {"<r/>", true},
+      {"<r xmlns=\"urn:d\"><a b=\"1\">t</a></r>", true},
+      {"<p:r xmlns:p=\"urn:p\" xml:lang=\"la\"><a p:b=\"1\"/></p:r>", true},
+      {"<r>a &amp; b &lt; c<!--x--><?pi y?></r>", true},
+      {"<!DOCTYPE r [<!ENTITY w \"word\">]><r>&w;</r>", true},
+      {"<!DOCTYPE r [<!ENTITY a:b \"x\">]><r>&a:b;</r>", false},
+      {"<p:r/>", false},
+      {"<r><?a:b y?></r>", false},
+  };
+  for (const auto& [text, converts] : texts) {
+    SCOPED_TRACE(text);
+    TDomImplementation impl;
+    TXmlToDomParser parser;
+    parser.SetDOMImpl(&impl);
+    TdomDocument* plain = parser.StringToDocument(text);
+    ASSERT_NE(plain, nullptr);
+    TdomDocument* copy = nullptr;
+    try {
+      copy = domRebuildWithNamespaces(impl, plain);
+    } catch (const Exception&) {
+      // A namespace error the rebuild reports.
+    }
+    EXPECT_EQ(domConvertNamespacesInPlace(*plain), converts);
+    if (converts) {
+      ASSERT_NE(copy, nullptr);
+      ExpectSameNode(plain, copy);
+    }
   }
 }
 

@@ -83,4 +83,49 @@ TEST(StandardRead, WellFormedReadParsesWithoutValidating) {
   EXPECT_FALSE(domWellFormedReadBytes(impl, "<a>", u"").Ok());
 }
 
+// The checks give the records of the reads and a document where they do;
+// only their trees keep predefined references as text, and only where the
+// subset leaves those entities as they are.
+TEST(StandardRead, ChecksGiveTheRecordsOfTheReads) {
+  const std::string texts[] = {
+      "<a>x &amp; y &lt;&gt;&apos;&quot;<b t='&amp;'/>&amp;</a>",
+      "&amp;<a/>",
+      "<a/>&lt;",
+      "<!DOCTYPE a [<!ENTITY amp \"&#38;#38;\">]><a>&amp;</a>",
+      "<!DOCTYPE a [<!ENTITY % p \"\">%p;]><a>&amp;&e;</a>",
+      "<!DOCTYPE a [<!ENTITY e \"t&amp;\">]><a>&e;&amp;</a>",
+      "<a>&undeclared;&amp;</a>",
+      "<p:a xmlns:p='urn:p'>&amp;<q:b/></p:a>",
+      "<a xmlns:p=''>&amp;</a>",
+      "<a>&amp;</b>",
+  };
+  auto codes = [](const TdomReadResult& read) {
+    std::vector<std::string> out;
+    for (const TdomError& e : read.Errors)
+      out.push_back(std::to_string(e.Code()) + "@" + std::to_string(e.Location().StartLine()) +
+                    ":" + std::to_string(e.Location().StartColumn()));
+    return out;
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    TDomImplementation impl;
+    TdomReadResult read = domWellFormedReadBytes(impl, text, u"");
+    TdomReadResult check = domWellFormedCheckBytes(impl, text, u"");
+    EXPECT_EQ(codes(check), codes(read));
+    EXPECT_EQ(check.Ok(), read.Ok());
+    TdomReadResult nsRead = domNamespaceReadBytes(impl, text, u"");
+    TdomReadResult nsCheck = domNamespaceCheckBytes(impl, text, u"");
+    EXPECT_EQ(codes(nsCheck), codes(nsRead));
+    EXPECT_EQ(nsCheck.Ok(), nsRead.Ok());
+  }
+  // The first text: the check's element holds one text, the read's keeps
+  // every reference a node.
+  TDomImplementation impl;
+  TdomReadResult check = domWellFormedCheckBytes(impl, texts[0], u"");
+  ASSERT_TRUE(check.Ok());
+  EXPECT_EQ(check.Document->documentElement()->firstChild()->nodeValue(), u"x & y <>'\"");
+  TdomReadResult read = domWellFormedReadBytes(impl, texts[0], u"");
+  EXPECT_EQ(read.Document->documentElement()->childCount(), 9);
+}
+
 }  // namespace
