@@ -5,7 +5,6 @@
 #include <set>
 #include <system_error>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "unicode/codecs.h"
 #include "xml/core/dom_error.h"
@@ -49,8 +48,12 @@ class TReader {
   std::vector<TFound> FFound;
   std::vector<std::size_t> FTop;
 
-  void problem(const std::string& message) {
-    FEdition.Problems.push_back(FFileName + ": " + message);
+  void problem(const std::string& message) { addLine(FFileName + ": " + message); }
+  // A report line stays one line whatever text of the file it quotes.
+  void addLine(std::string line) {
+    for (char& c : line)
+      if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+    FEdition.Problems.push_back(std::move(line));
   }
   bool cancelled() {
     if (FOptions.Cancelled && FOptions.Cancelled()) {
@@ -598,7 +601,6 @@ bool TReader::readDivisions(TdomDocument* doc) {
     return out;
   };
   std::vector<std::size_t> previous;
-  std::vector<std::u16string> names;
   for (std::size_t level = 1;; ++level) {
     if (!units.empty() && level > units.size()) break;
     if (level > kMaxLevels) {
@@ -911,7 +913,7 @@ TTeiEdition TReader::Run() {
                          ":" + std::to_string(std::max(e.Location().StartColumn(), 0)) + ": " +
                          utf8(ErrorCodeText(e.Code(), iso639_en));
       if (!e.RelatedText().empty()) line += ": " + utf8(e.RelatedText().substr(0, 200));
-      FEdition.Problems.push_back(line);
+      addLine(std::move(line));
     }
     if (FEdition.Problems.empty()) problem("not well-formed");
     return std::move(FEdition);

@@ -306,6 +306,14 @@ TEST_F(TeiEditionTest, DuplicateAndEmptyReferencesAreReportedAndLeftOut) {
   EXPECT_NE(p.find("the reference 1 is given twice"), std::string::npos) << p;
   EXPECT_NE(p.find("a passage in 1 has an empty reference"), std::string::npos) << p;
   EXPECT_NE(p.find("a passage at the top level has an empty reference"), std::string::npos) << p;
+
+  // A reference quoted in a report line keeps it one line.
+  TTeiEdition twice =
+      read(tei(pattern("poem", 1, kDivs), "<div><div n=\"a&#10;b\"/><div n=\"a&#10;b\"/></div>"));
+  ASSERT_EQ(twice.Passages.size(), 1u);
+  EXPECT_EQ(twice.Passages[0].Reference, u"a\nb");
+  ASSERT_EQ(twice.Problems.size(), 1u);
+  EXPECT_EQ(twice.Problems[0].find('\n'), std::string::npos) << twice.Problems[0];
 }
 
 TEST_F(TeiEditionTest, HostileReferencesGiveSafeNamesAndIds) {
