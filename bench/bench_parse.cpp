@@ -16,6 +16,7 @@
 #include "bench/tei_files.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
+#include "xml/dom/node_arena.h"
 #include "xml/io/document_reader.h"
 #include "xml/io/dom_to_xml_parser.h"
 #include "xml/io/input_source.h"
@@ -177,6 +178,7 @@ long long ResidentKilobytes(const char* field) {
 }
 template <class Read>
 double PeakPerByte(const std::string& text, Read read) {
+  TdomNodeArena::releasePooledPages();
   malloc_trim(0);
   std::ofstream("/proc/self/clear_refs") << "5";
   const long long before = ResidentKilobytes("VmRSS:");
