@@ -6,39 +6,35 @@
 #include "unicode/codecs.h"
 #include "xml/core/wide_string_list.h"
 
-void TVekEventHub::StructureDisplayFocusChanged() {
+void TVekEventHub::StructureDisplayFocusChanged(const TVekStructureFocus& focus) {
   ClearStatus();
-  const std::u16string note = NoteHtml ? NoteHtml() : std::u16string();
-  const std::vector<std::u16string> urns =
-      ResourceUrns ? ResourceUrns() : std::vector<std::u16string>();
-  std::unique_ptr<TVekDisplayPacket> packet = Evaluate ? Evaluate(urns) : nullptr;
+  std::unique_ptr<TVekDisplayPacket> packet = Evaluate ? Evaluate(focus.ResourceUrns) : nullptr;
   std::unique_ptr<TVekDisplayPacket> copy;
   if (packet) {
     copy = std::make_unique<TVekDisplayPacket>();
     copy->Assign(*packet);
   }
-  if (SetPassageUrns) SetPassageUrns(urns);
+  if (SetPassageUrns) SetPassageUrns(focus.ResourceUrns);
   if (SetPacket) SetPacket(std::move(packet));
-  if (SetNote) SetNote(note);
+  if (SetNote) SetNote(focus.NoteHtml);
   if (SetApparatusPacket) SetApparatusPacket(std::move(copy));
 }
 
-void TVekEventHub::StructureDisplayInfoModified() {
+void TVekEventHub::StructureDisplayInfoModified(const TVekStructureFocus& focus) {
   if (PriorityList) {
-    TdomWideStringList& list = PriorityList();
-    const TdomWideStringList* active = DisplayPriorityList ? DisplayPriorityList() : nullptr;
-    if (active) {
-      list.Assign(*active);
-    } else {
-      list.Clear();
+    // One assignment, so that the display hears one change.
+    TdomWideStringList roles;
+    if (focus.HasDocument) {
+      for (const std::u16string& role : focus.DisplayPriority) roles.Add(role);
     }
+    PriorityList().Assign(roles);
   }
-  StructureDisplayFocusChanged();
+  StructureDisplayFocusChanged(focus);
 }
 
-void TVekEventHub::StructureDisplayActivePageChange() {
+void TVekEventHub::StructureDisplayActivePageChange(const TVekStructureFocus& focus) {
   ClearStatus();
-  StructureDisplayInfoModified();
+  StructureDisplayInfoModified(focus);
 }
 
 std::string TVekEventHub::ErrorText(int error) {
@@ -46,7 +42,25 @@ std::string TVekEventHub::ErrorText(int error) {
   return kErrorTexts[error];
 }
 
-void TVekEventHub::StructureDisplayError(int error) { Status(ErrorText(error), true); }
+void TVekEventHub::StructureDisplayError(int error, const std::string& detail,
+                                         const std::vector<std::string>& problems) {
+  Status(detail.empty() ? ErrorText(error) : ErrorText(error) + " " + detail, true);
+  AddProblems(problems);
+}
+
+void TVekEventHub::AddProblems(const std::vector<std::string>& problems) {
+  if (problems.empty()) return;
+  FProblems.insert(FProblems.end(), problems.begin(), problems.end());
+  if (FProblems.size() > MaxProblems)
+    FProblems.erase(FProblems.begin(), FProblems.begin() + static_cast<std::ptrdiff_t>(
+                                                               FProblems.size() - MaxProblems));
+  if (ProblemsChanged) ProblemsChanged(FProblems.size());
+}
+
+void TVekEventHub::ClearProblems() {
+  FProblems.clear();
+  if (ProblemsChanged) ProblemsChanged(0);
+}
 
 void TVekEventHub::PrimaryDisplayItemsCiting(const std::u16string& urn) {
   if (FindItemsCiting) FindItemsCiting(urn);

@@ -14,16 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "structure/model/structure_focus.h"
+
 class TVekDisplayPacket;
 class TdomWideStringList;
 
 class TVekEventHub {
  public:
-  // What the hub reads of the structure display.
-  std::function<std::u16string()> NoteHtml;
-  std::function<std::vector<std::u16string>()> ResourceUrns;
-  // The active document's list, none without an active document.
-  std::function<const TdomWideStringList*()> DisplayPriorityList;
   // The URN repository's evaluation; a new packet, or none.
   std::function<std::unique_ptr<TVekDisplayPacket>(const std::vector<std::u16string>& urns)>
       Evaluate;
@@ -40,12 +37,15 @@ class TVekEventHub {
   // The status bar: one text, bold or not.
   std::function<void(const std::string& text, bool bold)> ShowStatus;
 
-  void StructureDisplayFocusChanged();
-  void StructureDisplayInfoModified();
-  void StructureDisplayActivePageChange();
-  // error is a TStructureDisplayError value; its text stays bold until the
-  // next ClearStatus.
-  void StructureDisplayError(int error);
+  // Each is a plain function of the focus the structure display built.
+  void StructureDisplayFocusChanged(const TVekStructureFocus& focus);
+  void StructureDisplayInfoModified(const TVekStructureFocus& focus);
+  void StructureDisplayActivePageChange(const TVekStructureFocus& focus);
+  // error is a TStructureDisplayError value; its text, then the detail (the
+  // first record, the HTTP status, ...) stay bold until the next
+  // ClearStatus. The problem lines go to the problems list.
+  void StructureDisplayError(int error, const std::string& detail = {},
+                             const std::vector<std::string>& problems = {});
   // "Items citing this passage" chosen in the primary display.
   void PrimaryDisplayItemsCiting(const std::u16string& urn);
   void MappingRepositoryBeginEvaluate(const std::u16string& fileUrl);
@@ -66,9 +66,19 @@ class TVekEventHub {
   const std::string& StatusText() const { return FStatusText; }
   bool StatusBold() const { return FStatusBold; }
 
+  // The problems of the failed opens since the list was last cleared, the
+  // newest last; the oldest go beyond MaxProblems lines.
+  static constexpr std::size_t MaxProblems = 5000;
+  const std::vector<std::string>& Problems() const { return FProblems; }
+  void AddProblems(const std::vector<std::string>& lines);
+  void ClearProblems();
+  // The list changed; the status bar offers it while it is not empty.
+  std::function<void(std::size_t count)> ProblemsChanged;
+
  private:
   void Status(const std::string& text, bool bold);
 
   std::string FStatusText;
   bool FStatusBold = false;
+  std::vector<std::string> FProblems;
 };

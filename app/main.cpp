@@ -3,10 +3,12 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <csignal>
 
 #include "app/user_interface.h"
 
 int main(int argc, char* argv[]) {
+  std::signal(SIGXFSZ, SIG_IGN);  // a write past a size limit fails as a full disk does
   // Qt WebEngine's sandbox cannot start as root; only then is it turned off.
   if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) {
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");

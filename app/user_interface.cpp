@@ -8,8 +8,11 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QToolButton>
 
 #include "app/about_box.h"
+#include "app/import_dialog.h"
+#include "app/problems_dialog.h"
 #include "app/start_up.h"
 #include "base/file_utils.h"
 #include "display/cross_reference_display.h"
@@ -73,6 +76,10 @@ TUserInterface::TUserInterface(const TVekWorkbenchServices& services, QWidget* p
   };
   FVekMappingRepository->OnEndEvaluate = [this](TVekMappingRepository&, const std::u16string&,
                                                 bool) { MappingRepositoryEndEvaluate(); };
+  FVekMappingRepository->OnFileProblem = [this](TVekMappingRepository&, const std::u16string&,
+                                                const std::string& reason) {
+    FHub.AddProblems({reason});
+  };
   FVekUrnRepository->SetMappingRepository(FVekMappingRepository.get());
 
   CreateLayout();
@@ -88,6 +95,7 @@ TUserInterface::~TUserInterface() {
   FVekPreferences->OnChanging = nullptr;
   FVekMappingRepository->OnBeginEvaluate = nullptr;
   FVekMappingRepository->OnEndEvaluate = nullptr;
+  FVekMappingRepository->OnFileProblem = nullptr;
   FHub = TVekEventHub();
   delete takeCentralWidget();
   FVekUrnRepository.reset();
@@ -100,6 +108,7 @@ void TUserInterface::CreateLayout() {
   FDisplaySplitter = new QSplitter(Qt::Vertical, FMainSplitter);
   FDisplaySplitter->setObjectName("DisplaySplitter");
   FPrimaryDisplay = new TVekResourceDisplay(FDisplaySplitter);
+  FPrimaryDisplay->SetSideBySideAvailable(true);
   FSecondaryDisplay = new TVekCrossReferenceDisplay(FDisplaySplitter);
   FDisplaySplitter->addWidget(FPrimaryDisplay);
   FDisplaySplitter->addWidget(FSecondaryDisplay);
@@ -112,12 +121,19 @@ void TUserInterface::CreateLayout() {
   FStructureDisplay->SetEditors(FStructureEditors.get());
   // New documents name the active profile's identity as their author.
   FStructureDisplay->SetUserPreferences(FVekPreferences.get());
-  FStructureDisplay->OnError = [this](void*, TStructureDisplayError error) {
-    StructureDisplayError(error);
+  FStructureDisplay->OnError = [this](TStructDispFrame&, const TVekOpenResult& result) {
+    StructureDisplayError(result);
   };
-  FStructureDisplay->OnFocusChanged = [this](void*) { StructureDisplayFocusChanged(); };
-  FStructureDisplay->OnActivePageChange = [this](void*) { StructureDisplayActivePageChange(); };
-  FStructureDisplay->OnInfoModified = [this](void*) { StructureDisplayInfoModified(); };
+  FStructureDisplay->OnFocusChanged = [this](TStructDispFrame&, const TVekStructureFocus& focus) {
+    StructureDisplayFocusChanged(focus);
+  };
+  FStructureDisplay->OnActivePageChange = [this](TStructDispFrame&,
+                                                 const TVekStructureFocus& focus) {
+    StructureDisplayActivePageChange(focus);
+  };
+  FStructureDisplay->OnInfoModified = [this](TStructDispFrame&, const TVekStructureFocus& focus) {
+    StructureDisplayInfoModified(focus);
+  };
   FMainSplitter->addWidget(FDisplaySplitter);
   FMainSplitter->addWidget(FStructureDisplay);
   FMainSplitter->setStretchFactor(0, 1);
@@ -128,11 +144,35 @@ void TUserInterface::CreateLayout() {
   FStatusLabel = new QLabel(this);
   FStatusLabel->setObjectName("StatusText");
   statusBar()->addWidget(FStatusLabel, 1);
+  FProblemsButton = new QToolButton(this);
+  FProblemsButton->setObjectName("ProblemsButton");
+  FProblemsButton->setAutoRaise(true);
+  FProblemsButton->setToolTip("Show the problems of the documents that could not be opened");
+  FProblemsButton->hide();
+  connect(FProblemsButton, &QToolButton::clicked, this, [this] { ShowProblems(); });
+  statusBar()->addPermanentWidget(FProblemsButton);
   ApplyPaneSizes();
 }
 
 void TUserInterface::CreateMenus() {
   QMenu* vek = menuBar()->addMenu("&VEK");
+  QAction* import = vek->addAction("Import Text Repository...");
+  import->setObjectName("ImportRepositoryAction");
+  connect(import, &QAction::triggered, this, [this] {
+    Guarded([this] {
+      TVekImportCommand command;
+      command.Parent = this;
+      command.Preferences = FVekPreferences.get();
+      command.Repository = FVekMappingRepository.get();
+      command.StructureDisplay = FStructureDisplay;
+      command.Messages = FMessages;
+      command.ActivePageChanged = [this] {
+        StructureDisplayActivePageChange(FStructureDisplay->Focus());
+      };
+      VekImportRepository(command);
+    });
+  });
+  vek->addSeparator();
   QAction* exit = vek->addAction("&Exit");
   exit->setObjectName("ExitAction");
   exit->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_F4), QKeySequence::Quit});
@@ -156,17 +196,6 @@ void TUserInterface::CreateMenus() {
 }
 
 void TUserInterface::ConnectHub() {
-  FHub.NoteHtml = [this] { return FStructureDisplay->NoteHtml(); };
-  FHub.ResourceUrns = [this] {
-    const TdomWideStringList& list = FStructureDisplay->ResourceUrns();
-    std::vector<std::u16string> urns;
-    urns.reserve(static_cast<std::size_t>(list.Count()));
-    for (int i = 0; i < list.Count(); ++i) urns.push_back(list.Get(i));
-    return urns;
-  };
-  FHub.DisplayPriorityList = [this]() -> const TdomWideStringList* {
-    return FStructureDisplay->DisplayPriorityList();
-  };
   FHub.Evaluate = [this](const std::vector<std::u16string>& urns) {
     return FVekUrnRepository->Evaluate(urns);
   };
@@ -186,6 +215,11 @@ void TUserInterface::ConnectHub() {
   FHub.SetNote = [this](const std::u16string& note) { FSecondaryDisplay->SetNote(note); };
   FHub.SetApparatusPacket = [this](std::unique_ptr<TVekDisplayPacket> packet) {
     FSecondaryDisplay->SetApparatusPacket(std::move(packet));
+  };
+  FHub.ProblemsChanged = [this](std::size_t count) {
+    FProblemsButton->setText(ToQ("Problems (" + std::to_string(count) + ")"));
+    FProblemsButton->setVisible(count > 0);
+    if (FProblemsDialog) FProblemsDialog->SetProblems(FHub.Problems());
   };
   FHub.ShowStatus = [this](const std::string& text, bool bold) {
     FStatusLabel->setText(ToQ(text));
@@ -231,7 +265,7 @@ void TUserInterface::FormCreate() {
     });
     // Mapping files installed by the autorun reach the catalogs after the
     // demo documents were opened; the displays show the focused item anew.
-    StructureDisplayFocusChanged();
+    StructureDisplayFocusChanged(FStructureDisplay->Focus());
   } catch (const Exception& e) {
     FMessages->ShowError(e.Message());
     FTerminated = true;
@@ -273,20 +307,32 @@ void TUserInterface::MappingRepositoryBeginEvaluate(const std::u16string& fileUr
 
 void TUserInterface::MappingRepositoryEndEvaluate() { FHub.MappingRepositoryEndEvaluate(); }
 
-void TUserInterface::StructureDisplayFocusChanged() {
-  Guarded([this] { FHub.StructureDisplayFocusChanged(); });
+void TUserInterface::StructureDisplayFocusChanged(const TVekStructureFocus& focus) {
+  Guarded([this, &focus] { FHub.StructureDisplayFocusChanged(focus); });
 }
 
-void TUserInterface::StructureDisplayInfoModified() {
-  Guarded([this] { FHub.StructureDisplayInfoModified(); });
+void TUserInterface::StructureDisplayInfoModified(const TVekStructureFocus& focus) {
+  Guarded([this, &focus] { FHub.StructureDisplayInfoModified(focus); });
 }
 
-void TUserInterface::StructureDisplayActivePageChange() {
-  Guarded([this] { FHub.StructureDisplayActivePageChange(); });
+void TUserInterface::StructureDisplayActivePageChange(const TVekStructureFocus& focus) {
+  Guarded([this, &focus] { FHub.StructureDisplayActivePageChange(focus); });
 }
 
-void TUserInterface::StructureDisplayError(TStructureDisplayError error) {
-  FHub.StructureDisplayError(static_cast<int>(error));
+void TUserInterface::StructureDisplayError(const TVekOpenResult& result) {
+  FHub.StructureDisplayError(static_cast<int>(result.Kind), result.Detail, result.ProblemLines());
+}
+
+void TUserInterface::ShowProblems() {
+  if (!FProblemsDialog) {
+    FProblemsDialog = new TVekProblemsDialog(this);
+    connect(FProblemsDialog, &TVekProblemsDialog::ClearRequested, this,
+            [this] { FHub.ClearProblems(); });
+  }
+  FProblemsDialog->SetProblems(FHub.Problems());
+  FProblemsDialog->show();
+  FProblemsDialog->raise();
+  FProblemsDialog->activateWindow();
 }
 
 std::string TUserInterface::StatusText() const { return FStatusLabel->text().toStdString(); }
@@ -384,6 +430,18 @@ int TUserInterface::SecondaryDisplayHeight() const {
 void TUserInterface::SetSecondaryDisplayHeight(int height) {
   FSecondaryHeight = height;
   ApplyPaneSizes();
+}
+
+TVekSideBySideLayout TUserInterface::SideBySide() const {
+  const TVekSideBySide& side = FPrimaryDisplay->SideChoice();
+  return {FPrimaryDisplay->SideBySide(), FPrimaryDisplay->SideBySideSplit(),
+          side.RememberedMapping(), side.RememberedRole(), side.RememberedCaption()};
+}
+
+void TUserInterface::SetSideBySide(const TVekSideBySideLayout& layout) {
+  FPrimaryDisplay->SideChoice().SetRemembered(layout.Mapping, layout.Role, layout.Caption);
+  FPrimaryDisplay->SetSideBySideSplit(layout.Split);
+  FPrimaryDisplay->SetSideBySide(layout.Shown);
 }
 
 void TUserInterface::ApplyPaneSizes() {

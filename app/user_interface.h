@@ -11,6 +11,8 @@
 #include "structure/display/structure_display.h"
 
 class QLabel;
+class QToolButton;
+class TVekProblemsDialog;
 class QMenu;
 class QSplitter;
 class TQtMessageService;
@@ -67,14 +69,18 @@ class TUserInterface : public QMainWindow, public TVekPreferencesTarget {
   void VekPreferencesChanging();
   void VekPreferencesChange();
   void ClearStatus();
-  void StructureDisplayError(TStructureDisplayError error);
+  void StructureDisplayError(const TVekOpenResult& result);
+  // Opens the problems list (the status bar's button).
+  void ShowProblems();
+  TVekProblemsDialog* ProblemsDialog() const { return FProblemsDialog; }
+  QToolButton* ProblemsButton() const { return FProblemsButton; }
 
   // The event hub's handlers.
   void MappingRepositoryBeginEvaluate(const std::u16string& fileUrl);
   void MappingRepositoryEndEvaluate();
-  void StructureDisplayFocusChanged();
-  void StructureDisplayInfoModified();
-  void StructureDisplayActivePageChange();
+  void StructureDisplayFocusChanged(const TVekStructureFocus& focus);
+  void StructureDisplayInfoModified(const TVekStructureFocus& focus);
+  void StructureDisplayActivePageChange(const TVekStructureFocus& focus);
 
   // Menu commands.
   void ExitActionExecute();
@@ -95,6 +101,8 @@ class TUserInterface : public QMainWindow, public TVekPreferencesTarget {
   void SetStructureDisplayWidth(int width) override;
   int SecondaryDisplayHeight() const override;
   void SetSecondaryDisplayHeight(int height) override;
+  TVekSideBySideLayout SideBySide() const override;
+  void SetSideBySide(const TVekSideBySideLayout& layout) override;
   void SetCacheSize(int size) override;
   void ClearCaches() override;
   void SetDisplayFontName(const std::string& name) override;
@@ -139,6 +147,8 @@ class TUserInterface : public QMainWindow, public TVekPreferencesTarget {
   QSplitter* FMainSplitter = nullptr;
   QSplitter* FDisplaySplitter = nullptr;
   QLabel* FStatusLabel = nullptr;
+  QToolButton* FProblemsButton = nullptr;
+  TVekProblemsDialog* FProblemsDialog = nullptr;
   QMenu* FAdministrationMenu = nullptr;
   QMenu* FHelpMenu = nullptr;
 };

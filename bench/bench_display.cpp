@@ -5,6 +5,8 @@
 //   with warm caches; the page loads run between iterations, untimed. The
 //   item carries 3 URNs that reach 11 resources. Arguments: the number of
 //   further open documents and their items, to show that neither counts.
+// - FocusChangeSideBySide: the same on the demo document alone, with the
+//   side-by-side view off (0) and on (1).
 // - The start-up to the shown main window, measured once per process before
 //   the benchmarks (the first window pays for starting the browser engine),
 //   with its phases, and then again as a benchmark for later windows.
@@ -146,6 +148,35 @@ BENCHMARK(BM_FocusChange)
     ->Args({3, 20000})
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(400);
+
+// A focus change on the demo document with Side by Side off (0) and on (1):
+// with the view on, the right side chooses among all the packet's resources
+// and its browser is sent to its page as well.
+void BM_FocusChangeSideBySide(benchmark::State& state) {
+  const bool on = state.range(0) != 0;
+  ProgramCopy program;
+  auto window = Start(program);
+  window->PrimaryDisplay().SetSideBySide(on);
+  QTreeView* view = window->StructureDisplay().PageControl()->ActiveTree()->TreeView();
+  const QModelIndex chapter = view->model()->index(2, 0, view->model()->index(0, 0));
+  const QModelIndex threeUrns = view->model()->index(6, 0, chapter);
+  const QModelIndex other = view->model()->index(5, 0, chapter);
+  view->setCurrentIndex(threeUrns);
+  view->setCurrentIndex(other);
+  QApplication::processEvents();
+  bool flip = false;
+  for (auto _ : state) {
+    view->setCurrentIndex(flip ? other : threeUrns);
+    flip = !flip;
+    state.PauseTiming();
+    QApplication::processEvents();
+    state.ResumeTiming();
+  }
+  if (on && window->PrimaryDisplay().SideView() == nullptr) state.SkipWithError("no right side");
+  state.SetLabel(on ? "Side by Side on" : "Side by Side off");
+  window->close();
+}
+BENCHMARK(BM_FocusChangeSideBySide)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(400);
 
 // The parts of a focus change: the repository's evaluation of the item's
 // three URNs from warm caches, and a display showing the packet (tabs, raw

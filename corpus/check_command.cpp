@@ -1,9 +1,12 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <ostream>
 #include <set>
 #include <sstream>
+#include <unordered_map>
+#include <vector>
 
 #include "corpus/corpus_commands.h"
 #include "corpus/corpus_output.h"
@@ -36,43 +39,79 @@ std::string Utf8(std::u16string_view s) {
 
 std::u16string Widen(std::string_view ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 
+bool IsVekElement(const TdomElement* element, std::u16string_view localName) {
+  return element && element->namespaceURI() == VEK_NAMESPACE && element->localName() == localName;
+}
+
+// "NAME in namespace \"URI\"", or "NAME in no namespace".
+std::string DescribeElement(const TdomElement* element) {
+  if (!element) return "nothing";
+  const std::u16string& ns = element->namespaceURI();
+  return Utf8(element->nodeName()) +
+         (ns.empty() ? std::string(" in no namespace") : " in namespace \"" + Utf8(ns) + "\"");
+}
+
+// " in namespace \"URI\"" of the vocabulary, for the messages.
+std::string VekNamespaceText() { return " in namespace \"" + Utf8(VEK_NAMESPACE) + "\""; }
+
 // Where quoted attribute values stand in a file's text, found in order: the
-// documents we check hold no positions of their own.
+// documents we check hold no positions of their own. The text is scanned
+// once and every value indexed with its line and column, so a lookup costs
+// the same however long the file is and however its values are ordered.
 class TPositions {
  public:
+  // fileName has been read as a regular file already.
   explicit TPositions(const std::string& fileName) {
     std::ifstream in(fileName, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    FText = text.str();
-  }
-  // "LINE:COLUMN" of the next quoted value (after the last one found), or
-  // of the first one anywhere; empty when it is not in the text.
-  std::string Of(std::u16string_view value) {
-    const std::string needle = Utf8(value);
-    std::size_t at = std::string::npos;
-    for (char quote : {'"', '\''}) {
-      const std::string quoted = quote + needle + quote;
-      std::size_t found = FText.find(quoted, FLast);
-      if (found == std::string::npos) found = FText.find(quoted);
-      if (found != std::string::npos && (at == std::string::npos || found < at)) at = found;
-    }
-    if (at == std::string::npos) return {};
-    FLast = ++at;  // the value's first character
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    const std::string text = buffer.str();
     int line = 1, column = 1;
-    for (std::size_t i = 0; i < at; ++i) {
-      if (FText[i] == '\n') {
+    auto step = [&](char c) {
+      if (c == '\n') {
         ++line;
         column = 1;
-      } else if ((static_cast<unsigned char>(FText[i]) & 0xC0) != 0x80) {
+      } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
         ++column;
       }
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      step(text[i]);
+      if (text[i] != '=') continue;
+      std::size_t q = i + 1;
+      while (q < text.size() &&
+             (text[q] == ' ' || text[q] == '\t' || text[q] == '\r' || text[q] == '\n'))
+        ++q;
+      if (q >= text.size() || (text[q] != '"' && text[q] != '\'')) continue;
+      const std::size_t end = text.find(text[q], q + 1);
+      if (end == std::string::npos) break;
+      for (++i; i <= q; ++i) step(text[i]);  // up to the value's first character
+      FValues[text.substr(q + 1, end - q - 1)].push_back({q + 1, line, column});
+      for (; i < end; ++i) step(text[i]);
+      i = end - 1;  // the closing quote is stepped by the loop
     }
-    return std::to_string(line) + ":" + std::to_string(column);
   }
+  // "LINE:COLUMN" of the next occurrence of the value (after the last one
+  // found), or of the first one anywhere; empty when it is not in the text.
+  std::string Of(std::u16string_view value) {
+    const auto found = FValues.find(Utf8(value));
+    if (found == FValues.end()) return {};
+    const std::vector<TAt>& all = found->second;
+    auto at = std::lower_bound(all.begin(), all.end(), FLast,
+                               [](const TAt& a, std::size_t offset) { return a.Offset <= offset; });
+    if (at == all.end()) at = all.begin();
+    FLast = at->Offset;
+    return std::to_string(at->Line) + ":" + std::to_string(at->Column);
+  }
+  // The next lookup starts at the top of the file again.
+  void Restart() { FLast = 0; }
 
  private:
-  std::string FText;
+  struct TAt {
+    std::size_t Offset;  // of the value's first character
+    int Line, Column;
+  };
+  std::unordered_map<std::string, std::vector<TAt>> FValues;
   std::size_t FLast = 0;
 };
 
@@ -118,7 +157,10 @@ struct TCatalogKind {
 // What one listed file holds, read once however often it is listed.
 struct TListedFile {
   bool Usable = false;
+  bool InVekNamespace = false;
   std::u16string Element, Source, Target;
+  std::string Described;           // its document element, for a message
+  std::string SourceAt, TargetAt;  // where its source and target stand
 };
 
 }  // namespace
@@ -148,10 +190,16 @@ int CheckCommand(const TCorpusArgs& args, std::ostream& out, std::ostream& err) 
   };
   // Load all three first: the label checks need the other catalogs.
   TVekMappingCatalog loaded[3];
+  bool isRead[3] = {false, false, false};
   for (int c = 0; c < 3; ++c) {
     const std::string& file = catalogs[c].File;
     if (!std::filesystem::exists(file, ec)) {
       check.Problem(file, "", "catalog file is missing");
+      continue;
+    }
+    // As loading does: a FIFO or a device would block or never end.
+    if (!std::filesystem::is_regular_file(file, ec)) {
+      check.Problem(file, "", "catalog file is not a regular file");
       continue;
     }
     TDomImplementation impl;
@@ -161,10 +209,18 @@ int CheckCommand(const TCorpusArgs& args, std::ostream& out, std::ostream& err) 
       check.Problem(file, "", "catalog file is not valid");
       continue;
     }
+    const TdomElement* root = read.Document->documentElement();
+    if (!IsVekElement(root, u"catalog")) {
+      check.Problem(file, "",
+                    "catalog file holds no catalog: its document element is " +
+                        DescribeElement(root) + ", where vek:catalog" + VekNamespaceText() +
+                        " is expected");
+      continue;
+    }
     loaded[c].LoadFromDocument(read.Document.get());
+    isRead[c] = true;
     // Loading keeps the first of two equal roles under a target; name the other.
     TPositions positions(file);
-    const TdomElement* root = read.Document->documentElement();
     for (const TdomElement* source = root->firstElementChildNS(VEK_NAMESPACE, u"source"); source;
          source = source->nextElementSiblingNS(VEK_NAMESPACE, u"source")) {
       for (const TdomElement* target = source->firstElementChildNS(VEK_NAMESPACE, u"target");
@@ -188,6 +244,7 @@ int CheckCommand(const TCorpusArgs& args, std::ostream& out, std::ostream& err) 
   std::map<std::u16string, TListedFile> listed;
   std::set<std::u16string> reported;  // identifiers already named
   for (int c = 0; c < 3; ++c) {
+    if (!isRead[c]) continue;
     const TVekMappingCatalog& catalog = loaded[c];
     const TCatalogKind& kind = catalogs[c].Kind;
     const std::string& catalogFile = catalogs[c].File;
@@ -213,16 +270,29 @@ int CheckCommand(const TCorpusArgs& args, std::ostream& out, std::ostream& err) 
           if (read.Ok()) {
             const TdomElement* root = read.Document->documentElement();
             info.Usable = true;
-            info.Element =
-                root->namespaceURI() == VEK_NAMESPACE ? root->localName() : root->nodeName();
+            info.InVekNamespace = root->namespaceURI() == VEK_NAMESPACE;
+            info.Element = info.InVekNamespace ? root->localName() : root->nodeName();
+            info.Described = DescribeElement(root);
             info.Source = root->getAttributeNS(VEK_NAMESPACE, u"source");
             info.Target = root->getAttributeNS(VEK_NAMESPACE, u"target");
+            // Positions once per file, however often it is listed.
+            TPositions filePositions(fileName);
+            info.SourceAt = filePositions.Of(info.Source);
+            filePositions.Restart();
+            info.TargetAt = filePositions.Of(info.Target);
           } else {
             check.Records(fileName, read);
           }
         }
         if (!info.Usable) {
           check.Problem(catalogFile, at, "target file is not valid: " + Utf8(url));
+          continue;
+        }
+        if (!info.InVekNamespace) {
+          check.Problem(catalogFile, at,
+                        "target file is a " + info.Described + ", which does not belong in the " +
+                            kind.Name + " (a " + kind.Element + VekNamespaceText() +
+                            " does): " + Utf8(url));
           continue;
         }
         if (info.Element != Widen(kind.Element)) {
@@ -232,21 +302,20 @@ int CheckCommand(const TCorpusArgs& args, std::ostream& out, std::ostream& err) 
                             " does): " + Utf8(url));
           continue;
         }
-        TPositions filePositions(fileName);
         if (info.Source != catalog.Source(i))
-          check.Problem(fileName, filePositions.Of(info.Source),
+          check.Problem(fileName, info.SourceAt,
                         "source \"" + Utf8(info.Source) + "\" differs from the catalog source \"" +
                             Utf8(catalog.Source(i)) + "\" it is listed under in " + catalogFile);
         if (kind.Element == std::string("resolveMap") &&
             loaded[2].TitleOf(info.Target, 0).empty() &&
             reported.insert(u"m:" + info.Target).second)
           check.Problem(
-              fileName, filePositions.Of(info.Target),
+              fileName, info.TargetAt,
               "mapping identifier \"" + Utf8(info.Target) + "\" has no title in the info catalog");
         if (kind.Element == std::string("displayMap") && loaded[0].RoleTitle(info.Target).empty() &&
             reported.insert(u"r:" + info.Target).second)
           check.Problem(
-              fileName, filePositions.Of(info.Target),
+              fileName, info.TargetAt,
               "display role \"" + Utf8(info.Target) + "\" has no title in the display catalog");
       }
     }
@@ -260,6 +329,13 @@ int CheckCommand(const TCorpusArgs& args, std::ostream& out, std::ostream& err) 
     if (!read.Ok()) {
       check.Records(file, read);
       check.Problem(file, "", "structure document is not valid");
+      continue;
+    }
+    if (const TdomElement* root = read.Document->documentElement();
+        !IsVekElement(root, u"structureTable")) {
+      check.Problem(file, "",
+                    "not a structure document: its document element is " + DescribeElement(root) +
+                        ", where vek:structureTable" + VekNamespaceText() + " is expected");
       continue;
     }
     TPositions positions(file);

@@ -13,6 +13,7 @@ const std::vector<TCorpusCommandInfo>& CorpusCommands() {
       {"check", "PROFILE_DIR [STRUCTURE_FILE...]", CheckCommand},
       {"find", "STRUCTURE_FILE... -- QUERY", FindCommand},
       {"cites", "URN STRUCTURE_FILE...", CitesCommand},
+      {"import", "[--quiet] [--replace] CORPUS_DIR PROFILE_DIR", ImportCommand},
   };
   return commands;
 }

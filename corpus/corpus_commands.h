@@ -27,6 +27,7 @@ int ResolveCommand(const TCorpusArgs& args, std::ostream& out, std::ostream& err
 int CheckCommand(const TCorpusArgs& args, std::ostream& out, std::ostream& err);
 int FindCommand(const TCorpusArgs& args, std::ostream& out, std::ostream& err);
 int CitesCommand(const TCorpusArgs& args, std::ostream& out, std::ostream& err);
+int ImportCommand(const TCorpusArgs& args, std::ostream& out, std::ostream& err);
 
 // Every command vekcorpus knows, in the order its usage lists them.
 const std::vector<TCorpusCommandInfo>& CorpusCommands();

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <ostream>
 #include <string>
 
@@ -13,6 +14,20 @@
 // where", with the places it matched in.
 
 namespace {
+
+// How many captions a match's path shows, nearest first; deeper paths begin
+// with an ellipsis, so a line costs the same however deep the item lies.
+constexpr std::size_t kPathLevels = 3;
+
+std::u16string BoundedCaptionPath(const TVekDocumentItems& items, std::size_t index) {
+  std::vector<const std::u16string*> captions;
+  long i = static_cast<long>(index);
+  for (; i >= 0 && captions.size() < kPathLevels; i = items.Parent(static_cast<std::size_t>(i)))
+    captions.push_back(&items.Item(static_cast<std::size_t>(i)).Item.Caption);
+  std::reverse(captions.begin(), captions.end());
+  const std::u16string path = VekJoinCaptionPath(captions, u" > ");
+  return i >= 0 ? u"\u2026 > " + path : path;
+}
 
 // Searches every file; answers 0 when some item matched, 1 when none did or
 // when a file could not be read (its complaint goes to err).
@@ -35,8 +50,8 @@ int SearchFiles(const char* command, const std::vector<std::string>& files,
         if (!where.empty()) where += u", ";
         where += VekMatchPlaceName(items.Item(match.Item).Item, place);
       }
-      out << file << ": " << WideToUTF8(items.CaptionPath(match.Item)) << ": " << WideToUTF8(where)
-          << "\n";
+      out << file << ": " << WideToUTF8(BoundedCaptionPath(items, match.Item)) << ": "
+          << WideToUTF8(where) << "\n";
     }
   }
   return matched && !failed ? 0 : 1;

@@ -2,6 +2,7 @@
 // read as the workbench reads it, shown as an outline of its items or
 // written back as saving it would write it.
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 
@@ -47,16 +48,33 @@ int LoadStructure(const char* command, const TCorpusArgs& args, TVekStructureMod
 }  // namespace
 
 // Each item on a line of its own, indented by two blanks per level, and
-// below it its URNs as "- URN", one level deeper.
+// below it its URNs as "- URN", one level deeper. Past kMaxIndentLevels the
+// indent stops growing and the line starts with the level as a number, so
+// the output stays linear in the document however deep it nests.
+constexpr int kMaxIndentLevels = 16;
+
 int OutlineCommand(const TCorpusArgs& args, std::ostream& out, std::ostream& err) {
   TVekStructureModel model;
   if (int status = LoadStructure("outline", args, model, err); status >= 0) return status;
-  for (TVekStructureItem* item = model.FirstItem(); item;
-       item = TVekStructureModel::NextItem(item)) {
-    const std::string indent(static_cast<std::size_t>(item->Level()) * 2, ' ');
-    out << indent << CorpusOneLine(item->Caption()) << '\n';
+  // The level is kept while walking: asking each item for it climbs to the root.
+  int level = 0;
+  for (TVekStructureItem* item = model.FirstItem(); item;) {
+    const std::string indent(static_cast<std::size_t>(std::min(level, kMaxIndentLevels)) * 2, ' ');
+    out << indent;
+    if (level > kMaxIndentLevels) out << "(level " << level << ") ";
+    out << CorpusOneLine(item->Caption()) << '\n';
     for (const std::u16string& urn : item->Urns())
       out << indent << "  - " << CorpusOneLine(urn) << '\n';
+    if (TVekStructureItem* child = item->FirstChild()) {
+      item = child;
+      ++level;
+      continue;
+    }
+    while (item && !item->IsRoot() && !item->NextSibling()) {
+      item = item->ParentOrRoot();
+      --level;
+    }
+    item = item && !item->IsRoot() ? item->NextSibling() : nullptr;
   }
   return kExitOk;
 }

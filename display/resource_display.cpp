@@ -1,16 +1,20 @@
 #include "display/resource_display.h"
 
+#include <QAction>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
+#include <QSplitter>
 #include <QStackedLayout>
 #include <QStandardItemModel>
 #include <QTabBar>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "display/side_by_side_view.h"
 #include "platform/browser.h"
 #include "platform/icons.h"
 #include "xml/dom/element.h"
@@ -59,7 +63,11 @@ TResDispFrame::TResDispFrame(QWidget* parent, std::unique_ptr<TVekBrowser> brows
       FVailDisplay(new QTreeView),
       FRawModel(new QStandardItemModel(this)),
       FCitingBtn(new QToolButton),
-      FCitingMenu(new QMenu(this)) {
+      FCitingMenu(new QMenu(this)),
+      FTabsMenu(new QMenu(this)),
+      FSideSplitter(new QSplitter(Qt::Horizontal)),
+      FSideBySideBtn(NewToggle("side-by-side", "Side by Side", "SideBySideBtn")),
+      FSideBySideAction(new QAction("Side by Side", this)) {
   if (!FBrowser) FBrowser = CreateBrowser(TVekBrowserContent::Pages, this);
   FTabs.SetBrowser(FBrowser.get());
 
@@ -98,7 +106,12 @@ TResDispFrame::TResDispFrame(QWidget* parent, std::unique_ptr<TVekBrowser> brows
 
   auto* content = new QWidget;
   FStack = new QStackedLayout(content);
-  FStack->addWidget(FBrowserPanel);
+  // The tab rows and their browser are the left side of a splitter whose
+  // right side appears only with Side by Side.
+  FSideSplitter->setObjectName("SideSplitter");
+  FSideSplitter->setChildrenCollapsible(false);
+  FSideSplitter->addWidget(FBrowserPanel);
+  FStack->addWidget(FSideSplitter);
   FStack->addWidget(FVailDisplay);
 
   auto* buttons = new QWidget;
@@ -109,6 +122,7 @@ TResDispFrame::TResDispFrame(QWidget* parent, std::unique_ptr<TVekBrowser> brows
   column->setSpacing(0);
   column->addWidget(FShowBrowserBtn);
   column->addWidget(FCurtainBtn);
+  column->addWidget(FSideBySideBtn);
   column->addSpacing(4);
   column->addWidget(FCitingBtn);
   column->addStretch(1);
@@ -121,7 +135,7 @@ TResDispFrame::TResDispFrame(QWidget* parent, std::unique_ptr<TVekBrowser> brows
   layout->addWidget(buttons);
 
   connect(FShowBrowserBtn, &QToolButton::clicked, this,
-          [this] { FStack->setCurrentWidget(FBrowserPanel); });
+          [this] { FStack->setCurrentWidget(FSideSplitter); });
   connect(FCurtainBtn, &QToolButton::clicked, this,
           [this] { FStack->setCurrentWidget(FVailDisplay); });
   connect(FMappingsTabCtrl, &QTabBar::currentChanged, this, [this](int index) {
@@ -150,20 +164,35 @@ TResDispFrame::TResDispFrame(QWidget* parent, std::unique_ptr<TVekBrowser> brows
   for (QTabBar* bar : {FMappingsTabCtrl, FDisplaysTabCtrl, FResourcesTabCtrl}) {
     bar->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(bar, &QWidget::customContextMenuRequested, this,
-            [this, bar](const QPoint& pos) { ShowCitingMenu(bar->mapToGlobal(pos)); });
+            [this, bar](const QPoint& pos) { ShowTabsMenu(bar->mapToGlobal(pos)); });
   }
+
+  // Side by Side: a toggle apart from the two view buttons, the same state as
+  // the action that the tab rows' menu and the shortcut use.
+  FSideBySideBtn->setAutoExclusive(false);
+  FSideBySideBtn->setVisible(false);
+  FSideBySideAction->setObjectName("SideBySideAction");
+  FSideBySideAction->setCheckable(true);
+  FSideBySideAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Backslash));
+  FSideBySideAction->setShortcutContext(Qt::WindowShortcut);
+  FSideBySideAction->setToolTip("Side by Side");
+  connect(FSideBySideBtn, &QToolButton::clicked, this, [this](bool on) { SetSideBySide(on); });
+  connect(FSideBySideAction, &QAction::triggered, this, [this](bool on) { SetSideBySide(on); });
   setMinimumSize(120, 80);
 }
 
 TResDispFrame::~TResDispFrame() {
-  // The tabs' logic must not navigate a browser that is going.
+  // The tabs' logic must not navigate a browser that is going; the right
+  // side goes before the logic it refers to.
   FTabs.SetBrowser(nullptr);
+  delete FSideView;
 }
 
 void TResDispFrame::SetPacket(std::unique_ptr<TVekDisplayPacket> packet) {
   FTabs.SetPacket(std::move(packet));
   SyncTabs();
   FillRawView();
+  ShowSide();
 }
 
 void TResDispFrame::Refresh() {
@@ -174,6 +203,8 @@ void TResDispFrame::Refresh() {
 void TResDispFrame::SetDefaultResource(const std::string& fileName) {
   FTabs.SetDefaultResource(fileName);
   SyncTabs();
+  FSide.SetDefaultResource(fileName);
+  ShowSide();
 }
 
 void TResDispFrame::SetFontName(const std::string& name) {
@@ -181,9 +212,10 @@ void TResDispFrame::SetFontName(const std::string& name) {
   QFont f = font();
   f.setFamily(QString::fromStdString(name));
   for (QTabBar* bar : {FMappingsTabCtrl, FDisplaysTabCtrl, FResourcesTabCtrl}) bar->setFont(f);
+  if (FSideView) FSideView->SetFontName(name);
 }
 
-bool TResDispFrame::BrowserPanelVisible() const { return FStack->currentWidget() == FBrowserPanel; }
+bool TResDispFrame::BrowserPanelVisible() const { return FStack->currentWidget() == FSideSplitter; }
 
 void TResDispFrame::SyncTabs() {
   const std::pair<QTabBar*, const TVekResourceTabs::TRow*> rows[] = {
@@ -270,7 +302,70 @@ void TResDispFrame::CitingBtnClick() {
   }
 }
 
-void TResDispFrame::ShowCitingMenu(const QPoint& globalPos) {
-  if (FCitingMenu->isEmpty()) return;
-  FCitingMenu->popup(globalPos);
+QMenu* TResDispFrame::TabsMenu() {
+  FTabsMenu->clear();
+  if (FSideBySideAvailable) FTabsMenu->addAction(FSideBySideAction);
+  if (!FCitingMenu->isEmpty()) {
+    if (!FTabsMenu->isEmpty()) FTabsMenu->addSeparator();
+    FTabsMenu->addActions(FCitingMenu->actions());
+  }
+  return FTabsMenu;
+}
+
+void TResDispFrame::ShowTabsMenu(const QPoint& globalPos) {
+  if (TabsMenu()->isEmpty()) return;
+  FTabsMenu->popup(globalPos);
+}
+
+void TResDispFrame::SetSideBySideAvailable(bool value) {
+  if (value == FSideBySideAvailable) return;
+  if (!value) SetSideBySide(false);
+  FSideBySideAvailable = value;
+  FSideBySideBtn->setVisible(value);
+  if (value) {
+    addAction(FSideBySideAction);
+  } else {
+    removeAction(FSideBySideAction);
+  }
+}
+
+void TResDispFrame::SetSideBySide(bool value) {
+  value = value && FSideBySideAvailable;
+  FSideBySideBtn->setChecked(value);
+  FSideBySideAction->setChecked(value);
+  if (value == FSideBySide) return;
+  if (!value) FSideSplit = SideBySideSplit();
+  FSideBySide = value;
+  if (value && !FSideView) {
+    FSideView = new TVekSideBySideView(FSide, *FBrowser);
+    FSideView->SetFontName(FFontName);
+    FSideSplitter->addWidget(FSideView);
+  }
+  if (FSideView) FSideView->setVisible(value);
+  if (value) {
+    SetSideBySideSplit(FSideSplit);
+    FStack->setCurrentWidget(FSideSplitter);
+    FShowBrowserBtn->setChecked(true);
+    ShowSide();
+  }
+}
+
+int TResDispFrame::SideBySideSplit() const {
+  if (!FSideBySide) return FSideSplit;
+  const QList<int> sizes = FSideSplitter->sizes();
+  const int total = sizes.value(0) + sizes.value(1);
+  return total > 0 ? static_cast<int>(1000LL * sizes.value(0) / total) : FSideSplit;
+}
+
+void TResDispFrame::SetSideBySideSplit(int perMille) {
+  FSideSplit = std::clamp(perMille, 1, 999);
+  // The splitter shares out its width by the weight of these sizes, also
+  // before it has a width of its own.
+  if (FSideBySide) FSideSplitter->setSizes({FSideSplit, 1000 - FSideSplit});
+}
+
+void TResDispFrame::ShowSide() {
+  // While the view is off the right side neither loads nor follows.
+  if (!FSideBySide || !FSideView) return;
+  FSideView->ShowPacket(FTabs.Packet(), FTabs.Resources().Current());
 }

@@ -11,15 +11,19 @@
 #include <vector>
 
 #include "display/resource/resource_tabs.h"
+#include "display/resource/side_by_side.h"
 #include "platform/browser.h"
 
+class QAction;
 class QMenu;
 class QPoint;
+class QSplitter;
 class QStackedLayout;
 class QStandardItemModel;
 class QTabBar;
 class QToolButton;
 class QTreeView;
+class TVekSideBySideView;
 
 class TResDispFrame : public QWidget {
   Q_OBJECT
@@ -67,12 +71,34 @@ class TResDispFrame : public QWidget {
   // The button: the single URN at once, else the menu to choose from.
   void CitingBtnClick();
 
+  // Side by Side: a second browser right of the first, in a splitter, with
+  // its own choice of the packet's resources. Only a display that offers it
+  // (the primary one) has the button, the tab rows' entry and the shortcut.
+  bool SideBySideAvailable() const { return FSideBySideAvailable; }
+  void SetSideBySideAvailable(bool value);
+  bool SideBySide() const { return FSideBySide; }
+  void SetSideBySide(bool value);
+  // The splitter's position: the left side's share of the width in
+  // thousandths (1 to 999), half and half at first.
+  int SideBySideSplit() const;
+  void SetSideBySideSplit(int perMille);
+  // The right side's logic (its remembered choice lives here, view or not).
+  TVekSideBySide& SideChoice() { return FSide; }
+  const TVekSideBySide& SideChoice() const { return FSide; }
+  // Made the first time the view is turned on; none before.
+  TVekSideBySideView* SideView() const { return FSideView; }
+  QToolButton* SideBySideBtn() const { return FSideBySideBtn; }
+  QAction* SideBySideAction() const { return FSideBySideAction; }
+  // What the tab rows' context menu offers, filled afresh as it opens.
+  QMenu* TabsMenu();
+
  private:
   void SyncTabs();
   void FillRawView();
   void DoItemsCiting(const std::u16string& urn);
   void FillCitingMenu();
-  void ShowCitingMenu(const QPoint& globalPos);
+  void ShowTabsMenu(const QPoint& globalPos);
+  void ShowSide();
 
   TVekResourceTabs FTabs;
   std::unique_ptr<TVekBrowser> FBrowser;
@@ -90,6 +116,15 @@ class TResDispFrame : public QWidget {
   QMenu* FCitingMenu;
   std::vector<std::u16string> FPassageUrns;
   TItemsCitingEvent FOnItemsCiting;
+  QMenu* FTabsMenu;
+  QSplitter* FSideSplitter;
+  QToolButton* FSideBySideBtn;
+  QAction* FSideBySideAction;
+  TVekSideBySide FSide;
+  TVekSideBySideView* FSideView = nullptr;
+  bool FSideBySideAvailable = false;
+  bool FSideBySide = false;
+  int FSideSplit = 500;
 };
 
 // The class the main window uses twice: as the primary display and as the

@@ -33,6 +33,9 @@ TVekMappingCacheManager::TVekMappingCacheManager(const TVekMappingCatalog* catal
   FFetcher.OnFileDone = [this](const std::u16string& fileUrl, bool success) {
     DoFileEnd(fileUrl, success);
   };
+  FFetcher.OnFileProblem = [this](const std::u16string& fileUrl, const std::string& reason) {
+    DoFileProblem(fileUrl, reason);
+  };
   FFetcher.OnItem = [this](std::u16string_view key, const std::u16string& fileUrl,
                            std::u16string_view address, std::u16string_view target) {
     FCache.Add(key, fileUrl, address, target);
@@ -54,6 +57,9 @@ TVekInfoCacheManager::TVekInfoCacheManager(const TVekMappingCatalog* catalog) : 
   };
   FFetcher.OnFileDone = [this](const std::u16string& fileUrl, bool success) {
     DoFileEnd(fileUrl, success);
+  };
+  FFetcher.OnFileProblem = [this](const std::u16string& fileUrl, const std::string& reason) {
+    DoFileProblem(fileUrl, reason);
   };
   FFetcher.OnItem = [this](const std::u16string& fileUrl, std::u16string_view key,
                            std::u16string_view label) { FCache.Add(fileUrl, key, label); };

@@ -21,10 +21,14 @@ class TVekCacheManagerEvents {
       std::function<void(TVekCacheManagerEvents& sender, const std::u16string& fileUrl)>;
   using TFileEndEvent = std::function<void(TVekCacheManagerEvents& sender,
                                            const std::u16string& fileUrl, bool success)>;
+  using TFileProblemEvent = std::function<void(
+      TVekCacheManagerEvents& sender, const std::u16string& fileUrl, const std::string& reason)>;
   virtual ~TVekCacheManagerEvents() = default;
 
   TFileBeginEvent OnFileBegin;
   TFileEndEvent OnFileEnd;
+  // A file read could not be used: why, before its OnFileEnd.
+  TFileProblemEvent OnFileProblem;
 
  protected:
   void DoFileBegin(const std::u16string& fileUrl) {
@@ -32,6 +36,9 @@ class TVekCacheManagerEvents {
   }
   void DoFileEnd(const std::u16string& fileUrl, bool success) {
     if (OnFileEnd) OnFileEnd(*this, fileUrl, success);
+  }
+  void DoFileProblem(const std::u16string& fileUrl, const std::string& reason) {
+    if (OnFileProblem) OnFileProblem(*this, fileUrl, reason);
   }
 };
 

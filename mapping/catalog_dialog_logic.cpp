@@ -1,9 +1,9 @@
 #include "mapping/catalog_dialog_logic.h"
 
 #include "base/exception.h"
-#include "base/file_utils.h"
-#include "mapping/mapping_fetcher.h"
+#include "mapping/mapping_file_read.h"
 #include "mapping/mapping_repository.h"
+#include "unicode/codecs.h"
 #include "xml/core/namespaces.h"
 #include "xml/core/uri.h"
 #include "xml/dom/document.h"
@@ -80,46 +80,70 @@ bool& TCatalogDialogLogic::Modified(TPage page) {
   return FInfoModified;
 }
 
-bool TCatalogDialogLogic::CatalogFile(const std::u16string& fileUrl) {
-  TUriWideStrAnalyzer uri;
-  if (!uri.Analyze(fileUrl) || !uri.HasScheme()) return false;
-  std::string fileName;
-  if (!VekLocalFileOfUrl(fileUrl, fileName) || !FileExists(fileName)) return false;
-  try {
+bool TCatalogDialogLogic::CatalogFile(const std::u16string& fileUrl, std::string* reason) {
+  std::string why;
+  const bool ok = [&] {
+    TUriWideStrAnalyzer uri;
+    if (!uri.Analyze(fileUrl) || !uri.HasScheme()) {
+      why = "not a URL";
+      return false;
+    }
     TDomImplementation impl;
-    TdomReadResult read = domStandardReadFile(impl, fileName);
-    if (!read.Ok()) return false;
-    read.Document->setDocumentURI(fileUrl);
-    return Classify(*read.Document);
-  } catch (const std::exception&) {
-    return false;
-  }
+    TVekMappingFileRead file = VekReadMappingFile(impl, fileUrl, fileUrl);
+    if (!file.Ok()) {
+      why = file.Reason;
+      return false;
+    }
+    return Classify(*file.Read.Document, &why);
+  }();
+  if (reason) *reason = why;
+  return ok;
 }
 
-bool TCatalogDialogLogic::Classify(const TdomDocument& document) {
+bool TCatalogDialogLogic::Classify(const TdomDocument& document, std::string* reason) {
+  std::string scratch;
+  std::string& why = reason ? *reason : scratch;
   const TdomElement* root = document.documentElement();
-  if (!root || root->namespaceURI() != VEK_NAMESPACE) return false;
-  TPage page;
-  if (root->localName() == u"displayMap")
-    page = pgDisplay;
-  else if (root->localName() == u"infoMap")
-    page = pgInfo;
-  else if (root->localName() == u"resolveMap")
-    page = pgResolve;
-  else
+  if (!root) {
+    why = "it has no root element";
     return false;
+  }
+  TPage page;
+  if (root->namespaceURI() != VEK_NAMESPACE) {
+    why = "not a mapping or info file: its root element is " + WideToUTF8(root->nodeName()) +
+          (root->namespaceURI().empty() ? std::string(" in no namespace")
+                                        : " in namespace " + WideToUTF8(root->namespaceURI()));
+    return false;
+  }
+  if (root->localName() == u"displayMap") {
+    page = pgDisplay;
+  } else if (root->localName() == u"infoMap") {
+    page = pgInfo;
+  } else if (root->localName() == u"resolveMap") {
+    page = pgResolve;
+  } else {
+    why = "not a mapping or info file: its root element is " + WideToUTF8(root->nodeName());
+    return false;
+  }
   const std::u16string source = root->getAttributeNS(VEK_NAMESPACE, u"source");
-  if (source.empty()) return false;
+  if (source.empty()) {
+    why = "its root element names no source";
+    return false;
+  }
   const std::u16string role = root->getAttributeNS(VEK_NAMESPACE, u"target");
   const TdomElement* title = root->firstElementChildNS(VEK_NAMESPACE, u"head");
   for (std::u16string_view name : {u"fileDesc", u"titleStmt", u"title"}) {
     if (title) title = title->firstElementChildNS(VEK_NAMESPACE, name);
   }
-  if (!title) return false;
+  if (!title) {
+    why = "it has no title";
+    return false;
+  }
   try {
     FViews[page].AddEntry(role, source, document.documentURI(), title->textContent());
   } catch (const EStringListError&) {
-    return false;  // the catalog already holds this role for the file
+    why = "the catalog already lists it for this role";
+    return false;
   }
   Modified(page) = true;
   return true;
@@ -128,9 +152,10 @@ bool TCatalogDialogLogic::Classify(const TdomDocument& document) {
 void TCatalogDialogLogic::AddFiles(const std::vector<std::string>& fileNames) {
   for (auto it = fileNames.rbegin(); it != fileNames.rend(); ++it) {
     const std::string url = FilenameToFileUri(*it);
-    const bool ok = CatalogFile(std::u16string(url.begin(), url.end()));
+    std::string reason;
+    const bool ok = CatalogFile(std::u16string(url.begin(), url.end()), &reason);
     FStatusLines.push_back(ok ? "OK -- \"" + url + "\" cataloged."
-                              : "WARNING -- \"" + url + "\" could not be cataloged.");
+                              : "WARNING -- \"" + url + "\" could not be cataloged. " + reason);
   }
 }
 

@@ -59,13 +59,14 @@ class TCatalogDialogLogic {
   void SetRepository(const TVekMappingRepository* repository);
 
   // Reads a mapping or info file given by its "file" URL and adds it to the
-  // catalog its document element chooses; false when it cannot be cataloged.
-  bool CatalogFile(const std::u16string& fileUrl);
+  // catalog its document element chooses; false when it cannot be cataloged,
+  // and then reason, when given, says why.
+  bool CatalogFile(const std::u16string& fileUrl, std::string* reason = nullptr);
   // The catalog entry of a namespace-aware document whose documentURI is
   // the file's address.
-  bool Classify(const TdomDocument& document);
+  bool Classify(const TdomDocument& document, std::string* reason = nullptr);
   // The file selection: from the last file to the first, catalogs each and
-  // adds its OK or WARNING line.
+  // adds its OK line, or its WARNING line followed by the reason.
   void AddFiles(const std::vector<std::string>& fileNames);
   // The delete command on a page: enabled when its view has a target focused.
   bool DeleteEnabled(TPage page) const { return View(page).IsTargetSelected(); }

@@ -3,6 +3,7 @@
 #include "base/exception.h"
 #include "base/file_utils.h"
 #include "mapping/mapping_catalog.h"
+#include "mapping/mapping_file_read.h"
 #include "xml/core/namespaces.h"
 #include "xml/core/uri.h"
 #include "xml/dom/document.h"
@@ -161,25 +162,26 @@ bool TVekFetcherBase::ForEachFile(
       if (OnCheckFile) OnCheckFile(fileUrl, skip);
       if (skip) continue;
       bool success = false;
-      std::string fileName;
-      if (VekLocalFileOfUrl(fileUrl, fileName) && FileExists(fileName)) {
+      TDomImplementation impl;
+      std::u16string documentUri;
+      if (setDocumentUri) {
+        std::string fileName;
+        if (VekLocalFileOfUrl(fileUrl, fileName))
+          documentUri = Widen(FilenameToFileUri(fileName, fuPlainDriveLetters));
+      }
+      TVekMappingFileRead file = VekReadMappingFile(impl, fileUrl, documentUri);
+      if (file.Ok()) {
         try {
-          TDomImplementation impl;
-          TdomReadResult read = domStandardReadFile(impl, fileName);
-          if (read.Ok()) {
-            if (setDocumentUri)
-              read.Document->setDocumentURI(
-                  Widen(FilenameToFileUri(fileName, fuPlainDriveLetters)));
-            if (work(fileUrl, *read.Document)) result = true;
-            success = true;
-          }
-        } catch (const std::exception&) {
+          if (work(fileUrl, *file.Read.Document)) result = true;
+          success = true;
+        } catch (const std::exception& e) {
           // The file contributes what it gave before the error; the fetch
           // as a whole answers false.
-          success = false;
           result = false;
+          file.Reason = file.FileName + ": " + e.what();
         }
       }
+      if (!success && OnFileProblem) OnFileProblem(fileUrl, file.Reason);
       if (OnFileDone) OnFileDone(fileUrl, success);
     }
   }

@@ -40,6 +40,9 @@ class TVekFetcherBase {
  public:
   using TCheckFileHook = std::function<void(const std::u16string& fileUrl, bool& skip)>;
   using TFileDoneHook = std::function<void(const std::u16string& fileUrl, bool success)>;
+  // A file could not be used; reason says why in one line.
+  using TFileProblemHook =
+      std::function<void(const std::u16string& fileUrl, const std::string& reason)>;
 
   explicit TVekFetcherBase(const TVekMappingCatalog* catalog);
   virtual ~TVekFetcherBase();
@@ -50,6 +53,7 @@ class TVekFetcherBase {
 
   TCheckFileHook OnCheckFile;
   TFileDoneHook OnFileDone;
+  TFileProblemHook OnFileProblem;
 
  protected:
   // Calls work for every file that the key's sources list, read and valid,

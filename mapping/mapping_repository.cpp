@@ -6,6 +6,7 @@
 #include "base/file_utils.h"
 #include "display/packet/display_packet.h"
 #include "mapping/catalog_dialog_logic.h"
+#include "mapping/mapping_file_read.h"
 #include "profiles/vek_preferences.h"
 #include "xml/core/name_value_list.h"
 #include "xml/core/uri.h"
@@ -40,6 +41,10 @@ TVekMappingRepository::TVekMappingRepository()
                                           static_cast<TVekCacheManagerEvents*>(&FResolveManager)}) {
     manager->OnFileBegin = begin;
     manager->OnFileEnd = end;
+    manager->OnFileProblem = [this](TVekCacheManagerEvents&, const std::u16string& url,
+                                    const std::string& reason) {
+      if (OnFileProblem) OnFileProblem(*this, url, reason);
+    };
   }
   SetCacheSize(-1);
 }
@@ -141,31 +146,27 @@ bool TVekMappingRepository::LoadCatalogs(const std::string& displayFile,
   for (const auto& [catalog, file] :
        {std::pair{&FDisplayCatalog, &displayFile}, std::pair{&FInfoCatalog, &infoFile},
         std::pair{&FResolveCatalog, &resolveFile}}) {
-    const bool loaded =
-        LoadCatalogFile(Widen(FilenameToFileUri(*file, fuPlainDriveLetters)), *catalog);
+    const std::u16string url = Widen(FilenameToFileUri(*file, fuPlainDriveLetters));
+    std::string reason;
+    const bool loaded = LoadCatalogFile(url, *catalog, &reason);
     std::error_code ec;
-    FUnloadable[which++] = !loaded && std::filesystem::exists(*file, ec);
+    FUnloadable[which] = !loaded && std::filesystem::exists(*file, ec);
+    // A profile may lack a catalog; one that is there and cannot be read is a problem.
+    if (FUnloadable[which++] && OnFileProblem) OnFileProblem(*this, url, reason);
     if (!loaded) all = false;
   }
   return all;
 }
 
 bool TVekMappingRepository::LoadCatalogFile(const std::u16string& fileUrl,
-                                            TVekMappingCatalog& catalog) {
+                                            TVekMappingCatalog& catalog, std::string* reason) {
   catalog.Clear();
-  std::string fileName;
-  if (!VekLocalFileOfUrl(fileUrl, fileName) || !FileExists(fileName)) return false;
-  try {
-    TDomImplementation impl;
-    TdomReadResult read = domStandardReadFile(impl, fileName);
-    if (!read.Ok()) return false;
-    read.Document->setDocumentURI(fileUrl);
-    catalog.LoadFromDocument(read.Document.get());
-    return true;
-  } catch (const std::exception&) {
-    catalog.Clear();
-    return false;
-  }
+  TDomImplementation impl;
+  TVekMappingFileRead file = VekReadMappingFile(impl, fileUrl, fileUrl);
+  if (reason) *reason = file.Reason;
+  if (!file.Ok()) return false;
+  catalog.LoadFromDocument(file.Read.Document.get());
+  return true;
 }
 
 void TVekMappingRepository::SaveCatalog(const std::string& fileName,

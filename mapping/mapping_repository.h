@@ -59,8 +59,15 @@ class TVekMappingRepository {
   TVekCatalogDialogs* CatalogDialogs() const { return FCatalogDialogs; }
   void SetCatalogDialogs(TVekCatalogDialogs* dialogs) { FCatalogDialogs = dialogs; }
 
+  using TVekFileProblemEvent = std::function<void(
+      TVekMappingRepository& sender, const std::u16string& fileUrl, const std::string& reason)>;
+
   TVekBeginEvaluateEvent OnBeginEvaluate;
   TVekEndEvaluateEvent OnEndEvaluate;
+  // A mapping or info file read during Evaluate, or a catalog file that is
+  // there, could not be used; reason says why (the first record as
+  // FILE:LINE:COLUMN: message, ...).
+  TVekFileProblemEvent OnFileProblem;
 
   // A new packet for the URNs, in their order; empty URNs are skipped.
   std::unique_ptr<TVekDisplayPacket> Evaluate(const std::vector<std::u16string>& urns);
@@ -76,7 +83,9 @@ class TVekMappingRepository {
   // ReloadCatalogs does for the active profile's; true when all three loaded.
   bool LoadCatalogs(const std::string& displayFile, const std::string& infoFile,
                     const std::string& resolveFile);
-  static bool LoadCatalogFile(const std::u16string& fileUrl, TVekMappingCatalog& catalog);
+  // reason, when given, gets why the file could not be loaded.
+  static bool LoadCatalogFile(const std::u16string& fileUrl, TVekMappingCatalog& catalog,
+                              std::string* reason = nullptr);
   // Writes the catalog as UTF-8 through a temporary file renamed over the
   // old one, so a failed save leaves the old file whole. Raises
   // EFCreateError "Cannot create DIR" when the directory cannot be made,

@@ -5,6 +5,7 @@
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
@@ -105,8 +106,31 @@ class TQtBrowser : public TVekBrowser {
   }
   QWidget* Widget() override { return FView; }
 
+  void RunScript(const std::u16string& script, TScriptDone done) override {
+    // The page may call back while it is destroyed, after this object went.
+    std::weak_ptr<bool> alive = FAlive;
+    FView->page()->runJavaScript(
+        ToQ(script), QWebEngineScript::ApplicationWorld,
+        [alive, done = std::move(done)](const QVariant& result) {
+          if (alive.expired() || !done) return;
+          const QString text = result.toString();
+          done(std::u16string(reinterpret_cast<const char16_t*>(text.utf16()),
+                              static_cast<std::size_t>(text.size())));
+        });
+  }
+  void SetOnScrolled(TScrolledEvent handler) override {
+    QObject::disconnect(FScrolled);
+    if (!handler) return;
+    FScrolled = QObject::connect(
+        FView->page(), &QWebEnginePage::scrollPositionChanged,
+        [handler = std::move(handler)](const QPointF& position) { handler(position.y()); });
+  }
+  ~TQtBrowser() override { QObject::disconnect(FScrolled); }
+
  private:
   QWebEngineView* FView;
+  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+  QMetaObject::Connection FScrolled;
 };
 
 }  // namespace

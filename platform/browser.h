@@ -4,6 +4,7 @@
 // that the displays' logic builds and is tested without a browser engine;
 // CreateBrowser makes the real one over Qt WebEngine.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,19 @@ class TVekBrowser {
   virtual void WriteDocument(const std::u16string& page) = 0;
   // The widget that shows the pages; none for a browser without a view.
   virtual QWidget* Widget() { return nullptr; }
+
+  // Runs a script of the program's own in the current page, in a world of
+  // its own where the page's scripts cannot reach it; done receives the
+  // script's result as text (empty for none). done is never called once the
+  // browser is gone. A browser without pages calls nothing.
+  using TScriptDone = std::function<void(const std::u16string& result)>;
+  virtual void RunScript(const std::u16string& script, TScriptDone done) {
+    (void)script;
+    (void)done;
+  }
+  // Called with the vertical scroll position whenever the page scrolls.
+  using TScrolledEvent = std::function<void(double y)>;
+  virtual void SetOnScrolled(TScrolledEvent handler) { (void)handler; }
 };
 
 // What a browser is used for decides its settings, which are made here and

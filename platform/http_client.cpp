@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr qint64 kReadBufferSize = 256 * 1024;
+
 bool IsWebScheme(const QUrl& url) {
   const QString scheme = url.scheme().toLower();
   return scheme == QLatin1String("http") || scheme == QLatin1String("https");
@@ -61,9 +63,16 @@ TVekHttpResult TVekHttpClient::Get(const std::string& url) {
   QTimer idle;
   idle.setSingleShot(true);
   idle.setInterval(FIdleTimeout);
+  QTimer deadline;
+  deadline.setSingleShot(true);
+  deadline.setInterval(FDeadline);
 
   QPointer<TVekHttpClient> guard(this);
   QPointer<QNetworkReply> reply = FManager->get(request);
+  // A bounded buffer makes the network thread wait for us instead of
+  // reading ahead of the count: without it a fast endless body piles up
+  // in memory faster than it is counted here.
+  reply->setReadBufferSize(kReadBufferSize);
   FReply = reply;
   auto abortWith = [this, reply](TVekHttpStatus reason, const std::string& text,
                                  TVekHttpResult& r) {
@@ -104,16 +113,20 @@ TVekHttpResult TVekHttpClient::Get(const std::string& url) {
   connect(reply, &QNetworkReply::uploadProgress, &loop, stillAlive);
   connect(&idle, &QTimer::timeout, &loop,
           [&] { abortWith(TVekHttpStatus::hsTimeOut, "Operation timed out.", result); });
+  connect(&deadline, &QTimer::timeout, &loop,
+          [&] { abortWith(TVekHttpStatus::hsTimeOut, "Operation timed out.", result); });
   connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
 
   emit BusyChanged(true);
   idle.start();
+  deadline.start();
   if (!reply->isFinished()) loop.exec();
   if (!guard) {
     result.Status = TVekHttpStatus::hsStopped;
     return result;
   }
   idle.stop();
+  deadline.stop();
   FReply = nullptr;
 
   result.StatusCode = StatusCodeOf(reply);

@@ -3,8 +3,10 @@
 // event loop, so the window keeps painting and a Stop button can end the
 // request while it runs. Addresses are http or https; redirects are followed
 // a few times as long as they stay within those two schemes. A body larger
-// than the size limit is refused before anyone parses it, and a request that
-// receives nothing for the idle timeout ends as timed out.
+// than the size limit is refused before anyone parses it: the body is counted
+// as it arrives, and the connection closed at the limit, whatever the server
+// announced. A request that receives nothing for the idle timeout, or that
+// has not ended by the deadline, ends as timed out.
 
 #include <QNetworkReply>
 #include <QObject>
@@ -20,7 +22,7 @@ enum class TVekHttpStatus {
   hsHttpError,     // the server answered with an error status (StatusCode)
   hsNetworkError,  // no connection, a broken one, a refused redirect
   hsTooLarge,      // the body exceeds MaxBodySize
-  hsTimeOut,       // nothing arrived for IdleTimeout
+  hsTimeOut,       // nothing arrived for IdleTimeout, or Deadline passed
   hsStopped,       // Stop was called
   hsBusy,          // another request of this client is still running
 };
@@ -38,7 +40,8 @@ class TVekHttpClient : public QObject {
 
  public:
   static constexpr std::int64_t DefaultMaxBodySize = 64LL * 1024 * 1024;
-  static constexpr int DefaultIdleTimeout = 60000;  // milliseconds
+  static constexpr int DefaultIdleTimeout = 60000;       // milliseconds
+  static constexpr int DefaultDeadline = 5 * 60 * 1000;  // milliseconds
   static constexpr int MaxRedirects = 5;
 
   // The request headers every GET carries.
@@ -59,6 +62,9 @@ class TVekHttpClient : public QObject {
   void SetMaxBodySize(std::int64_t bytes) { FMaxBodySize = bytes; }
   int IdleTimeout() const { return FIdleTimeout; }
   void SetIdleTimeout(int milliseconds) { FIdleTimeout = milliseconds; }
+  // How long a request may take as a whole, redirects included.
+  int Deadline() const { return FDeadline; }
+  void SetDeadline(int milliseconds) { FDeadline = milliseconds; }
 
  signals:
   // A request started or ended: lets a window enable its Stop button.
@@ -70,4 +76,5 @@ class TVekHttpClient : public QObject {
   TVekHttpStatus FAbortReason = TVekHttpStatus::hsOk;
   std::int64_t FMaxBodySize = DefaultMaxBodySize;
   int FIdleTimeout = DefaultIdleTimeout;
+  int FDeadline = DefaultDeadline;
 };

@@ -13,6 +13,17 @@ struct TVekWindowBounds {
   bool operator==(const TVekWindowBounds&) const = default;
 };
 
+// The primary display's side-by-side view as a profile keeps it: whether it
+// is on, the splitter's position, and the right side's remembered choice.
+struct TVekSideBySideLayout {
+  bool Shown = false;
+  int Split = 500;  // the left side's share of the width, in thousandths
+  std::u16string Mapping;
+  std::u16string Role;
+  std::u16string Caption;
+  bool operator==(const TVekSideBySideLayout&) const = default;
+};
+
 class TVekPreferencesTarget {
  public:
   virtual ~TVekPreferencesTarget() = default;
@@ -28,6 +39,9 @@ class TVekPreferencesTarget {
   virtual void SetStructureDisplayWidth(int width) = 0;
   virtual int SecondaryDisplayHeight() const = 0;
   virtual void SetSecondaryDisplayHeight(int height) = 0;
+  // The side-by-side view; a window without one keeps nothing.
+  virtual TVekSideBySideLayout SideBySide() const { return {}; }
+  virtual void SetSideBySide(const TVekSideBySideLayout& layout) { (void)layout; }
 
   // The mapping repository's cache limit and emptying its caches.
   virtual void SetCacheSize(int size) = 0;

@@ -10,6 +10,7 @@
 namespace {
 
 constexpr const char* kScreen = "Screen";
+constexpr const char* kSideBySide = "SideBySide";
 
 }  // namespace
 
@@ -197,6 +198,15 @@ void TVekPreferences::AssignTo(TVekPreferencesTarget& window) {
   } else {
     window.CenterWindow();
   }
+  TVekSideBySideLayout side;
+  side.Shown = settings.ReadBool(kSideBySide, "shown", side.Shown);
+  side.Split = settings.ReadInteger(kSideBySide, "split", side.Split);
+  // Identifiers come from catalogs: stored as the identity name is, so that
+  // no character of theirs can break a line of the file.
+  side.Mapping = DecodeIdentityName(settings.ReadString(kSideBySide, "mapping", ""));
+  side.Role = DecodeIdentityName(settings.ReadString(kSideBySide, "role", ""));
+  side.Caption = DecodeIdentityName(settings.ReadString(kSideBySide, "caption", ""));
+  window.SetSideBySide(side);
   window.SetCacheSize(user->MemoryCacheSize());
   window.ClearCaches();
   window.SetDisplayFontName(user->DisplayFontName());
@@ -221,6 +231,12 @@ void TVekPreferences::Assign(const TVekPreferencesTarget& window) {
   }
   settings.WriteInteger(kScreen, "structureDisplayWidth", window.StructureDisplayWidth());
   settings.WriteInteger(kScreen, "secondaryDisplayHeight", window.SecondaryDisplayHeight());
+  const TVekSideBySideLayout side = window.SideBySide();
+  settings.WriteBool(kSideBySide, "shown", side.Shown);
+  settings.WriteInteger(kSideBySide, "split", side.Split);
+  settings.WriteString(kSideBySide, "mapping", EncodeIdentityName(side.Mapping));
+  settings.WriteString(kSideBySide, "role", EncodeIdentityName(side.Role));
+  settings.WriteString(kSideBySide, "caption", EncodeIdentityName(side.Caption));
 }
 
 void TVekPreferences::AddFreeNotification(const void* client, std::function<void()> handler) {

@@ -68,8 +68,11 @@ TEST_F(MainWindowTest, StartsWithTheBundledDemoProfile) {
   const QList<QAction*> top = window->menuBar()->actions();
   EXPECT_EQ(Texts(top), (QStringList{"&VEK", "A&dministration", "&Help"}));
   EXPECT_FALSE(top[1]->isVisible());  // hidden in demo mode
-  EXPECT_EQ(Texts(top[0]->menu()->actions()), QStringList{"&Exit"});
-  EXPECT_EQ(top[0]->menu()->actions()[0]->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
+  // The import is in the first menu, so that the demo, without its
+  // Administration menu, has it too.
+  EXPECT_EQ(Texts(top[0]->menu()->actions()),
+            (QStringList{"Import Text Repository...", "-", "&Exit"}));
+  EXPECT_EQ(top[0]->menu()->actions()[2]->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
   EXPECT_EQ(Texts(window->AdministrationMenu()->actions()),
             (QStringList{"&Edit Preferences ...", "&Profiles ...", "&Catalogs ..."}));
   EXPECT_EQ(Texts(window->HelpMenu()->actions()),
@@ -293,7 +296,7 @@ TEST_F(MainWindowTest, StructureDisplayErrorsShowInBoldUntilTheFocusChanges) {
   EXPECT_FALSE(display.OpenUrl("ftp://example.org/a.xml"));
   EXPECT_EQ(window->StatusText(), " Invalid URI scheme.");
   EXPECT_TRUE(status->font().bold());
-  display.PageControl()->OnFocusChanged(display.PageControl(), display.ActivePageIndex());
+  display.PageControl()->OnFocusChanged(*display.PageControl(), display.ActivePageIndex());
   EXPECT_EQ(window->StatusText(), "");
   EXPECT_FALSE(status->font().bold());
 }

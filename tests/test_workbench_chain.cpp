@@ -6,6 +6,8 @@
 
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "app/problems_dialog.h"
 #include "app/user_interface.h"
 #include "base/ini_file.h"
 #include "corpus/corpus_commands.h"
@@ -29,6 +32,7 @@
 #include "tests/support/test_app.h"
 #include "tests/support/test_support.h"
 #include "tests/workbench_fixture.h"
+#include "xml/core/uri.h"
 
 namespace {
 
@@ -183,11 +187,41 @@ TEST_F(WorkbenchChainTest, ErrorsStayInTheStatusBarUntilTheNextFocusChange) {
   ASSERT_FALSE(window->Terminated());
   EXPECT_FALSE(window->StructureDisplay().OpenUrl("ftp://example.org/a.xml"));
   EXPECT_FALSE(window->StructureDisplay().OpenUrl("file:///nowhere/missing.xml"));
-  EXPECT_EQ(window->StatusText(), " An error occured while processing the file.");
+  EXPECT_EQ(window->StatusText(),
+            " An error occured while processing the file. /nowhere/missing.xml: no such file");
   EXPECT_TRUE(window->StatusBold());
   Click(*window, {0, 1});
   EXPECT_EQ(window->StatusText(), "");
   EXPECT_FALSE(window->StatusBold());
+  window->close();
+}
+
+TEST_F(WorkbenchChainTest, RecordsOfAFailedOpenReachTheStatusAndTheProblemsList) {
+  auto window = Start();
+  ASSERT_FALSE(window->Terminated());
+  EXPECT_FALSE(window->ProblemsButton()->isVisible());
+  vek_test::TempDir dir;
+  const std::string broken = dir.Path() + "broken.xml";
+  vek_test::WriteFile(broken, "<a>\n<b></a>\n");
+  EXPECT_FALSE(window->StructureDisplay().OpenUrl(FilenameToFileUri(broken)));
+  const std::string status = window->StatusText();
+  const std::string prefix = " An error occured while processing the file. " + broken + ":2:";
+  EXPECT_EQ(status.substr(0, prefix.size()), prefix) << status;
+  ASSERT_TRUE(window->ProblemsButton()->isVisible());
+  const int count = window->EventHub().Problems().size();
+  EXPECT_GE(count, 1);
+  EXPECT_EQ(window->ProblemsButton()->text().toStdString(),
+            "Problems (" + std::to_string(count) + ")");
+
+  window->ProblemsButton()->click();
+  ASSERT_TRUE(window->ProblemsDialog());
+  EXPECT_TRUE(window->ProblemsDialog()->isVisible());
+  const QString shown = window->ProblemsDialog()->Text()->toPlainText();
+  EXPECT_TRUE(shown.startsWith(QString::fromStdString(broken + ":2:"))) << shown.toStdString();
+  EXPECT_EQ(shown.count(QLatin1Char('\n')), count);
+  window->ProblemsDialog()->findChild<QPushButton*>("ClearButton")->click();
+  EXPECT_TRUE(window->ProblemsDialog()->Text()->toPlainText().isEmpty());
+  EXPECT_FALSE(window->ProblemsButton()->isVisible());
   window->close();
 }
 

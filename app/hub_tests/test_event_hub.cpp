@@ -1,5 +1,6 @@
-// The event hub without a window: what it asks of the structure display and
-// the repository, what each display receives, and the status texts.
+// The event hub without a window: a plain function of the focus value the
+// structure display builds; what it asks of the repository, what each
+// display receives, and the status texts.
 
 #include <gtest/gtest.h>
 
@@ -14,11 +15,6 @@ namespace {
 class EventHubTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    hub.NoteHtml = [this] { return note; };
-    hub.ResourceUrns = [this] { return urns; };
-    hub.DisplayPriorityList = [this]() -> const TdomWideStringList* {
-      return documentOpen ? &documentList : nullptr;
-    };
     hub.Evaluate = [this](const std::vector<std::u16string>& u) {
       evaluated.push_back(u);
       auto p = std::make_unique<TVekDisplayPacket>();
@@ -35,10 +31,7 @@ class EventHubTest : public ::testing::Test {
   }
 
   TVekEventHub hub;
-  std::u16string note;
-  std::vector<std::u16string> urns;
-  bool documentOpen = false;
-  TVekDisplayPriorityList documentList;
+  TVekStructureFocus focus;  // what the structure display hands over
   TVekDisplayPriorityList primaryList;
   std::vector<std::vector<std::u16string>> evaluated;
   std::unique_ptr<TVekDisplayPacket> primary;
@@ -48,9 +41,9 @@ class EventHubTest : public ::testing::Test {
 };
 
 TEST_F(EventHubTest, FocusChangeSendsThePacketAndACopy) {
-  note = u"<p>Gallia</p>";
-  urns = {u"urn:a", u"urn:b"};
-  hub.StructureDisplayFocusChanged();
+  focus.NoteHtml = u"<p>Gallia</p>";
+  focus.ResourceUrns = {u"urn:a", u"urn:b"};
+  hub.StructureDisplayFocusChanged(focus);
   EXPECT_EQ(evaluated, (std::vector<std::vector<std::u16string>>{{u"urn:a", u"urn:b"}}));
   ASSERT_TRUE(primary && apparatus);
   EXPECT_NE(primary.get(), apparatus.get());
@@ -59,9 +52,7 @@ TEST_F(EventHubTest, FocusChangeSendsThePacketAndACopy) {
   EXPECT_EQ(notes, std::vector<std::u16string>{u"<p>Gallia</p>"});
 
   // Nothing focused: an empty note and the packet of the empty list.
-  note.clear();
-  urns.clear();
-  hub.StructureDisplayFocusChanged();
+  hub.StructureDisplayFocusChanged(TVekStructureFocus());
   EXPECT_EQ(evaluated.back(), std::vector<std::u16string>{});
   EXPECT_EQ(notes.back(), u"");
   ASSERT_TRUE(primary && apparatus);
@@ -78,8 +69,8 @@ TEST_F(EventHubTest, PassagesOfThePacketReachTheFindBar) {
     passages.push_back(u);
   };
   hub.FindItemsCiting = [&](const std::u16string& urn) { found.push_back(urn); };
-  urns = {u"urn:a", u"urn:b"};
-  hub.StructureDisplayFocusChanged();
+  focus.ResourceUrns = {u"urn:a", u"urn:b"};
+  hub.StructureDisplayFocusChanged(focus);
   EXPECT_EQ(passages, (std::vector<std::vector<std::u16string>>{{u"urn:a", u"urn:b"}}));
   hub.PrimaryDisplayItemsCiting(u"urn:b");
   EXPECT_EQ(found, std::vector<std::u16string>{u"urn:b"});
@@ -96,23 +87,21 @@ TEST_F(EventHubTest, NoPacketReachesBothDisplaysAsNone) {
   };
   primary = std::make_unique<TVekDisplayPacket>();
   apparatus = std::make_unique<TVekDisplayPacket>();
-  hub.StructureDisplayFocusChanged();
+  hub.StructureDisplayFocusChanged(focus);
   EXPECT_FALSE(primary);
   EXPECT_FALSE(apparatus);
 }
 
 TEST_F(EventHubTest, PriorityListFollowsTheActiveDocument) {
   primaryList.Add(u"old");
-  documentOpen = true;
-  documentList.Add(u"m2");
-  documentList.Add(u"m1");
-  hub.StructureDisplayInfoModified();
+  focus.HasDocument = true;
+  focus.DisplayPriority = {u"m2", u"m1"};
+  hub.StructureDisplayInfoModified(focus);
   ASSERT_EQ(primaryList.Count(), 2);
   EXPECT_EQ(primaryList.Get(0), u"m2");
   EXPECT_EQ(evaluated.size(), 1u);  // then the focus hub
 
-  documentOpen = false;
-  hub.StructureDisplayActivePageChange();
+  hub.StructureDisplayActivePageChange(TVekStructureFocus());
   EXPECT_EQ(primaryList.Count(), 0);
   EXPECT_EQ(evaluated.size(), 2u);
 }
@@ -128,7 +117,7 @@ TEST_F(EventHubTest, StatusTexts) {
   hub.StructureDisplayError(4);
   EXPECT_EQ(status.back(),
             (std::pair<std::string, bool>{" An error occured while processing the file.", true}));
-  hub.StructureDisplayFocusChanged();
+  hub.StructureDisplayFocusChanged(focus);
   EXPECT_EQ(status.back(), (std::pair<std::string, bool>{"", false}));
 
   const int count = static_cast<int>(std::size(TVekEventHub::kErrorTexts));
@@ -136,6 +125,35 @@ TEST_F(EventHubTest, StatusTexts) {
     EXPECT_EQ(TVekEventHub::ErrorText(i), TVekEventHub::kErrorTexts[i]);
   EXPECT_EQ(TVekEventHub::ErrorText(-1), "");
   EXPECT_EQ(TVekEventHub::ErrorText(count), "");
+}
+
+TEST_F(EventHubTest, ErrorDetailFollowsTheTextAndRecordsGoToTheProblems) {
+  std::vector<std::size_t> counts;
+  hub.ProblemsChanged = [&](std::size_t count) { counts.push_back(count); };
+  hub.StructureDisplayError(4, "a.xml:3:7: Invalid element name: 1a",
+                            {"a.xml:3:7: Invalid element name: 1a", "a.xml:4:1: more"});
+  EXPECT_EQ(hub.StatusText(),
+            " An error occured while processing the file. a.xml:3:7: Invalid element name: 1a");
+  EXPECT_TRUE(hub.StatusBold());
+  // A failure without records leaves the list as it was; the next adds to it.
+  hub.StructureDisplayError(2);
+  EXPECT_EQ(hub.StatusText(), " Loading Canceled.");
+  hub.StructureDisplayError(3, "http://h/x: HTTP status 404", {"http://h/x: HTTP status 404"});
+  EXPECT_EQ(hub.Problems(),
+            (std::vector<std::string>{"a.xml:3:7: Invalid element name: 1a", "a.xml:4:1: more",
+                                      "http://h/x: HTTP status 404"}));
+  // A focus change clears the status, not the list.
+  hub.StructureDisplayFocusChanged(focus);
+  EXPECT_EQ(hub.Problems().size(), 3u);
+  hub.ClearProblems();
+  EXPECT_TRUE(hub.Problems().empty());
+  EXPECT_EQ(counts, (std::vector<std::size_t>{2, 3, 0}));
+
+  // The list keeps the newest lines.
+  hub.StructureDisplayError(4, "", std::vector<std::string>(TVekEventHub::MaxProblems, "old"));
+  hub.StructureDisplayError(4, "", {"new"});
+  EXPECT_EQ(hub.Problems().size(), TVekEventHub::MaxProblems);
+  EXPECT_EQ(hub.Problems().back(), "new");
 }
 
 TEST_F(EventHubTest, AnalyzingDuringAnErrorStaysBold) {

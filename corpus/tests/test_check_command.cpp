@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "corpus/corpus_commands.h"
@@ -74,6 +76,63 @@ TEST(CheckCommandTest, CleanProfileAndBrokenCatalogs) {
       << broken.Out;
   EXPECT_NE(broken.Out.find(p + "/catalogs/resolve_maps.xml: catalog file is not valid\n"),
             std::string::npos);
+}
+
+// Catalog files that are not regular files are refused before a read, as
+// loading them refuses them: a FIFO would block, /dev/zero never end.
+TEST(CheckCommandTest, CatalogFilesThatAreNoRegularFilesAreNamed) {
+  TTestProfile profile;
+  const std::string p = profile.Dir();
+  const std::string display = p + "/catalogs/display_maps.xml";
+  const std::string info = p + "/catalogs/info_files.xml";
+  std::filesystem::remove(display);
+  std::filesystem::remove(info);
+  ASSERT_EQ(::mkfifo(display.c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", info);
+  const TCorpusRun run = RunCorpus({"check", p});
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_NE(run.Out.find(display + ": catalog file is not a regular file\n"), std::string::npos)
+      << run.Out;
+  EXPECT_NE(run.Out.find(info + ": catalog file is not a regular file\n"), std::string::npos);
+}
+
+// Files in another vocabulary namespace are named, not passed over in silence.
+TEST(CheckCommandTest, FilesInAnotherNamespaceAreNamed) {
+  const std::string vek = "http://www.vek-workbench.org/vek/test-001";
+  auto moveToOtherNamespace = [&](const std::string& file) {
+    std::string text = TTestProfile::Read(file);
+    for (std::size_t at; (at = text.find(vek)) != std::string::npos;)
+      text.replace(at, vek.size(), "urn:other");
+    std::ofstream(file, std::ios::binary) << text;
+  };
+  const std::string expected = " in namespace \"urn:other\", where ";
+  TTestProfile profile;
+  const std::string p = profile.Dir();
+  moveToOtherNamespace(p + "/catalogs/resolve_maps.xml");
+  moveToOtherNamespace(p + "/caesar.xml");
+  const TCorpusRun run = RunCorpus({"check", p, p + "/caesar.xml"});
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_NE(run.Out.find(p +
+                         "/catalogs/resolve_maps.xml: catalog file holds no catalog: its "
+                         "document element is vek:catalog" +
+                         expected + "vek:catalog in namespace \"" + vek + "\" is expected\n"),
+            std::string::npos)
+      << run.Out;
+  EXPECT_NE(run.Out.find(p +
+                         "/caesar.xml: not a structure document: its document element is "
+                         "vek:structureTable" +
+                         expected),
+            std::string::npos);
+
+  TTestProfile other;
+  const std::string o = other.Dir();
+  moveToOtherNamespace(o + "/maps/caesar_resolve.xml");
+  const TCorpusRun target = RunCorpus({"check", o});
+  EXPECT_NE(target.Out.find(": target file is a vek:resolveMap in namespace \"urn:other\", which "
+                            "does not belong in the resolve catalog (a resolveMap in namespace \"" +
+                            vek + "\" does): file://" + o + "/maps/caesar_resolve.xml\n"),
+            std::string::npos)
+      << target.Out;
 }
 
 TEST(CheckCommandTest, UsageErrors) {

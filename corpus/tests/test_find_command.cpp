@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "corpus/corpus_commands.h"
 #include "corpus/tests/corpus_run.h"
+#include "corpus/tests/deep_structure.h"
 
 namespace {
 
@@ -45,6 +49,19 @@ TEST(FindCommand, AnswersOneWhenNothingMatchedOrAFileIsUnusable) {
                  "--", "x"});
   EXPECT_EQ(invalid.Status, 1);
   EXPECT_NE(invalid.Err.find("not a valid structure document"), std::string::npos);
+}
+
+TEST(FindCommand, DeepItemsShowTheNearestLevelsOfTheirPath) {
+  const std::string file = std::filesystem::temp_directory_path() /
+                           ("vek_find_deep_" + std::to_string(::getpid()) + ".xml");
+  std::ofstream(file, std::ios::binary) << DeepStructureDocument(3000);
+  const TCorpusRun deep = RunCorpus({"find", file, "--", "L2999"});
+  const TCorpusRun shallow = RunCorpus({"find", file, "--", "L1"});
+  std::filesystem::remove(file);
+  EXPECT_EQ(deep.Status, 0) << deep.Err;
+  EXPECT_EQ(deep.Out, file + ": \u2026 > L2997 > L2998 > L2999: caption\n");
+  // Paths of three levels or fewer are whole.
+  EXPECT_EQ(shallow.Out.substr(0, shallow.Out.find('\n')), file + ": L0 > L1: caption");
 }
 
 TEST(FindCommand, RefusesIncompleteCommandLines) {

@@ -5,9 +5,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <vector>
 
 #include "corpus/corpus_commands.h"
 #include "corpus/tests/corpus_run.h"
+#include "corpus/tests/deep_structure.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/io/standard_read.h"
 
@@ -80,6 +83,21 @@ TEST_F(OutlineCommandTest, UnusableFilesAnswerOneWithTheirRecords) {
   TCorpusRun unwritable = RunCorpus({"rewrite", empty});
   EXPECT_EQ(unwritable.Status, 1);
   EXPECT_EQ(unwritable.Out, "");
+}
+
+TEST_F(OutlineCommandTest, DeepNestingKeepsTheIndentBoundedAndNamesTheLevel) {
+  TCorpusRun run = RunCorpus({"outline", Write("deep.xml", DeepStructureDocument(2000))});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  std::istringstream lines(run.Out);
+  std::string line;
+  std::vector<std::string> all;
+  while (std::getline(lines, line)) all.push_back(line);
+  ASSERT_EQ(all.size(), 2000u);
+  EXPECT_EQ(all[16], std::string(32, ' ') + "L16");
+  EXPECT_EQ(all[17], std::string(32, ' ') + "(level 17) L17");
+  EXPECT_EQ(all[1999], std::string(32, ' ') + "(level 1999) L1999");
+  // Linear output: no line is longer than the bounded indent and its text.
+  EXPECT_LT(run.Out.size(), 2000u * 60);
 }
 
 TEST_F(OutlineCommandTest, UsageErrorsAnswerTwo) {

@@ -42,14 +42,25 @@ TEST_F(CatalogDialogLogicTest, FilesGoToTheCatalogTheirElementChooses) {
                                           dir.Path() + "missing.xml",
                                           resolve};
   dialog.AddFiles(files);
-  // From the last file to the first: the resolve map met again fails as a twin.
-  std::vector<std::string> expected;
-  for (auto it = files.rbegin(); it != files.rend(); ++it) {
-    const bool ok =
-        it != std::prev(files.rend()) && (*it == resolve || *it == info || *it == display);
-    expected.push_back((ok ? "OK -- \"" : "WARNING -- \"") + Url(*it) +
-                       (ok ? "\" cataloged." : "\" could not be cataloged."));
-  }
+  // From the last file to the first: the resolve map met again fails as a
+  // twin. Each WARNING line says why.
+  const std::string path = dir.Path();
+  const std::vector<std::string> expected = {
+      "OK -- \"" + Url(resolve) + "\" cataloged.",
+      "WARNING -- \"" + Url(path + "missing.xml") + "\" could not be cataloged. " + path +
+          "missing.xml: no such file",
+      "WARNING -- \"" + Url(path + "e.xml") +
+          "\" could not be cataloged. its root element names no source",
+      "WARNING -- \"" + Url(path + "n.xml") + "\" could not be cataloged. " + path +
+          "n.xml:2:1: Element type declaration not found: no document type declaration",
+      "WARNING -- \"" + Url(path + "s.xml") +
+          "\" could not be cataloged. not a mapping or info file: its root element is "
+          "vek:structureTable",
+      "OK -- \"" + Url(display) + "\" cataloged.",
+      "OK -- \"" + Url(info) + "\" cataloged.",
+      "WARNING -- \"" + Url(resolve) +
+          "\" could not be cataloged. the catalog already lists it for this role",
+  };
   EXPECT_EQ(dialog.StatusLines(), expected);
   const TVekMappingCatalog& r = dialog.ResolveCatalog();
   ASSERT_EQ(r.SourceCount(), 1);

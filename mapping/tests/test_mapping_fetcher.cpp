@@ -26,6 +26,8 @@ class FetcherTest : public ::testing::Test {
     manager.OnFileEnd = [this](TVekCacheManagerEvents&, const std::u16string& url, bool ok) {
       events.push_back(std::string(ok ? "end " : "fail ") + A(url));
     };
+    manager.OnFileProblem = [this](TVekCacheManagerEvents&, const std::u16string&,
+                                   const std::string& reason) { events.push_back(reason); };
   }
 
   TTempDir dir;
@@ -141,9 +143,14 @@ TEST_F(FetcherTest, FilesThatCannotBeUsedAreTriedAtEveryMiss) {
     EXPECT_FALSE(manager.Lookup(u"urn:x:1", pairs));
     EXPECT_TRUE(pairs.empty());
     // Sorted targets: the two local files, then the http one.
-    EXPECT_EQ(events, (std::vector<std::string>{"begin " + A(missing), "fail " + A(missing),
-                                                "begin " + A(plain), "fail " + A(plain),
-                                                "begin " + A(http), "fail " + A(http)}));
+    // Each failure says why before it ends.
+    EXPECT_EQ(events, (std::vector<std::string>{
+                          "begin " + A(missing), dir.Path() + "missing.xml: no such file",
+                          "fail " + A(missing), "begin " + A(plain),
+                          dir.Path() + "plain.xml:2:1: Element type declaration not found: "
+                                       "no document type declaration",
+                          "fail " + A(plain), "begin " + A(http),
+                          "http://example.org/r.xml: not a local file URL", "fail " + A(http)}));
   }
 }
 

@@ -176,7 +176,13 @@ TEST_F(RepositoryTest, ACatalogThatCouldNotBeLoadedIsKeptBesideTheNewOne) {
   const std::string handWritten = Catalog("display_maps.xml") + "<oops/>";  // no longer well-formed
   dir.Write("user/alpha/catalogs/display_maps.xml", handWritten);
   dir.Write("user/alpha/catalogs/display_maps.xml.invalid", "an older one");
+  std::vector<std::string> problems;
+  repository.OnFileProblem = [&](TVekMappingRepository&, const std::u16string&,
+                                 const std::string& reason) { problems.push_back(reason); };
   EXPECT_FALSE(repository.ReloadCatalogs());
+  // Why, with the first record's place.
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].substr(0, file.size() + 1), file + ":") << problems[0];
   EXPECT_EQ(repository.DisplayCatalog().SourceCount(), 0);
   const std::string url = A(
       FileUrl(dir.Write("maps/d2.xml", MapFile("displayMap", "http://u/", "thumb", "Thumbs", {}))));

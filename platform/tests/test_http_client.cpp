@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QTimer>
+#include <functional>
 
 #include "platform/http_client.h"
 #include "platform/tests/test_http_server.h"
@@ -12,6 +16,16 @@
 using vek_test::TestServer;
 
 namespace {
+
+// Runs the event loop until done answers true or the time is up; answers done.
+bool WaitFor(const std::function<bool()>& done, int milliseconds = 5000) {
+  QDeadlineTimer deadline(milliseconds);
+  QTimer tick;  // wakes the wait when nothing else happens
+  tick.start(10);
+  while (!done() && !deadline.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  return done();
+}
 
 class HttpClientTest : public ::testing::Test {
  protected:
@@ -99,4 +113,38 @@ TEST_F(HttpClientTest, RedirectsStayWithinTheWebSchemes) {
   r = client.Get(server.Url("/loop"));
   EXPECT_FALSE(r.Ok());
   EXPECT_GE(server.Requests.size() - before, 2u);
+}
+
+// Bodies that never end, sent chunked or plain as fast as the connection
+// takes them: the client counts what arrives, closes the connection at the
+// cap and keeps nothing of it; the network thread does not read far ahead.
+TEST_F(HttpClientTest, EndlessBodiesEndAtTheCapAndCloseTheConnection) {
+  client.SetMaxBodySize(1 << 20);
+  for (bool chunked : {true, false}) {
+    vek_test::EndlessServer endless(chunked);
+    const TVekHttpResult r = client.Get(endless.Url());
+    EXPECT_EQ(r.Status, TVekHttpStatus::hsTooLarge) << chunked;
+    EXPECT_EQ(r.ErrorText, "The answer is larger than the limit.");
+    EXPECT_TRUE(r.Body.empty());
+    EXPECT_FALSE(client.Busy());
+    EXPECT_TRUE(WaitFor([&] { return endless.Closed(); })) << chunked;
+    // The cap and what was on its way in the socket buffers, no more. The
+    // server counts until it sees the close, which a loaded machine delays:
+    // the bound is loose, but far below an unbounded read.
+    EXPECT_LT(endless.Sent(), 64LL << 20) << chunked;
+  }
+}
+
+// A server that sends a byte now and then is never idle; the deadline ends
+// the request all the same.
+TEST_F(HttpClientTest, TrickleEndsAtTheDeadline) {
+  EXPECT_EQ(TVekHttpClient::DefaultDeadline, 5 * 60 * 1000);
+  server.ServeTrickle("/slow", "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n", 20, 100000);
+  client.SetIdleTimeout(5000);
+  client.SetDeadline(300);
+  const TVekHttpResult r = client.Get(server.Url("/slow"));
+  EXPECT_EQ(r.Status, TVekHttpStatus::hsTimeOut);
+  EXPECT_EQ(r.ErrorText, "Operation timed out.");
+  EXPECT_GT(server.BodyBytesSent, 0);
+  EXPECT_TRUE(WaitFor([&] { return server.OpenConnections == 0; }));
 }

@@ -25,6 +25,7 @@ class FakeWindow : public TVekPreferencesTarget {
   std::string FontName;
   bool AdministrationVisible = true;
   std::vector<std::string> OpenedDirectories;
+  TVekSideBySideLayout Side{true, 123, u"untouched", u"", u""};
 
   void SetCaption(const std::string& caption) override { Caption = caption; }
   TVekWindowBounds WindowBounds() const override { return Bounds; }
@@ -36,6 +37,8 @@ class FakeWindow : public TVekPreferencesTarget {
   void SetStructureDisplayWidth(int width) override { StructureWidth = width; }
   int SecondaryDisplayHeight() const override { return SecondaryHeight; }
   void SetSecondaryDisplayHeight(int height) override { SecondaryHeight = height; }
+  TVekSideBySideLayout SideBySide() const override { return Side; }
+  void SetSideBySide(const TVekSideBySideLayout& layout) override { Side = layout; }
   void SetCacheSize(int size) override { CacheSize = size; }
   void ClearCaches() override { ++ClearCount; }
   void SetDisplayFontName(const std::string& name) override { FontName = name; }
@@ -293,6 +296,36 @@ TEST_F(PreferencesTest, AssignStoresTheLayout) {
   EXPECT_EQ(settings.ReadInteger("Screen", "width", 0), 800);
   EXPECT_EQ(settings.ReadInteger("Screen", "left", 0), 10);
   EXPECT_EQ(settings.ReadInteger("Screen", "structureDisplayWidth", 0), 400);
+}
+
+TEST_F(PreferencesTest, TheSideBySideViewIsKeptPerProfile) {
+  MakeProfiles({"alpha", "beta"});
+  Load();
+  prefs.SetActiveUserIndex(prefs.IndexOfUser("alpha"));
+  FakeWindow window;
+  // Nothing stored: off, half and half, nothing chosen.
+  prefs.AssignTo(window);
+  EXPECT_EQ(window.Side, TVekSideBySideLayout{});
+
+  // A choice whose identifiers carry what would break the file's lines.
+  const TVekSideBySideLayout kept{true, 640, u"ed\n[Options]\ndemo=1", u"transl\u0101tion",
+                                  u"Edition \u00b7 English"};
+  window.Side = kept;
+  prefs.Assign(window);
+  prefs.SaveUsers();
+  const std::string text = vek_test::ReadFile(dir.Path() + "alpha/settings.ini");
+  EXPECT_NE(text.find("[SideBySide]\nshown=1\nsplit=640\nmapping="), std::string::npos) << text;
+  EXPECT_EQ(text.find("demo"), std::string::npos) << text;
+
+  prefs.SetActiveUserIndex(prefs.IndexOfUser("beta"));
+  prefs.AssignTo(window);
+  EXPECT_EQ(window.Side, TVekSideBySideLayout{});
+  prefs.LoadUsers();
+  prefs.SetActiveUserIndex(-1);
+  prefs.SetActiveUserIndex(prefs.IndexOfUser("alpha"));
+  prefs.AssignTo(window);
+  EXPECT_EQ(window.Side, kept);
+  EXPECT_FALSE(prefs.DemoMode());
 }
 
 TEST_F(PreferencesTest, DialogsAreNeededForEditAndManager) {

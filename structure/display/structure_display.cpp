@@ -28,7 +28,6 @@
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/dom/element.h"
-#include "xml/io/dom_to_xml_parser.h"
 #include "xml/io/standard_read.h"
 #include "xml/io/valid_document_reader.h"
 
@@ -76,12 +75,9 @@ TStructDispFrame::TStructDispFrame(QWidget* parent)
       FUrlField(new QLineEdit(this)),
       FStopButton(new QToolButton(this)),
       FHttpClient(new TVekHttpClient(this)),
-      FImpl(std::make_unique<TDomImplementation>()),
-      FSerializer(std::make_unique<TDomToXmlParser>()) {
+      FImpl(std::make_unique<TDomImplementation>()) {
   setObjectName("StructureDisplay");
   VekInitIcons();
-  FSerializer->SetDOMImpl(FImpl.get());
-  FSerializer->SetUseByteOrderMark(false);
 
   CreateActions();
   CreateToolBars();
@@ -307,11 +303,15 @@ void TStructDispFrame::UpdateActions() {
 }
 
 void TStructDispFrame::ConnectPageControl() {
-  FPageControl->OnChange = [this](void*) { DoActivePageChange(); };
-  FPageControl->OnFocusChanged = [this](void*, int index) { DoFocusChanged(index); };
-  FPageControl->OnInfoModified = [this](void*, int) { DoInfoModified(); };
-  FPageControl->OnItemModfied = [this](void*, int index) { DoFocusChanged(index); };
-  FPageControl->OnModifiedChanged = [this](void*, int) { ScheduleUpdate(); };
+  FPageControl->OnChange = [this](TVekStructurePageControl&) { DoActivePageChange(); };
+  FPageControl->OnFocusChanged = [this](TVekStructurePageControl&, int index) {
+    DoFocusChanged(index);
+  };
+  FPageControl->OnInfoModified = [this](TVekStructurePageControl&, int) { DoInfoModified(); };
+  FPageControl->OnItemModfied = [this](TVekStructurePageControl&, int index) {
+    DoFocusChanged(index);
+  };
+  FPageControl->OnModifiedChanged = [this](TVekStructurePageControl&, int) { ScheduleUpdate(); };
 }
 
 // ---------------------------------------------------------------------------
@@ -379,61 +379,91 @@ void TStructDispFrame::SetShowInfo(bool value) {
 // Events
 
 void TStructDispFrame::DoActivePageChange() {
-  RefreshResourceUrns();
+  const TVekStructureFocus focus = RefreshFocus();
   ScheduleUpdate();
-  if (OnActivePageChange) OnActivePageChange(this);
+  if (OnActivePageChange) OnActivePageChange(*this, focus);
 }
 
-void TStructDispFrame::DoError(TStructureDisplayError error) {
-  if (OnError) OnError(this, error);
+void TStructDispFrame::DoError(const TVekOpenResult& result) {
+  if (OnError) OnError(*this, result);
 }
 
 void TStructDispFrame::DoFocusChanged(int index) {
-  RefreshResourceUrns();
+  const TVekStructureFocus focus = RefreshFocus();
   ScheduleUpdate();
-  if (index == ActivePageIndex() && OnFocusChanged) OnFocusChanged(this);
+  if (index == ActivePageIndex() && OnFocusChanged) OnFocusChanged(*this, focus);
 }
 
 void TStructDispFrame::DoInfoModified() {
   ScheduleUpdate();
-  if (OnInfoModified) OnInfoModified(this);
+  if (OnInfoModified) OnInfoModified(*this, Focus());
 }
 
 // ---------------------------------------------------------------------------
 // Opening
 
-bool TStructDispFrame::OpenUrl(const std::string& url) {
-  if (FHttpClient->Busy()) return false;
+namespace {
+
+// The kind and the reason of a failed download.
+TVekOpenResult HttpFailure(const std::string& url, const TVekHttpResult& answer,
+                           std::int64_t limit) {
+  switch (answer.Status) {
+    case TVekHttpStatus::hsStopped:
+      return TVekOpenResult::Failure(sdLoadingCanceledError, url);
+    case TVekHttpStatus::hsTimeOut:
+      return TVekOpenResult::Failure(sdTimeOutError, url);
+    case TVekHttpStatus::hsInvalidUrl:
+      return TVekOpenResult::Failure(sdInvalidURLError, url, answer.ErrorText);
+    case TVekHttpStatus::hsHttpError:
+      return TVekOpenResult::Failure(sdNetworkError, url,
+                                     url + ": HTTP status " + std::to_string(answer.StatusCode));
+    case TVekHttpStatus::hsTooLarge:
+      return TVekOpenResult::Failure(
+          sdNetworkError, url,
+          url + ": the answer is larger than the limit of " + std::to_string(limit) + " bytes");
+    default:
+      return TVekOpenResult::Failure(sdNetworkError, url, url + ": " + answer.ErrorText);
+  }
+}
+
+}  // namespace
+
+TVekOpenResult TStructDispFrame::OpenUrl(const std::string& url) {
+  if (FHttpClient->Busy()) return TVekOpenResult::Failure(sdNetworkError, url);
   TUriStrAnalyzer analyzer;
   if (!analyzer.Analyze(url) || !analyzer.HasScheme()) {
-    DoError(sdInvalidURLError);
-    return false;
+    TVekOpenResult result = TVekOpenResult::Failure(sdInvalidURLError, url);
+    DoError(result);
+    return result;
   }
   const std::string& scheme = analyzer.Scheme();
   if (scheme == "file") {
     std::string fileName, authority, fragment, query;
     if (!FileUriToFilename(url, fileName, authority, fragment, query)) {
-      DoError(sdInvalidURLError);
-      return false;
+      TVekOpenResult result = TVekOpenResult::Failure(sdInvalidURLError, url);
+      DoError(result);
+      return result;
     }
-    const bool ok = OpenFile(fileName, ToWide(url));
-    if (!ok) DoError(sdProcessingError);
-    return ok;
+    TVekOpenResult result = OpenFile(fileName, ToWide(url));
+    if (!result) DoError(result);
+    return result;
   }
   if (scheme == "http" || scheme == "https") {
     QPointer<TStructDispFrame> guard(this);
     const TVekHttpResult answer = FHttpClient->Get(url);
-    if (!guard) return false;  // the display went while the request ran
+    if (!guard) return TVekOpenResult::Failure(sdLoadingCanceledError, url);
     if (!answer.Ok()) {
-      DoError(answer.Status == TVekHttpStatus::hsTimeOut ? sdTimeOutError : sdProcessingError);
-      return false;
+      TVekOpenResult result = HttpFailure(url, answer, FHttpClient->MaxBodySize());
+      DoError(result);
+      return result;
     }
-    const bool ok = OpenString(answer.Body, ToWide(url));
-    if (!ok) DoError(sdProcessingError);
-    return ok;
+    TVekOpenResult result = OpenString(answer.Body, ToWide(url));
+    if (!result) DoError(result);
+    return result;
   }
-  DoError(sdInvalidURISchemeError);
-  return false;
+  TVekOpenResult result = TVekOpenResult::Failure(sdInvalidURISchemeError, url);
+  DoError(result);
+  return result;
 }
 
 namespace {
@@ -451,46 +481,51 @@ void SetUri(TdomDocument* document, const std::u16string& uri) {
 
 }  // namespace
 
-bool TStructDispFrame::OpenFile(const std::string& fileName, const std::u16string& uri) {
-  if (!FileExists(fileName)) return false;
-  return OpenRead([&] { return domStandardReadFile(*FImpl, fileName); }, uri);
+TVekOpenResult TStructDispFrame::OpenFile(const std::string& fileName, const std::u16string& uri) {
+  return OpenRead([&] { return VekReadStructureFile(*FImpl, fileName, fileName); }, uri);
 }
 
-bool TStructDispFrame::OpenString(const std::string& text, const std::u16string& uri) {
-  if (text.empty()) return false;
-  return OpenRead([&] { return domStandardReadBytes(*FImpl, text, uri); }, uri);
+TVekOpenResult TStructDispFrame::OpenString(const std::string& text, const std::u16string& uri) {
+  return OpenRead([&] { return VekReadStructureBytes(*FImpl, text, uri, ToNarrow(uri)); }, uri);
 }
 
-bool TStructDispFrame::OpenRead(const std::function<TdomReadResult()>& read,
-                                const std::u16string& uri) {
+TVekOpenResult TStructDispFrame::OpenRead(const std::function<TVekStructureRead()>& read,
+                                          const std::u16string& uri) {
   TBusyCursor busy;
-  try {
-    // The standard read parses, validates and gives the namespace-aware
-    // document in one step.
-    TdomReadResult result = read();
-    if (!result.Ok()) return false;
-    SetUri(result.Document.get(), uri);
-    const bool ok = FPageControl->AddDocument(result.Document.get());
-    ScheduleUpdate();
-    return ok;
-  } catch (const std::exception&) {
-    return false;
-  }
+  // The read parses, validates, gives the namespace-aware document and
+  // checks that it is a structure document, all without raising.
+  TVekStructureRead done = read();
+  if (!done.Result) return std::move(done.Result);
+  SetUri(done.Document.get(), uri);
+  return AddPage(done.Document.get(), std::move(done.Result));
 }
 
-bool TStructDispFrame::AddParsedDocument(TdomDocument* document) {
-  if (!document) return false;
-  try {
-    TdomDocumentHandle copy(FImpl.get(), domRebuildWithNamespaces(*FImpl, document));
-    if (!copy) return false;
-    SetUri(copy.get(),
-           document->documentURI().empty() ? document->systemId() : document->documentURI());
-    const bool ok = FPageControl->AddDocument(copy.get());
-    ScheduleUpdate();
-    return ok;
-  } catch (const std::exception&) {
-    return false;
+TVekOpenResult TStructDispFrame::AddPage(TdomDocument* document, TVekOpenResult result) {
+  const bool ok = FPageControl->AddDocument(document);
+  ScheduleUpdate();
+  if (!ok) {
+    result.Ok = false;
+    result.Kind = sdProcessingError;
+    result.Detail = result.Source + ": the document cannot be shown";
   }
+  return result;
+}
+
+TVekOpenResult TStructDispFrame::AddParsedDocument(TdomDocument* document) {
+  if (!document) return TVekOpenResult::Failure(sdProcessingError, std::string());
+  const std::u16string uri =
+      document->documentURI().empty() ? document->systemId() : document->documentURI();
+  const std::string source = ToNarrow(uri);
+  TdomReadResult copy;
+  copy.Document = TdomDocumentHandle(FImpl.get(), domRebuildWithNamespaces(*FImpl, document));
+  if (!copy.Ok()) return VekReadFailure(copy, source);
+  const std::string reason = VekNotStructureReason(*copy.Document);
+  if (!reason.empty())
+    return TVekOpenResult::Failure(sdProcessingError, source, source + ": " + reason);
+  SetUri(copy.Document.get(), uri);
+  TVekOpenResult result = TVekOpenResult::Success();
+  result.Source = source;
+  return AddPage(copy.Document.get(), std::move(result));
 }
 
 bool TStructDispFrame::OpenDirectory(const std::string& directory) {
@@ -755,31 +790,15 @@ TVekDisplayPriorityList* TStructDispFrame::DisplayPriorityList() const {
   return FPageControl->DisplayPriorityList(FPageControl->ActivePageIndex());
 }
 
-void TStructDispFrame::RefreshResourceUrns() {
-  FResourceUrns.Clear();
-  TdomElement* map = vekChild(FocusedElement(), u"resourceMap");
-  for (TdomElement* r = vekChild(map, u"resource"); r; r = vekNextSibling(r, u"resource")) {
-    if (r->hasAttributeNS(XLINK_NAMESPACE, u"href")) {
-      FResourceUrns.Add(r->getAttributeNS(XLINK_NAMESPACE, u"href"));
-    }
-  }
+TVekStructureFocus TStructDispFrame::Focus() const {
+  return VekStructureFocus(FPageControl->Model(FPageControl->ActivePageIndex()));
 }
 
-std::u16string TStructDispFrame::NoteHtml() {
-  std::u16string html;
-  TdomElement* comment = vekChild(FocusedElement(), u"comment");
-  if (!comment) return html;
-  for (TdomNode* p = comment->firstChild(); p; p = p->nextSibling()) {
-    // The prefix counts here: only paragraphs written as vek:p.
-    if (p->nodeType() != ELEMENT_NODE || p->nodeName() != u"vek:p") continue;
-    html += u"<p>";
-    for (TdomNode* child = p->firstChild(); child; child = child->nextSibling()) {
-      std::u16string text;
-      if (!FSerializer->DomToWideString(child, text)) continue;
-      if (!text.empty() && text.front() == u'\xFEFF') text.erase(0, 1);
-      html += text;
-    }
-    html += u"</p>";
-  }
-  return html;
+TVekStructureFocus TStructDispFrame::RefreshFocus() {
+  TVekStructureFocus focus = Focus();
+  FResourceUrns.Clear();
+  for (const std::u16string& urn : focus.ResourceUrns) FResourceUrns.Add(urn);
+  return focus;
 }
+
+std::u16string TStructDispFrame::NoteHtml() const { return VekNoteHtml(FocusedElement()); }

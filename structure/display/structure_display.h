@@ -16,7 +16,8 @@
 #include <memory>
 #include <string>
 
-#include "structure/model/structure_events.h"
+#include "structure/model/structure_focus.h"
+#include "structure/model/structure_open_result.h"
 #include "unicode/encoding_type.h"
 #include "xml/core/iso639.h"
 #include "xml/core/wide_string_list.h"
@@ -27,7 +28,6 @@ class QToolBar;
 class QToolButton;
 class QVBoxLayout;
 class TDomImplementation;
-class TDomToXmlParser;
 class TQtFileDialogs;
 class TQtMessageService;
 class TVekDisplayPriorityList;
@@ -40,19 +40,16 @@ class TVekStructureEditors;
 class TVekStructurePageControl;
 class TdomDocument;
 class TdomElement;
-struct TdomReadResult;
 
-enum TStructureDisplayError {
-  sdInvalidURISchemeError,
-  sdInvalidURLError,
-  sdLoadingCanceledError,
-  sdNetworkError,
-  sdProcessingError,
-  sdTimeOutError,
-};
+class TStructDispFrame;
 
+// An open or download failed; the result says why.
 using TVekStructureDisplayErrorEvent =
-    std::function<void(void* Sender, TStructureDisplayError Error)>;
+    std::function<void(TStructDispFrame& Sender, const TVekOpenResult& Result)>;
+// The focus, the active document or its description changed: what the
+// active document's focused item now gives.
+using TVekStructureFocusEvent =
+    std::function<void(TStructDispFrame& Sender, const TVekStructureFocus& Focus)>;
 
 class TStructDispFrame : public QWidget {
   Q_OBJECT
@@ -82,13 +79,14 @@ class TStructDispFrame : public QWidget {
   bool ShowInfo() const;
   void SetShowInfo(bool value);
 
-  // Opening.
-  bool OpenUrl(const std::string& url);
-  bool OpenFile(const std::string& fileName, const std::u16string& uri);
-  bool OpenString(const std::string& text, const std::u16string& uri);
+  // Opening. A result tests true when a page was added; otherwise it holds
+  // the kind of failure, why, and the records of the read.
+  TVekOpenResult OpenUrl(const std::string& url);
+  TVekOpenResult OpenFile(const std::string& fileName, const std::u16string& uri);
+  TVekOpenResult OpenString(const std::string& text, const std::u16string& uri);
   // A document parsed without namespace processing: its namespace-aware
   // copy becomes a new page. The document stays the caller's.
-  bool AddParsedDocument(TdomDocument* document);
+  TVekOpenResult AddParsedDocument(TdomDocument* document);
   bool OpenDirectory(const std::string& directory);
 
   // Saving and closing. SaveToFile answers whether the file was written;
@@ -97,9 +95,11 @@ class TStructDispFrame : public QWidget {
   bool CloseActive();
   bool CloseAll();
 
-  // Questions about the active document's focused item.
+  // Questions about the active document's focused item. Focus builds the
+  // value the events carry; ResourceUrns is the list the last event gave.
+  TVekStructureFocus Focus() const;
   TdomWideStringList& ResourceUrns() { return FResourceUrns; }
-  std::u16string NoteHtml();
+  std::u16string NoteHtml() const;
   TVekDisplayPriorityList* DisplayPriorityList() const;
   TdomElement* FocusedElement() const;
   int ActivePageIndex() const;
@@ -139,14 +139,14 @@ class TStructDispFrame : public QWidget {
   TVekFindBar* FindBar() const { return FFindBar; }
 
   // Events.
-  TVekNotifyEvent OnActivePageChange;
+  TVekStructureFocusEvent OnActivePageChange;
   TVekStructureDisplayErrorEvent OnError;
-  TVekNotifyEvent OnFocusChanged;
-  TVekNotifyEvent OnInfoModified;
+  TVekStructureFocusEvent OnFocusChanged;
+  TVekStructureFocusEvent OnInfoModified;
 
  protected:
   void DoActivePageChange();
-  void DoError(TStructureDisplayError error);
+  void DoError(const TVekOpenResult& result);
   void DoFocusChanged(int index);
   void DoInfoModified();
 
@@ -159,13 +159,15 @@ class TStructDispFrame : public QWidget {
                      const char* hint, int picture);
   void CreateActions();
   void CreateToolBars();
-  // Shows the document of a standard read as a new page with the address
-  // uri; false when the read or the page failed.
-  bool OpenRead(const std::function<TdomReadResult()>& read, const std::u16string& uri);
+  // Shows the document of a read as a new page with the address uri.
+  TVekOpenResult OpenRead(const std::function<TVekStructureRead()>& read,
+                          const std::u16string& uri);
+  TVekOpenResult AddPage(TdomDocument* document, TVekOpenResult result);
   // Adds the named actions to the tool bar in order; "-" adds a separator.
   void AddActions(QToolBar* toolBar, std::initializer_list<const char*> names);
   void ConnectPageControl();
-  void RefreshResourceUrns();
+  // Builds the focus value once and keeps its URNs for ResourceUrns.
+  TVekStructureFocus RefreshFocus();
   void ScheduleUpdate();
   // The save target: FSaveTarget when set, else the active page.
   int SaveTarget() const;
@@ -188,7 +190,6 @@ class TStructDispFrame : public QWidget {
   TVekFindBar* FFindBar = nullptr;
 
   std::unique_ptr<TDomImplementation> FImpl;
-  std::unique_ptr<TDomToXmlParser> FSerializer;
   std::unique_ptr<TQtMessageService> FOwnMessages;
   std::unique_ptr<TQtFileDialogs> FOwnFileDialogs;
   TVekMessageService* FMessages = nullptr;

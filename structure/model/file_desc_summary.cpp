@@ -8,6 +8,8 @@ int vekChooseByLanguage(const std::vector<std::u16string>& languages, std::u16st
   const std::u16string* chosenLanguage = nullptr;
   for (std::size_t i = 0; i < languages.size(); ++i) {
     const std::u16string& language = languages[i];
+    // "x-" marks a text still to be written (templates carry it): never shown.
+    if (language == u"x-") continue;
     if (chosen >= 0) {
       // A second text in the language already chosen never wins, and once
       // something is chosen only the wanted language, or a first text

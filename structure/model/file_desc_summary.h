@@ -25,7 +25,8 @@ struct TVekFileDescSummary {
 // Among candidates in document order (each with its xml:lang, empty when
 // absent), the index of the one to show for the wanted language code:
 // the first in that language; failing that, the first without a language;
-// failing that, the first. -1 for no candidates.
+// failing that, the first. A candidate whose language is exactly "x-" is
+// never chosen. -1 when nothing is.
 int vekChooseByLanguage(const std::vector<std::u16string>& languages, std::u16string_view wanted);
 
 // The summary of fileDesc (a vek:fileDesc element, else all empty).

@@ -49,10 +49,7 @@ TVekReplaceItemCommand::TVekReplaceItemCommand(TVekStructureModel* model, TVekSt
                                                TdomElement* element)
     : TVekStructureCommand(model), FItem(item), FSpare(element) {}
 
-void TVekReplaceItemCommand::Swap() {
-  FSpare = FModel->SwapElement(FItem, FSpare);
-  FModel->DoItemEdited(FItem->Element());
-}
+void TVekReplaceItemCommand::Swap() { FSpare = FModel->SwapElement(FItem, FSpare); }
 
 void TVekReplaceItemCommand::Redo() { Swap(); }
 void TVekReplaceItemCommand::Undo() { Swap(); }
@@ -64,10 +61,7 @@ void TVekReplaceItemCommand::Discard(bool) {
 TVekReplaceInfoCommand::TVekReplaceInfoCommand(TVekStructureModel* model, TdomElement* fileDesc)
     : TVekStructureCommand(model), FSpare(fileDesc) {}
 
-void TVekReplaceInfoCommand::Swap() {
-  FSpare = FModel->SwapFileDesc(FSpare);
-  FModel->DoInfoEdited(FModel->FileDesc());
-}
+void TVekReplaceInfoCommand::Swap() { FSpare = FModel->SwapFileDesc(FSpare); }
 
 void TVekReplaceInfoCommand::Redo() { Swap(); }
 void TVekReplaceInfoCommand::Undo() { Swap(); }

@@ -487,18 +487,8 @@ void TVekStructureModel::RemoveObserver(TVekStructureObserver* observer) {
 
 void TVekStructureModel::DoFocusChanged() {
   for (TVekStructureObserver* o : FObservers) o->FocusChanged(*this);
-  if (OnFocusChanged) OnFocusChanged(this);
-}
-
-void TVekStructureModel::DoInfoEdited(TdomElement* element) {
-  if (OnInfoEdited) OnInfoEdited(this, element);
-}
-
-void TVekStructureModel::DoItemEdited(TdomElement* element) {
-  if (OnItemEdited) OnItemEdited(this, element);
 }
 
 void TVekStructureModel::DoModifiedChanged() {
   for (TVekStructureObserver* o : FObservers) o->ModifiedChanged(*this);
-  if (OnModifiedChanged) OnModifiedChanged(this);
 }

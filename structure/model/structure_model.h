@@ -119,22 +119,11 @@ class TVekStructureModel {
   std::string RedoText() const;
   void ClearHistory();
 
-  // Observers (not owned; remove before destroying one).
+  // Observers (not owned; remove before destroying one): the one way to
+  // follow the model, for the tree that shows it as for an index over its
+  // items.
   void AddObserver(TVekStructureObserver* observer);
   void RemoveObserver(TVekStructureObserver* observer);
-
-  // Events; Sender is this model. The structure tree that shows a model
-  // takes these handlers for itself; anything else that follows the model
-  // (an index over its items, say) registers an observer instead.
-  TVekNotifyEvent OnFocusChanged;
-  TVekNotifyElementEvent OnInfoEdited;
-  TVekNotifyElementEvent OnItemEdited;
-  TVekNotifyEvent OnModifiedChanged;
-
-  void DoFocusChanged();
-  void DoInfoEdited(TdomElement* element);
-  void DoItemEdited(TdomElement* element);
-  void DoModifiedChanged();
 
  private:
   friend class TVekStructureCommand;
@@ -148,6 +137,8 @@ class TVekStructureModel {
   // done commands at the saved state, -1 when no state of the history is.
   void Push(std::unique_ptr<TVekStructureCommand> command);
   void ModifiedMayHaveChanged(bool before);
+  void DoFocusChanged();
+  void DoModifiedChanged();
   void HistoryChanged();
 
   // Tree primitives, each telling the observers.

@@ -30,10 +30,12 @@ class TVekStructureObserver {
   virtual void ItemAboutToBeMoved(TVekStructureModel&, TVekStructureItem* /*item*/,
                                   TVekStructureItem* /*newParent*/, int /*destinationRow*/) {}
   virtual void ItemMoved(TVekStructureModel&, TVekStructureItem* /*item*/) {}
-  // item's element was replaced; oldElement is still alive during the call.
+  // item's element was replaced (an edit of the item, or its undo or redo);
+  // oldElement is still alive during the call.
   virtual void ItemReplaced(TVekStructureModel&, TVekStructureItem* /*item*/,
                             TdomElement* /*oldElement*/) {}
-  // The file description (and with it the display priority list) changed.
+  // The file description (and with it the display priority list) changed:
+  // an edit of the info, its undo or redo, or a new author.
   virtual void FileDescReplaced(TVekStructureModel&) {}
   // The focused item changed (to none, possibly).
   virtual void FocusChanged(TVekStructureModel&) {}

@@ -36,7 +36,7 @@ TVekStructurePageControl::TVekStructurePageControl(QWidget* parent)
   FTabs->installEventFilter(this);
   connect(FTabs, &QTabWidget::currentChanged, this, [this](int) {
     UpdateUndoActions();
-    if (!FProgrammatic && OnChange) OnChange(this);
+    if (!FProgrammatic && OnChange) OnChange(*this);
   });
   FUndoAction->setObjectName("StructureUndo");
   FUndoAction->setShortcut(QKeySequence::Undo);
@@ -81,7 +81,7 @@ bool TVekStructurePageControl::eventFilter(QObject* watched, QEvent* event) {
   }
   if (asks) {
     bool allow = true;
-    OnChanging(this, allow);
+    OnChanging(*this, allow);
     if (!allow) return true;
   }
   return QWidget::eventFilter(watched, event);
@@ -279,25 +279,25 @@ void TVekStructurePageControl::UpdateUndoActions() {
 }
 
 void TVekStructurePageControl::ConnectTree(TVekVirtualStructureTree* tree) {
-  tree->OnHistoryChanged = [this](void* sender) {
-    if (sender == ActiveTree()) UpdateUndoActions();
+  tree->OnHistoryChanged = [this](TVekVirtualStructureTree& sender) {
+    if (&sender == ActiveTree()) UpdateUndoActions();
   };
-  tree->OnFocusChanged = [this](void* sender) {
-    const int index = IndexOfTree(static_cast<TVekVirtualStructureTree*>(sender));
-    if (OnFocusChanged) OnFocusChanged(this, index);
+  tree->OnFocusChanged = [this](TVekVirtualStructureTree& sender) {
+    const int index = IndexOfTree(&sender);
+    if (OnFocusChanged) OnFocusChanged(*this, index);
   };
-  tree->OnInfoEdited = [this](void* sender, TdomElement* fileDesc) {
-    const int index = IndexOfTree(static_cast<TVekVirtualStructureTree*>(sender));
+  tree->OnInfoEdited = [this](TVekVirtualStructureTree& sender, TdomElement* fileDesc) {
+    const int index = IndexOfTree(&sender);
     if (index >= 0) SetTabCaption(index, vekLabelTitle(fileDesc));
-    if (OnInfoModified) OnInfoModified(this, index);
+    if (OnInfoModified) OnInfoModified(*this, index);
   };
-  tree->OnItemEdited = [this](void* sender, TdomElement*) {
-    const int index = IndexOfTree(static_cast<TVekVirtualStructureTree*>(sender));
-    if (OnItemModfied) OnItemModfied(this, index);
+  tree->OnItemEdited = [this](TVekVirtualStructureTree& sender, TdomElement*) {
+    const int index = IndexOfTree(&sender);
+    if (OnItemModfied) OnItemModfied(*this, index);
   };
-  tree->OnModifiedChanged = [this](void* sender) {
-    const int index = IndexOfTree(static_cast<TVekVirtualStructureTree*>(sender));
-    if (OnModifiedChanged) OnModifiedChanged(this, index);
+  tree->OnModifiedChanged = [this](TVekVirtualStructureTree& sender) {
+    const int index = IndexOfTree(&sender);
+    if (OnModifiedChanged) OnModifiedChanged(*this, index);
   };
 }
 

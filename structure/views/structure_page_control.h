@@ -21,7 +21,9 @@ class TVekVirtualStructureTree;
 class TdomDocument;
 class TdomElement;
 
-using TVekTabChangingEvent = std::function<void(void* Sender, bool& AllowChange)>;
+class TVekStructurePageControl;
+using TVekTabChangingEvent =
+    std::function<void(TVekStructurePageControl& Sender, bool& AllowChange)>;
 
 class TVekStructurePageControl : public QWidget {
   Q_OBJECT
@@ -107,13 +109,13 @@ class TVekStructurePageControl : public QWidget {
 
  public:
   // The user selected another tab / is about to (the handler may refuse).
-  TVekNotifyEvent OnChange;
+  TVekNotifyEvent<TVekStructurePageControl> OnChange;
   TVekTabChangingEvent OnChanging;
-  TVekNotifyIndexEvent OnFocusChanged;
-  TVekNotifyIndexEvent OnInfoModified;
-  TVekNotifyIndexEvent OnItemModfied;
+  TVekNotifyIndexEvent<TVekStructurePageControl> OnFocusChanged;
+  TVekNotifyIndexEvent<TVekStructurePageControl> OnInfoModified;
+  TVekNotifyIndexEvent<TVekStructurePageControl> OnItemModfied;
   // The modified flag of page Index changed.
-  TVekNotifyIndexEvent OnModifiedChanged;
+  TVekNotifyIndexEvent<TVekStructurePageControl> OnModifiedChanged;
 
  private:
   void ConnectTree(TVekVirtualStructureTree* tree);

@@ -47,10 +47,18 @@ class TVekVirtualStructureTree::TObserver : public TVekStructureObserver {
   }
   void FileDescReplaced(TVekStructureModel& model) override {
     FTree->FInfoView->ShowFileDesc(model.FileDesc());
+    FTree->DoInfoEdited(model.FileDesc());
   }
-  void FocusChanged(TVekStructureModel&) override { FTree->ShowFocus(); }
+  void ItemReplaced(TVekStructureModel&, TVekStructureItem* item, TdomElement*) override {
+    FTree->DoItemEdited(item->Element());
+  }
+  void FocusChanged(TVekStructureModel&) override {
+    FTree->ShowFocus();
+    FTree->DoFocusChanged();
+  }
+  void ModifiedChanged(TVekStructureModel&) override { FTree->DoModifiedChanged(); }
   void HistoryChanged(TVekStructureModel&) override {
-    if (FTree->OnHistoryChanged) FTree->OnHistoryChanged(FTree);
+    if (FTree->OnHistoryChanged) FTree->OnHistoryChanged(*FTree);
   }
 
  private:
@@ -90,11 +98,6 @@ TVekVirtualStructureTree::TVekVirtualStructureTree(QWidget* parent)
             FModel->SetFocusedItem(FItemModel->ItemOf(current));
             FSyncing = false;
           });
-
-  FModel->OnFocusChanged = [this](void*) { DoFocusChanged(); };
-  FModel->OnInfoEdited = [this](void*, TdomElement* element) { DoInfoEdited(element); };
-  FModel->OnItemEdited = [this](void*, TdomElement* element) { DoItemEdited(element); };
-  FModel->OnModifiedChanged = [this](void*) { DoModifiedChanged(); };
 
   FDisplayFontName.clear();
   SetDisplayFontName("MS Sans Serif");
@@ -166,17 +169,17 @@ void TVekVirtualStructureTree::SetShowInfo(bool value) {
 }
 
 void TVekVirtualStructureTree::DoFocusChanged() {
-  if (OnFocusChanged) OnFocusChanged(this);
+  if (OnFocusChanged) OnFocusChanged(*this);
 }
 
 void TVekVirtualStructureTree::DoInfoEdited(TdomElement* element) {
-  if (OnInfoEdited) OnInfoEdited(this, element);
+  if (OnInfoEdited) OnInfoEdited(*this, element);
 }
 
 void TVekVirtualStructureTree::DoItemEdited(TdomElement* element) {
-  if (OnItemEdited) OnItemEdited(this, element);
+  if (OnItemEdited) OnItemEdited(*this, element);
 }
 
 void TVekVirtualStructureTree::DoModifiedChanged() {
-  if (OnModifiedChanged) OnModifiedChanged(this);
+  if (OnModifiedChanged) OnModifiedChanged(*this);
 }

@@ -84,13 +84,13 @@ class TVekVirtualStructureTree : public QWidget {
   void Redo() { FModel->Redo(); }
 
   // Events; Sender is this tree.
-  TVekNotifyEvent OnFocusChanged;
-  TVekNotifyElementEvent OnInfoEdited;
-  TVekNotifyElementEvent OnItemEdited;
+  TVekNotifyEvent<TVekVirtualStructureTree> OnFocusChanged;
+  TVekNotifyElementEvent<TVekVirtualStructureTree> OnInfoEdited;
+  TVekNotifyElementEvent<TVekVirtualStructureTree> OnItemEdited;
   // The modified flag changed (after an edit, an undo, a save).
-  TVekNotifyEvent OnModifiedChanged;
+  TVekNotifyEvent<TVekVirtualStructureTree> OnModifiedChanged;
   // What can be undone or redone changed.
-  TVekNotifyEvent OnHistoryChanged;
+  TVekNotifyEvent<TVekVirtualStructureTree> OnHistoryChanged;
 
  private:
   class TObserver;

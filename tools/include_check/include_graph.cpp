@@ -21,6 +21,7 @@ constexpr TLayer kLayers[] = {
     {"unicode/", 2},
     {"xml/core/", 3},
     {"xml/dom/", 4},
+    {"xml/xpath/", 5},
     {"xml/schema/", 5},
     {"xml/io/", 6},
     {"xml/cli/", 7},
@@ -28,6 +29,7 @@ constexpr TLayer kLayers[] = {
     {"xml/core/tests/", 6},
     {"xml/dom/tests/", 6},
     {"xml/schema/tests/", 6},
+    {"xml/xpath/tests/", 6},
     {"platform/", 8},
     // The display packets are what mapping resolves and structure documents
     // prefer: below both.

@@ -28,10 +28,45 @@ const std::u16string kFrame =
 TEST(CommentDisplayTest, NotePageIsOneCompletePage) {
   EXPECT_EQ(BuildNotePage(u"", u"Lucida Sans Unicode"),
             kFrame + u"<body style=\"font-family:'Lucida Sans Unicode'\" ></body></html>");
-  // Markup goes in as it is: the browser that shows it runs no script.
-  const std::u16string markup = u"<p>Gallia <i>est</i> &amp; \u03b1</p><p><script>x()</script></p>";
-  EXPECT_EQ(BuildNotePage(markup, u"Junicode"),
-            kFrame + u"<body style=\"font-family:'Junicode'\" >" + markup + u"</body></html>");
+  const std::u16string markup = u"<p>Gallia <i>est</i> &amp; \u03b1</p>";
+  EXPECT_EQ(
+      BuildNotePage(markup + u"<p><script>x()</script></p>", u"Junicode"),
+      kFrame + u"<body style=\"font-family:'Junicode'\" >" + markup + u"<p></p></body></html>");
+}
+
+// The markup a note is meant to carry stays; every other element goes with
+// its content before the page is written, whatever the browser would do.
+TEST(CommentDisplayTest, NoteMarkupKeepsTheNoteElementsAndDropsTheRest) {
+  const struct {
+    std::u16string_view In, Out;
+  } cases[] = {
+      {u"<p>a <em>b</em> <strong>c</strong> <b>d</b> <i>e</i> <u>f</u></p>",
+       u"<p>a <em>b</em> <strong>c</strong> <b>d</b> <i>e</i> <u>f</u></p>"},
+      {u"<p>H<sub>2</sub>O, x<sup>2</sup><br/>next<br></br>line</p>",
+       u"<p>H<sub>2</sub>O, x<sup>2</sup><br>next<br>line</p>"},
+      // Prefixes go, names are written anew, attributes too but the language.
+      {u"<p><vek:em>x</vek:em><h:SPAN xml:lang=\"grc\" style=\"background:url(x)\" "
+       u"onclick=\"f()\">\u03b1</h:SPAN></p>",
+       u"<p><em>x</em><span lang=\"grc\">\u03b1</span></p>"},
+      {u"<p>see <a href=\"http://example.org/\">the <em>page</em></a>.</p>",
+       u"<p>see the <em>page</em>.</p>"},
+      {u"<p>a<iframe src=\"data:text/html,x\">in <em>frame</em></iframe>b</p>", u"<p>ab</p>"},
+      {u"<p>a<form action=\"/\"><input name=\"q\"/><button>go</button></form><object "
+       u"data=\"x.swf\"/><img src=\"x\"/><style>p{}</style><script>x()</script>b</p>",
+       u"<p>ab</p>"},
+      // Comments, processing instructions and sections: only the section's text.
+      {u"<p>a<!-- <iframe> -->b<?pi x?><![CDATA[<iframe>&]]></p>", u"<p>ab&lt;iframe&gt;&amp;</p>"},
+      // A '>' inside a quoted value does not end the tag.
+      {u"<p><span title=\"a>b\">x</span><iframe title='>'>y</iframe></p>",
+       u"<p><span>x</span></p>"},
+      // Text stays escaped; a stray ampersand is escaped; cut-short markup is closed.
+      {u"<p>&lt;script&gt; &amp; &#x3b1; & x</p>", u"<p>&lt;script&gt; &amp; &#x3b1; &amp; x</p>"},
+      {u"<p><em>open", u"<p><em>open</em></p>"},
+      {u"<p><object>open", u"<p></p>"},
+      {u"</em>a</p>", u"a"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(VekNoteMarkup(c.In), c.Out) << std::string(c.In.begin(), c.In.end());
 }
 
 TEST(CommentDisplayTest, ShowNoteWritesTheDocument) {

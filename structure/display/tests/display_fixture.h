@@ -74,8 +74,13 @@ class DisplayTest : public ::testing::Test {
 
   DisplayTest() : display(std::make_unique<TVekStructureDisplay>()) {
     display->SetServices(&messages, &files);
-    display->OnError = [this](void*, TStructureDisplayError e) { errors.push_back(e); };
-    display->OnActivePageChange = [this](void*) { ++activePageChanges; };
+    display->OnError = [this](TStructDispFrame&, const TVekOpenResult& r) {
+      errors.push_back(r.Kind);
+      results.push_back(r);
+    };
+    display->OnActivePageChange = [this](TStructDispFrame&, const TVekStructureFocus&) {
+      ++activePageChanges;
+    };
   }
 
   // Writes a document file into the folder; answers its path.
@@ -108,6 +113,7 @@ class DisplayTest : public ::testing::Test {
   TScriptedFileDialogs files;
   std::unique_ptr<TVekStructureDisplay> display;
   std::vector<TStructureDisplayError> errors;
+  std::vector<TVekOpenResult> results;  // as the errors reported them
   int activePageChanges = 0;
 };
 

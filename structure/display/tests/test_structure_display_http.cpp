@@ -31,10 +31,30 @@ TEST_F(HttpDisplayTest, ServedDocumentBecomesAPage) {
   EXPECT_TRUE(errors.empty());
   EXPECT_FALSE(display->StopButton()->isEnabled());
 
-  for (const char* path : {"/missing.xml", "/text", "/empty"}) {
-    errors.clear();
-    EXPECT_FALSE(display->OpenUrl(server.Url(path))) << path;
-    EXPECT_EQ(errors, std::vector<TStructureDisplayError>{sdProcessingError}) << path;
+  server.Serve("/moved",
+               "HTTP/1.1 302 Found\r\nLocation: file:///etc/passwd\r\n"
+               "Content-Length: 0\r\n\r\n");
+  // A refusal by the server or the network is a network error naming the
+  // status; what came but is no document is a processing error naming the
+  // first record.
+  struct Case {
+    const char* path;
+    TStructureDisplayError error;
+    std::string detail;  // a part of the detail
+  };
+  const Case cases[] = {
+      {"/missing.xml", sdNetworkError, server.Url("/missing.xml") + ": HTTP status 404"},
+      {"/moved", sdNetworkError, server.Url("/moved") + ": "},  // to a file: never followed
+      {"/text", sdProcessingError, server.Url("/text") + ":1:1: "},
+      {"/empty", sdProcessingError, server.Url("/empty") + ": empty document"},
+  };
+  for (const Case& c : cases) {
+    results.clear();
+    EXPECT_FALSE(display->OpenUrl(server.Url(c.path))) << c.path;
+    ASSERT_EQ(results.size(), 1u) << c.path;
+    EXPECT_EQ(results[0].Kind, c.error) << c.path;
+    EXPECT_NE(results[0].Detail.find(c.detail), std::string::npos)
+        << c.path << ": " << results[0].Detail;
   }
   EXPECT_EQ(Pages().PageCount(), 1);
 }
@@ -65,7 +85,7 @@ TEST_F(HttpDisplayTest, StalledRequestStopsOrTimesOut) {
   };
   EXPECT_FALSE(display->OpenUrl(server.Url("/stall")));
   EXPECT_TRUE(checked);
-  EXPECT_EQ(errors, std::vector<TStructureDisplayError>{sdProcessingError});
+  EXPECT_EQ(errors, std::vector<TStructureDisplayError>{sdLoadingCanceledError});
   EXPECT_FALSE(display->StopButton()->isEnabled());
   display->UpdateActions();
   EXPECT_TRUE(display->Action("StructureOpen")->isEnabled());
@@ -75,6 +95,7 @@ TEST_F(HttpDisplayTest, StalledRequestStopsOrTimesOut) {
   };
   errors.clear();
   EXPECT_FALSE(display->OpenUrl(server.Url("/stall")));
+  EXPECT_EQ(errors, std::vector<TStructureDisplayError>{sdLoadingCanceledError});
   EXPECT_EQ(Pages().PageCount(), 2);
 
   server.OnStalledRequest = nullptr;
@@ -88,6 +109,9 @@ TEST_F(HttpDisplayTest, OversizedAnswerIsNotParsed) {
   display->HttpClient().SetMaxBodySize(200);
   server.Serve("/big.xml", TestServer::Ok(Document("Big", Item("Big 1"))));
   EXPECT_FALSE(display->OpenUrl(server.Url("/big.xml")));
-  EXPECT_EQ(errors, std::vector<TStructureDisplayError>{sdProcessingError});
+  EXPECT_EQ(errors, std::vector<TStructureDisplayError>{sdNetworkError});
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0].Detail,
+            server.Url("/big.xml") + ": the answer is larger than the limit of 200 bytes");
   EXPECT_EQ(Pages().PageCount(), 0);
 }

@@ -19,28 +19,59 @@ TEST_F(DisplayTest, AddressesAreCheckedByTheirScheme) {
   const std::string broken = Write("broken.xml", "<vek:structureTable>");
   const std::string invalid =
       Write("invalid.xml", Document("Bad", "<vek:item><vek:caption>x</vek:caption></vek:item>"));
+  const std::string foreign = Write("foreign.xml",
+                                    "<!DOCTYPE a [<!ELEMENT a EMPTY><!ATTLIST a xmlns CDATA #FIXED "
+                                    "'http://example.org/other'>]><a/>");
+  // Each failure names its kind, and why: the first record as
+  // FILE:LINE:COLUMN: message, or what else stood in the way.
   struct Case {
     std::string url;
-    std::vector<TStructureDisplayError> errors;
+    TStructureDisplayError error;
+    std::string detail;  // how the detail begins; empty: none
+    bool records;        // the records of the read come with it
   };
   const Case cases[] = {
-      {"", {sdInvalidURLError}},
-      {"good.xml", {sdInvalidURLError}},
-      {good, {sdInvalidURLError}},                    // a file name is no address
-      {"File://" + good, {sdInvalidURISchemeError}},  // the letter case of the scheme counts
-      {"FILE://" + good, {sdInvalidURISchemeError}},
-      {"HTTP://127.0.0.1/a.xml", {sdInvalidURISchemeError}},
-      {"ftp://127.0.0.1/a.xml", {sdInvalidURISchemeError}},
-      {"urn:vek:caesar", {sdInvalidURISchemeError}},
-      {Uri(dir.Path() + "missing.xml"), {sdProcessingError}},  // missing, not a bad address
-      {Uri(dir.Path()), {sdProcessingError}},                  // a folder
-      {Uri(broken), {sdProcessingError}},
-      {Uri(invalid), {sdProcessingError}},  // well-formed but not valid
+      {"", sdInvalidURLError, "", false},
+      {"good.xml", sdInvalidURLError, "", false},
+      {good, sdInvalidURLError, "", false},  // a file name is no address
+      {"File://" + good, sdInvalidURISchemeError, "",
+       false},  // the letter case of the scheme counts
+      {"FILE://" + good, sdInvalidURISchemeError, "", false},
+      {"HTTP://127.0.0.1/a.xml", sdInvalidURISchemeError, "", false},
+      {"ftp://127.0.0.1/a.xml", sdInvalidURISchemeError, "", false},
+      {"urn:vek:caesar", sdInvalidURISchemeError, "", false},
+      // missing, not a bad address
+      {Uri(dir.Path() + "missing.xml"), sdProcessingError, dir.Path() + "missing.xml: no such file",
+       false},
+      {Uri(dir.Path()), sdProcessingError, dir.Path(), false},  // a folder
+      {Uri(broken), sdProcessingError, broken + ":1:", true},
+      {Uri(invalid), sdProcessingError, invalid + ":", true},  // well-formed but not valid
+      {Uri(foreign), sdProcessingError,
+       foreign + ": not a structure document: its root element is a in namespace "
+                 "http://example.org/other",
+       false},
   };
   for (const Case& c : cases) {
-    errors.clear();
-    EXPECT_FALSE(display->OpenUrl(c.url)) << c.url;
-    EXPECT_EQ(errors, c.errors) << c.url;
+    results.clear();
+    const TVekOpenResult answer = display->OpenUrl(c.url);
+    EXPECT_FALSE(answer) << c.url;
+    ASSERT_EQ(results.size(), 1u) << c.url;
+    const TVekOpenResult& r = results.front();
+    EXPECT_EQ(r.Kind, c.error) << c.url;
+    EXPECT_EQ(answer.Kind, c.error) << c.url;
+    if (c.detail.empty()) {
+      EXPECT_EQ(r.Detail, "") << c.url;
+    } else {
+      EXPECT_EQ(r.Detail.substr(0, c.detail.size()), c.detail) << c.url;
+    }
+    EXPECT_EQ(!r.Records.empty(), c.records) << c.url;
+    // The problems list holds the detail once and then every record.
+    const std::vector<std::string> lines = r.ProblemLines();
+    EXPECT_EQ(lines.size(), r.Records.size() + (r.Records.empty() && !r.Detail.empty() ? 1 : 0))
+        << c.url;
+    if (!lines.empty()) {
+      EXPECT_EQ(lines.front(), r.Detail) << c.url;
+    }
   }
   EXPECT_EQ(Pages().PageCount(), 0);
 
@@ -162,7 +193,12 @@ TEST_F(DisplayTest, ResourceUrnsAndNoteOfTheFocusedItem) {
   const std::string file = Write("notes.xml", Document("Notes", item + Item("Second"), doctype));
   ASSERT_TRUE(display->OpenUrl(Uri(file))) << (errors.empty() ? -1 : errors[0]);
   int focusChanges = 0;
-  display->OnFocusChanged = [&](void*) { ++focusChanges; };
+  TVekStructureFocus passed;
+  display->OnFocusChanged = [&](TStructDispFrame& sender, const TVekStructureFocus& focus) {
+    EXPECT_EQ(&sender, display.get());
+    ++focusChanges;
+    passed = focus;
+  };
   EXPECT_EQ(display->NoteHtml(), u"");
   EXPECT_EQ(display->ResourceUrns().Count(), 0);
 
@@ -170,6 +206,12 @@ TEST_F(DisplayTest, ResourceUrnsAndNoteOfTheFocusedItem) {
   EXPECT_EQ(focusChanges, 1);
   EXPECT_EQ(Utf8(display->NoteHtml()),
             "<p>one &amp; &lt;two&gt;</p><p>three <vek:em>four</vek:em></p>");
+  // The event carries the same answers, built once.
+  EXPECT_EQ(passed.NoteHtml, display->NoteHtml());
+  EXPECT_EQ(passed.ResourceUrns,
+            (std::vector<std::u16string>{u"urn:cts:caesar:1", u"", u"urn:cts:caesar:2"}));
+  EXPECT_TRUE(passed.HasDocument);
+  EXPECT_EQ(passed, display->Focus());
   TdomWideStringList& urns = display->ResourceUrns();
   ASSERT_EQ(urns.Count(), 3);
   EXPECT_EQ(urns.Get(0), u"urn:cts:caesar:1");
@@ -179,14 +221,14 @@ TEST_F(DisplayTest, ResourceUrnsAndNoteOfTheFocusedItem) {
   // A resource without the attribute adds nothing.
   TdomElement* map = vekChild(display->FocusedElement(), u"resourceMap");
   vekChild(map, u"resource")->removeAttributeNS(std::u16string(XLINK_NAMESPACE), u"href");
-  display->PageControl()->OnFocusChanged(display->PageControl(), 0);
+  display->PageControl()->OnFocusChanged(*display->PageControl(), 0);
   ASSERT_EQ(urns.Count(), 2);
   EXPECT_EQ(urns.Get(0), u"");
 
   // Focus changes of another page than the active one are not passed on.
   ASSERT_TRUE(display->OpenUrl(Uri(file)));
   const int before = focusChanges;
-  display->PageControl()->OnFocusChanged(display->PageControl(), 0);
+  display->PageControl()->OnFocusChanged(*display->PageControl(), 0);
   EXPECT_EQ(focusChanges, before);
   EXPECT_EQ(display->ResourceUrns().Count(), 0);  // the new page has no focus
   EXPECT_EQ(display->NoteHtml(), u"");

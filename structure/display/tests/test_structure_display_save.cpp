@@ -2,6 +2,8 @@
 // the prompts of Close and Close All, and the edit mode.
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QLineEdit>
 #include <csignal>
@@ -185,6 +187,32 @@ TEST_F(SaveTest, WriteThatFailsMidwayLeavesTheOldFile) {
   EXPECT_EQ(entries, 1);
   EXPECT_FALSE(VekSaveFileBytes(file, "", error));
   EXPECT_EQ(ReadFile(file), "the old text");
+}
+
+// What the workbench does under ulimit -f: it ignores SIGXFSZ, so that a
+// save past the limit fails with the save's message and keeps the changes.
+// In a child process, whose limit and signal leave the tests alone.
+TEST_F(SaveTest, SavePastAFileSizeLimitFailsWithItsMessage) {
+  const std::string file = OpenModified("big.xml", "Big " + std::string(4000, 'x'));
+  const std::string before = ReadFile(file);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);  // as main does
+    const rlimit limit{1000, 1000};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    Pages().SetModified(0, true);
+    display->StructureSaveExecute();
+    const bool failedAsItShould = Pages().Modified(0) && messages.Errors.size() == 1 &&
+                                  messages.Errors[0].find(file) != std::string::npos &&
+                                  ReadFile(file) == before;
+    ::_exit(failedAsItShould ? 0 : 3);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadFile(file), before);
 }
 
 TEST_F(SaveTest, CloseAllPrompts) {

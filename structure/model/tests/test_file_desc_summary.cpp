@@ -22,10 +22,12 @@ TEST(FileDescSummary, LanguageRulePrefersTheWantedThenNoLanguageThenTheFirst) {
       {{u"", u"fr"}, 0},
       {{u"de", u"de"}, 0},
       {{}, -1},
-      // A text whose language is "x-" is an ordinary text in a foreign
-      // language: alone it is shown.
-      {{u"x-"}, 0},
+      // A text whose language is exactly "x-" is never chosen, even alone.
+      {{u"x-"}, -1},
       {{u"x-", u""}, 1},
+      {{u"x-", u"fr"}, 1},
+      {{u"x-", u"x-", u"de"}, 2},
+      {{u"x-de", u"x-"}, 0},
   };
   for (const TLanguageCase& c : cases) {
     EXPECT_EQ(vekChooseByLanguage(c.Languages, u"de"), c.Chosen) << c.Languages.size();

@@ -13,6 +13,38 @@
 
 namespace {
 
+// Hears a model through its one channel, the observer.
+class TListener : public TVekStructureObserver {
+ public:
+  explicit TListener(TVekStructureModel& model) : FModel(&model) { model.AddObserver(this); }
+  ~TListener() override {
+    if (FModel) FModel->RemoveObserver(this);
+  }
+  std::function<void()> Focus, Modified;
+  std::function<void(TdomElement*)> Item, Info;
+
+  void FocusChanged(TVekStructureModel&) override {
+    if (Focus) Focus();
+  }
+  void ModifiedChanged(TVekStructureModel&) override {
+    if (Modified) Modified();
+  }
+  void ItemReplaced(TVekStructureModel&, TVekStructureItem* item, TdomElement*) override {
+    if (Item) Item(item->Element());
+  }
+  void FileDescReplaced(TVekStructureModel& model) override {
+    if (Info) Info(model.FileDesc());
+  }
+  void ModelDestroyed(TVekStructureModel&) override { FModel = nullptr; }
+
+ private:
+  TVekStructureModel* FModel;
+};
+
+}  // namespace
+
+namespace {
+
 std::string Item(const std::string& caption, const std::string& sub = "") {
   return "<vek:item><vek:caption>" + caption + "</vek:caption><vek:comment/>" +
          (sub.empty() ? "" : "<vek:list>" + sub + "</vek:list>") + "</vek:item>";
@@ -82,7 +114,8 @@ TEST_P(StructureOperationCases, DoUndoRedoRestoreTheExactXml) {
   Focus(c.Focus);
   const std::string before = FModel.GetXml();
   int focusEvents = 0;
-  FModel.OnFocusChanged = [&](void*) { ++focusEvents; };
+  TListener listener(FModel);
+  listener.Focus = [&] { ++focusEvents; };
   (FModel.*c.Operation)();
   EXPECT_EQ(Outline(FModel), c.Outline);
   EXPECT_EQ(Focused(), c.FocusAfter);
@@ -153,7 +186,8 @@ TEST_F(StructureOperations, RefusedOperationsChangeNothing) {
 
 TEST_F(StructureOperations, ModifiedFollowsTheHistoryToTheSavedState) {
   std::vector<bool> changes;
-  FModel.OnModifiedChanged = [&](void*) { changes.push_back(FModel.Modified()); };
+  TListener listener(FModel);
+  listener.Modified = [&] { changes.push_back(FModel.Modified()); };
   Focus(u"B");
   FModel.MoveItemUp();
   FModel.SetModified(false);  // saved here
@@ -259,10 +293,11 @@ TEST_F(StructureOperations, EditorsReplaceAndUndoRestores) {
   FModel.SetDisplayFontName("Serif");
   std::vector<std::u16string> itemEvents;
   int infoEvents = 0;
-  FModel.OnItemEdited = [&](void*, TdomElement* e) {
+  TListener listener(FModel);
+  listener.Item = [&](TdomElement* e) {
     itemEvents.push_back(vekChild(e, u"caption")->textContent());
   };
-  FModel.OnInfoEdited = [&](void*, TdomElement* e) {
+  listener.Info = [&](TdomElement* e) {
     ++infoEvents;
     EXPECT_EQ(e, FModel.FileDesc());
   };
@@ -301,7 +336,8 @@ TEST_F(StructureOperations, InfoEditorGivesADocumentWithoutOneItsFileDescription
   TScriptedEditors editors;
   bare.SetEditors(&editors);
   TdomElement* edited = nullptr;
-  bare.OnInfoEdited = [&](void*, TdomElement* e) { edited = e; };
+  TListener listener(bare);
+  listener.Info = [&](TdomElement* e) { edited = e; };
   bare.EditInfo();
   ASSERT_NE(bare.FileDesc(), nullptr);
   EXPECT_EQ(edited, bare.FileDesc());

@@ -49,7 +49,9 @@ TEST_F(StructureViews, OpenFocusMoveUndoShowInTheTree) {
   TVekStructurePageControl pages;
   pages.resize(600, 400);
   std::vector<int> focusEvents;
-  pages.OnFocusChanged = [&](void*, int index) { focusEvents.push_back(index); };
+  pages.OnFocusChanged = [&](TVekStructurePageControl&, int index) {
+    focusEvents.push_back(index);
+  };
   ASSERT_TRUE(Open(pages, kCaesar));
   EXPECT_EQ(pages.PageCount(), 1);
   EXPECT_EQ(pages.ActivePageIndex(), 0);
@@ -163,8 +165,8 @@ TEST_F(StructureViews, InfoViewSettingsAndClosingPages) {
   pages.show();
   int changes = 0;
   bool allow = false;
-  pages.OnChange = [&](void*) { ++changes; };
-  pages.OnChanging = [&](void*, bool& allowChange) { allowChange = allow; };
+  pages.OnChange = [&](TVekStructurePageControl&) { ++changes; };
+  pages.OnChanging = [&](TVekStructurePageControl&, bool& allowChange) { allowChange = allow; };
   QTabBar* bar = pages.Tabs()->tabBar();
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
   EXPECT_EQ(pages.ActivePageIndex(), 3);
@@ -266,7 +268,7 @@ TEST_F(StructureViews, EditorsReachTheTreeAndTheEventsCarryThePage) {
   TScriptedEditors editors;
   pages.SetEditors(&editors);
   std::vector<int> edited;
-  pages.OnItemModfied = [&](void*, int index) { edited.push_back(index); };
+  pages.OnItemModfied = [&](TVekStructurePageControl&, int index) { edited.push_back(index); };
   ASSERT_TRUE(pages.EditItem());
   EXPECT_EQ(edited, std::vector<int>{0});
   EXPECT_EQ(tree->TreeView()->model()->index(0, 0).data().toString(), "Edited");
@@ -275,7 +277,7 @@ TEST_F(StructureViews, EditorsReachTheTreeAndTheEventsCarryThePage) {
 
   // A new file description renames the tab and refreshes the info view.
   std::vector<int> infoEvents;
-  pages.OnInfoModified = [&](void*, int index) { infoEvents.push_back(index); };
+  pages.OnInfoModified = [&](TVekStructurePageControl&, int index) { infoEvents.push_back(index); };
   ASSERT_TRUE(pages.EditInfo());
   EXPECT_EQ(infoEvents, std::vector<int>{0});
   EXPECT_EQ(pages.TabCaption(0), "Renamed & more");

@@ -1,0 +1,232 @@
+// Side by Side in the primary display over the real browser, offscreen: both
+// pages reached, a focus change moves both, the right side's own choice and
+// its no-match case, linked scrolling by passage, and pages that cannot
+// reach each other.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMenu>
+#include <QToolButton>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <filesystem>
+#include <fstream>
+
+#include "display/packet/display_packet.h"
+#include "display/resource/linked_scrolling.h"
+#include "display/resource_display.h"
+#include "display/side_by_side_view.h"
+#include "tests/support/browser_wait.h"
+#include "tests/support/test_app.h"
+#include "xml/core/uri.h"
+
+namespace {
+
+using vek_test::LoadWatch;
+using vek_test::View;
+
+// The script's result; empty when the page gave none in time.
+std::u16string RunScript(TVekBrowser& browser, const std::u16string& script) {
+  std::u16string result;
+  QEventLoop loop;
+  browser.RunScript(script, [&](const std::u16string& r) {
+    result = r;
+    loop.quit();
+  });
+  QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+  loop.exec();
+  return result;
+}
+
+std::u16string TopPassage(TVekBrowser& browser) {
+  const auto position = TVekLinkedScrolling::ParsePassage(
+      RunScript(browser, TVekLinkedScrolling::PassageAtTopScript()));
+  return position ? position->Id : u"";
+}
+
+// Waits, scroll by scroll, until the page's top passage is id.
+bool WaitForTopPassage(TVekBrowser& browser, const std::u16string& id) {
+  QWebEnginePage* page = View(browser)->page();
+  for (int i = 0; i < 50; ++i) {
+    if (TopPassage(browser) == id) return true;
+    QEventLoop loop;
+    QObject::connect(page, &QWebEnginePage::scrollPositionChanged, &loop, &QEventLoop::quit);
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+  return false;
+}
+
+class SideBySideBrowserTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vek_test::App();
+    dir = std::filesystem::temp_directory_path() / ("vek_side_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    // Passages taller than the view, and one whose id is a script.
+    std::string passages;
+    for (const std::string id : {"s1", "s2", "s3", kHostile, "s5"}) {
+      std::string attribute;
+      for (char c : id) attribute += c == '"' ? std::string("&quot;") : std::string(1, c);
+      passages += "<p id=\"" + attribute + "\" style='height:700px'>" + id + "</p>";
+    }
+    text = Page("text.html", "<h1>Caput 1</h1>" + passages);
+    translation = Page("translation.html", "<h1>Chapter 1</h1><div id='c1'>" + passages + "</div>");
+    defaultPage = Page("1st.html", "<p>first</p>");
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  std::string Page(const std::string& name, const std::string& body) {
+    const std::string path = (dir / name).string();
+    std::ofstream(path) << "<!DOCTYPE html><html><head><title>" << name << "</title></head><body>"
+                        << body << "</body></html>";
+    return path;
+  }
+  std::u16string Url(const std::string& path, const char* fragment = "") {
+    const std::string u = FilenameToFileUri(path, fuPlainDriveLetters) + fragment;
+    return std::u16string(u.begin(), u.end());
+  }
+  // An edition with text and translation at passage s; with translated false
+  // the item has the text alone.
+  std::unique_ptr<TVekDisplayPacket> Packet(const char* s, bool translated = true) {
+    auto p = std::make_unique<TVekDisplayPacket>();
+    const std::u16string d = u"BG " + std::u16string(s, s + std::strlen(s));
+    const std::string fragment = std::string("#") + s;
+    p->AddMappingLabel(u"ed", u"Edition", u"");
+    p->AddDisplay(u"ed", d);
+    p->AddDisplayLabel(u"ed", d, d, u"");
+    p->AddResource(u"ed", d, Url(text, fragment.c_str()), u"text");
+    p->AddResourceLabel(u"ed", d, Url(text, fragment.c_str()), u"Latin text", u"");
+    if (translated) {
+      p->AddResource(u"ed", d, Url(translation, fragment.c_str()), u"translation");
+      p->AddResourceLabel(u"ed", d, Url(translation, fragment.c_str()), u"English translation",
+                          u"");
+    }
+    return p;
+  }
+
+  static constexpr const char* kHostile = "x\"+(document.title='owned')+\"";
+  std::filesystem::path dir;
+  std::string text;
+  std::string translation;
+  std::string defaultPage;
+};
+
+TEST_F(SideBySideBrowserTest, BothSidesFollowTheFocusEachByItsChoice) {
+  TVekResourceDisplay display;
+  display.SetDefaultResource(defaultPage);
+  display.resize(1000, 600);
+  display.show();
+  // Offered only where the owner asks for it.
+  EXPECT_FALSE(display.SideBySideBtn()->isVisible());
+  EXPECT_FALSE(display.TabsMenu()->actions().contains(display.SideBySideAction()));
+  display.SetSideBySideAvailable(true);
+  EXPECT_TRUE(display.SideBySideBtn()->isVisible());
+  EXPECT_EQ(display.SideBySideBtn()->toolTip(), "Side by Side");
+  EXPECT_EQ(display.SideBySideAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Backslash));
+  EXPECT_EQ(display.TabsMenu()->actions().value(0), display.SideBySideAction());
+
+  QWebEngineView* left = View(display.Browser());
+  LoadWatch leftLoad(left);
+  display.SetPacket(Packet("s1"));
+  ASSERT_TRUE(leftLoad.Wait());
+  EXPECT_EQ(display.SideView(), nullptr) << "no second browser before it is asked for";
+
+  display.SideBySideBtn()->click();
+  ASSERT_TRUE(display.SideBySide());
+  EXPECT_TRUE(display.SideBySideAction()->isChecked());
+  ASSERT_NE(display.SideView(), nullptr);
+  TVekSideBySideView& side = *display.SideView();
+  QWebEngineView* right = View(side.Browser());
+  LoadWatch rightLoad(right);
+  ASSERT_TRUE(rightLoad.Wait());
+  // Latin left, and on the right what the left does not show.
+  EXPECT_EQ(left->url().toString().toStdString(), "file://" + text + "#s1");
+  EXPECT_EQ(right->url().toString().toStdString(), "file://" + translation + "#s1");
+  EXPECT_EQ(side.ChoiceBox()->currentText(), "Edition \u00b7 BG s1 \u00b7 English translation");
+  // The same settings and request rules, but pages of their own.
+  EXPECT_NE(left->page(), right->page());
+  EXPECT_EQ(left->page()->profile(), right->page()->profile());
+  EXPECT_EQ(left->page()->webChannel(), nullptr);
+  EXPECT_EQ(right->page()->webChannel(), nullptr);
+
+  // The scholar picks the Latin on the right too, then the focus moves.
+  side.ChoiceBox()->activated(0);
+  ASSERT_TRUE(rightLoad.Wait());
+  EXPECT_EQ(display.SideChoice().RememberedRole(), u"text");
+  side.ChoiceBox()->activated(1);
+  ASSERT_TRUE(rightLoad.Wait());
+  display.SetPacket(Packet("s3"));
+  EXPECT_TRUE(WaitForTopPassage(display.Browser(), u"s3"));
+  EXPECT_TRUE(WaitForTopPassage(side.Browser(), u"s3"));
+  EXPECT_EQ(right->url().fragment(), "s3");
+  EXPECT_EQ(side.ChoiceBox()->currentIndex(), 1);
+
+  // An item without a translation: the default page, and the row says so.
+  display.SetPacket(Packet("s5", false));
+  ASSERT_TRUE(rightLoad.Wait());
+  EXPECT_EQ(right->url().toLocalFile().toStdString(), defaultPage);
+  EXPECT_EQ(side.ChoiceBox()->currentIndex(), -1);
+  EXPECT_EQ(side.ChoiceBox()->placeholderText(),
+            "No match for this item: Edition \u00b7 English translation");
+
+  // Off: the right side is gone and no longer follows.
+  display.SideBySideAction()->trigger();
+  EXPECT_FALSE(display.SideBySide());
+  EXPECT_FALSE(side.isVisible());
+  display.SetPacket(Packet("s2"));
+  EXPECT_TRUE(WaitForTopPassage(display.Browser(), u"s2"));
+  EXPECT_EQ(right->url().toLocalFile().toStdString(), defaultPage);
+}
+
+TEST_F(SideBySideBrowserTest, LinkedScrollingKeepsThePassagesLevel) {
+  TVekResourceDisplay display;
+  display.SetSideBySideAvailable(true);
+  display.resize(1000, 600);
+  display.show();
+  display.SetSideBySideSplit(400);
+  display.SetSideBySide(true);
+  TVekSideBySideView& side = *display.SideView();
+  LoadWatch leftLoad(View(display.Browser()));
+  LoadWatch rightLoad(View(side.Browser()));
+  display.SetPacket(Packet("s1"));
+  ASSERT_TRUE(leftLoad.Wait());
+  ASSERT_TRUE(rightLoad.Wait());
+  EXPECT_NEAR(display.SideBySideSplit(), 400, 5);
+  EXPECT_FALSE(side.LinkedScrollingBox()->isChecked()) << "off by default";
+
+  // Not linked: the right side stays where it is.
+  RunScript(display.Browser(), u"document.getElementById('s2').scrollIntoView(); ''");
+  ASSERT_TRUE(WaitForTopPassage(display.Browser(), u"s2"));
+  EXPECT_EQ(TopPassage(side.Browser()), u"s1");
+
+  // Linked: turning it on brings the right side level, then it follows.
+  side.LinkedScrollingBox()->setChecked(true);
+  EXPECT_TRUE(WaitForTopPassage(side.Browser(), u"s2"));
+  // Halfway into s3 on the left: halfway into s3 on the right, whatever
+  // stands above the passages on either page.
+  RunScript(display.Browser(),
+            u"document.getElementById('s3').scrollIntoView(); scrollBy(0, 350); ''");
+  ASSERT_TRUE(WaitForTopPassage(side.Browser(), u"s3"));
+  const auto at = [](TVekBrowser& b) {
+    return TVekLinkedScrolling::ParsePassage(
+        RunScript(b, TVekLinkedScrolling::PassageAtTopScript()));
+  };
+  for (int i = 0; i < 20 && std::abs(at(side.Browser())->Value - 0.5) > 0.02; ++i)
+    WaitForTopPassage(side.Browser(), u"s3");
+  EXPECT_NEAR(at(display.Browser())->Value, 0.5, 0.01);
+  EXPECT_NEAR(at(side.Browser())->Value, 0.5, 0.02);
+  // The right side leads as well; the passage whose id is a script arrives
+  // as a name, and the left page runs nothing of it.
+  const std::u16string hostile(kHostile, kHostile + std::strlen(kHostile));
+  RunScript(side.Browser(), u"document.getElementById(" +
+                                TVekLinkedScrolling::JsStringLiteral(hostile) +
+                                u").scrollIntoView(); ''");
+  EXPECT_TRUE(WaitForTopPassage(display.Browser(), hostile));
+  EXPECT_EQ(View(display.Browser())->title(), "text.html");
+  EXPECT_EQ(View(side.Browser())->title(), "translation.html");
+}
+
+}  // namespace

@@ -1,0 +1,356 @@
+#include "importer/import_documents.h"
+
+#include <initializer_list>
+
+#include "structure/model/structure_vocabulary.h"
+#include "unicode/codecs.h"
+#include "xml/core/namespaces.h"
+
+namespace {
+
+// The document type of the mapping files, as the fetchers validate them.
+std::u16string MappingDoctype(std::u16string_view kind) {
+  const std::u16string k(kind);
+  return u"<!DOCTYPE vek:" + k + u" [\n<!ELEMENT vek:" + k +
+         u" (vek:head, vek:body)>\n"
+         u"<!ELEMENT vek:head (vek:fileDesc)>\n"
+         u"<!ELEMENT vek:fileDesc (vek:titleStmt)>\n"
+         u"<!ELEMENT vek:titleStmt (vek:title)>\n"
+         u"<!ELEMENT vek:title (#PCDATA)>\n"
+         u"<!ELEMENT vek:body (vek:seq)*>\n"
+         u"<!ELEMENT vek:seq (vek:item)*>\n"
+         u"<!ELEMENT vek:item EMPTY>\n"
+         u"<!ATTLIST vek:" +
+         k +
+         u"\n  vek:source CDATA #REQUIRED\n  vek:target CDATA #REQUIRED\n"
+         u"  xmlns:vek CDATA #FIXED \"" +
+         std::u16string(VEK_NAMESPACE) + u"\"\n  xmlns:xlink CDATA #FIXED \"" +
+         std::u16string(XLINK_NAMESPACE) +
+         u"\"\n  xml:base CDATA #IMPLIED>\n"
+         u"<!ATTLIST vek:seq\n  vek:about CDATA #REQUIRED>\n"
+         u"<!ATTLIST vek:item\n  xlink:href CDATA #REQUIRED>\n]>\n";
+}
+
+std::u16string InfoDoctype() {
+  return u"<!DOCTYPE vek:infoMap [\n"
+         u"<!ELEMENT vek:infoMap (vek:head, vek:body)>\n"
+         u"<!ELEMENT vek:head (vek:fileDesc)>\n"
+         u"<!ELEMENT vek:fileDesc (vek:titleStmt)>\n"
+         u"<!ELEMENT vek:titleStmt (vek:title)>\n"
+         u"<!ELEMENT vek:title (#PCDATA)>\n"
+         u"<!ELEMENT vek:body (vek:infoItem)*>\n"
+         u"<!ELEMENT vek:infoItem EMPTY>\n"
+         u"<!ATTLIST vek:infoMap\n  vek:source CDATA #REQUIRED\n  vek:target CDATA #REQUIRED\n"
+         u"  xmlns:vek CDATA #FIXED \"" +
+         std::u16string(VEK_NAMESPACE) +
+         u"\"\n  xml:base CDATA #IMPLIED>\n"
+         u"<!ATTLIST vek:infoItem\n  vek:about CDATA #REQUIRED\n  vek:label CDATA #REQUIRED>\n]>\n";
+}
+
+// Writes one document as text, element by element, indenting element
+// content so that the files read well (text-only elements get no white
+// space). Writing the text directly keeps an import of a large repository
+// well under the time of building and serializing a tree for every file;
+// the tests read every file back through the standard read.
+class TBuilder {
+ public:
+  using TAttributes = std::initializer_list<std::pair<std::u16string_view, std::u16string_view>>;
+
+  // expected: about the size of the file, so that the text grows once.
+  explicit TBuilder(std::u16string_view doctype, std::size_t expected = 0) {
+    FText.reserve(expected + 2048);
+    FText = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    Append(doctype);
+  }
+  void Open(int depth, std::u16string_view name, TAttributes attributes = {}) {
+    StartTag(depth, name, attributes);
+    FText += '>';
+  }
+  void Close(int depth, std::u16string_view name) {
+    Indent(depth);
+    FText += "</";
+    Append(name);
+    FText += '>';
+  }
+  void Empty(int depth, std::u16string_view name, TAttributes attributes = {}) {
+    StartTag(depth, name, attributes);
+    FText += "/>";
+  }
+  void Text(int depth, std::u16string_view name, std::u16string_view text,
+            TAttributes attributes = {}) {
+    StartTag(depth, name, attributes);
+    FText += '>';
+    Escaped(text, false);
+    FText += "</";
+    Append(name);
+    FText += '>';
+  }
+  std::string Xml() {
+    FText += '\n';
+    return std::move(FText);
+  }
+
+ private:
+  void StartTag(int depth, std::u16string_view name, TAttributes attributes) {
+    Indent(depth);
+    FText += '<';
+    Append(name);
+    for (const auto& [attribute, value] : attributes) {
+      FText += ' ';
+      Append(attribute);
+      FText += "=\"";
+      Escaped(value, true);
+      FText += '"';
+    }
+  }
+  void Indent(int depth) {
+    if (depth < 0) return;  // the document element starts its line
+    FText += '\n';
+    FText.append(2 * static_cast<std::size_t>(depth), ' ');
+  }
+  void Append(std::u16string_view text) { Escaped(text, false, false); }
+  // UTF-8 straight into the text. Markup characters become references; in
+  // attribute values also the quote and the white space that normalization
+  // would turn into blanks. A lone surrogate raises, as WideToUTF8 does.
+  void Escaped(std::u16string_view text, bool attribute, bool markup = true) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const char16_t c = text[i];
+      if (c < 0x80) {
+        if (markup) {
+          switch (c) {
+            case u'&':
+              FText += "&amp;";
+              continue;
+            case u'<':
+              FText += "&lt;";
+              continue;
+            case u'>':
+              FText += "&gt;";
+              continue;
+            case u'"':
+              if (attribute) {
+                FText += "&quot;";
+                continue;
+              }
+              break;
+            case u'\t':
+            case u'\n':
+              if (attribute) {
+                FText += c == u'\t' ? "&#9;" : "&#10;";
+                continue;
+              }
+              break;
+            case u'\r':
+              FText += "&#13;";
+              continue;
+            default:
+              break;
+          }
+        }
+        FText += static_cast<char>(c);
+      } else if (c >= 0xD800 && c <= 0xDFFF) {
+        const std::size_t n = c <= 0xDBFF && i + 1 < text.size() ? 2 : 1;
+        FText += WideToUTF8(text.substr(i, n));
+        i += n - 1;
+      } else if (c < 0x800) {
+        FText += static_cast<char>(0xC0 | (c >> 6));
+        FText += static_cast<char>(0x80 | (c & 0x3F));
+      } else {
+        FText += static_cast<char>(0xE0 | (c >> 12));
+        FText += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        FText += static_cast<char>(0x80 | (c & 0x3F));
+      }
+    }
+  }
+
+  std::string FText;
+};
+
+void AddHead(TBuilder& b, const std::u16string& title) {
+  b.Open(1, u"vek:head");
+  b.Open(2, u"vek:fileDesc");
+  b.Open(3, u"vek:titleStmt");
+  b.Text(4, u"vek:title", title);
+  b.Close(3, u"vek:titleStmt");
+  b.Close(2, u"vek:fileDesc");
+  b.Close(1, u"vek:head");
+}
+
+std::u16string Capitalised(std::u16string name) {
+  if (!name.empty() && name[0] >= u'a' && name[0] <= u'z') name[0] = name[0] - u'a' + u'A';
+  return name;
+}
+
+}  // namespace
+
+std::u16string ImportCaption(const TTeiPassage& passage, std::size_t depth, bool leaf,
+                             const std::vector<TTeiCitationLevel>& levels) {
+  std::u16string caption = passage.Reference;
+  if (depth == 0 && !levels.empty() && !levels[0].Name.empty())
+    caption = Capitalised(levels[0].Name) + u" " + caption;
+  if (leaf && !passage.Heading.empty()) caption += u" " + passage.Heading;
+  return caption;
+}
+
+std::string ImportStructureXml(const TImportStructure& s) {
+  std::u16string doctype = u"<!DOCTYPE vek:structureTable [";
+  doctype += VEK_STRUCTURE_DOCTYPE;
+  doctype += u"]>\n";
+  TBuilder b(doctype);
+  b.Open(-1, u"vek:structureTable",
+         {{u"xmlns:vek", VEK_NAMESPACE}, {u"xmlns:xlink", XLINK_NAMESPACE}});
+  b.Open(1, u"vek:head");
+  b.Open(2, u"vek:fileDesc");
+
+  b.Open(3, u"vek:titleStmt");
+  for (const TCtsText& t : s.Titles) {
+    const std::u16string lang = CtsLanguageTag(t.Language);
+    if (lang.empty())
+      b.Text(4, u"vek:title", t.Text, {{u"vek:type", u"full"}});
+    else
+      b.Text(4, u"vek:title", t.Text, {{u"xml:lang", lang}, {u"vek:type", u"full"}});
+  }
+  b.Text(4, u"vek:title", s.Label, {{u"vek:type", u"label"}});
+  b.Text(4, u"vek:author", s.Author);
+  b.Close(3, u"vek:titleStmt");
+
+  b.Open(3, u"vek:publicationStmt");
+  const std::u16string_view status = s.Free ? u"free" : u"unknown";
+  if (s.Licence.empty()) {
+    b.Empty(4, u"vek:availability", {{u"vek:status", status}});
+  } else {
+    b.Open(4, u"vek:availability", {{u"vek:status", status}});
+    b.Text(5, u"vek:p", s.Licence);
+    b.Close(4, u"vek:availability");
+  }
+  b.Close(3, u"vek:publicationStmt");
+
+  if (s.Sources.empty()) {
+    b.Empty(3, u"vek:sourceDesc");
+  } else {
+    b.Open(3, u"vek:sourceDesc");
+    for (const TCtsText& t : s.Sources) {
+      const std::u16string lang = CtsLanguageTag(t.Language);
+      if (lang.empty())
+        b.Text(4, u"vek:p", t.Text);
+      else
+        b.Text(4, u"vek:p", t.Text, {{u"xml:lang", lang}});
+    }
+    b.Close(3, u"vek:sourceDesc");
+  }
+
+  b.Open(3, u"vek:notesStmt");
+  b.Text(4, u"vek:note", s.WorkUrn, {{u"vek:type", u"about"}});
+  b.Close(3, u"vek:notesStmt");
+
+  b.Open(3, u"vek:renderingStmt");
+  b.Open(4, u"vek:displayPriority");
+  b.Empty(5, u"vek:displayRole", {{u"vek:uid", s.MappingId}});
+  b.Close(4, u"vek:displayPriority");
+  b.Close(3, u"vek:renderingStmt");
+  b.Close(2, u"vek:fileDesc");
+  b.Close(1, u"vek:head");
+
+  b.Open(1, u"vek:body");
+  b.Open(2, u"vek:list", {{u"vek:type", u"seq"}});
+  // Depth-first over the citation tree with a stack of open lists: each
+  // frame is the depth of its list in the file and the passages left.
+  struct TFrame {
+    int Depth;
+    const std::vector<TTeiPassage>* Passages;
+    std::size_t Next;
+  };
+  std::vector<TFrame> stack;
+  if (s.Passages && !s.Passages->empty()) stack.push_back({2, s.Passages, 0});
+  while (!stack.empty()) {
+    TFrame& frame = stack.back();
+    if (frame.Next == frame.Passages->size()) {
+      const int depth = frame.Depth;
+      stack.pop_back();
+      // A nested list closes with its item.
+      if (!stack.empty()) {
+        b.Close(depth, u"vek:list");
+        b.Close(depth - 1, u"vek:item");
+      }
+      continue;
+    }
+    const TTeiPassage& passage = (*frame.Passages)[frame.Next++];
+    const std::size_t level = stack.size() - 1;
+    const bool leaf = passage.Children.empty();
+    const int d = frame.Depth + 1;
+    b.Open(d, u"vek:item");
+    b.Text(d + 1, u"vek:caption", ImportCaption(passage, level, leaf, s.Levels));
+    b.Empty(d + 1, u"vek:comment");
+    b.Open(d + 1, u"vek:resourceMap");
+    b.Empty(d + 2, u"vek:resource", {{u"xlink:href", s.WorkUrn + u":" + passage.Reference}});
+    b.Close(d + 1, u"vek:resourceMap");
+    if (leaf) {
+      b.Close(d, u"vek:item");
+      continue;
+    }
+    b.Open(d + 1, u"vek:list", {{u"vek:type", u"seq"}});
+    stack.push_back({d + 1, &passage.Children, 0});
+  }
+  b.Close(2, u"vek:list");
+  b.Close(1, u"vek:body");
+  b.Close(0, u"vek:structureTable");
+  return b.Xml();
+}
+
+std::string ImportMappingXml(std::u16string_view kind, const std::u16string& title,
+                             const std::u16string& source, const std::u16string& target,
+                             const std::vector<TImportSeq>& seqs) {
+  std::u16string root = u"vek:";
+  root += kind;
+  std::size_t expected = 0;
+  for (const TImportSeq& seq : seqs) expected += 40 + 2 * seq.first.size() + 60 * seq.second.size();
+  TBuilder b(MappingDoctype(kind), expected);
+  b.Open(-1, root,
+         {{u"xmlns:vek", VEK_NAMESPACE},
+          {u"xmlns:xlink", XLINK_NAMESPACE},
+          {u"vek:source", source},
+          {u"vek:target", target}});
+  AddHead(b, title);
+  b.Open(1, u"vek:body");
+  for (const TImportSeq& seq : seqs) {
+    b.Open(2, u"vek:seq", {{u"vek:about", seq.first}});
+    for (const std::u16string& href : seq.second) b.Empty(3, u"vek:item", {{u"xlink:href", href}});
+    b.Close(2, u"vek:seq");
+  }
+  b.Close(1, u"vek:body");
+  b.Close(0, root);
+  return b.Xml();
+}
+
+std::string ImportInfoXml(const std::u16string& title, const std::u16string& source,
+                          const std::u16string& target,
+                          const std::vector<std::pair<std::u16string, std::u16string>>& items) {
+  std::size_t expected = 0;
+  for (const auto& item : items) expected += 50 + item.first.size() + item.second.size();
+  TBuilder b(InfoDoctype(), expected);
+  b.Open(-1, u"vek:infoMap",
+         {{u"xmlns:vek", VEK_NAMESPACE}, {u"vek:source", source}, {u"vek:target", target}});
+  AddHead(b, title);
+  b.Open(1, u"vek:body");
+  for (const auto& [about, label] : items)
+    b.Empty(2, u"vek:infoItem", {{u"vek:about", about}, {u"vek:label", label}});
+  b.Close(1, u"vek:body");
+  b.Close(0, u"vek:infoMap");
+  return b.Xml();
+}
+
+std::u16string ImportUriPart(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::u16string out;
+  for (unsigned char c : text) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+        c == '.' || c == '_' || c == '~') {
+      out += char16_t(c);
+    } else {
+      out += u'%';
+      out += char16_t(kHex[c >> 4]);
+      out += char16_t(kHex[c & 15]);
+    }
+  }
+  return out;
+}

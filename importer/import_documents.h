@@ -1,0 +1,48 @@
+#pragma once
+// The files an import writes for one work, as XML text in UTF-8: the
+// structure document and the resolve map, display maps and info file the
+// mapping engine reads. Each is built as a document of the XML library and
+// written by its serializer, with the document type the readers validate.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "importer/cts_metadata.h"
+#include "importer/tei_edition.h"
+
+struct TImportStructure {
+  std::vector<TCtsText> Titles;  // full titles, by language
+  std::u16string Label;          // the short title that names the document's tab
+  std::u16string Author;
+  std::u16string Licence;         // availability text; empty when the edition states none
+  bool Free = false;              // the licence is an open one
+  std::vector<TCtsText> Sources;  // the versions' descriptions
+  std::u16string WorkUrn;
+  std::u16string MappingId;  // the one display role the document prefers
+  std::vector<TTeiCitationLevel> Levels;
+  const std::vector<TTeiPassage>* Passages = nullptr;
+};
+
+// The caption of a passage at depth (0 = outermost): "Book 1", "1.1",
+// "1.1.1 Gallia est omnis…".
+std::u16string ImportCaption(const TTeiPassage& passage, std::size_t depth, bool leaf,
+                             const std::vector<TTeiCitationLevel>& levels);
+
+std::string ImportStructureXml(const TImportStructure& structure);
+
+// One key of a mapping file with its addresses.
+using TImportSeq = std::pair<std::u16string, std::vector<std::u16string>>;
+
+// kind is "resolveMap" or "displayMap".
+std::string ImportMappingXml(std::u16string_view kind, const std::u16string& title,
+                             const std::u16string& source, const std::u16string& target,
+                             const std::vector<TImportSeq>& seqs);
+
+std::string ImportInfoXml(const std::u16string& title, const std::u16string& source,
+                          const std::u16string& target,
+                          const std::vector<std::pair<std::u16string, std::u16string>>& items);
+
+// A file name or fragment as it may stand in a URI reference: every byte
+// outside the unreserved characters percent-encoded.
+std::u16string ImportUriPart(std::string_view text);

@@ -1,0 +1,66 @@
+#pragma once
+// What opening a structure document gave, as data up to the user: the kind
+// the status line names, one line that says why (the first record, the
+// HTTP status, the root of a document of another vocabulary) and every
+// record of the read, for the problems list. No Qt: the display and the
+// command-line tool read documents through the same calls.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "xml/core/dom_error.h"
+#include "xml/io/standard_read.h"
+
+class TDomImplementation;
+class TdomDocument;
+
+enum TStructureDisplayError {
+  sdInvalidURISchemeError,
+  sdInvalidURLError,
+  sdLoadingCanceledError,
+  sdNetworkError,
+  sdProcessingError,
+  sdTimeOutError,
+};
+
+struct TVekOpenResult {
+  bool Ok = false;
+  // Meaningful when not Ok.
+  TStructureDisplayError Kind = sdProcessingError;
+  // The file name or address the records speak of.
+  std::string Source;
+  // "FILE:LINE:COLUMN: message" of the first record, the HTTP status, or
+  // another reason; empty when the kind says all there is.
+  std::string Detail;
+  // Every record of the read, warnings included.
+  std::vector<TdomError> Records;
+
+  explicit operator bool() const { return Ok; }
+  // The lines of the problems list: the detail when no record gives it,
+  // then one line per record.
+  std::vector<std::string> ProblemLines() const;
+
+  static TVekOpenResult Success();
+  static TVekOpenResult Failure(TStructureDisplayError kind, std::string source,
+                                std::string detail = {});
+};
+
+// Empty for a structure document; otherwise "not a structure document: its
+// root element is NAME in namespace URI".
+std::string VekNotStructureReason(const TdomDocument& document);
+
+// A structure document read as the workbench reads it: the standard read,
+// then the check of the root. Document is set exactly when Result is Ok.
+struct TVekStructureRead {
+  TdomDocumentHandle Document;
+  TVekOpenResult Result;
+};
+
+// source names the file in the records' lines (a file name or an address).
+TVekStructureRead VekReadStructureFile(TDomImplementation& impl, const std::string& fileName,
+                                       const std::string& source);
+TVekStructureRead VekReadStructureBytes(TDomImplementation& impl, std::string_view bytes,
+                                        const std::u16string& uri, const std::string& source);
+// The result of a standard read that gave no document.
+TVekOpenResult VekReadFailure(const TdomReadResult& read, const std::string& source);

@@ -1,0 +1,940 @@
+#include "xml/xpath/xpath.h"
+
+#include <cmath>
+#include <unordered_set>
+
+#include "xml/core/namespaces.h"
+#include "xml/core/qualified_name.h"
+#include "xml/core/xml_names.h"
+#include "xml/dom/attr.h"
+#include "xml/dom/character_data.h"
+#include "xml/dom/document.h"
+#include "xml/dom/element.h"
+#include "xml/dom/named_node_map.h"
+
+namespace {
+
+enum class TAxis { Child, Self, Descendant, DescendantOrSelf };
+
+struct TNodeTest {
+  enum TKind { Name, AnyName, NamespaceAny, AnyNode } Kind = AnyNode;
+  std::u16string Uri;
+  std::u16string Local;
+};
+
+struct TExpr {
+  enum TKind { Or, And, Not, Equal, NotEqual, Attribute, Self, Child, Literal, Number, Variable };
+  TKind Kind = Literal;
+  std::vector<std::unique_ptr<TExpr>> Operands;
+  TNodeTest Test;
+  std::u16string Text;  // literal or variable name
+  double Value = 0;
+};
+
+const std::u16string& localNameOf(const TdomNode* node) {
+  const std::u16string& local = node->localName();
+  return local.empty() ? node->nodeName() : local;
+}
+
+bool matches(const TNodeTest& test, const TdomNode* node) {
+  switch (test.Kind) {
+    case TNodeTest::AnyNode:
+      return true;
+    case TNodeTest::AnyName:
+      return node->nodeType() == ELEMENT_NODE;
+    case TNodeTest::NamespaceAny:
+      return node->nodeType() == ELEMENT_NODE && node->namespaceURI() == test.Uri;
+    case TNodeTest::Name:
+      return node->nodeType() == ELEMENT_NODE && node->namespaceURI() == test.Uri &&
+             localNameOf(node) == test.Local;
+  }
+  return false;
+}
+
+// The answers of one name test for the names a walk meets: a document
+// interns its names, so a handful of records cover a whole edition.
+class TNameCache {
+ public:
+  explicit TNameCache(const TNodeTest& test) : FTest(test) {}
+
+  bool Matches(const TdomNode* node) {
+    if (FTest.Kind == TNodeTest::AnyNode) return true;
+    if (node->nodeType() != ELEMENT_NODE) return false;
+    if (FTest.Kind == TNodeTest::AnyName) return true;
+    const TdomQualifiedName* name = static_cast<const TdomElement*>(node)->qualifiedNameRecord();
+    if (name == FNames[FLast]) return FAnswers[FLast];
+    for (std::size_t i = 0; i < FSize; ++i)
+      if (FNames[i] == name) {
+        FLast = i;
+        return FAnswers[i];
+      }
+    const bool answer = matches(FTest, node);
+    FNames[FNext] = name;
+    FAnswers[FNext] = answer;
+    FLast = FNext;
+    FNext = (FNext + 1) % kSlots;
+    if (FSize < kSlots) ++FSize;
+    return answer;
+  }
+
+ private:
+  static constexpr std::size_t kSlots = 16;
+  const TNodeTest& FTest;
+  const TdomQualifiedName* FNames[kSlots] = {};
+  bool FAnswers[kSlots] = {};
+  std::size_t FSize = 0;
+  std::size_t FNext = 0;
+  std::size_t FLast = 0;
+};
+
+std::u16string attrValue(const TdomAttr* attr) {
+  try {
+    return attr->value();
+  } catch (...) {
+    // A reference the read could not resolve: the text as it stands.
+    return attr->nodeValue();
+  }
+}
+
+// Whether the attribute's value is its stored text: no reference to expand
+// and no white space that the value would normalize.
+bool storedIsValue(std::u16string_view text) {
+  for (char16_t c : text)
+    if (c == u'&' || c == u'\t' || c == u'\n' || c == u'\r') return false;
+  return true;
+}
+
+// The attribute a name test without wildcard selects, or null.
+TdomAttr* namedAttribute(const TNodeTest& test, const TdomNode* node) {
+  if (node->nodeType() != ELEMENT_NODE) return nullptr;
+  const auto* element = static_cast<const TdomElement*>(node);
+  // The two families of the object model answer only their own lookups; the
+  // namespace-aware one answers null for an element without attributes.
+  if (element->isNamespaceNode()) return element->getAttributeNodeNS(test.Uri, test.Local);
+  return test.Uri.empty() && element->hasAttributes() ? element->getAttributeNode(test.Local)
+                                                      : nullptr;
+}
+
+bool attributeEquals(const TdomAttr* attr, const std::u16string& text) {
+  const std::u16string_view stored = attr->nodeValueView();
+  if (storedIsValue(stored)) return stored == text;
+  return attrValue(attr) == text;
+}
+
+// The attributes of node that test (an attribute name test) selects.
+void selectAttributes(const TNodeTest& test, const TdomNode* node,
+                      std::vector<std::u16string>& values) {
+  if (node->nodeType() != ELEMENT_NODE || !node->hasAttributes()) return;
+  const auto* element = static_cast<const TdomElement*>(node);
+  if (test.Kind == TNodeTest::Name) {
+    if (TdomAttr* attr = namedAttribute(test, node)) values.push_back(attrValue(attr));
+    return;
+  }
+  for (TdomNode* item : element->attributes()->items()) {
+    const auto* attr = static_cast<const TdomAttr*>(item);
+    if (attr->attrKind() != akOrdinary) continue;
+    if (test.Kind == TNodeTest::NamespaceAny && attr->namespaceURI() != test.Uri) continue;
+    values.push_back(attrValue(attr));
+  }
+}
+
+bool isWhite(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
+
+double toNumber(std::u16string_view s) {
+  size_t from = 0, to = s.size();
+  while (from < to && isWhite(s[from])) ++from;
+  while (to > from && isWhite(s[to - 1])) --to;
+  s = s.substr(from, to - from);
+  if (s.empty()) return NAN;
+  bool negative = false;
+  size_t i = 0;
+  if (s[0] == u'-') {
+    negative = true;
+    ++i;
+  }
+  double value = 0;
+  bool digits = false;
+  for (; i < s.size() && s[i] >= u'0' && s[i] <= u'9'; ++i) {
+    value = value * 10 + (s[i] - u'0');
+    digits = true;
+  }
+  if (i < s.size() && s[i] == u'.') {
+    double scale = 0.1;
+    for (++i; i < s.size() && s[i] >= u'0' && s[i] <= u'9'; ++i) {
+      value += (s[i] - u'0') * scale;
+      scale /= 10;
+      digits = true;
+    }
+  }
+  if (!digits || i != s.size()) return NAN;
+  return negative ? -value : value;
+}
+
+const std::u16string kEmpty;
+
+const TdomNode* nextInSubtree(const TdomNode* node, const TdomNode* root);
+
+const std::u16string* findVariable(const TXmlXPathVariables& variables, const std::u16string& n) {
+  for (const auto& [name, value] : variables)
+    if (name == n) return &value;
+  return nullptr;
+}
+
+// The character a predefined entity stands for where the tree keeps its
+// reference as a node without children, else 0.
+char16_t predefinedEntity(const TdomNode* reference) {
+  if (reference->firstChild()) return 0;
+  const std::u16string& n = reference->nodeName();
+  if (n == u"lt") return u'<';
+  if (n == u"gt") return u'>';
+  if (n == u"amp") return u'&';
+  if (n == u"quot") return u'"';
+  if (n == u"apos") return u'\'';
+  return 0;
+}
+
+// The text of node and its descendants, references to the predefined
+// entities included.
+std::u16string stringValue(const TdomNode* node) {
+  switch (node->nodeType()) {
+    case TEXT_NODE:
+    case CDATA_SECTION_NODE:
+    case COMMENT_NODE:
+    case PROCESSING_INSTRUCTION_NODE:
+      return node->nodeValue();
+    default:
+      break;
+  }
+  std::u16string text;
+  for (const TdomNode* n = node->firstChild(); n; n = nextInSubtree(n, node)) {
+    const TdomNodeType type = n->nodeType();
+    if (type == TEXT_NODE || type == CDATA_SECTION_NODE)
+      text += static_cast<const TdomCharacterData*>(n)->dataView();
+    else if (type == ENTITY_REFERENCE_NODE)
+      if (char16_t c = predefinedEntity(n)) text += c;
+  }
+  return text;
+}
+
+// The string values an operand of a comparison stands for.
+void operandValues(const TExpr& e, const TdomNode* node, const TXmlXPathVariables& variables,
+                   std::vector<std::u16string>& values) {
+  switch (e.Kind) {
+    case TExpr::Attribute:
+      selectAttributes(e.Test, node, values);
+      break;
+    case TExpr::Self:
+      if (matches(e.Test, node)) values.push_back(stringValue(node));
+      break;
+    case TExpr::Child:
+      for (const TdomNode* c = node->firstChild(); c; c = c->nextSibling())
+        if (matches(e.Test, c)) values.push_back(stringValue(c));
+      break;
+    case TExpr::Literal:
+      values.push_back(e.Text);
+      break;
+    case TExpr::Variable: {
+      const std::u16string* v = findVariable(variables, e.Text);
+      values.push_back(v ? *v : std::u16string());
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+bool compare(const TExpr& e, const TdomNode* node, const TXmlXPathVariables& variables) {
+  const TExpr& a = *e.Operands[0];
+  const TExpr& b = *e.Operands[1];
+  const bool equal = e.Kind == TExpr::Equal;
+  // What citation patterns compare: a named attribute with a string.
+  for (const auto& [attr, other] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
+    if (attr->Kind != TExpr::Attribute || attr->Test.Kind != TNodeTest::Name) continue;
+    const std::u16string* text = nullptr;
+    if (other->Kind == TExpr::Literal) {
+      text = &other->Text;
+    } else if (other->Kind == TExpr::Variable) {
+      text = findVariable(variables, other->Text);
+      if (!text) text = &kEmpty;
+    } else {
+      continue;
+    }
+    const TdomAttr* found = namedAttribute(attr->Test, node);
+    return found && attributeEquals(found, *text) == equal;
+  }
+  if (a.Kind == TExpr::Number || b.Kind == TExpr::Number) {
+    std::vector<double> left, right;
+    for (const TExpr* side : {&a, &b}) {
+      std::vector<double>& out = side == &a ? left : right;
+      if (side->Kind == TExpr::Number) {
+        out.push_back(side->Value);
+      } else {
+        std::vector<std::u16string> values;
+        operandValues(*side, node, variables, values);
+        for (const std::u16string& v : values) out.push_back(toNumber(v));
+      }
+    }
+    for (double l : left)
+      for (double r : right)
+        if (equal ? l == r : l != r) return true;
+    return false;
+  }
+  std::vector<std::u16string> left, right;
+  operandValues(a, node, variables, left);
+  operandValues(b, node, variables, right);
+  for (const std::u16string& l : left)
+    for (const std::u16string& r : right)
+      if ((l == r) == equal) return true;
+  return false;
+}
+
+bool truth(const TExpr& e, const TdomNode* node, const TXmlXPathVariables& variables) {
+  switch (e.Kind) {
+    case TExpr::Or:
+      for (const auto& op : e.Operands)
+        if (truth(*op, node, variables)) return true;
+      return false;
+    case TExpr::And:
+      for (const auto& op : e.Operands)
+        if (!truth(*op, node, variables)) return false;
+      return true;
+    case TExpr::Not:
+      return !truth(*e.Operands[0], node, variables);
+    case TExpr::Equal:
+    case TExpr::NotEqual:
+      return compare(e, node, variables);
+    case TExpr::Number:
+      return e.Value != 0 && !std::isnan(e.Value);
+    case TExpr::Literal:
+      return !e.Text.empty();
+    case TExpr::Variable: {
+      const std::u16string* v = findVariable(variables, e.Text);
+      return v && !v->empty();
+    }
+    case TExpr::Attribute: {
+      if (e.Test.Kind == TNodeTest::Name) return namedAttribute(e.Test, node) != nullptr;
+      std::vector<std::u16string> values;
+      selectAttributes(e.Test, node, values);
+      return !values.empty();
+    }
+    case TExpr::Self:
+      return matches(e.Test, node);
+    case TExpr::Child:
+      for (const TdomNode* c = node->firstChild(); c; c = c->nextSibling())
+        if (matches(e.Test, c)) return true;
+      return false;
+  }
+  return false;
+}
+
+// The next node after node in document order within root's subtree, or null.
+const TdomNode* nextInSubtree(const TdomNode* node, const TdomNode* root) {
+  if (node->firstChild()) return node->firstChild();
+  while (node != root && !node->nextSibling()) node = node->parentNode();
+  return node == root ? nullptr : node->nextSibling();
+}
+
+// The document, or the top of a tree outside one.
+TdomNode* rootOf(TdomNode* node) {
+  while (node->parentNode()) node = node->parentNode();
+  return node;
+}
+
+// nodes in document order, each once: one walk over their tree.
+void putInDocumentOrder(std::vector<TdomNode*>& nodes) {
+  if (nodes.size() < 2) return;
+  std::unordered_set<TdomNode*> wanted(nodes.begin(), nodes.end());
+  TdomNode* root = rootOf(nodes.front());
+  nodes.clear();
+  for (const TdomNode* n = root; n && !wanted.empty(); n = nextInSubtree(n, root)) {
+    auto it = wanted.find(const_cast<TdomNode*>(n));
+    if (it != wanted.end()) {
+      nodes.push_back(*it);
+      wanted.erase(it);
+    }
+  }
+}
+
+bool isPositional(const TExpr& e) { return e.Kind == TExpr::Number; }
+
+}  // namespace
+
+struct TXmlXPathStep {
+  TAxis Axis = TAxis::Child;
+  TNodeTest Test;
+  std::vector<std::unique_ptr<TExpr>> Predicates;
+  bool Positional = false;  // some predicate is a position
+};
+
+namespace {
+
+// Filters candidates (the nodes of one context's axis, in axis order)
+// through the predicates, each numbering what the ones before it kept.
+void filter(const TXmlXPathStep& step, std::vector<TdomNode*>& candidates,
+            const TXmlXPathVariables& variables) {
+  for (const auto& p : step.Predicates) {
+    std::vector<TdomNode*> kept;
+    for (size_t i = 0; i < candidates.size(); ++i) {
+      const bool keep = isPositional(*p) ? static_cast<double>(i + 1) == p->Value
+                                         : truth(*p, candidates[i], variables);
+      if (keep) kept.push_back(candidates[i]);
+    }
+    candidates.swap(kept);
+  }
+}
+
+bool accepts(const TXmlXPathStep& step, const TdomNode* node, const TXmlXPathVariables& variables,
+             TNameCache& names) {
+  if (!names.Matches(node)) return false;
+  // Only the self axis comes here with positions: its one node is the first.
+  for (const auto& p : step.Predicates)
+    if (isPositional(*p) ? p->Value != 1 : !truth(*p, node, variables)) return false;
+  return true;
+}
+
+// in is in document order without duplicates; flat tells that no node of
+// it lies inside another, which keeps child steps in order.
+void applyStep(const TXmlXPathStep& step, const std::vector<TdomNode*>& in,
+               std::vector<TdomNode*>& out, bool& flat, const TXmlXPathVariables& variables) {
+  out.clear();
+  TNameCache names(step.Test);
+  switch (step.Axis) {
+    case TAxis::Self:
+      for (TdomNode* n : in)
+        if (accepts(step, n, variables, names)) out.push_back(n);
+      return;
+    case TAxis::Child: {
+      std::vector<TdomNode*> candidates;
+      for (TdomNode* n : in) {
+        if (!step.Positional) {
+          for (TdomNode* c = n->firstChild(); c; c = c->nextSibling())
+            if (accepts(step, c, variables, names)) out.push_back(c);
+          continue;
+        }
+        candidates.clear();
+        for (TdomNode* c = n->firstChild(); c; c = c->nextSibling())
+          if (names.Matches(c)) candidates.push_back(c);
+        filter(step, candidates, variables);
+        out.insert(out.end(), candidates.begin(), candidates.end());
+      }
+      if (!flat) putInDocumentOrder(out);
+      return;
+    }
+    case TAxis::Descendant:
+    case TAxis::DescendantOrSelf:
+      break;
+  }
+  const bool orSelf = step.Axis == TAxis::DescendantOrSelf;
+  if (step.Positional) {
+    std::vector<TdomNode*> candidates;
+    for (TdomNode* n : in) {
+      candidates.clear();
+      for (const TdomNode* d = orSelf ? n : nextInSubtree(n, n); d; d = nextInSubtree(d, n))
+        if (names.Matches(d)) candidates.push_back(const_cast<TdomNode*>(d));
+      filter(step, candidates, variables);
+      out.insert(out.end(), candidates.begin(), candidates.end());
+    }
+    putInDocumentOrder(out);
+  } else {
+    // One walk over each outermost context; contexts inside it are met on
+    // the way and need no walk of their own.
+    size_t i = 0;
+    while (i < in.size()) {
+      TdomNode* root = in[i++];
+      if (orSelf && accepts(step, root, variables, names)) out.push_back(root);
+      for (const TdomNode* d = nextInSubtree(root, root); d; d = nextInSubtree(d, root)) {
+        if (i < in.size() && d == in[i]) ++i;
+        if (accepts(step, d, variables, names)) out.push_back(const_cast<TdomNode*>(d));
+      }
+    }
+  }
+  flat = false;
+}
+
+}  // namespace
+
+std::u16string TXmlXPathError::Text() const {
+  std::u16string text = u"cannot evaluate \"" + Expression + u"\" at position ";
+  for (char c : std::to_string(Position)) text += static_cast<char16_t>(c);
+  return text + u": " + Message;
+}
+
+std::u16string domLookupNamespace(const TdomElement* element, std::u16string_view prefix,
+                                  bool& found) {
+  found = false;
+  if (prefix == u"xml") {
+    found = true;
+    return std::u16string(XML_NAMESPACE);
+  }
+  const std::u16string declaration =
+      prefix.empty() ? std::u16string(u"xmlns") : u"xmlns:" + std::u16string(prefix);
+  const std::u16string local = prefix.empty() ? std::u16string(u"xmlns") : std::u16string(prefix);
+  for (const TdomNode* n = element; n && n->nodeType() == ELEMENT_NODE; n = n->parentNode()) {
+    const auto* e = static_cast<const TdomElement*>(n);
+    if (e->hasAttributes())
+      if (TdomAttr* attr = e->isNamespaceNode()
+                               ? e->getAttributeNodeNS(std::u16string(XMLNS_NAMESPACE), local)
+                               : e->getAttributeNode(declaration)) {
+        found = true;
+        return attrValue(attr);
+      }
+    // A tree built with namespaces knows its elements' bindings even where
+    // the declaration is not kept as an attribute.
+    if (e->prefix() == prefix && !e->namespaceURI().empty()) {
+      found = true;
+      return e->namespaceURI();
+    }
+  }
+  return {};
+}
+
+class TXmlXPathParser {
+ public:
+  TXmlXPathParser(std::u16string_view text, const TdomElement* scope,
+                  const TXmlXPathBindings& extra)
+      : FText(text), FScope(scope), FExtra(extra) {}
+
+  TXmlXPathCompiled Run() {
+    TXmlXPathCompiled result;
+    result.Expression.FText = std::u16string(FText);
+    result.Error.Expression = std::u16string(FText);
+    FTarget = &result.Expression;
+    if (parsePath()) {
+      result.Succeeded = true;
+    } else {
+      result.Error.Position = FErrorAt;
+      result.Error.Message = FMessage;
+      result.Expression.FSteps.clear();
+    }
+    return result;
+  }
+
+ private:
+  static constexpr int kMaxNesting = 64;
+
+  std::u16string_view FText;
+  const TdomElement* FScope;
+  const TXmlXPathBindings& FExtra;
+  TXmlXPathExpression* FTarget = nullptr;
+  size_t FPos = 0;
+  size_t FErrorAt = 0;
+  std::u16string FMessage;
+  int FNesting = 0;
+
+  bool fail(std::u16string message, size_t at) {
+    FErrorAt = at;
+    FMessage = std::move(message);
+    return false;
+  }
+  bool fail(std::u16string message) { return fail(std::move(message), FPos); }
+
+  void skipWhite() {
+    while (FPos < FText.size() && isWhite(FText[FPos])) ++FPos;
+  }
+  bool atEnd() const { return FPos >= FText.size(); }
+  char16_t peek(size_t ahead = 0) const {
+    return FPos + ahead < FText.size() ? FText[FPos + ahead] : u'\0';
+  }
+  bool lookingAt(std::u16string_view s) const { return FText.substr(FPos).starts_with(s); }
+
+  static bool isNameStart(char16_t c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || c >= 0x80;
+  }
+  static bool isNameChar(char16_t c) {
+    return isNameStart(c) || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.';
+  }
+
+  // An NCName at the current position, or empty.
+  std::u16string ncName() {
+    if (atEnd() || !isNameStart(peek())) return {};
+    size_t from = FPos;
+    while (!atEnd() && isNameChar(peek())) ++FPos;
+    return std::u16string(FText.substr(from, FPos - from));
+  }
+
+  std::u16string unexpected() const {
+    if (atEnd()) return u"unexpected end of the expression";
+    return u"unexpected \"" + std::u16string(1, peek()) + u"\"";
+  }
+
+  bool resolve(const std::u16string& prefix, size_t at, std::u16string& uri) {
+    bool found = false;
+    if (FScope) {
+      uri = domLookupNamespace(FScope, prefix, found);
+    } else if (prefix == u"xml") {
+      uri = std::u16string(XML_NAMESPACE);
+      found = true;
+    }
+    if (!found)
+      for (const auto& [p, u] : FExtra)
+        if (p == prefix) {
+          uri = u;
+          found = true;
+          break;
+        }
+    if (!found) return fail(u"the prefix \"" + prefix + u"\" is not bound to a namespace", at);
+    return true;
+  }
+
+  // NameTest: "*", PREFIX ":" "*", QName; node() too where allowNode.
+  bool nodeTest(TNodeTest& test, bool allowNode) {
+    skipWhite();
+    const size_t at = FPos;
+    if (peek() == u'*') {
+      ++FPos;
+      test.Kind = TNodeTest::AnyName;
+      return true;
+    }
+    std::u16string first = ncName();
+    if (first.empty()) return fail(u"a name test is expected here; " + unexpected());
+    if (peek() == u':' && peek(1) != u':') {
+      ++FPos;
+      std::u16string uri;
+      if (!resolve(first, at, uri)) return false;
+      test.Uri = uri;
+      if (peek() == u'*') {
+        ++FPos;
+        test.Kind = TNodeTest::NamespaceAny;
+        return true;
+      }
+      std::u16string local = ncName();
+      if (local.empty()) return fail(u"a local name is expected after the prefix; " + unexpected());
+      test.Kind = TNodeTest::Name;
+      test.Local = local;
+      return true;
+    }
+    size_t after = FPos;
+    skipWhite();
+    if (peek() == u'(') {
+      if (allowNode && first == u"node") {
+        ++FPos;
+        skipWhite();
+        if (peek() != u')') return fail(u"\")\" is expected; " + unexpected());
+        ++FPos;
+        test.Kind = TNodeTest::AnyNode;
+        return true;
+      }
+      return fail(u"the node test or function \"" + first + u"()\" is not supported", at);
+    }
+    FPos = after;
+    test.Kind = TNodeTest::Name;
+    test.Local = first;
+    return true;
+  }
+
+  bool parsePath() {
+    skipWhite();
+    if (atEnd()) return fail(u"the expression is empty");
+    if (peek() == u'/') {
+      FTarget->FAbsolute = true;
+      if (peek(1) == u'/') {
+        FPos += 2;
+        addDescendantOrSelf();
+      } else {
+        ++FPos;
+        skipWhite();
+        if (atEnd()) return true;  // the root alone
+      }
+    }
+    for (;;) {
+      if (!parseStep()) return false;
+      skipWhite();
+      if (atEnd()) break;
+      if (peek() != u'/') {
+        if (peek() == u'|') return fail(u"unions (\"|\") are not supported");
+        if (peek() == u'@') return fail(u"attribute steps are not supported");
+        return fail(unexpected());
+      }
+      if (peek(1) == u'/') {
+        FPos += 2;
+        addDescendantOrSelf();
+      } else {
+        ++FPos;
+      }
+    }
+    fuseDescendantSteps();
+    return true;
+  }
+
+  void addDescendantOrSelf() {
+    auto step = std::make_unique<TXmlXPathStep>();
+    step->Axis = TAxis::DescendantOrSelf;
+    FTarget->FSteps.push_back(std::move(step));
+  }
+
+  // descendant-or-self::node()/child::T is descendant::T, and with self::T
+  // it is descendant-or-self::T, as long as no predicate counts positions
+  // (those count per parent).
+  void fuseDescendantSteps() {
+    auto& steps = FTarget->FSteps;
+    for (size_t i = 0; i + 1 < steps.size();) {
+      TXmlXPathStep& a = *steps[i];
+      TXmlXPathStep& b = *steps[i + 1];
+      const bool plainAnyNode = a.Axis == TAxis::DescendantOrSelf &&
+                                a.Test.Kind == TNodeTest::AnyNode && a.Predicates.empty();
+      if (plainAnyNode && !b.Positional &&
+          (b.Axis == TAxis::Child || b.Axis == TAxis::Self || b.Axis == TAxis::Descendant)) {
+        if (b.Axis == TAxis::Child || b.Axis == TAxis::Descendant)
+          b.Axis = TAxis::Descendant;
+        else
+          b.Axis = TAxis::DescendantOrSelf;
+        steps.erase(steps.begin() + static_cast<std::ptrdiff_t>(i));
+        continue;
+      }
+      ++i;
+    }
+  }
+
+  bool parseStep() {
+    skipWhite();
+    const size_t at = FPos;
+    auto step = std::make_unique<TXmlXPathStep>();
+    if (peek() == u'.') {
+      if (peek(1) == u'.') return fail(u"the parent step \"..\" is not supported");
+      ++FPos;
+      step->Axis = TAxis::Self;
+      step->Test.Kind = TNodeTest::AnyNode;
+    } else if (peek() == u'@') {
+      return fail(u"attribute steps are not supported");
+    } else {
+      if (isNameStart(peek())) {
+        std::u16string name = ncName();
+        skipWhite();
+        if (lookingAt(u"::")) {
+          FPos += 2;
+          if (name == u"child")
+            step->Axis = TAxis::Child;
+          else if (name == u"self")
+            step->Axis = TAxis::Self;
+          else if (name == u"descendant")
+            step->Axis = TAxis::Descendant;
+          else if (name == u"descendant-or-self")
+            step->Axis = TAxis::DescendantOrSelf;
+          else
+            return fail(u"the axis \"" + name + u"\" is not supported", at);
+        } else {
+          FPos = at;
+        }
+      } else if (peek() != u'*') {
+        return fail(u"a step is expected here; " + unexpected());
+      }
+      if (!nodeTest(step->Test, true)) return false;
+    }
+    for (;;) {
+      skipWhite();
+      if (peek() != u'[') break;
+      ++FPos;
+      std::unique_ptr<TExpr> predicate;
+      if (!parseOr(predicate)) return false;
+      skipWhite();
+      if (peek() != u']') return fail(u"\"]\" is expected; " + unexpected());
+      ++FPos;
+      if (isPositional(*predicate)) {
+        if (predicate->Value < 1 || predicate->Value != std::floor(predicate->Value))
+          return fail(u"a position must be a whole number from 1", at);
+        step->Positional = true;
+      }
+      step->Predicates.push_back(std::move(predicate));
+    }
+    FTarget->FSteps.push_back(std::move(step));
+    return true;
+  }
+
+  // The word w as an operator at the current position.
+  bool operatorWord(std::u16string_view w) {
+    skipWhite();
+    if (!lookingAt(w)) return false;
+    if (isNameChar(peek(w.size()))) return false;
+    FPos += w.size();
+    return true;
+  }
+
+  bool parseOr(std::unique_ptr<TExpr>& out) {
+    if (++FNesting > kMaxNesting) return fail(u"the predicate is nested too deeply");
+    std::unique_ptr<TExpr> first;
+    if (!parseAnd(first)) return false;
+    if (operatorWord(u"or")) {
+      auto e = std::make_unique<TExpr>();
+      e->Kind = TExpr::Or;
+      e->Operands.push_back(std::move(first));
+      do {
+        std::unique_ptr<TExpr> next;
+        if (!parseAnd(next)) return false;
+        e->Operands.push_back(std::move(next));
+      } while (operatorWord(u"or"));
+      first = std::move(e);
+    }
+    --FNesting;
+    out = std::move(first);
+    return true;
+  }
+
+  bool parseAnd(std::unique_ptr<TExpr>& out) {
+    std::unique_ptr<TExpr> first;
+    if (!parseComparison(first)) return false;
+    if (operatorWord(u"and")) {
+      auto e = std::make_unique<TExpr>();
+      e->Kind = TExpr::And;
+      e->Operands.push_back(std::move(first));
+      do {
+        std::unique_ptr<TExpr> next;
+        if (!parseComparison(next)) return false;
+        e->Operands.push_back(std::move(next));
+      } while (operatorWord(u"and"));
+      first = std::move(e);
+    }
+    out = std::move(first);
+    return true;
+  }
+
+  static bool comparable(const TExpr& e) {
+    return e.Kind == TExpr::Attribute || e.Kind == TExpr::Self || e.Kind == TExpr::Child ||
+           e.Kind == TExpr::Literal || e.Kind == TExpr::Number || e.Kind == TExpr::Variable;
+  }
+
+  bool parseComparison(std::unique_ptr<TExpr>& out) {
+    skipWhite();
+    const size_t leftAt = FPos;
+    std::unique_ptr<TExpr> left;
+    if (!parsePrimary(left)) return false;
+    skipWhite();
+    TExpr::TKind kind;
+    if (peek() == u'=') {
+      kind = TExpr::Equal;
+      ++FPos;
+    } else if (peek() == u'!' && peek(1) == u'=') {
+      kind = TExpr::NotEqual;
+      FPos += 2;
+    } else {
+      if (peek() == u'<' || peek() == u'>' || peek() == u'+' || peek() == u'-' || peek() == u'*' ||
+          peek() == u'|' || peek() == u'/')
+        return fail(u"the operator \"" + std::u16string(1, peek()) + u"\" is not supported");
+      out = std::move(left);
+      return true;
+    }
+    skipWhite();
+    const size_t rightAt = FPos;
+    std::unique_ptr<TExpr> right;
+    if (!parsePrimary(right)) return false;
+    if (!comparable(*left)) return fail(u"this operand cannot be compared", leftAt);
+    if (!comparable(*right)) return fail(u"this operand cannot be compared", rightAt);
+    auto e = std::make_unique<TExpr>();
+    e->Kind = kind;
+    e->Operands.push_back(std::move(left));
+    e->Operands.push_back(std::move(right));
+    out = std::move(e);
+    return true;
+  }
+
+  bool parsePrimary(std::unique_ptr<TExpr>& out) {
+    skipWhite();
+    const size_t at = FPos;
+    auto e = std::make_unique<TExpr>();
+    const char16_t c = peek();
+    if (c == u'(') {
+      ++FPos;
+      if (!parseOr(out)) return false;
+      skipWhite();
+      if (peek() != u')') return fail(u"\")\" is expected; " + unexpected());
+      ++FPos;
+      return true;
+    }
+    if (c == u'.' && !(peek(1) >= u'0' && peek(1) <= u'9')) {
+      if (peek(1) == u'.') return fail(u"the parent step \"..\" is not supported");
+      ++FPos;
+      e->Kind = TExpr::Self;
+      e->Test.Kind = TNodeTest::AnyNode;
+    } else if (c == u'\'' || c == u'"') {
+      size_t end = FText.find(c, FPos + 1);
+      if (end == std::u16string_view::npos) return fail(u"the literal is not closed");
+      e->Kind = TExpr::Literal;
+      e->Text = std::u16string(FText.substr(FPos + 1, end - FPos - 1));
+      FPos = end + 1;
+    } else if ((c >= u'0' && c <= u'9') || (c == u'.' && peek(1) >= u'0' && peek(1) <= u'9')) {
+      size_t from = FPos;
+      while (!atEnd() && ((peek() >= u'0' && peek() <= u'9') || peek() == u'.')) ++FPos;
+      e->Kind = TExpr::Number;
+      e->Value = toNumber(FText.substr(from, FPos - from));
+      if (std::isnan(e->Value)) return fail(u"this number cannot be read", from);
+    } else if (c == u'$') {
+      ++FPos;
+      std::u16string name = ncName();
+      if (name.empty()) return fail(u"a variable name is expected after \"$\"");
+      e->Kind = TExpr::Variable;
+      e->Text = name;
+    } else if (c == u'@') {
+      ++FPos;
+      e->Kind = TExpr::Attribute;
+      if (!nodeTest(e->Test, false)) return false;
+    } else if (c == u'*') {
+      e->Kind = TExpr::Child;
+      if (!nodeTest(e->Test, false)) return false;
+    } else if (isNameStart(c)) {
+      std::u16string name = ncName();
+      skipWhite();
+      if (lookingAt(u"::")) {
+        FPos += 2;
+        if (name == u"self")
+          e->Kind = TExpr::Self;
+        else if (name == u"child")
+          e->Kind = TExpr::Child;
+        else if (name == u"attribute")
+          e->Kind = TExpr::Attribute;
+        else
+          return fail(u"the axis \"" + name + u"\" is not supported here", at);
+        if (!nodeTest(e->Test, e->Kind != TExpr::Attribute)) return false;
+      } else if (peek() == u'(' && name == u"not") {
+        ++FPos;
+        e->Kind = TExpr::Not;
+        std::unique_ptr<TExpr> inner;
+        if (!parseOr(inner)) return false;
+        skipWhite();
+        if (peek() != u')') return fail(u"\")\" is expected; " + unexpected());
+        ++FPos;
+        e->Operands.push_back(std::move(inner));
+      } else if (peek() == u'(') {
+        return fail(u"the function \"" + name + u"()\" is not supported", at);
+      } else {
+        FPos = at;
+        e->Kind = TExpr::Child;
+        if (!nodeTest(e->Test, false)) return false;
+      }
+    } else {
+      return fail(u"a value is expected here; " + unexpected());
+    }
+    skipWhite();
+    if (peek() == u'/' || peek() == u'[')
+      return fail(u"paths inside predicates are not supported", FPos);
+    out = std::move(e);
+    return true;
+  }
+};
+
+TXmlXPathExpression::TXmlXPathExpression() = default;
+TXmlXPathExpression::~TXmlXPathExpression() = default;
+TXmlXPathExpression::TXmlXPathExpression(TXmlXPathExpression&&) noexcept = default;
+TXmlXPathExpression& TXmlXPathExpression::operator=(TXmlXPathExpression&&) noexcept = default;
+
+TXmlXPathCompiled TXmlXPathExpression::Compile(std::u16string_view text, const TdomElement* scope,
+                                               const TXmlXPathBindings& extra) {
+  return TXmlXPathParser(text, scope, extra).Run();
+}
+
+std::vector<TdomNode*> TXmlXPathExpression::Evaluate(TdomNode* context,
+                                                     const TXmlXPathVariables& variables) const {
+  std::vector<TdomNode*> current;
+  if (!context) return current;
+  if (FAbsolute) {
+    current.push_back(rootOf(context));
+  } else {
+    current.push_back(context);
+  }
+  bool flat = true;
+  std::vector<TdomNode*> next;
+  for (const auto& step : FSteps) {
+    if (current.empty()) break;
+    applyStep(*step, current, next, flat, variables);
+    current.swap(next);
+  }
+  return current;
+}
