@@ -5,6 +5,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "structure/model/structure_editors.h"
 #include "structure/model/structure_observer.h"
 #include "structure/views/file_desc_disp_frame.h"
 #include "structure/views/structure_item_model.h"
@@ -152,7 +153,18 @@ void TVekVirtualStructureTree::SetDisplayFontName(const std::string& name) {
   font.setFamily(QString::fromStdString(name));
   FTreeView->setFont(font);
   FInfoView->SetDisplayFontName(name);
-  FModel->SetDisplayFontName(name);
+}
+
+void TVekVirtualStructureTree::AddItem() {
+  if (CanAddItem()) VekAddItemAndEdit(*FModel, FEditors, FDisplayFontName);
+}
+
+void TVekVirtualStructureTree::EditItem() {
+  if (FEditors) VekEditFocusedItem(*FModel, *FEditors, FDisplayFontName);
+}
+
+void TVekVirtualStructureTree::EditInfo() {
+  if (FEditors) VekEditInfo(*FModel, *FEditors, FDisplayFontName);
 }
 
 TIso639LanguageCode TVekVirtualStructureTree::Language() const { return FInfoView->Language(); }
