@@ -182,8 +182,10 @@ void BM_GetXml(benchmark::State& state) {
 }
 BENCHMARK(BM_GetXml)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Heap bytes of the standard-read DOM, and of the open document once that
-// DOM is freed: the model alone and (with the GUI) the whole tree control.
+// Bytes of the standard-read DOM, and of the open document once that DOM
+// is freed: the model alone and (with the GUI) the whole tree control. A
+// document's nodes and texts live in pages of its own arena, which the heap
+// count does not see: they are added from the document's own figure.
 void BM_Memory(benchmark::State& state) {
   const std::string& text = Text(static_cast<int>(state.range(0)));
   std::string suffix = std::to_string(state.range(0));
@@ -192,17 +194,20 @@ void BM_Memory(benchmark::State& state) {
     TDomImplementation impl;
     long long before = LiveHeapBytes();
     TdomReadResult read = ReadStructure(impl, text);
-    const double dom = static_cast<double>(LiveHeapBytes() - before);
+    const double dom = static_cast<double>(LiveHeapBytes() - before) +
+                       static_cast<double>(read.Document->arenaBytes());
     before = LiveHeapBytes();
     auto model = std::make_unique<TVekStructureModel>();
     model->LoadFromDocument(read.Document.get());
-    const double modelBytes = static_cast<double>(LiveHeapBytes() - before);
+    const double modelBytes = static_cast<double>(LiveHeapBytes() - before) +
+                              static_cast<double>(model->InternalDocument()->arenaBytes());
     model.reset();
 #ifdef VEK_BENCH_GUI
     before = LiveHeapBytes();
     auto tree = std::make_unique<TVekVirtualStructureTree>();
     tree->LoadFromDocument(read.Document.get());
-    const double treeBytes = static_cast<double>(LiveHeapBytes() - before);
+    const double treeBytes = static_cast<double>(LiveHeapBytes() - before) +
+                             static_cast<double>(tree->Model().InternalDocument()->arenaBytes());
     tree.reset();
     state.counters["tree_MB"] = treeBytes / 1e6;
     gValues["tree_bytes" + suffix] = treeBytes;
