@@ -121,6 +121,30 @@ void BM_LoadModelOnly(benchmark::State& state) {
 BENCHMARK(BM_LoadModelOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_LoadModelOnly)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// The model's share of opening a file: taking over a read document.
+void BM_AdoptModelOnly(benchmark::State& state) {
+  const std::string& text = Text(static_cast<int>(state.range(0)));
+  TBest best;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto impl = std::make_unique<TDomImplementation>();
+    TdomDocumentHandle document = ReadStructure(*impl, text).Document;
+    auto model = std::make_unique<TVekStructureModel>();
+    state.ResumeTiming();
+    const TStopwatch watch;
+    model->AdoptDocument({std::move(impl), std::move(document)});
+    benchmark::DoNotOptimize(model->FirstItem());
+    best.Add(watch.Seconds());
+    state.PauseTiming();
+    model.reset();
+    state.ResumeTiming();
+  }
+  KeepBest("adopt", state, best);
+  Label(state);
+}
+BENCHMARK(BM_AdoptModelOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_AdoptModelOnly)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(2);
+
 #ifdef VEK_BENCH_GUI
 // What opening a document costs the user: the read, the model, the tree
 // with every item expanded, shown and painted once.
@@ -182,8 +206,9 @@ void BM_GetXml(benchmark::State& state) {
 }
 BENCHMARK(BM_GetXml)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Bytes of the standard-read DOM, and of the open document once that DOM
-// is freed: the model alone and (with the GUI) the whole tree control. A
+// Bytes of the standard-read DOM, and of the open document: the model
+// with the document it took over and (with the GUI) the whole tree
+// control. A
 // document's nodes and texts live in pages of its own arena, which the heap
 // count does not see: they are added from the document's own figure.
 void BM_Memory(benchmark::State& state) {
@@ -191,24 +216,29 @@ void BM_Memory(benchmark::State& state) {
   std::string suffix = std::to_string(state.range(0));
   suffix.insert(suffix.begin(), '/');
   for (auto _ : state) {
-    TDomImplementation impl;
+    // The model takes the read over: its figure is all it keeps, the
+    // adopted document included.
     long long before = LiveHeapBytes();
-    TdomReadResult read = ReadStructure(impl, text);
-    const double dom = static_cast<double>(LiveHeapBytes() - before) +
-                       static_cast<double>(read.Document->arenaBytes());
-    before = LiveHeapBytes();
-    auto model = std::make_unique<TVekStructureModel>();
-    model->LoadFromDocument(read.Document.get());
-    const double modelBytes = static_cast<double>(LiveHeapBytes() - before) +
-                              static_cast<double>(model->InternalDocument()->arenaBytes());
-    model.reset();
+    double dom = 0, modelBytes = 0;
+    {
+      auto impl = std::make_unique<TDomImplementation>();
+      TdomReadResult read = ReadStructure(*impl, text);
+      dom = static_cast<double>(LiveHeapBytes() - before) +
+            static_cast<double>(read.Document->arenaBytes());
+      auto model = std::make_unique<TVekStructureModel>();
+      model->AdoptDocument({std::move(impl), std::move(read.Document)});
+      modelBytes = static_cast<double>(LiveHeapBytes() - before) +
+                   static_cast<double>(model->InternalDocument()->arenaBytes());
+    }
 #ifdef VEK_BENCH_GUI
     before = LiveHeapBytes();
-    auto tree = std::make_unique<TVekVirtualStructureTree>();
-    tree->LoadFromDocument(read.Document.get());
-    const double treeBytes = static_cast<double>(LiveHeapBytes() - before) +
-                             static_cast<double>(tree->Model().InternalDocument()->arenaBytes());
-    tree.reset();
+    double treeBytes = 0;
+    {
+      auto tree = std::make_unique<TVekVirtualStructureTree>();
+      LoadStructure(*tree, text);
+      treeBytes = static_cast<double>(LiveHeapBytes() - before) +
+                  static_cast<double>(tree->Model().InternalDocument()->arenaBytes());
+    }
     state.counters["tree_MB"] = treeBytes / 1e6;
     gValues["tree_bytes" + suffix] = treeBytes;
 #endif
@@ -447,12 +477,15 @@ void PrintRatios() {
     std::printf("  %-58s %6.0f\n", "widgets in the tree control", gValues["widgets" + size]);
 #endif
     Ratio("read + model / standard read", Seconds("load" + size) / read, 1.5);
+    if (Seconds("adopt" + size) > 0)
+      std::printf("  %-58s %6.2f\n", "model taking the read over / standard read",
+                  Seconds("adopt" + size) / read);
     if (Seconds("serialize" + size) > 0) {
       Ratio("GetXml / serializer on the same document",
             Seconds("getxml" + size) / Seconds("serialize" + size), 1.5);
     }
     if (gValues["dom_bytes" + size] > 0) {
-      Ratio("model memory / standard-read DOM",
+      Ratio("model memory (the read it holds included) / standard-read DOM",
             gValues["model_bytes" + size] / gValues["dom_bytes" + size], 2);
 #ifdef VEK_BENCH_GUI
       Ratio("tree control memory / standard-read DOM",

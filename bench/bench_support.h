@@ -3,6 +3,7 @@
 // structure model or tree, and a stopwatch.
 
 #include <chrono>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -16,12 +17,17 @@ inline TdomReadResult ReadStructure(TDomImplementation& impl, const std::string&
   return read;
 }
 
-// Reads the text and loads it into the target (a model or a tree control);
-// the read document is freed before returning.
+// Reads the text into a document of its own that the target (a model or a
+// tree control) takes over, as opening a file does.
 template <class Target>
 void LoadStructure(Target& target, const std::string& text) {
-  TDomImplementation impl;
-  target.LoadFromDocument(ReadStructure(impl, text).Document.get());
+  auto impl = std::make_unique<TDomImplementation>();
+  TdomDocumentHandle document = ReadStructure(*impl, text).Document;
+  if constexpr (requires { target.Model(); }) {
+    target.Model().AdoptDocument({std::move(impl), std::move(document)});
+  } else {
+    target.AdoptDocument({std::move(impl), std::move(document)});
+  }
 }
 
 class TStopwatch {

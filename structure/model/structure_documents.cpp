@@ -105,12 +105,12 @@ TVekStructureModel* TVekDocumentList::Model(int i) const {
   return i >= 0 && i < PageCount() ? FModels[static_cast<std::size_t>(i)].get() : nullptr;
 }
 
-bool TVekDocumentList::AddDocument(TdomDocument* document) {
+bool TVekDocumentList::AddDocument(TVekOwnedDocument document) {
   if (!document) return false;
   auto model = std::make_unique<TVekStructureModel>();
-  model->SetSystemId(document->documentURI().empty() ? document->systemId()
-                                                     : document->documentURI());
-  model->LoadFromDocument(document);
+  model->SetSystemId(document.Document->documentURI().empty() ? document.Document->systemId()
+                                                              : document.Document->documentURI());
+  model->AdoptDocument(std::move(document));
   FModels.push_back(std::move(model));
   FActive = PageCount() - 1;
   return true;
@@ -127,7 +127,7 @@ bool TVekDocumentList::ClosePage(int i) {
 // The controller
 
 TVekStructureDocuments::TVekStructureDocuments(TVekDocumentPages& pages)
-    : FPages(pages), FImpl(std::make_unique<TDomImplementation>()), FWriter(WriteWhole) {}
+    : FPages(pages), FWriter(WriteWhole) {}
 
 TVekStructureDocuments::~TVekStructureDocuments() = default;
 
@@ -156,18 +156,22 @@ void TVekStructureDocuments::SetOutputFormat(TdomEncodingType format) {
 
 TVekOpenResult TVekStructureDocuments::OpenFile(const std::string& fileName,
                                                 const std::u16string& uri) {
-  TVekStructureRead read = VekReadStructureFile(*FImpl, fileName, fileName);
+  // Each document has an implementation of its own, which goes with it to
+  // the page's model.
+  auto impl = std::make_unique<TDomImplementation>();
+  TVekStructureRead read = VekReadStructureFile(*impl, fileName, fileName);
   if (!read.Result) return std::move(read.Result);
   SetUri(read.Document.get(), uri);
-  return AddPage(read.Document.get(), std::move(read.Result));
+  return AddPage({std::move(impl), std::move(read.Document)}, std::move(read.Result));
 }
 
 TVekOpenResult TVekStructureDocuments::OpenString(std::string_view text,
                                                   const std::u16string& uri) {
-  TVekStructureRead read = VekReadStructureBytes(*FImpl, text, uri, Narrow(uri));
+  auto impl = std::make_unique<TDomImplementation>();
+  TVekStructureRead read = VekReadStructureBytes(*impl, text, uri, Narrow(uri));
   if (!read.Result) return std::move(read.Result);
   SetUri(read.Document.get(), uri);
-  return AddPage(read.Document.get(), std::move(read.Result));
+  return AddPage({std::move(impl), std::move(read.Document)}, std::move(read.Result));
 }
 
 TVekOpenResult TVekStructureDocuments::AddParsedDocument(TdomDocument* document) {
@@ -175,17 +179,14 @@ TVekOpenResult TVekStructureDocuments::AddParsedDocument(TdomDocument* document)
   const std::u16string uri =
       document->documentURI().empty() ? document->systemId() : document->documentURI();
   const std::string source = Narrow(uri);
+  auto impl = std::make_unique<TDomImplementation>();
   TdomReadResult copy;
-  {
-    // The rebuild reports its records through the implementation.
-    const TdomErrorEvent previous = FImpl->OnError;
-    FImpl->OnError = [&copy, &previous](TDomImplementation* sender, TdomError* error, bool& go) {
-      copy.Errors.push_back(*error);
-      if (previous) previous(sender, error, go);
-    };
-    copy.Document = TdomDocumentHandle(FImpl.get(), domRebuildWithNamespaces(*FImpl, document));
-    FImpl->OnError = previous;
-  }
+  // The rebuild reports its records through the implementation.
+  impl->OnError = [&copy](TDomImplementation*, TdomError* error, bool&) {
+    copy.Errors.push_back(*error);
+  };
+  copy.Document = TdomDocumentHandle(impl.get(), domRebuildWithNamespaces(*impl, document));
+  impl->OnError = nullptr;
   if (!copy.Ok()) return VekReadFailure(copy, source);
   const std::string reason = VekNotStructureReason(*copy.Document);
   if (!reason.empty())
@@ -193,11 +194,11 @@ TVekOpenResult TVekStructureDocuments::AddParsedDocument(TdomDocument* document)
   SetUri(copy.Document.get(), uri);
   TVekOpenResult result = TVekOpenResult::Success();
   result.Source = source;
-  return AddPage(copy.Document.get(), std::move(result));
+  return AddPage({std::move(impl), std::move(copy.Document)}, std::move(result));
 }
 
-TVekOpenResult TVekStructureDocuments::AddPage(TdomDocument* document, TVekOpenResult result) {
-  if (!FPages.AddDocument(document)) {
+TVekOpenResult TVekStructureDocuments::AddPage(TVekOwnedDocument document, TVekOpenResult result) {
+  if (!FPages.AddDocument(std::move(document))) {
     result.Ok = false;
     result.Kind = sdProcessingError;
     result.Detail = result.Source + ": the document cannot be shown";

@@ -14,7 +14,6 @@
 #include "structure/model/structure_open_result.h"
 #include "unicode/encoding_type.h"
 
-class TDomImplementation;
 class TVekFileDialogs;
 class TVekMessageService;
 class TVekStructureModel;
@@ -28,9 +27,9 @@ class TVekDocumentPages {
   virtual int ActivePageIndex() const = 0;
   // The model of page i, or none.
   virtual TVekStructureModel* Model(int i) const = 0;
-  // A new active page for a namespace-aware document (the page keeps its
-  // own model; the document stays the caller's). False for none.
-  virtual bool AddDocument(TdomDocument* document) = 0;
+  // A new active page for a namespace-aware document, which its model
+  // takes over. False for none.
+  virtual bool AddDocument(TVekOwnedDocument document) = 0;
   virtual bool ClosePage(int i) = 0;
 };
 
@@ -42,7 +41,7 @@ class TVekDocumentList : public TVekDocumentPages {
   int PageCount() const override { return static_cast<int>(FModels.size()); }
   int ActivePageIndex() const override { return FActive; }
   TVekStructureModel* Model(int i) const override;
-  bool AddDocument(TdomDocument* document) override;
+  bool AddDocument(TVekOwnedDocument document) override;
   bool ClosePage(int i) override;
 
  private:
@@ -117,7 +116,7 @@ class TVekStructureDocuments {
   std::vector<std::string> AskFilesToOpen();
 
  private:
-  TVekOpenResult AddPage(TdomDocument* document, TVekOpenResult result);
+  TVekOpenResult AddPage(TVekOwnedDocument document, TVekOpenResult result);
   // The save target: FSaveTarget when set, else the active page.
   int SaveTarget() const;
   // Save for the page a close asks for; false when the page is still
@@ -127,7 +126,6 @@ class TVekStructureDocuments {
   TVekDocumentPages& FPages;
   TVekMessageService* FMessages = nullptr;
   TVekFileDialogs* FFileDialogs = nullptr;
-  std::unique_ptr<TDomImplementation> FImpl;
   TFileWriter FWriter;
   TdomEncodingType FOutputFormat = etUTF_8;
   int FSaveTarget = -1;

@@ -12,6 +12,8 @@
 #include "xml/core/wide_string_stream.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
+#include "xml/dom/element.h"
+#include "xml/dom/named_node_map.h"
 #include "xml/io/dom_to_xml_parser.h"
 #include "xml/io/output_source.h"
 #include "xml/io/stream_builder.h"
@@ -20,6 +22,7 @@ TVekStructureModel::TVekStructureModel() : FImpl(std::make_unique<TDomImplementa
   FDocument =
       FImpl->createDocumentNS(std::u16string(VEK_NAMESPACE), u"vek:structureTable", nullptr);
   FDocument->clearChildren();
+  FDocumentHandle = TdomDocumentHandle(FImpl.get(), FDocument);
   FRoot = new TVekStructureItem(this, nullptr);
 }
 
@@ -176,9 +179,51 @@ bool IsItemElement(const TdomNode* node) {
          node->namespaceURI() == VEK_NAMESPACE;
 }
 
+constexpr std::u16string_view kItemParts[] = {u"caption", u"comment", u"resourceMap"};
+
+bool IsChosenPart(const TdomElement* item, const TdomNode* child) {
+  for (std::u16string_view part : kItemParts) {
+    if (child == vekChild(item, part)) return true;
+  }
+  return false;
+}
+
+// Makes the detached item element hold its first caption, comment and
+// resource map, in that order (new empty ones where it has none), and
+// nothing else, as a new element from MakeItemElement would.
+void ReshapeItemElement(TdomDocument* document, TdomElement* item) {
+  const std::u16string ns(VEK_NAMESPACE);
+  TdomElement* parts[3];
+  for (std::size_t i = 0; i < 3; ++i) parts[i] = vekChild(item, kItemParts[i]);
+  while (TdomNode* child = item->firstChild()) {
+    item->removeChild(child);
+    if (child != parts[0] && child != parts[1] && child != parts[2]) document->freeTreeNode(child);
+  }
+  while (item->hasAttributes()) {
+    TdomNamedNodeMap* map = item->attributes();
+    item->removeAttributeNode(static_cast<TdomAttr*>(map->item(map->length() - 1)));
+  }
+  for (std::size_t i = 0; i < 3; ++i) {
+    item->appendChild(parts[i]
+                          ? parts[i]
+                          : document->createElementNS(ns, u"vek:" + std::u16string(kItemParts[i])));
+  }
+}
+
 }  // namespace
 
-void TVekStructureModel::LoadFromDocument(TdomDocument* document) {
+void TVekStructureModel::LoadFromDocument(TdomDocument* document) { Load(document, nullptr); }
+
+void TVekStructureModel::AdoptDocument(TVekOwnedDocument document) {
+  if (!document) {
+    Load(nullptr, nullptr);
+    return;
+  }
+  TdomDocument* source = document.Document.get();
+  Load(source, &document);
+}
+
+void TVekStructureModel::Load(TdomDocument* document, TVekOwnedDocument* adopted) {
   const bool wasModified = Modified();
   for (TVekStructureObserver* o : FObservers) o->ModelAboutToBeReset(*this);
   ClearHistory();
@@ -186,7 +231,22 @@ void TVekStructureModel::LoadFromDocument(TdomDocument* document) {
   FDone = 0;
   FClean = 0;
   FForcedModified = false;
+  if (adopted) {
+    // The old document goes with its implementation.
+    FDocumentHandle.reset();
+    FImpl = std::move(adopted->Impl);
+    FDocumentHandle = std::move(adopted->Document);
+    FDocument = FDocumentHandle.get();
+  }
   if (document) {
+    TdomElement* fileDesc = vekFindFileDesc(document);
+    // Adopted item elements in reading order, and those whose parts are
+    // copied instead: an item nested inside another item's caption, comment
+    // or resource map (or inside the file description) is part of that text
+    // as well as an item of its own.
+    std::vector<std::pair<TVekStructureItem*, TdomElement*>> adoptedItems;
+    std::vector<TdomElement*> copiedParts;
+    bool copyFileDesc = false;
     // Items are found at any depth: an item becomes a child of the nearest
     // preceding item among its own siblings' list owner, see the walk.
     struct TFrame {
@@ -204,8 +264,20 @@ void TVekStructureModel::LoadFromDocument(TdomDocument* document) {
       }
       frame.Next = node->nextSibling();
       if (IsItemElement(node)) {
-        TVekStructureItem* item =
-            NewItem(MakeItemElement(FDocument, static_cast<TdomElement*>(node)));
+        auto* element = static_cast<TdomElement*>(node);
+        TVekStructureItem* item = NewItem(adopted ? nullptr : MakeItemElement(FDocument, element));
+        if (adopted) {
+          adoptedItems.emplace_back(item, element);
+          TdomNode* below = node;
+          for (TdomNode* up = node->parentNode(); up; below = up, up = up->parentNode()) {
+            if (up == fileDesc) copyFileDesc = true;
+            if (IsItemElement(up)) {
+              if (IsChosenPart(static_cast<TdomElement*>(up), below))
+                copiedParts.push_back(static_cast<TdomElement*>(up));
+              break;
+            }
+          }
+        }
         item->FParent = frame.Parent;
         item->FRow = frame.Parent->ChildCount();
         frame.Parent->FChildren.push_back(item);
@@ -216,8 +288,39 @@ void TVekStructureModel::LoadFromDocument(TdomDocument* document) {
         stack.push_back({child, current, current});
       }
     }
-    if (TdomElement* fileDesc = vekFindFileDesc(document)) {
-      FFileDesc = static_cast<TdomElement*>(FDocument->importNode(fileDesc, true));
+    if (!adopted) {
+      if (fileDesc) FFileDesc = static_cast<TdomElement*>(FDocument->importNode(fileDesc, true));
+    } else {
+      std::sort(copiedParts.begin(), copiedParts.end());
+      const auto copied = [&copiedParts](TdomElement* element) {
+        return std::binary_search(copiedParts.begin(), copiedParts.end(), element);
+      };
+      // Copies first, while the nested items are still inside them.
+      for (auto& [item, element] : adoptedItems) {
+        if (copied(element)) item->FElement = MakeItemElement(FDocument, element);
+      }
+      if (fileDesc && copyFileDesc) {
+        FFileDesc = static_cast<TdomElement*>(FDocument->importNode(fileDesc, true));
+      }
+      for (auto& [item, element] : adoptedItems) {
+        if (TdomNode* parent = element->parentNode()) parent->removeChild(element);
+      }
+      if (fileDesc && !copyFileDesc) {
+        fileDesc->parentNode()->removeChild(fileDesc);
+        FFileDesc = fileDesc;
+      }
+      for (auto& [item, element] : adoptedItems) {
+        if (item->FElement) {
+          TdomNode* gone = element;
+          FDocument->freeTreeNode(gone);
+        } else {
+          ReshapeItemElement(FDocument, element);
+          item->FElement = element;
+        }
+      }
+      // What is left of the read (its head, body, lists and the text
+      // between them) is not the model's.
+      FDocument->clearChildren();
     }
     FillDisplayPriorityList();
   }

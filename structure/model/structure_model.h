@@ -16,6 +16,7 @@
 #include "display/packet/display_priority_list.h"
 #include "structure/model/structure_events.h"
 #include "structure/model/structure_item.h"
+#include "structure/model/structure_open_result.h"
 
 class TDomImplementation;
 class TStream;
@@ -35,6 +36,10 @@ class TVekStructureModel {
   // Replaces the whole model by the content of a namespace-aware document;
   // clears the history and the modified flag and reports a focus change.
   void LoadFromDocument(TdomDocument* document);
+  // The same for a document the model takes over: its item elements and
+  // file description are kept where the read put them (nothing is copied)
+  // and the document becomes the internal one. The rest of it is freed.
+  void AdoptDocument(TVekOwnedDocument document);
   // The model as XML text in UTF-8 / UTF-16; empty when it cannot be
   // written (a model without items).
   std::string GetXml();
@@ -51,7 +56,7 @@ class TVekStructureModel {
   TVekStructureItem* FirstItem() const { return FRoot->FirstChild(); }
   static TVekStructureItem* NextItem(const TVekStructureItem* item);
   // The internal document that owns every item element and the file
-  // description copy (it has no document element).
+  // description (it has no document element).
   TdomDocument* InternalDocument() const { return FDocument; }
 
   // File description and document data.
@@ -148,9 +153,14 @@ class TVekStructureModel {
   void FillDisplayPriorityList();
   bool WriteXml(TStream* stream, const std::u16string& encodingName);
   void Clear();
+  // LoadFromDocument and AdoptDocument: with adopted, its document replaces
+  // the internal one and source is that document.
+  void Load(TdomDocument* source, TVekOwnedDocument* adopted);
   int CountSubtree(const TVekStructureItem* item) const;
 
+  // The implementation first: the handle frees the document before it.
   std::unique_ptr<TDomImplementation> FImpl;
+  TdomDocumentHandle FDocumentHandle;
   TdomDocument* FDocument = nullptr;
   TVekStructureItem* FRoot = nullptr;
   TVekStructureItem* FFocused = nullptr;

@@ -5,14 +5,15 @@
 // record of the read, for the problems list. No Qt: the display and the
 // command-line tool read documents through the same calls.
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "xml/core/dom_error.h"
+#include "xml/dom/dom_implementation.h"
 #include "xml/io/standard_read.h"
 
-class TDomImplementation;
 class TdomDocument;
 
 enum TStructureDisplayError {
@@ -49,6 +50,16 @@ struct TVekOpenResult {
 // Empty for a structure document; otherwise "not a structure document: its
 // root element is NAME in namespace URI".
 std::string VekNotStructureReason(const TdomDocument& document);
+
+// A document together with the implementation that made it, so that the
+// two change hands as one: the document is freed first, then its
+// implementation. A document belongs to one thread.
+struct TVekOwnedDocument {
+  std::unique_ptr<TDomImplementation> Impl;
+  TdomDocumentHandle Document;
+
+  explicit operator bool() const { return Impl && Document; }
+};
 
 // A structure document read as the workbench reads it: the standard read,
 // then the check of the root. Document is set exactly when Result is Ok.

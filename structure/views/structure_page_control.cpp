@@ -197,22 +197,22 @@ void TVekStructurePageControl::SetTabCaption(int i, const std::u16string& captio
   FTabs->setTabToolTip(i, text);
 }
 
-bool TVekStructurePageControl::AddDocument(TdomDocument* document) {
+bool TVekStructurePageControl::AddDocument(TVekOwnedDocument document) {
   if (!document) return false;
   auto* tree = new TVekVirtualStructureTree(FTabs);
   tree->SetDisplayFontName(FDisplayFontName);
   tree->SetLanguage(FLanguage);
   tree->SetShowInfo(FShowInfo);
   tree->SetEditors(FEditors);
-  tree->SetSystemId(document->documentURI().empty() ? document->systemId()
-                                                    : document->documentURI());
+  tree->SetSystemId(document.Document->documentURI().empty() ? document.Document->systemId()
+                                                             : document.Document->documentURI());
   ConnectTree(tree);
   FProgrammatic = true;
   const int index = FTabs->addTab(tree, QString());
   FTabs->setCurrentIndex(index);
   FProgrammatic = false;
-  tree->LoadFromDocument(document);
-  SetTabCaption(IndexOfTree(tree), vekLabelTitle(vekFindFileDesc(document)));
+  tree->Model().AdoptDocument(std::move(document));
+  SetTabCaption(IndexOfTree(tree), vekLabelTitle(tree->Model().FileDesc()));
   return true;
 }
 

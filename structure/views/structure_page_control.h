@@ -62,7 +62,7 @@ class TVekStructurePageControl : public QWidget, public TVekDocumentPages {
 
   // A new active page for a namespace-aware document (the page keeps its
   // own model; the document stays the caller's). False for none.
-  bool AddDocument(TdomDocument* document) override;
+  bool AddDocument(TVekOwnedDocument document) override;
   bool ClosePage(int i) override;
 
   const std::string& DisplayFontName() const { return FDisplayFontName; }

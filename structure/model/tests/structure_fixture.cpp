@@ -100,9 +100,9 @@ TdomDocumentHandle ReadText(TDomImplementation& impl, const std::string& text) {
 }
 
 void LoadText(TVekStructureModel& model, const std::string& text) {
-  TDomImplementation impl;
-  TdomDocumentHandle doc = ReadText(impl, text);
-  model.LoadFromDocument(doc.get());
+  auto impl = std::make_unique<TDomImplementation>();
+  TdomDocumentHandle doc = ReadText(*impl, text);
+  model.AdoptDocument({std::move(impl), std::move(doc)});
 }
 
 std::string Outline(const TVekStructureModel& model) {

@@ -26,7 +26,7 @@ std::string PermissiveText(const std::string& head, const std::string& body);
 
 // Reads text through the standard read; fails the test when it is not valid.
 TdomDocumentHandle ReadText(TDomImplementation& impl, const std::string& text);
-// Loads text into model.
+// Loads text into model, which takes the document over.
 void LoadText(TVekStructureModel& model, const std::string& text);
 
 // "A(B,C(D)),E": captions in pre-order with their sub-items in brackets.

@@ -33,16 +33,15 @@ class StructureViews : public ::testing::Test {
   void SetUp() override { vek_test::App(); }
 
   bool Open(TVekStructurePageControl& pages, const std::string& file) {
-    TdomReadResult read = domStandardReadFile(FImpl, file);
+    auto impl = std::make_unique<TDomImplementation>();
+    TdomReadResult read = domStandardReadFile(*impl, file);
     EXPECT_TRUE(read.Ok()) << file;
-    return pages.AddDocument(read.Document.get());
+    return pages.AddDocument({std::move(impl), std::move(read.Document)});
   }
 
   static QString CurrentCaption(TVekVirtualStructureTree* tree) {
     return tree->TreeView()->currentIndex().data().toString();
   }
-
-  TDomImplementation FImpl;
 };
 
 TEST_F(StructureViews, OpenFocusMoveUndoShowInTheTree) {
@@ -216,7 +215,7 @@ TEST_F(StructureViews, InfoViewSettingsAndClosingPages) {
   EXPECT_FALSE(pages.AddItem());
   EXPECT_FALSE(pages.CanAddItem());
   EXPECT_FALSE(pages.Undo());
-  EXPECT_FALSE(pages.AddDocument(nullptr));
+  EXPECT_FALSE(pages.AddDocument({}));
 }
 
 // Answers a copy with a new caption, as the item editor does on OK; none
