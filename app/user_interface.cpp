@@ -7,13 +7,16 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QToolButton>
+#include <filesystem>
 
 #include "app/about_box.h"
 #include "app/import_dialog.h"
 #include "app/problems_dialog.h"
 #include "app/start_up.h"
+#include "app/user_data.h"
 #include "base/file_utils.h"
 #include "display/cross_reference_display.h"
 #include "display/packet/display_packet.h"
@@ -27,6 +30,7 @@
 #include "structure/display/find_bar.h"
 #include "structure/display/structure_display.h"
 #include "structure/editors/structure_editor_dialogs.h"
+#include "xml/core/uri.h"
 
 namespace {
 
@@ -42,6 +46,11 @@ TUserInterface::TUserInterface(const TVekWorkbenchServices& services, QWidget* p
       FProgramDirectory(services.ProgramDirectory.empty()
                             ? ::ProgramDirectory()
                             : IncludeTrailingPathDelimiter(services.ProgramDirectory)),
+      FUserDataLocation(
+          services.UserDataDirectory.empty()
+              ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString()
+              : services.UserDataDirectory),
+      FDataDirectory(FProgramDirectory),
       FCatalogDialogs(std::make_unique<TQtCatalogDialogs>(this)),
       FVekPreferences(std::make_unique<TVekPreferences>()),
       FVekMappingRepository(std::make_unique<TVekMappingRepository>()),
@@ -259,8 +268,9 @@ void TUserInterface::FormCreate() {
     }
     FSecondaryDisplay->RefreshHelp();
 
-    FVekPreferences->SetUsersDirectory(FProgramDirectory + "user/");
-    SelectStartProfile(*FVekPreferences, FProgramDirectory, [this](const std::string& url) {
+    FDataDirectory = VekUserDataDirectory(FProgramDirectory, FUserDataLocation);
+    FVekPreferences->SetUsersDirectory(FDataDirectory + "user/");
+    SelectStartProfile(*FVekPreferences, FDataDirectory, [this](const std::string& url) {
       return FVekMappingRepository->AddMappingFile(url);
     });
     // Mapping files installed by the autorun reach the catalogs after the
@@ -338,6 +348,29 @@ void TUserInterface::ShowProblems() {
 std::string TUserInterface::StatusText() const { return FStatusLabel->text().toStdString(); }
 
 bool TUserInterface::StatusBold() const { return FStatusLabel->font().bold(); }
+
+int TUserInterface::OpenDocuments(const std::vector<std::string>& names) {
+  int opened = 0;
+  std::string failed;
+  for (const std::string& name : names) {
+    TUriStrAnalyzer analyzer;
+    const bool address =
+        name.find("://") != std::string::npos && analyzer.Analyze(name) && analyzer.HasScheme();
+    const std::string url =
+        address ? name
+                : FilenameToFileUri(std::filesystem::absolute(name).lexically_normal().string());
+    if (FStructureDisplay->OpenUrl(url)) {
+      ++opened;
+    } else {
+      failed += (failed.empty() ? "" : ", ") + name;
+    }
+  }
+  if (opened > 0) StructureDisplayActivePageChange(FStructureDisplay->Focus());
+  // One line names every document that did not open (the active page change
+  // cleared the single errors); the problems list holds the reasons.
+  if (!failed.empty() && FHub.ShowStatus) FHub.ShowStatus(" Could not open " + failed + ".", true);
+  return opened;
+}
 
 void TUserInterface::ExitActionExecute() { close(); }
 

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/event_hub.h"
 #include "profiles/preferences_target.h"
@@ -33,6 +34,9 @@ class TVekUrnRepository;
 // the Qt profile dialogs. Tests give a program directory and scripted ones.
 struct TVekWorkbenchServices {
   std::string ProgramDirectory;  // ending with '/'
+  // Where an installed copy keeps profiles and settings.ini; empty: the
+  // user's application data folder.
+  std::string UserDataDirectory;
   TVekMessageService* Messages = nullptr;
   TVekProfileDialogs* ProfileDialogs = nullptr;
   TVekFileDialogs* FileDialogs = nullptr;  // none: the Qt file dialogs
@@ -48,6 +52,9 @@ class TUserInterface : public QMainWindow, public TVekPreferencesTarget {
   // True when the start-up failed and the program is to end.
   bool Terminated() const { return FTerminated; }
   const std::string& ProgramDirectory() const { return FProgramDirectory; }
+  // The folder of user/ and settings.ini: the program directory, or the
+  // user's data folder for an installed copy.
+  const std::string& DataDirectory() const { return FDataDirectory; }
 
   TVekPreferences& VekPreferences() const { return *FVekPreferences; }
   TVekMappingRepository& VekMappingRepository() const { return *FVekMappingRepository; }
@@ -81,6 +88,12 @@ class TUserInterface : public QMainWindow, public TVekPreferencesTarget {
   void StructureDisplayFocusChanged(const TVekStructureFocus& focus);
   void StructureDisplayInfoModified(const TVekStructureFocus& focus);
   void StructureDisplayActivePageChange(const TVekStructureFocus& focus);
+
+  // Opens files and addresses (the command line's, the launcher's %F): a
+  // name with a scheme is an address, any other a file name relative to the
+  // working folder. Answers how many were opened.
+  // Those that fail are named together in the status line.
+  int OpenDocuments(const std::vector<std::string>& names);
 
   // Menu commands.
   void ExitActionExecute();
@@ -128,6 +141,8 @@ class TUserInterface : public QMainWindow, public TVekPreferencesTarget {
   TVekProfileDialogs* FProfileDialogs;
   TVekFileDialogs* FFileDialogs;
   std::string FProgramDirectory;
+  std::string FUserDataLocation;
+  std::string FDataDirectory;
   bool FTerminated = false;
   bool FShown = false;
   bool FOpenDemoDirectory = false;
