@@ -25,18 +25,13 @@
 #include "mapping/catalog_dialog_logic.h"
 #include "mapping/mapping_repository.h"
 #include "platform/message_service.h"
+#include "platform/qt_text.h"
 #include "profiles/qt_profile_dialogs.h"
 #include "profiles/vek_preferences.h"
 #include "structure/display/find_bar.h"
 #include "structure/display/structure_display.h"
 #include "structure/editors/structure_editor_dialogs.h"
 #include "xml/core/uri.h"
-
-namespace {
-
-QString ToQ(const std::string& s) { return QString::fromStdString(s); }
-
-}  // namespace
 
 TUserInterface::TUserInterface(const TVekWorkbenchServices& services, QWidget* parent)
     : QMainWindow(parent),
@@ -226,12 +221,12 @@ void TUserInterface::ConnectHub() {
     FSecondaryDisplay->SetApparatusPacket(std::move(packet));
   };
   FHub.ProblemsChanged = [this](std::size_t count) {
-    FProblemsButton->setText(ToQ("Problems (" + std::to_string(count) + ")"));
+    FProblemsButton->setText(VekToQ("Problems (" + std::to_string(count) + ")"));
     FProblemsButton->setVisible(count > 0);
     if (FProblemsDialog) FProblemsDialog->SetProblems(FHub.Problems());
   };
   FHub.ShowStatus = [this](const std::string& text, bool bold) {
-    FStatusLabel->setText(ToQ(text));
+    FStatusLabel->setText(VekToQ(text));
     QFont font = FStatusLabel->font();
     font.setBold(bold);
     FStatusLabel->setFont(font);
@@ -261,7 +256,7 @@ void TUserInterface::FormCreate() {
     const std::vector<TVekHelpEntry> help = ReadHelpConfig(FProgramDirectory + "help/");
     for (std::size_t k = 0; k < help.size(); ++k) {
       FSecondaryDisplay->AddHelpFile(help[k].FileName, help[k].Caption);
-      auto* item = new QAction(ToQ(help[k].Caption), FHelpMenu);
+      auto* item = new QAction(VekToQ(help[k].Caption), FHelpMenu);
       const int index = static_cast<int>(k);
       connect(item, &QAction::triggered, this, [this, index] { HelpItemClick(index); });
       FHelpMenu->insertAction(FHelpMenu->actions().at(index), item);
@@ -418,7 +413,7 @@ void TUserInterface::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-void TUserInterface::SetCaption(const std::string& caption) { setWindowTitle(ToQ(caption)); }
+void TUserInterface::SetCaption(const std::string& caption) { setWindowTitle(VekToQ(caption)); }
 
 TVekWindowBounds TUserInterface::WindowBounds() const {
   const QRect r = (WindowMaximized() && normalGeometry().isValid()) ? normalGeometry() : geometry();
