@@ -31,6 +31,7 @@
 #include "structure/display/find_bar.h"
 #include "structure/display/structure_display.h"
 #include "structure/editors/structure_editor_dialogs.h"
+#include "structure/views/structure_page_control.h"
 #include "xml/core/uri.h"
 
 TUserInterface::TUserInterface(const TVekWorkbenchServices& services, QWidget* parent)
@@ -70,8 +71,10 @@ TUserInterface::TUserInterface(const TVekWorkbenchServices& services, QWidget* p
     // Only the application that follows an activation opens the profile's
     // demo documents; applying the same profile again opens nothing twice.
     FOpenDemoDirectory = true;
+    FReopenSession = true;
     VekPreferencesChange();
     FOpenDemoDirectory = false;
+    FReopenSession = false;
   };
   FVekMappingRepository->SetUserPreferences(FVekPreferences.get());
   FVekMappingRepository->OnBeginEvaluate = [this](TVekMappingRepository&,
@@ -159,7 +162,12 @@ void TUserInterface::CreateLayout() {
 }
 
 void TUserInterface::CreateMenus() {
-  QMenu* vek = menuBar()->addMenu("&VEK");
+  // The first menu is the File menu: the documents' commands, the import,
+  // and Exit.
+  QMenu* vek = menuBar()->addMenu("&File");
+  vek->setObjectName("FileMenu");
+  CreateFileMenu(vek);
+  vek->addSeparator();
   QAction* import = vek->addAction("Import Text Repository...");
   import->setObjectName("ImportRepositoryAction");
   connect(import, &QAction::triggered, this, [this] {
@@ -181,6 +189,7 @@ void TUserInterface::CreateMenus() {
   exit->setObjectName("ExitAction");
   exit->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_F4), QKeySequence::Quit});
   connect(exit, &QAction::triggered, this, [this] { ExitActionExecute(); });
+  CreateEditMenu();
 
   FAdministrationMenu = menuBar()->addMenu("A&dministration");
   FAdministrationMenu->setObjectName("AdnministrationMenuItem");
@@ -244,6 +253,8 @@ void TUserInterface::Guarded(F&& command) {
   }
 }
 
+void TUserInterface::RunGuarded(const std::function<void()>& command) { Guarded(command); }
+
 void TUserInterface::FormCreate() {
   try {
     const std::string templateDirectory = FProgramDirectory + "templates/";
@@ -271,6 +282,8 @@ void TUserInterface::FormCreate() {
     // Mapping files installed by the autorun reach the catalogs after the
     // demo documents were opened; the displays show the focused item anew.
     StructureDisplayFocusChanged(FStructureDisplay->Focus());
+    if (!FSessionStatus.empty()) FHub.ShowStatus(FSessionStatus, true);
+    FSessionStatus.clear();
   } catch (const Exception& e) {
     FMessages->ShowError(e.Message());
     FTerminated = true;
@@ -286,20 +299,41 @@ void TUserInterface::FormShow() {
   FSecondaryDisplay->ShowNotes();
 }
 
-bool TUserInterface::FormCloseQuery() { return FStructureDisplay->CloseAll(); }
+bool TUserInterface::FormCloseQuery() {
+  // What is open now reopens at the next start; closing empties the pages.
+  std::vector<std::string> open = OpenDocumentAddresses();
+  if (!FStructureDisplay->CloseAll()) return false;
+  FSession.SetOpenDocuments(std::move(open));
+  return true;
+}
 
 void TUserInterface::FormClose() {
+  SaveSession();
   FVekPreferences->Assign(*this);
   // Written now rather than at destruction so that a failure can be shown;
   // the settings file on disk stays as it was then.
   Guarded([this] { FVekPreferences->SaveUsers(); });
 }
 
-void TUserInterface::VekPreferencesChanging() { FVekPreferences->Assign(*this); }
+void TUserInterface::VekPreferencesChanging() {
+  // The outgoing profile keeps the documents open in it.
+  FSession.SetOpenDocuments(OpenDocumentAddresses());
+  SaveSession();
+  FVekPreferences->Assign(*this);
+}
 
 void TUserInterface::VekPreferencesChange() {
   FVekMappingRepository->ReloadCatalogs();
+  // The session is read before the profile opens its demo documents, which
+  // count as recently opened.
+  const bool reopen = FReopenSession;
+  FReopenSession = false;
+  if (reopen) LoadSession();
   FVekPreferences->AssignTo(*this);
+  if (reopen) {
+    ReopenSession();
+    FollowActivePage();
+  }
 }
 
 void TUserInterface::ClearStatus() { FHub.ClearStatus(); }
@@ -318,10 +352,12 @@ void TUserInterface::StructureDisplayFocusChanged(const TVekStructureFocus& focu
 
 void TUserInterface::StructureDisplayInfoModified(const TVekStructureFocus& focus) {
   Guarded([this, &focus] { FHub.StructureDisplayInfoModified(focus); });
+  RefreshDocumentMarks();
 }
 
 void TUserInterface::StructureDisplayActivePageChange(const TVekStructureFocus& focus) {
   Guarded([this, &focus] { FHub.StructureDisplayActivePageChange(focus); });
+  FollowActivePage();
 }
 
 void TUserInterface::StructureDisplayError(const TVekOpenResult& result) {
@@ -354,7 +390,11 @@ int TUserInterface::OpenDocuments(const std::vector<std::string>& names) {
     const std::string url =
         address ? name
                 : FilenameToFileUri(std::filesystem::absolute(name).lexically_normal().string());
-    if (FStructureDisplay->OpenUrl(url)) {
+    // A document that is open already is shown, not opened twice.
+    if (const int page = PageOfAddress(url); page >= 0) {
+      FStructureDisplay->PageControl()->SetActivePageIndex(page);
+      ++opened;
+    } else if (FStructureDisplay->OpenUrl(url)) {
       ++opened;
     } else {
       failed += (failed.empty() ? "" : ", ") + name;
@@ -413,7 +453,10 @@ void TUserInterface::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-void TUserInterface::SetCaption(const std::string& caption) { setWindowTitle(VekToQ(caption)); }
+void TUserInterface::SetCaption(const std::string& caption) {
+  // "[*]" is where Qt shows that the active document has unsaved changes.
+  setWindowTitle(VekToQ(caption) + "[*]");
+}
 
 TVekWindowBounds TUserInterface::WindowBounds() const {
   const QRect r = (WindowMaximized() && normalGeometry().isValid()) ? normalGeometry() : geometry();

@@ -2,15 +2,21 @@
 // The main window: it owns every long-lived component, runs the start-up
 // sequence when it is created and applies the active profile to itself.
 
+#include <QKeySequence>
+#include <QList>
 #include <QMainWindow>
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/event_hub.h"
+#include "app/session_store.h"
 #include "profiles/preferences_target.h"
 #include "structure/display/structure_display.h"
 
+class QAction;
 class QLabel;
 class QToolButton;
 class TVekProblemsDialog;
@@ -95,6 +101,21 @@ class TUserInterface : public QMainWindow, public TVekPreferencesTarget {
   // Those that fail are named together in the status line.
   int OpenDocuments(const std::vector<std::string>& names);
 
+  // The File menu's own commands and what the window remembers per profile.
+  QMenu* FileMenu() const { return FFileMenu; }
+  QMenu* RecentFilesMenu() const { return FRecentMenu; }
+  TVekSession& Session() { return FSession; }
+  void FileOpenExecute();
+  // Opens every structure document of a folder; answers how many.
+  int OpenFolder(const std::string& directory);
+  void OpenRecent(const std::string& url);
+  // The page showing the document from url, or -1.
+  int PageOfAddress(const std::string& url) const;
+  // The addresses of the open documents in tab order (new ones have none).
+  std::vector<std::string> OpenDocumentAddresses() const;
+  // The modified marks of the window and the tabs, the tabs' captions.
+  void RefreshDocumentMarks();
+
   // Menu commands.
   void ExitActionExecute();
   void EditPreferencesMenuItemClick();
@@ -128,12 +149,28 @@ class TUserInterface : public QMainWindow, public TVekPreferencesTarget {
 
  private:
   void CreateMenus();
+  void CreateFileMenu(QMenu* file);
+  void CreateEditMenu();
+  // A menu entry with window-wide keys; with a source, it runs the display's
+  // action of that name and is enabled as it is.
+  QAction* ProxyAction(QMenu* menu, const char* name, const QString& text,
+                       const QList<QKeySequence>& keys, const char* source);
+  std::string SessionFile() const;
+  void LoadSession();
+  void SaveSession();
+  void ReopenSession();
+  // Adds the documents opened since the last look to the recent files.
+  void NoteOpenedDocuments();
+  void RebuildRecentMenu();
+  // The address field and the marks after another page became active.
+  void FollowActivePage();
   void CreateLayout();
   void ConnectHub();
   void ApplyPaneSizes();
   // Runs a command; an error is shown and the program goes on.
   template <typename F>
   void Guarded(F&& command);
+  void RunGuarded(const std::function<void()>& command);
 
   std::unique_ptr<TQtMessageService> FOwnMessages;
   std::unique_ptr<TQtProfileDialogs> FOwnProfileDialogs;
@@ -165,5 +202,18 @@ class TUserInterface : public QMainWindow, public TVekPreferencesTarget {
   QToolButton* FProblemsButton = nullptr;
   TVekProblemsDialog* FProblemsDialog = nullptr;
   QMenu* FAdministrationMenu = nullptr;
+  QMenu* FFileMenu = nullptr;
+  QMenu* FRecentMenu = nullptr;
+  TVekSession FSession;
+  // The addresses open at the last look, so that only new ones count as
+  // recently opened.
+  std::set<std::string> FKnownAddresses;
+  // The profile was just activated: its session is to be reopened.
+  bool FReopenSession = false;
+  // The session's documents while they are opened again.
+  std::set<std::string> FReopening;
+  // The documents of the session that could not be opened again, shown
+  // once the start-up is done.
+  std::string FSessionStatus;
   QMenu* FHelpMenu = nullptr;
 };

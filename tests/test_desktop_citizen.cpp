@@ -3,11 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTest>
 #include <filesystem>
+#include <regex>
 
 #include "app/user_data.h"
 #include "app/user_interface.h"
 #include "base/ini_file.h"
+#include "display/resource_display.h"
+#include "platform/browser.h"
+#include "structure/display/find_bar.h"
 #include "structure/display/structure_display.h"
 #include "structure/views/structure_page_control.h"
 #include "tests/support/test_support.h"
@@ -44,7 +54,7 @@ TEST_F(DesktopTest, AnInstalledCopyWorksInTheUsersDataFolder) {
     TUserInterface window(services);
     ASSERT_FALSE(window.Terminated()) << (messages.Errors.empty() ? "" : messages.Errors[0]);
     EXPECT_EQ(window.DataDirectory(), data);
-    EXPECT_EQ(window.windowTitle(), "VEK [demo]");
+    EXPECT_EQ(window.windowTitle().remove("[*]"), "VEK [demo]");
     // The demo profile's documents open from the seeded copy.
     ASSERT_GE(window.StructureDisplay().PageControl()->PageCount(), 1);
     EXPECT_EQ(SystemId(window, 0), FilenameToFileUri(data + "user/demo/caesar.xml"));
@@ -76,4 +86,141 @@ TEST_F(DesktopTest, TheCommandLineOpensFilesAndAddresses) {
   EXPECT_EQ(SystemId(*window, before + 1), FilenameToFileUri(work.Path() + "c.xml"));
   // The file that is not there is named in the status.
   EXPECT_NE(window->StatusText().find("missing.xml"), std::string::npos) << window->StatusText();
+}
+
+namespace {
+
+// Two copies of the template in a folder of their own.
+struct TwoDocuments {
+  explicit TwoDocuments(const std::string& programDir) {
+    for (const char* name : {"one.xml", "two.xml"}) {
+      std::filesystem::copy_file(programDir + "templates/structure.xml", folder.Path() + name);
+    }
+    // A third without a title.
+    const std::string text = ReadFile(programDir + "templates/structure.xml");
+    WriteFile(folder.Path() + "untitled.xml",
+              std::regex_replace(text, std::regex("<vek:title [^>]*>[^<]*</vek:title>"), ""));
+  }
+  std::string Url(const char* name) const { return FilenameToFileUri(folder.Path() + name); }
+  std::string File(const char* name) const { return folder.Path() + name; }
+  TempDir folder;
+};
+
+QStringList MenuTexts(QMenu* menu) {
+  QStringList texts;
+  for (const QAction* a : menu->actions()) {
+    texts << (a->isSeparator() ? QString("-") : a->text() + (a->isEnabled() ? "" : " (off)"));
+  }
+  return texts;
+}
+
+}  // namespace
+
+TEST_F(DesktopTest, RecentFilesAndTheSessionComeBackPerProfile) {
+  TwoDocuments docs(dir.Path());
+  const std::string demo = FilenameToFileUri(dir.Path() + "user/demo/caesar.xml");
+  {
+    auto window = Start();
+    ASSERT_FALSE(window->Terminated());
+    EXPECT_EQ(window->OpenDocuments({docs.Url("one.xml"), docs.Url("two.xml")}), 2);
+    EXPECT_EQ(window->Session().Recent(),
+              (std::vector<std::string>{docs.Url("two.xml"), docs.Url("one.xml"), demo}));
+    ASSERT_TRUE(window->FormCloseQuery());
+    window->FormClose();
+  }
+  std::filesystem::remove(docs.File("two.xml"));
+  auto window = Start();
+  ASSERT_FALSE(window->Terminated());
+  // The session opened again in tab order; the file that is gone is named
+  // in the status line instead of a dialog.
+  EXPECT_EQ(window->OpenDocumentAddresses(), (std::vector<std::string>{demo, docs.Url("one.xml")}));
+  EXPECT_TRUE(messages.Errors.empty());
+  EXPECT_NE(window->StatusText().find("two.xml"), std::string::npos) << window->StatusText();
+
+  // The recent file that is gone is greyed, and removable.
+  QMenu* recent = window->RecentFilesMenu();
+  emit recent->aboutToShow();
+  EXPECT_EQ(MenuTexts(recent), (QStringList{"&1 two.xml (off)", "&2 one.xml", "&3 caesar.xml", "-",
+                                            "Remove &Missing Files", "&Clear List"}));
+  recent->findChild<QAction*>("RemoveMissingRecentAction")->trigger();
+  EXPECT_EQ(window->Session().Recent(), (std::vector<std::string>{docs.Url("one.xml"), demo}));
+
+  // At most ten, the latest first, each once.
+  for (int i = 0; i < 12; ++i)
+    window->Session().AddRecent("http://example.org/" + std::to_string(i));
+  window->Session().AddRecent("http://example.org/5");
+  ASSERT_EQ(window->Session().Recent().size(), 10u);
+  EXPECT_EQ(window->Session().Recent()[0], "http://example.org/5");
+  EXPECT_EQ(window->Session().Recent()[1], "http://example.org/11");
+}
+
+TEST_F(DesktopTest, AnOpenFileIsShownNotOpenedTwiceAndTheAddressFieldFollows) {
+  TwoDocuments docs(dir.Path());
+  auto window = Start();
+  ASSERT_FALSE(window->Terminated());
+  TVekStructurePageControl& pages = *window->StructureDisplay().PageControl();
+  window->OpenDocuments({docs.Url("one.xml"), docs.Url("two.xml")});
+  const int count = pages.PageCount();
+  const int one = window->PageOfAddress(docs.Url("one.xml"));
+  ASSERT_GE(one, 0);
+  EXPECT_EQ(window->OpenDocuments({docs.File("one.xml")}), 1);
+  EXPECT_EQ(pages.PageCount(), count);
+  EXPECT_EQ(pages.ActivePageIndex(), one);
+  EXPECT_EQ(window->StructureDisplay().UrlField()->text().toStdString(), docs.Url("one.xml"));
+  pages.Tabs()->setCurrentIndex(window->PageOfAddress(docs.Url("two.xml")));  // a click
+  EXPECT_EQ(window->StructureDisplay().UrlField()->text().toStdString(), docs.Url("two.xml"));
+}
+
+TEST_F(DesktopTest, UnsavedChangesMarkTheTabAndTheWindow) {
+  TwoDocuments docs(dir.Path());
+  auto window = Start();
+  ASSERT_FALSE(window->Terminated());
+  window->OpenDocuments({docs.Url("one.xml")});
+  TVekStructurePageControl& pages = *window->StructureDisplay().PageControl();
+  const int page = pages.ActivePageIndex();
+  EXPECT_TRUE(window->windowTitle().endsWith("[*]"));
+  EXPECT_FALSE(window->isWindowModified());
+  const QString clean = pages.Tabs()->tabText(page);
+  EXPECT_FALSE(clean.endsWith("*"));
+
+  pages.SetModified(page, true);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(window->StructureDisplay().Action("StructureSave")->isEnabled());
+  EXPECT_TRUE(pages.Modified(page));
+  EXPECT_TRUE(window->isWindowModified());
+  EXPECT_EQ(pages.Tabs()->tabText(page), clean + " *");
+  pages.SetModified(page, false);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(window->isWindowModified());
+  EXPECT_EQ(pages.Tabs()->tabText(page), clean);
+
+  // A document without a title is captioned by its file name, its address
+  // in the tool tip.
+  window->OpenDocuments({docs.Url("untitled.xml")});
+  const int untitled = pages.ActivePageIndex();
+  EXPECT_EQ(pages.Tabs()->tabText(untitled), "untitled.xml");
+  EXPECT_TRUE(pages.Tabs()->tabToolTip(untitled).contains(
+      QString::fromStdString(docs.Url("untitled.xml"))));
+}
+
+TEST_F(DesktopTest, FindAndCloseAnswerWhileTheBrowserHasTheFocus) {
+  TwoDocuments docs(dir.Path());
+  auto window = Start();
+  ASSERT_FALSE(window->Terminated());
+  window->OpenDocuments({docs.Url("one.xml")});
+  window->show();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  QWidget* browser = window->PrimaryDisplay().Browser().Widget();
+  browser->setFocus();
+  QWidget* focused = QApplication::focusWidget();
+  ASSERT_TRUE(focused == browser || browser->isAncestorOf(focused));
+
+  QTest::keyClick(focused, Qt::Key_F, Qt::ControlModifier);
+  EXPECT_TRUE(window->StructureDisplay().FindBar()->isVisible());
+  browser->setFocus();
+  const int count = window->StructureDisplay().PageControl()->PageCount();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::ControlModifier);
+  EXPECT_EQ(window->StructureDisplay().PageControl()->PageCount(), count - 1);
+  window->hide();
 }

@@ -63,16 +63,19 @@ TEST_F(MainWindowTest, StartsWithTheBundledDemoProfile) {
   auto window = Start();
   ASSERT_FALSE(window->Terminated()) << (messages.Errors.empty() ? "" : messages.Errors[0]);
   EXPECT_TRUE(messages.Errors.empty());
-  EXPECT_EQ(window->windowTitle(), "VEK [demo]");
+  EXPECT_EQ(window->windowTitle().remove("[*]"), "VEK [demo]");
 
   const QList<QAction*> top = window->menuBar()->actions();
-  EXPECT_EQ(Texts(top), (QStringList{"&VEK", "A&dministration", "&Help"}));
-  EXPECT_FALSE(top[1]->isVisible());  // hidden in demo mode
+  EXPECT_EQ(Texts(top), (QStringList{"&File", "&Edit", "A&dministration", "&Help"}));
+  EXPECT_FALSE(top[2]->isVisible());  // hidden in demo mode
   // The import is in the first menu, so that the demo, without its
   // Administration menu, has it too.
-  EXPECT_EQ(Texts(top[0]->menu()->actions()),
-            (QStringList{"Import Text Repository...", "-", "&Exit"}));
-  EXPECT_EQ(top[0]->menu()->actions()[2]->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
+  const QList<QAction*> file = top[0]->menu()->actions();
+  EXPECT_EQ(Texts(file),
+            (QStringList{"&Open...", "Open &URL...", "Open &Folder...", "Recent &Files", "-",
+                         "&Save", "Save &As...", "Save A&ll", "-", "&Close", "Close All", "-",
+                         "Import Text Repository...", "-", "&Exit"}));
+  EXPECT_EQ(file.back()->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
   EXPECT_EQ(Texts(window->AdministrationMenu()->actions()),
             (QStringList{"&Edit Preferences ...", "&Profiles ...", "&Catalogs ..."}));
   EXPECT_EQ(Texts(window->HelpMenu()->actions()),
@@ -132,7 +135,7 @@ TEST_F(MainWindowTest, AutorunFailureEndsTheStartUp) {
   EXPECT_TRUE(window->Terminated());
   EXPECT_EQ(messages.Errors,
             std::vector<std::string>{"Default profile 'Demo' not found. Autorun failed."});
-  EXPECT_EQ(window->windowTitle(), "VEK");
+  EXPECT_EQ(window->windowTitle().remove("[*]"), "VEK");
 }
 
 TEST_F(MainWindowTest, UnreadableSettingsEndTheStartUp) {
@@ -153,7 +156,7 @@ TEST_F(MainWindowTest, WorkingProfileShowsAdministration) {
   WorkingProfile("[DisplayFont]\nfontName=DejaVu Serif\n[Cache]\nmemoryCacheSize=5000\n");
   auto window = Start();
   ASSERT_FALSE(window->Terminated());
-  EXPECT_EQ(window->windowTitle(), "VEK [alpha]");
+  EXPECT_EQ(window->windowTitle().remove("[*]"), "VEK [alpha]");
   EXPECT_TRUE(window->AdministrationMenu()->menuAction()->isVisible());
   EXPECT_EQ(window->VekMappingRepository().CacheSize(), 5000);
   EXPECT_EQ(window->StructureDisplay().DisplayFontName(), "DejaVu Serif");
@@ -232,7 +235,7 @@ TEST_F(MainWindowTest, SeveralProfilesAskTheManager) {
   dialogs.ManagerAction = [](TVekPreferences& p) { p.SetActiveUserIndex(p.IndexOfUser("alpha")); };
   auto second = Start();
   EXPECT_FALSE(second->Terminated());
-  EXPECT_EQ(second->windowTitle(), "VEK [alpha]");
+  EXPECT_EQ(second->windowTitle().remove("[*]"), "VEK [alpha]");
 }
 
 TEST_F(MainWindowTest, LeftManagerStillReportsSettingsThatCannotBeWritten) {
@@ -259,13 +262,13 @@ TEST_F(MainWindowTest, SwitchingProfilesKeepsTheLayoutOfTheOutgoingOne) {
   dialogs.ManagerAnswer = true;
   dialogs.ManagerAction = [](TVekPreferences& p) { p.SetActiveUserIndex(p.IndexOfUser("alpha")); };
   auto window = Start();
-  ASSERT_EQ(window->windowTitle(), "VEK [alpha]");
+  ASSERT_EQ(window->windowTitle().remove("[*]"), "VEK [alpha]");
   window->setGeometry(70, 80, 850, 600);
 
   dialogs.ManagerAction = [](TVekPreferences& p) { p.SetActiveUserIndex(p.IndexOfUser("beta")); };
   window->ProfilesMenuItemClick();
   EXPECT_EQ(dialogs.ManagerCalls, (std::vector<bool>{true, false}));
-  EXPECT_EQ(window->windowTitle(), "VEK [beta]");
+  EXPECT_EQ(window->windowTitle().remove("[*]"), "VEK [beta]");
   EXPECT_FALSE(window->AdministrationMenu()->menuAction()->isVisible());
   // Once for each activation and once more for the confirmed manager; the
   // demo documents open once, with the activation.

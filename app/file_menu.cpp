@@ -1,0 +1,311 @@
+// The main window as a desktop program: the File menu and its shortcuts,
+// recent files and the reopened session of each profile, the modified marks
+// and the captions of the pages.
+
+#include <QAction>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+#include <filesystem>
+#include <set>
+
+#include "app/session_store.h"
+#include "app/user_interface.h"
+#include "profiles/vek_preferences.h"
+#include "profiles/vek_user.h"
+#include "structure/display/find_bar.h"
+#include "structure/display/structure_display.h"
+#include "structure/model/structure_documents.h"
+#include "structure/views/structure_page_control.h"
+#include "xml/core/uri.h"
+
+namespace {
+
+QString ToQ(const std::string& s) { return QString::fromStdString(s); }
+
+// The widest a tab caption grows before it is elided in the middle.
+constexpr int kTabCaptionWidth = 220;
+
+}  // namespace
+
+QAction* TUserInterface::ProxyAction(QMenu* menu, const char* name, const QString& text,
+                                     const QList<QKeySequence>& keys, const char* source) {
+  auto* action = menu->addAction(text);
+  action->setObjectName(name);
+  action->setShortcuts(keys);
+  // The keys work wherever the focus is in the window, the browser too.
+  action->setShortcutContext(Qt::WindowShortcut);
+  addAction(action);
+  if (QAction* target = source ? FStructureDisplay->Action(source) : nullptr) {
+    // The display's tool button keeps its action; the menu entry runs it
+    // and follows its enabled rule. The keys move to the entry, so that the
+    // two never claim the same key.
+    target->setShortcuts({});
+    action->setIcon(target->icon());
+    action->setStatusTip(target->statusTip());
+    action->setEnabled(target->isEnabled());
+    connect(target, &QAction::changed, action,
+            [action, target] { action->setEnabled(target->isEnabled()); });
+    connect(action, &QAction::triggered, target, &QAction::trigger);
+  }
+  return action;
+}
+
+void TUserInterface::CreateFileMenu(QMenu* file) {
+  FFileMenu = file;
+  QAction* open = ProxyAction(file, "FileOpenAction", "&Open...", {QKeySequence::Open}, nullptr);
+  connect(open, &QAction::triggered, this, [this] { RunGuarded([this] { FileOpenExecute(); }); });
+  // The display's own Open runs its dialog; the window's opens through the
+  // same controller, so that a file already open gets its page shown.
+  FStructureDisplay->Action("StructureOpen")->setShortcuts({});
+  QAction* url = ProxyAction(file, "FileOpenUrlAction", "Open &URL...",
+                             {QKeySequence(Qt::CTRL | Qt::Key_L)}, nullptr);
+  connect(url, &QAction::triggered, this, [this] {
+    bool ok = false;
+    const QString address = QInputDialog::getText(
+        this, "Open URL", "A file://, http:// or https:// address:", QLineEdit::Normal,
+        FStructureDisplay->UrlField()->text(), &ok);
+    if (ok && !address.trimmed().isEmpty()) {
+      RunGuarded([this, &address] { OpenDocuments({address.trimmed().toStdString()}); });
+    }
+  });
+  QAction* folder = ProxyAction(file, "FileOpenFolderAction", "Open &Folder...",
+                                {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)}, nullptr);
+  connect(folder, &QAction::triggered, this, [this] {
+    const QString dir = QFileDialog::getExistingDirectory(this, "Open Folder");
+    if (!dir.isEmpty()) RunGuarded([this, &dir] { OpenFolder(dir.toStdString()); });
+  });
+  FRecentMenu = file->addMenu("Recent &Files");
+  FRecentMenu->setObjectName("RecentFilesMenu");
+  connect(FRecentMenu, &QMenu::aboutToShow, this, [this] { RebuildRecentMenu(); });
+  RebuildRecentMenu();
+  file->addSeparator();
+  ProxyAction(file, "FileSaveAction", "&Save", {QKeySequence::Save}, "StructureSave");
+  ProxyAction(file, "FileSaveAsAction", "Save &As...", {QKeySequence::SaveAs}, "StructureSaveAs");
+  ProxyAction(file, "FileSaveAllAction", "Save A&ll",
+              {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S)}, "StructureSaveAll");
+  file->addSeparator();
+  ProxyAction(file, "FileCloseAction", "&Close", {QKeySequence(Qt::CTRL | Qt::Key_W)},
+              "StructureClose");
+  ProxyAction(file, "FileCloseAllAction", "Close All",
+              {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W)}, "StructureCloseAll");
+
+  // Find and cites answer from anywhere in the window, not only from the
+  // structure display.
+  for (const char* name : {"FindAction", "FindNextAction", "FindPreviousAction", "CitingAction"}) {
+    if (auto* action = FStructureDisplay->findChild<QAction*>(name)) {
+      action->setShortcutContext(Qt::WindowShortcut);
+    }
+  }
+  // A modified document marks its tab and the window.
+  for (const char* name : {"StructureSave", "StructureSaveAll"}) {
+    connect(FStructureDisplay->Action(name), &QAction::changed, this,
+            [this] { RefreshDocumentMarks(); });
+  }
+}
+
+void TUserInterface::CreateEditMenu() {
+  QMenu* edit = menuBar()->addMenu("&Edit");
+  edit->setObjectName("EditMenu");
+  for (const char* name : {"UndoAction", "RedoAction"}) {
+    if (QAction* action = FStructureDisplay->Action(name)) edit->addAction(action);
+  }
+  edit->addSeparator();
+  for (const char* name : {"FindAction", "FindNextAction", "FindPreviousAction", "CitingAction"}) {
+    if (auto* action = FStructureDisplay->findChild<QAction*>(name)) edit->addAction(action);
+  }
+}
+
+void TUserInterface::FileOpenExecute() {
+  std::vector<std::string> urls;
+  for (const std::string& file : FStructureDisplay->Documents().AskFilesToOpen()) {
+    urls.push_back(FilenameToFileUri(file));
+  }
+  OpenDocuments(urls);
+}
+
+int TUserInterface::OpenFolder(const std::string& directory) {
+  const int before = FStructureDisplay->PageControl()->PageCount();
+  FStructureDisplay->OpenDirectory(directory);
+  return FStructureDisplay->PageControl()->PageCount() - before;
+}
+
+int TUserInterface::PageOfAddress(const std::string& url) const {
+  const TVekStructurePageControl& pages = *FStructureDisplay->PageControl();
+  const std::u16string wide = QString::fromStdString(url).toStdU16String();
+  for (int i = 0; i < pages.PageCount(); ++i) {
+    if (!wide.empty() && pages.SystemId(i) == wide) return i;
+  }
+  return -1;
+}
+
+std::vector<std::string> TUserInterface::OpenDocumentAddresses() const {
+  std::vector<std::string> urls;
+  const TVekStructurePageControl& pages = *FStructureDisplay->PageControl();
+  for (int i = 0; i < pages.PageCount(); ++i) {
+    // A new document that was never saved has no address to reopen.
+    if (!pages.SystemId(i).empty()) {
+      urls.push_back(QString::fromStdU16String(pages.SystemId(i)).toStdString());
+    }
+  }
+  return urls;
+}
+
+// ---------------------------------------------------------------------------
+// Recent files and the session
+
+std::string TUserInterface::SessionFile() const {
+  const TVekUser* user = FVekPreferences->ActiveUser();
+  return user ? user->ProfileDirectory() + "session.ini" : std::string();
+}
+
+void TUserInterface::LoadSession() {
+  FSession.Load(SessionFile());
+  // What the session reopens was opened before; it keeps its place in the
+  // recent files.
+  FKnownAddresses.clear();
+  FReopening =
+      std::set<std::string>(FSession.OpenDocuments().begin(), FSession.OpenDocuments().end());
+  RebuildRecentMenu();
+}
+
+void TUserInterface::SaveSession() {
+  const std::string file = SessionFile();
+  if (file.empty()) return;
+  try {
+    FSession.Save(file);
+  } catch (const Exception& e) {
+    // Losing the list of recent files is no reason to stop the user.
+    FHub.ShowStatus(" " + e.Message(), true);
+  }
+}
+
+void TUserInterface::ReopenSession() {
+  const std::vector<std::string> urls = FSession.OpenDocuments();
+  if (urls.empty()) {
+    FReopening.clear();
+    return;
+  }
+  // In tab order; the first of them ends up shown.
+  const int first = FStructureDisplay->PageControl()->PageCount();
+  OpenDocuments(urls);
+  if (first < FStructureDisplay->PageControl()->PageCount()) {
+    const std::string status = StatusText();
+    const int shown = PageOfAddress(urls.front());
+    FStructureDisplay->PageControl()->SetActivePageIndex(shown >= 0 ? shown : first);
+    StructureDisplayActivePageChange(FStructureDisplay->Focus());
+    // The names of those that failed stay in view.
+    if (!status.empty()) FHub.ShowStatus(status, true);
+    FSessionStatus = status;
+  }
+  FReopening.clear();
+}
+
+void TUserInterface::NoteOpenedDocuments() {
+  std::set<std::string> now;
+  bool changed = false;
+  for (const std::string& url : OpenDocumentAddresses()) {
+    now.insert(url);
+    if (!FKnownAddresses.count(url) && !FReopening.count(url)) {
+      FSession.AddRecent(url);
+      changed = true;
+    }
+  }
+  FKnownAddresses = std::move(now);
+  if (changed) {
+    SaveSession();
+    RebuildRecentMenu();
+  }
+}
+
+void TUserInterface::OpenRecent(const std::string& url) {
+  if (!VekAddressAvailable(url)) return;
+  OpenDocuments({url});
+}
+
+void TUserInterface::RebuildRecentMenu() {
+  if (!FRecentMenu) return;
+  FRecentMenu->clear();
+  int n = 0;
+  bool missing = false;
+  for (const std::string& url : FSession.Recent()) {
+    ++n;
+    std::string fileName, authority, fragment, query;
+    const QString shown = FileUriToFilename(url, fileName, authority, fragment, query)
+                              ? QFileInfo(ToQ(fileName)).fileName()
+                              : ToQ(url);
+    const QString mnemonic = n < 10 ? QString("&%1 ").arg(n) : QString("1&0 ");
+    QAction* entry = FRecentMenu->addAction(mnemonic + QString(shown).replace('&', "&&"));
+    entry->setToolTip(ToQ(url));
+    entry->setStatusTip(ToQ(url));
+    entry->setData(ToQ(url));
+    // A file that is gone stays in the list, greyed, until it is removed.
+    const bool available = VekAddressAvailable(url);
+    entry->setEnabled(available);
+    missing = missing || !available;
+    connect(entry, &QAction::triggered, this,
+            [this, url] { RunGuarded([this, &url] { OpenRecent(url); }); });
+  }
+  if (n == 0) FRecentMenu->addAction("(none)")->setEnabled(false);
+  FRecentMenu->addSeparator();
+  QAction* removeMissing = FRecentMenu->addAction("Remove &Missing Files");
+  removeMissing->setObjectName("RemoveMissingRecentAction");
+  removeMissing->setEnabled(missing);
+  connect(removeMissing, &QAction::triggered, this, [this] {
+    FSession.RemoveMissing();
+    SaveSession();
+    RebuildRecentMenu();
+  });
+  QAction* clear = FRecentMenu->addAction("&Clear List");
+  clear->setObjectName("ClearRecentAction");
+  clear->setEnabled(n > 0);
+  connect(clear, &QAction::triggered, this, [this] {
+    FSession.ClearRecent();
+    SaveSession();
+    RebuildRecentMenu();
+  });
+}
+
+// ---------------------------------------------------------------------------
+// Marks and captions
+
+void TUserInterface::RefreshDocumentMarks() {
+  TVekStructurePageControl& pages = *FStructureDisplay->PageControl();
+  const int active = pages.ActivePageIndex();
+  setWindowModified(active >= 0 && pages.Modified(active));
+  QTabWidget* tabs = pages.Tabs();
+  const QFontMetrics metrics(tabs->tabBar()->font());
+  for (int i = 0; i < pages.PageCount() && i < tabs->count(); ++i) {
+    QString caption = pages.TabCaption(i);
+    const QString address = QString::fromStdU16String(pages.SystemId(i));
+    if (caption.trimmed().isEmpty()) {
+      // A document without a title is known by its file name.
+      std::string fileName, authority, fragment, query;
+      caption = FileUriToFilename(address.toStdString(), fileName, authority, fragment, query)
+                    ? QFileInfo(ToQ(fileName)).fileName()
+                    : address.section('/', -1);
+      if (caption.isEmpty()) caption = "Untitled";
+    }
+    QString text = metrics.elidedText(caption, Qt::ElideMiddle, kTabCaptionWidth);
+    if (pages.Modified(i)) text += " *";
+    tabs->setTabText(i, text.replace('&', "&&"));
+    tabs->setTabToolTip(i, address.isEmpty() ? caption : caption + "\n" + address);
+  }
+}
+
+void TUserInterface::FollowActivePage() {
+  TVekStructurePageControl& pages = *FStructureDisplay->PageControl();
+  const int active = pages.ActivePageIndex();
+  // The address field shows where the shown document came from, not what
+  // was typed last.
+  FStructureDisplay->UrlField()->setText(
+      active >= 0 ? QString::fromStdU16String(pages.SystemId(active)) : QString());
+  NoteOpenedDocuments();
+  RefreshDocumentMarks();
+}
