@@ -3,15 +3,22 @@
 // and the captions of the pages.
 
 #include <QAction>
+#include <QApplication>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QProgressBar>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QUrl>
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -145,6 +152,45 @@ int TUserInterface::PageOfAddress(const std::string& url) const {
   return -1;
 }
 
+int TUserInterface::OpenDropped(const QList<QUrl>& urls) {
+  std::vector<std::string> documents;
+  int opened = 0;
+  for (const QUrl& url : urls) {
+    if (url.isLocalFile()) {
+      const QString path = url.toLocalFile();
+      if (QFileInfo(path).isDir()) {
+        opened += OpenFolder(path.toStdString());
+      } else {
+        documents.push_back(FilenameToFileUri(path.toStdString()));
+      }
+    } else if (url.scheme() == "http" || url.scheme() == "https") {
+      documents.push_back(url.toString().toStdString());
+    }
+  }
+  return opened + OpenDocuments(documents);
+}
+
+bool TUserInterface::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) {
+    return QMainWindow::eventFilter(watched, event);
+  }
+  auto* widget = qobject_cast<QWidget*>(watched);
+  auto* drop = static_cast<QDropEvent*>(event);
+  // Only addresses dropped on this window; the tree's own item moves carry
+  // no addresses and pass.
+  if (!widget || widget->window() != this || !drop->mimeData() || !drop->mimeData()->hasUrls()) {
+    return QMainWindow::eventFilter(watched, event);
+  }
+  drop->setDropAction(Qt::CopyAction);
+  drop->accept();
+  if (type == QEvent::Drop) {
+    const QList<QUrl> urls = drop->mimeData()->urls();
+    RunGuarded([this, &urls] { OpenDropped(urls); });
+  }
+  return true;
+}
+
 std::vector<std::string> TUserInterface::OpenDocumentAddresses() const {
   std::vector<std::string> urls;
   const TVekStructurePageControl& pages = *FStructureDisplay->PageControl();
@@ -270,6 +316,44 @@ void TUserInterface::RebuildRecentMenu() {
     SaveSession();
     RebuildRecentMenu();
   });
+}
+
+// ---------------------------------------------------------------------------
+// The busy state
+
+void TUserInterface::ShowLoading(const std::string& url, long long received, long long total) {
+  std::string name = url;
+  std::string fileName, authority, fragment, query;
+  if (FileUriToFilename(url, fileName, authority, fragment, query)) name = fileName;
+  const std::size_t slash = name.find_last_of('/', name.size() > 1 ? name.size() - 2 : 0);
+  if (slash != std::string::npos && slash + 1 < name.size()) name = name.substr(slash + 1);
+  std::string text = " Loading " + name + "...";
+  if (received >= 0) {
+    text += " " + std::to_string(received) +
+            (total > 0 ? " of " + std::to_string(total) + " bytes" : " bytes");
+  }
+  FHub.ShowStatus(text, false);
+  if (total > 0) {
+    FLoadingBar->setRange(0, 1000);
+    FLoadingBar->setValue(static_cast<int>(std::min(received, total) * 1000 / total));
+  } else {
+    FLoadingBar->setRange(0, 0);  // moving, length unknown
+  }
+  FLoadingBar->show();
+  if (!FLoading) {
+    FLoading = true;
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+  }
+  FStatusLabel->repaint();
+}
+
+void TUserInterface::EndLoading() {
+  FLoadingBar->hide();
+  if (FLoading) {
+    FLoading = false;
+    QApplication::restoreOverrideCursor();
+  }
+  if (StatusText().rfind(" Loading ", 0) == 0) FHub.ClearStatus();
 }
 
 // ---------------------------------------------------------------------------

@@ -1,10 +1,14 @@
 #include "app/user_interface.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QProgressBar>
 #include <QScreen>
 #include <QSplitter>
 #include <QStandardPaths>
@@ -17,6 +21,7 @@
 #include "app/problems_dialog.h"
 #include "app/start_up.h"
 #include "app/user_data.h"
+#include "app/window_geometry.h"
 #include "base/file_utils.h"
 #include "display/cross_reference_display.h"
 #include "display/packet/display_packet.h"
@@ -24,6 +29,7 @@
 #include "mapping/catalog_dialog.h"
 #include "mapping/catalog_dialog_logic.h"
 #include "mapping/mapping_repository.h"
+#include "platform/http_client.h"
 #include "platform/message_service.h"
 #include "platform/qt_text.h"
 #include "profiles/qt_profile_dialogs.h"
@@ -92,10 +98,12 @@ TUserInterface::TUserInterface(const TVekWorkbenchServices& services, QWidget* p
   CreateLayout();
   CreateMenus();
   ConnectHub();
+  qApp->installEventFilter(this);
   FormCreate();
 }
 
 TUserInterface::~TUserInterface() {
+  qApp->removeEventFilter(this);
   // Whatever refers to the store goes before it: the displays, then the
   // repositories. The store writes the profiles' settings as it goes.
   FVekPreferences->OnChange = nullptr;
@@ -122,6 +130,10 @@ void TUserInterface::CreateLayout() {
   FDisplaySplitter->setStretchFactor(0, 1);
   FDisplaySplitter->setStretchFactor(1, 0);
   FDisplaySplitter->setChildrenCollapsible(false);
+  // No pane vanishes however small the window or the stored sizes: the
+  // browser keeps room for a page's first lines, the lower pane for its tabs.
+  FPrimaryDisplay->setMinimumSize(200, 120);
+  FSecondaryDisplay->setMinimumHeight(80);
   FStructureDisplay = new TVekStructureDisplay(FMainSplitter);
   FStructureDisplay->SetServices(FMessages, FFileDialogs);
   FStructureEditors = std::make_unique<TVekStructureEditorDialogs>(this, FMessages);
@@ -158,6 +170,24 @@ void TUserInterface::CreateLayout() {
   FProblemsButton->hide();
   connect(FProblemsButton, &QToolButton::clicked, this, [this] { ShowProblems(); });
   statusBar()->addPermanentWidget(FProblemsButton);
+  FLoadingBar = new QProgressBar(this);
+  FLoadingBar->setObjectName("LoadingBar");
+  FLoadingBar->setAccessibleName("Loading progress");
+  FLoadingBar->setMaximumWidth(160);
+  FLoadingBar->setTextVisible(false);
+  FLoadingBar->hide();
+  statusBar()->addPermanentWidget(FLoadingBar);
+  TVekHttpClient& http = FStructureDisplay->HttpClient();
+  connect(&http, &TVekHttpClient::BusyChanged, this, [this, &http](bool busy) {
+    if (busy) {
+      ShowLoading(http.CurrentUrl());
+    } else {
+      EndLoading();
+    }
+  });
+  connect(&http, &TVekHttpClient::Progress, this, [this, &http](qint64 received, qint64 total) {
+    ShowLoading(http.CurrentUrl(), received, total);
+  });
   ApplyPaneSizes();
 }
 
@@ -394,10 +424,17 @@ int TUserInterface::OpenDocuments(const std::vector<std::string>& names) {
     if (const int page = PageOfAddress(url); page >= 0) {
       FStructureDisplay->PageControl()->SetActivePageIndex(page);
       ++opened;
-    } else if (FStructureDisplay->OpenUrl(url)) {
-      ++opened;
     } else {
-      failed += (failed.empty() ? "" : ", ") + name;
+      // A request shows its own progress; a file read says what is read.
+      const bool file = url.rfind("file:", 0) == 0;
+      if (file) ShowLoading(url);
+      const bool ok = static_cast<bool>(FStructureDisplay->OpenUrl(url));
+      if (file) EndLoading();
+      if (ok) {
+        ++opened;
+      } else {
+        failed += (failed.empty() ? "" : ", ") + name;
+      }
     }
   }
   if (opened > 0) StructureDisplayActivePageChange(FStructureDisplay->Focus());
@@ -464,7 +501,12 @@ TVekWindowBounds TUserInterface::WindowBounds() const {
 }
 
 void TUserInterface::SetWindowBounds(const TVekWindowBounds& bounds) {
-  const QRect r(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
+  QRect r(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
+  // Bounds stored on a larger screen, or at another scale, are fitted into
+  // the screen the window opens on.
+  const QScreen* screen = QGuiApplication::screenAt(r.center());
+  if (!screen) screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  if (screen) r = VekFitIntoScreen(r, screen->availableGeometry());
   if (WindowMaximized()) {
     setWindowState(windowState() & ~Qt::WindowMaximized);
     setGeometry(r);

@@ -17,7 +17,9 @@
 #include "structure/display/structure_display.h"
 
 class QAction;
+class QUrl;
 class QLabel;
+class QProgressBar;
 class QToolButton;
 class TVekProblemsDialog;
 class QMenu;
@@ -113,6 +115,17 @@ class TUserInterface : public QMainWindow, public TVekPreferencesTarget {
   int PageOfAddress(const std::string& url) const;
   // The addresses of the open documents in tab order (new ones have none).
   std::vector<std::string> OpenDocumentAddresses() const;
+  // Dropped files open as Open would, dropped folders as Open Folder;
+  // answers how many documents opened.
+  int OpenDropped(const QList<QUrl>& urls);
+  // Drops of files anywhere in the window, the browser and the tree
+  // included, reach OpenDropped.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  // The busy state while a document is read or fetched: "Loading NAME..."
+  // with the bytes received, a progress bar and the busy pointer.
+  void ShowLoading(const std::string& url, long long received = -1, long long total = -1);
+  void EndLoading();
+  QProgressBar* LoadingBar() const { return FLoadingBar; }
   // The modified marks of the window and the tabs, the tabs' captions.
   void RefreshDocumentMarks();
 
@@ -200,6 +213,8 @@ class TUserInterface : public QMainWindow, public TVekPreferencesTarget {
   QSplitter* FDisplaySplitter = nullptr;
   QLabel* FStatusLabel = nullptr;
   QToolButton* FProblemsButton = nullptr;
+  QProgressBar* FLoadingBar = nullptr;
+  bool FLoading = false;
   TVekProblemsDialog* FProblemsDialog = nullptr;
   QMenu* FAdministrationMenu = nullptr;
   QMenu* FFileMenu = nullptr;

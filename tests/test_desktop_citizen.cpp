@@ -5,10 +5,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDropEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
+#include <QUrl>
 #include <filesystem>
 #include <regex>
 
@@ -222,5 +227,66 @@ TEST_F(DesktopTest, FindAndCloseAnswerWhileTheBrowserHasTheFocus) {
   const int count = window->StructureDisplay().PageControl()->PageCount();
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::ControlModifier);
   EXPECT_EQ(window->StructureDisplay().PageControl()->PageCount(), count - 1);
+  window->hide();
+}
+
+TEST_F(DesktopTest, DroppedFilesAndFoldersOpen) {
+  TwoDocuments docs(dir.Path());
+  TempDir folder;
+  std::filesystem::copy_file(dir.Path() + "templates/structure.xml", folder.Path() + "f.xml");
+  auto window = Start();
+  ASSERT_FALSE(window->Terminated());
+  window->show();
+  TVekStructurePageControl& pages = *window->StructureDisplay().PageControl();
+  const int before = pages.PageCount();
+
+  // Dropped on the browser, as a file manager would.
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(docs.File("one.xml"))),
+                QUrl::fromLocalFile(QString::fromStdString(folder.Path()))});
+  QWidget* target = window->PrimaryDisplay().Browser().Widget();
+  const QPoint at = target->rect().center();
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &drop);
+  EXPECT_TRUE(drop.isAccepted());
+  EXPECT_EQ(pages.PageCount(), before + 2);
+  EXPECT_GE(window->PageOfAddress(docs.Url("one.xml")), 0);
+  EXPECT_GE(window->PageOfAddress(FilenameToFileUri(folder.Path() + "f.xml")), 0);
+
+  // Text without addresses is left to the widget.
+  QMimeData text;
+  text.setText("plain");
+  QDragEnterEvent other(at, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+  other.ignore();
+  EXPECT_FALSE(window->eventFilter(target, &other));
+  window->hide();
+}
+
+TEST_F(DesktopTest, StoredBoundsLargerThanTheScreenAreFittedIntoIt) {
+  auto window = Start();
+  ASSERT_FALSE(window->Terminated());
+  const QRect available = window->screen()->availableGeometry();
+  window->SetWindowBounds(
+      {available.x() + 100, available.y() + 50, available.width() * 2, available.height() * 2});
+  EXPECT_TRUE(available.contains(window->geometry())) << window->geometry().width();
+}
+
+TEST_F(DesktopTest, LoadingShowsTheNameTheBytesAndAProgressBar) {
+  auto window = Start();
+  ASSERT_FALSE(window->Terminated());
+  window->show();
+  window->ShowLoading("http://example.org/texts/caesar.xml");
+  EXPECT_EQ(window->StatusText(), " Loading caesar.xml...");
+  EXPECT_TRUE(window->LoadingBar()->isVisible());
+  EXPECT_EQ(window->LoadingBar()->maximum(), 0);  // length unknown: a moving bar
+  window->ShowLoading("http://example.org/texts/caesar.xml", 250, 1000);
+  EXPECT_EQ(window->StatusText(), " Loading caesar.xml... 250 of 1000 bytes");
+  EXPECT_EQ(window->LoadingBar()->value() * 4, window->LoadingBar()->maximum());
+  window->EndLoading();
+  EXPECT_EQ(window->StatusText(), "");
+  EXPECT_FALSE(window->LoadingBar()->isVisible());
   window->hide();
 }

@@ -176,7 +176,8 @@ TEST_F(MainWindowTest, LayoutIsKeptInTheProfile) {
   {
     auto window = Start();
     window->show();
-    window->setGeometry(60, 50, 900, 640);
+    // Within the offscreen screen (800 x 600), where bounds are kept as stored.
+    window->setGeometry(60, 50, 700, 500);
     window->SetStructureDisplayWidth(280);
     window->SetSecondaryDisplayHeight(150);
     window->close();
@@ -184,15 +185,15 @@ TEST_F(MainWindowTest, LayoutIsKeptInTheProfile) {
   TMemIniFile stored(dir.Path() + "user/alpha/settings.ini");
   EXPECT_EQ(stored.ReadInteger("Screen", "left", 0), 60);
   EXPECT_EQ(stored.ReadInteger("Screen", "top", 0), 50);
-  EXPECT_EQ(stored.ReadInteger("Screen", "width", 0), 900);
-  EXPECT_EQ(stored.ReadInteger("Screen", "height", 0), 640);
+  EXPECT_EQ(stored.ReadInteger("Screen", "width", 0), 700);
+  EXPECT_EQ(stored.ReadInteger("Screen", "height", 0), 500);
   EXPECT_EQ(stored.ReadInteger("Screen", "structureDisplayWidth", 0), 280);
   EXPECT_EQ(stored.ReadInteger("Screen", "secondaryDisplayHeight", 0), 150);
   EXPECT_EQ(stored.ReadString("Screen", "maximized", ""), "0");
 
   {
     auto window = Start();
-    EXPECT_EQ(window->geometry(), QRect(60, 50, 900, 640));
+    EXPECT_EQ(window->geometry(), QRect(60, 50, 700, 500));
     window->show();
     EXPECT_EQ(window->StructureDisplayWidth(), 280);
     EXPECT_EQ(window->SecondaryDisplayHeight(), 150);
@@ -202,12 +203,12 @@ TEST_F(MainWindowTest, LayoutIsKeptInTheProfile) {
   // Maximized: the flag is stored and the normal bounds stay as they were.
   TMemIniFile maximized(dir.Path() + "user/alpha/settings.ini");
   EXPECT_EQ(maximized.ReadString("Screen", "maximized", ""), "1");
-  EXPECT_EQ(maximized.ReadInteger("Screen", "width", 0), 900);
+  EXPECT_EQ(maximized.ReadInteger("Screen", "width", 0), 700);
   EXPECT_EQ(maximized.ReadInteger("Screen", "left", 0), 60);
   {
     auto window = Start();
     EXPECT_TRUE(window->WindowMaximized());
-    EXPECT_EQ(window->WindowBounds(), (TVekWindowBounds{60, 50, 900, 640}));
+    EXPECT_EQ(window->WindowBounds(), (TVekWindowBounds{60, 50, 700, 500}));
   }
 }
 
