@@ -51,8 +51,7 @@ TVekSideBySideView::TVekSideBySideView(TVekSideBySide& side, TVekBrowser& left, 
     FSide.ChoiceChange(index);
     SyncChoices();
   });
-  connect(FLinkedBox, &QCheckBox::toggled, this,
-          [this](bool checked) { FLinked->SetEnabled(checked); });
+  connect(FLinkedBox, &QCheckBox::toggled, this, [this] { Link(); });
 }
 
 TVekSideBySideView::~TVekSideBySideView() {
@@ -63,9 +62,22 @@ TVekSideBySideView::~TVekSideBySideView() {
 
 void TVekSideBySideView::ShowPacket(const TVekDisplayPacket* packet,
                                     const TdomElement* leftResource) {
+  FLinked->FocusChanged();
   FSide.ShowPacket(packet, leftResource);
   SyncChoices();
 }
+
+void TVekSideBySideView::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  Link();
+}
+
+void TVekSideBySideView::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  Link();
+}
+
+void TVekSideBySideView::Link() { FLinked->SetEnabled(FLinkedBox->isChecked() && isVisible()); }
 
 void TVekSideBySideView::SetFontName(const std::string& name) {
   QFont f = FChoiceBox->font();

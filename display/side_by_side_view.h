@@ -37,8 +37,14 @@ class TVekSideBySideView : public QWidget {
   QCheckBox* LinkedScrollingBox() const { return FLinkedBox; }
   const TVekLinkedScrolling& LinkedScrolling() const { return *FLinked; }
 
+ protected:
+  // The pages are linked only while the view is shown.
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
  private:
   void SyncChoices();
+  void Link();
 
   TVekSideBySide& FSide;
   std::unique_ptr<TVekBrowser> FBrowser;

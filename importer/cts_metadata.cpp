@@ -156,10 +156,20 @@ void AppendReadProblems(const std::string& file, const TdomReadResult& read,
     if (e.Severity() == SEVERITY_WARNING) continue;
     std::string line = file;
     const TdomLocator& at = e.Location();
-    if (at.StartLine() > 0)
-      line += ":" + std::to_string(at.StartLine()) + ":" + std::to_string(at.StartColumn());
-    line += ": " + WideToUTF8(ErrorCodeText(e.Code(), iso639_en));
-    if (!e.RelatedText().empty()) line += ": " + WideToUTF8(e.RelatedText());
+    // Appended piece by piece: g++ 12 at -O3 takes a literal added to a
+    // temporary string for an overlapping copy (-Wrestrict).
+    if (at.StartLine() > 0) {
+      line += ':';
+      line += std::to_string(at.StartLine());
+      line += ':';
+      line += std::to_string(at.StartColumn());
+    }
+    line += ": ";
+    line += WideToUTF8(ErrorCodeText(e.Code(), iso639_en));
+    if (!e.RelatedText().empty()) {
+      line += ": ";
+      line += WideToUTF8(e.RelatedText());
+    }
     problems.push_back(std::move(line));
   }
 }

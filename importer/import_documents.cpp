@@ -193,7 +193,10 @@ std::u16string ImportCaption(const TTeiPassage& passage, std::size_t depth, bool
 }
 
 std::string ImportStructureXml(const TImportStructure& s) {
-  TBuilder b(u"<!DOCTYPE vek:structureTable [" + std::u16string(VEK_STRUCTURE_DOCTYPE) + u"]>\n");
+  std::u16string doctype = u"<!DOCTYPE vek:structureTable [";
+  doctype += VEK_STRUCTURE_DOCTYPE;
+  doctype += u"]>\n";
+  TBuilder b(doctype);
   b.Open(-1, u"vek:structureTable",
          {{u"xmlns:vek", VEK_NAMESPACE}, {u"xmlns:xlink", XLINK_NAMESPACE}});
   b.Open(1, u"vek:head");
@@ -297,7 +300,8 @@ std::string ImportStructureXml(const TImportStructure& s) {
 std::string ImportMappingXml(std::u16string_view kind, const std::u16string& title,
                              const std::u16string& source, const std::u16string& target,
                              const std::vector<TImportSeq>& seqs) {
-  const std::u16string root = u"vek:" + std::u16string(kind);
+  std::u16string root = u"vek:";
+  root += kind;
   std::size_t expected = 0;
   for (const TImportSeq& seq : seqs) expected += 40 + 2 * seq.first.size() + 60 * seq.second.size();
   TBuilder b(MappingDoctype(kind), expected);

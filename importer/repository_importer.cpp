@@ -108,7 +108,7 @@ class TStaging {
   explicit TStaging(const fs::path& profile) {
     std::random_device random;
     for (int attempt = 0; attempt < 100 && FPath.empty(); ++attempt) {
-      const fs::path candidate = profile / (".import-" + std::to_string(random()));
+      const fs::path candidate = profile / (std::string(".import-") += std::to_string(random()));
       std::error_code ec;
       if (fs::create_directory(candidate, ec)) FPath = candidate;
     }
@@ -496,7 +496,11 @@ void TImporter::ImportWork(const TCtsWorkFolder& folder) {
   std::map<std::u16string, int> labelCount;
   for (const TVersionRead& v : versions) ++labelCount[v.Label];
   for (TVersionRead& v : versions)
-    if (labelCount[v.Label] > 1) v.Label += u" (" + Ascii(v.Meta->Id) + u")";
+    if (labelCount[v.Label] > 1) {
+      v.Label += u" (";
+      v.Label += Ascii(v.Meta->Id);
+      v.Label += u")";
+    }
 
   const std::u16string author = CtsPreferredText(group->second.Names);
   const std::u16string workTitle = CtsPreferredText(work.Titles);
@@ -558,7 +562,10 @@ void TImporter::Commit(const TCtsWorkFolder& folder, const fs::path& staged, con
       if (!refs.insert(p.Reference).second) return;
       const std::u16string about = v.Urn + u":" + p.Reference;
       std::u16string href = ImportUriPart(p.PageFile);
-      if (!p.Anchor.empty()) href += u"#" + ImportUriPart(p.Anchor);
+      if (!p.Anchor.empty()) {
+        href += u'#';
+        href += ImportUriPart(p.Anchor);
+      }
       seqs.push_back({about, {href}});
       labels.push_back({about, v.Label + u" " + p.Reference});
     });

@@ -1,16 +1,17 @@
 #include "importer/tei_edition.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <set>
 #include <system_error>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "unicode/codecs.h"
 #include "xml/core/dom_error.h"
 #include "xml/core/namespaces.h"
 #include "xml/dom/attr.h"
+#include "xml/dom/character_data.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/dom/element.h"
@@ -30,7 +31,9 @@ constexpr std::size_t kMaxLevels = 32;
 struct TFound {
   const TdomElement* Node = nullptr;
   std::u16string Reference;
-  std::vector<std::u16string> Pieces;  // the reference's levels
+  std::u16string Piece;  // this level's part of the reference
+  std::size_t Parent = SIZE_MAX;
+  std::string Anchor;
   std::vector<std::size_t> Children;
 };
 
@@ -48,9 +51,14 @@ class TReader {
   TTeiEdition FEdition;
   std::vector<TFound> FFound;
   std::vector<std::size_t> FTop;
+  std::uintmax_t FFileBytes = 0;
 
-  void problem(const std::string& message) {
-    FEdition.Problems.push_back(FFileName + ": " + message);
+  void problem(const std::string& message) { addLine(FFileName + ": " + message); }
+  // A report line stays one line whatever text of the file it quotes.
+  void addLine(std::string line) {
+    for (char& c : line)
+      if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+    FEdition.Problems.push_back(std::move(line));
   }
   bool cancelled() {
     if (FOptions.Cancelled && FOptions.Cancelled()) {
@@ -84,8 +92,13 @@ bool isTei(const TdomNode* node, std::u16string_view local) {
 
 std::u16string attribute(const TdomElement* e, std::u16string_view ns, std::u16string_view local) {
   if (!e->hasAttributes()) return {};
-  TdomAttr* attr = e->getAttributeNodeNS(std::u16string(ns), std::u16string(local));
+  TdomAttr* attr = e->getAttributeNodeNS(ns, local);
   if (!attr) return {};
+  // Most values are their stored text: no reference, no white space to normalize.
+  const std::u16string_view stored = attr->nodeValueView();
+  if (std::none_of(stored.begin(), stored.end(),
+                   [](char16_t c) { return c == u'&' || c == u'\t' || c == u'\n' || c == u'\r'; }))
+    return std::u16string(stored);
   try {
     return attr->value();
   } catch (...) {
@@ -138,16 +151,21 @@ const TdomNode* nextIn(const TdomNode* node, const TdomNode* root, bool enter, S
 // as far as limit units (a book without a head gives its first words).
 std::u16string collapsedText(const TdomNode* root, std::size_t limit) {
   std::u16string text;
+  text.reserve(limit);
   bool space = false;
   auto skip = [](const TdomNode* n) { return isTei(n, u"note"); };
   for (const TdomNode* n = root; n && text.size() < limit; n = nextIn(n, root, true, skip)) {
-    std::u16string one;
+    char16_t one = 0;
     if (n->nodeType() == ENTITY_REFERENCE_NODE) {
-      if (char16_t c = predefinedChar(n)) one = std::u16string(1, c);
+      one = predefinedChar(n);
+      if (!one) continue;
     } else if (n->nodeType() != TEXT_NODE && n->nodeType() != CDATA_SECTION_NODE) {
       continue;
     }
-    for (char16_t c : one.empty() ? n->nodeValue() : one) {
+    const std::u16string_view value =
+        one ? std::u16string_view(&one, 1) : static_cast<const TdomCharacterData*>(n)->dataView();
+    for (std::size_t i = 0; i < value.size() && text.size() < limit; ++i) {
+      const char16_t c = value[i];
       if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r') {
         space = !text.empty();
         continue;
@@ -165,11 +183,11 @@ std::u16string collapsedText(const TdomNode* root, std::size_t limit) {
 std::u16string headingOf(const TdomElement* node) {
   for (const TdomNode* c = node->firstChild(); c; c = c->nextSibling())
     if (isTei(c, u"head")) {
-      std::u16string head = collapsedText(c, 4 * kHeadingLength);
+      std::u16string head = collapsedText(c, kHeadingLength + 1);
       if (!head.empty())
         return head.size() <= kHeadingLength ? head : head.substr(0, kHeadingLength) + u"…";
     }
-  std::u16string text = collapsedText(node, 4 * kHeadingLength);
+  std::u16string text = collapsedText(node, kHeadingLength + 1);
   if (text.size() <= kHeadingLength) return text;
   std::size_t cut = std::u16string::npos;
   for (std::size_t i = kHeadingLength; i > kHeadingLength / 3; --i)
@@ -228,29 +246,63 @@ std::string fileNamePart(std::u16string_view text) {
   return form.substr(0, 80) + "_" + h;
 }
 
+// Appends text as UTF-8 with the characters markup gives a meaning escaped;
+// a lone surrogate becomes U+FFFD. Written in place: a unit takes at most
+// six bytes ("&quot;"), a pair at most four.
 void escapeInto(std::string& out, std::u16string_view text) {
-  std::string bytes = WideToUTF8(text);
-  for (char c : bytes) {
+  const std::size_t start = out.size();
+  out.resize(start + 6 * text.size());
+  char* p = out.data() + start;
+  auto put = [&p](const char* s, std::size_t n) {
+    std::memcpy(p, s, n);
+    p += n;
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
     switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
+      case u'&':
+        put("&amp;", 5);
+        continue;
+      case u'<':
+        put("&lt;", 4);
+        continue;
+      case u'>':
+        put("&gt;", 4);
+        continue;
+      case u'"':
+        put("&quot;", 6);
+        continue;
+      case u'\'':
+        put("&#39;", 5);
+        continue;
       default:
-        out += c;
+        break;
     }
+    if (c < 0x80) {
+      *p++ = static_cast<char>(c);
+      continue;
+    }
+    if (c >= 0xD800 && c < 0xE000) {
+      if (c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+        ++i;
+      } else {
+        c = 0xFFFD;
+      }
+    }
+    if (c < 0x800) {
+      *p++ = static_cast<char>(0xC0 | (c >> 6));
+    } else if (c < 0x10000) {
+      *p++ = static_cast<char>(0xE0 | (c >> 12));
+      *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    } else {
+      *p++ = static_cast<char>(0xF0 | (c >> 18));
+      *p++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    }
+    *p++ = static_cast<char>(0x80 | (c & 0x3F));
   }
+  out.resize(static_cast<std::size_t>(p - out.data()));
 }
 std::string escaped(std::u16string_view text) {
   std::string out;
@@ -378,6 +430,7 @@ bool TReader::checkFile() {
     problem("the file cannot be read: " + ec.message());
     return false;
   }
+  FFileBytes = size;
   if (size > FOptions.MaxFileBytes) {
     problem("the file has " + std::to_string(size) + " bytes, more than the " +
             std::to_string(FOptions.MaxFileBytes) + " an edition may have; it was not read");
@@ -388,13 +441,12 @@ bool TReader::checkFile() {
 
 void TReader::addPassage(std::size_t parent, const TdomElement* node, const std::u16string& piece,
                          std::set<std::u16string>& seen) {
-  std::vector<std::u16string> pieces;
   std::u16string reference;
   if (parent != SIZE_MAX) {
-    pieces = FFound[parent].Pieces;
-    reference = FFound[parent].Reference + u".";
+    reference = FFound[parent].Reference;
+    reference += u'.';
   }
-  const std::u16string value = trimmed(piece);
+  std::u16string value = trimmed(piece);
   if (value.empty()) {
     problem("a passage " +
             (parent == SIZE_MAX ? std::string("at the top level")
@@ -407,8 +459,8 @@ void TReader::addPassage(std::size_t parent, const TdomElement* node, const std:
     problem("the reference " + utf8(reference) + " is given twice; the second is left out");
     return;
   }
-  pieces.push_back(value);
-  FFound.push_back({node, reference, std::move(pieces), {}});
+  std::string anchor = safeForm(reference);
+  FFound.push_back({node, std::move(reference), std::move(value), parent, std::move(anchor), {}});
   if (parent == SIZE_MAX)
     FTop.push_back(FFound.size() - 1);
   else
@@ -529,7 +581,9 @@ bool TReader::readCtsScheme(TdomDocument* doc, const std::vector<TdomNode*>& pat
       for (std::size_t i = 0; i < previous.size(); ++i) {
         if (i % 64 == 63 && cancelled()) return false;
         const std::size_t parent = previous[i];
-        for (int j = 0; j < level - 1; ++j) variables[j].second = FFound[parent].Pieces[j];
+        std::size_t above = parent;
+        for (int j = level - 2; j >= 0; --j, above = FFound[above].Parent)
+          variables[j].second = FFound[above].Piece;
         std::set<std::u16string> seen;
         bool outside = false;
         for (TdomNode* n : compiled.Expression.Evaluate(doc, variables)) {
@@ -598,7 +652,6 @@ bool TReader::readDivisions(TdomDocument* doc) {
     return out;
   };
   std::vector<std::size_t> previous;
-  std::vector<std::u16string> names;
   for (std::size_t level = 1;; ++level) {
     if (!units.empty() && level > units.size()) break;
     if (level > kMaxLevels) {
@@ -678,7 +731,7 @@ TTeiPassage TReader::makePassage(std::size_t index, const std::string& pageFile)
   p.Reference = f.Reference;
   p.Heading = headingOf(f.Node);
   p.PageFile = pageFile;
-  p.Anchor = safeForm(f.Reference);
+  p.Anchor = f.Anchor;
   for (std::size_t c : f.Children) p.Children.push_back(makePassage(c, pageFile));
   return p;
 }
@@ -783,7 +836,7 @@ class TPageWriter {
     switch (node->nodeType()) {
       case TEXT_NODE:
       case CDATA_SECTION_NODE:
-        escapeInto(out, node->nodeValue());
+        escapeInto(out, static_cast<const TdomCharacterData*>(node)->dataView());
         return false;
       case ENTITY_REFERENCE_NODE:
         if (char16_t c = predefinedChar(node)) {
@@ -856,9 +909,9 @@ class TPageWriter {
 
 void TReader::renderPages() {
   std::unordered_map<const TdomNode*, TPageWriter::TAnchor> anchors;
+  anchors.reserve(FFound.size());
   for (const TFound& f : FFound)
-    anchors.emplace(f.Node,
-                    TPageWriter::TAnchor{safeForm(f.Reference), f.Reference, f.Children.empty()});
+    anchors.emplace(f.Node, TPageWriter::TAnchor{f.Anchor, f.Reference, f.Children.empty()});
   const std::string prefix = fileNamePart(UTF8ToWide(FOptions.PagePrefix));
   for (std::size_t top : FTop) {
     if (cancelled()) return;
@@ -874,12 +927,15 @@ void TReader::renderPages() {
       todo.insert(todo.end(), FFound[i].Children.begin(), FFound[i].Children.end());
     }
     std::string& html = page.Html;
+    // About what the unit's share of the file comes to, so that the page
+    // seldom grows by copying.
+    html.reserve(static_cast<std::size_t>(FFileBytes / FTop.size()) + 4096);
     html += "<!DOCTYPE html>\n<html";
     if (!FEdition.Language.empty()) html += " lang=\"" + escaped(FEdition.Language) + "\"";
     html += ">\n<head>\n<meta charset=\"utf-8\">\n<title>";
+    TTeiPassage passage = makePassage(top, page.FileName);
     std::u16string title = unit.Reference;
-    if (const std::u16string heading = headingOf(unit.Node); !heading.empty())
-      title += u" " + heading;
+    if (!passage.Heading.empty()) title += u" " + passage.Heading;
     escapeInto(html, title);
     html += "</title>\n<link rel=\"stylesheet\" href=\"" + escaped(FOptions.StylesheetHref) +
             "\">\n</head>\n<body>\n<article class=\"tei\">\n";
@@ -891,7 +947,7 @@ void TReader::renderPages() {
     if (writer.AnchorsWritten() < inUnit)
       problem("some passages of " + utf8(unit.Reference) +
               " lie outside its element and have no place on its page");
-    FEdition.Passages.push_back(makePassage(top, page.FileName));
+    FEdition.Passages.push_back(std::move(passage));
     FEdition.Pages.push_back(std::move(page));
   }
 }
@@ -911,7 +967,7 @@ TTeiEdition TReader::Run() {
                          ":" + std::to_string(std::max(e.Location().StartColumn(), 0)) + ": " +
                          utf8(ErrorCodeText(e.Code(), iso639_en));
       if (!e.RelatedText().empty()) line += ": " + utf8(e.RelatedText().substr(0, 200));
-      FEdition.Problems.push_back(line);
+      addLine(std::move(line));
     }
     if (FEdition.Problems.empty()) problem("not well-formed");
     return std::move(FEdition);

@@ -97,7 +97,12 @@ TTeiLicence ReadTeiLicence(const std::filesystem::path& file, std::uint64_t maxB
     if (target.empty()) target = Collapsed(e->getAttributeNS(u"", u"target"));
   }
   if (licence.Text.empty()) licence.Text = CtsTextContent(availability);
-  if (!target.empty()) licence.Text += (licence.Text.empty() ? u"" : u" ") + (u"(" + target + u")");
+  if (!target.empty()) {
+    if (!licence.Text.empty()) licence.Text += u' ';
+    licence.Text += u'(';
+    licence.Text += target;
+    licence.Text += u')';
+  }
   licence.Free = Mentions(licence.Text, u"creativecommons.org") ||
                  Mentions(licence.Text, u"Creative Commons") ||
                  Mentions(licence.Text, u"public domain") ||

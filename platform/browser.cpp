@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QFontDatabase>
+#include <QPointer>
+#include <QTimer>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -9,6 +11,8 @@
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
+#include <cmath>
+#include <optional>
 
 #include "platform/qt_text.h"
 
@@ -118,17 +122,64 @@ class TQtBrowser : public TVekBrowser {
   }
   void SetOnScrolled(TScrolledEvent handler) override {
     QObject::disconnect(FScrolled);
-    if (!handler) return;
-    FScrolled = QObject::connect(
-        FView->page(), &QWebEnginePage::scrollPositionChanged,
-        [handler = std::move(handler)](const QPointF& position) { handler(position.y()); });
+    FOnScrolled = std::move(handler);
+    FLastY.reset();
+    if (!FOnScrolled) {
+      if (FPoll) FPoll->stop();
+      return;
+    }
+    FScrolled = QObject::connect(FView->page(), &QWebEnginePage::scrollPositionChanged,
+                                 [this](const QPointF& position) { Report(position.y()); });
+    // The engine does not always tell of a scroll, and when it does the
+    // page's own layout may not have caught up yet: the page is also asked
+    // where it stands, a few times a second while someone listens.
+    if (!FPoll) {
+      FPoll = new QTimer(FView);
+      FPoll->setInterval(80);
+      QObject::connect(FPoll, &QTimer::timeout, FView, [this] { Poll(); });
+    }
+    FPoll->start();
+    Poll();
   }
-  ~TQtBrowser() override { QObject::disconnect(FScrolled); }
+  ~TQtBrowser() override {
+    // The view may outlive this object; its timer must not.
+    QObject::disconnect(FScrolled);
+    delete FPoll.data();
+  }
 
  private:
+  void Poll() {
+    if (FPolling || !FView->isVisible()) return;
+    FPolling = true;
+    std::weak_ptr<bool> alive = FAlive;
+    FView->page()->runJavaScript("window.scrollY", QWebEngineScript::ApplicationWorld,
+                                 [this, alive](const QVariant& y) {
+                                   if (alive.expired()) return;
+                                   FPolling = false;
+                                   bool ok = false;
+                                   const double value = y.toDouble(&ok);
+                                   if (!ok) return;
+                                   // The first answer is where the page stands, not a scroll.
+                                   if (!FLastY) {
+                                     FLastY = value;
+                                     return;
+                                   }
+                                   Report(value);
+                                 });
+  }
+  void Report(double y) {
+    if (FLastY && std::abs(*FLastY - y) < 0.5) return;
+    FLastY = y;
+    if (FOnScrolled) FOnScrolled(y);
+  }
+
   QWebEngineView* FView;
   std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
   QMetaObject::Connection FScrolled;
+  TScrolledEvent FOnScrolled;
+  QPointer<QTimer> FPoll;
+  bool FPolling = false;
+  std::optional<double> FLastY;
 };
 
 }  // namespace

@@ -130,7 +130,8 @@ TEST(ImportCommandTest, ImportsARepositoryThatResolvesToItsPages) {
   const TCorpusRun resolve =
       RunCorpus({"resolve", "--tabs", profile.string(), "urn:cts:latinLit:tg.w:1.2"});
   EXPECT_EQ(resolve.Status, 0) << resolve.Err;
-  const std::string texts = "file://" + (profile / "texts" / "tg.w").string() + "/";
+  std::string texts = "file://";
+  (texts += (profile / "texts" / "tg.w").string()) += "/";
   EXPECT_EQ(resolve.Out,
             "Auctor, Opus (urn:cts:latinLit:tg.w.)\n"
             "  Opus 1.2 (urn:cts:latinLit:tg.w.lat:1.2)\n"

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/browser.h"
+#include "unicode/codecs.h"
 
 namespace {
 
@@ -35,36 +36,41 @@ TVekLinkedScrolling::TVekLinkedScrolling(TVekBrowser* left, TVekBrowser* right)
     : FSelf(std::make_shared<TVekLinkedScrolling*>(this)) {
   FSides[0].Browser = left;
   FSides[1].Browser = right;
+}
+
+TVekLinkedScrolling::~TVekLinkedScrolling() { SetEnabled(false); }
+
+void TVekLinkedScrolling::SetEnabled(bool value) {
+  if (value == FEnabled || !FSides[0].Browser || !FSides[1].Browser) return;
+  FEnabled = value;
+  // The pages are watched only while they are linked.
   for (int side = 0; side < 2; ++side) {
-    if (!FSides[side].Browser) continue;
+    TSide& s = FSides[side];
+    s.AskAgain = false;
+    s.MovedTo.reset();
+    if (!FEnabled) {
+      s.Browser->SetOnScrolled(nullptr);
+      continue;
+    }
     std::weak_ptr<TVekLinkedScrolling*> self = FSelf;
-    FSides[side].Browser->SetOnScrolled([self, side](double y) {
+    s.Browser->SetOnScrolled([self, side](double y) {
       if (auto me = self.lock()) (*me)->Scrolled(side, y);
     });
   }
-}
-
-TVekLinkedScrolling::~TVekLinkedScrolling() {
-  for (TSide& s : FSides)
-    if (s.Browser) s.Browser->SetOnScrolled(nullptr);
-}
-
-void TVekLinkedScrolling::SetEnabled(bool value) {
-  if (value == FEnabled) return;
-  FEnabled = value;
-  for (TSide& s : FSides) {
-    s.AskAgain = false;
-    s.MovedTo.reset();
-  }
   // Linking brings the right side to the left side's passage at once.
-  if (FEnabled && FSides[0].Browser && FSides[1].Browser && !FSides[0].Asking) Ask(0);
+  if (FEnabled && !FSides[0].Asking) Ask(0);
 }
 
 void TVekLinkedScrolling::Scrolled(int side, double y) {
-  if (!FEnabled || side < 0 || side > 1 || !FSides[1 - side].Browser) return;
+  if (!FEnabled || side < 0 || side > 1) return;
   TSide& s = FSides[side];
-  // A scroll made on the other side's behalf goes no further.
+  // A scroll made on the other side's behalf goes no further, nor does the
+  // jump to a new item's passage.
   if (s.Moving) return;
+  if (s.Settling > 0) {
+    --s.Settling;
+    return;
+  }
   if (s.MovedTo) {
     const bool echo = std::abs(y - *s.MovedTo) < 1.5;
     s.MovedTo.reset();
@@ -75,6 +81,16 @@ void TVekLinkedScrolling::Scrolled(int side, double y) {
     return;
   }
   Ask(side);
+}
+
+void TVekLinkedScrolling::FocusChanged() {
+  if (!FEnabled) return;
+  for (TSide& s : FSides) {
+    // A page sent to another document reports its top first, then its passage.
+    s.Settling = 2;
+    s.AskAgain = false;
+    s.MovedTo.reset();
+  }
 }
 
 void TVekLinkedScrolling::Ask(int side) {
@@ -88,7 +104,8 @@ void TVekLinkedScrolling::Ask(int side) {
     TSide& asked = linked.FSides[side];
     asked.Asking = false;
     if (!linked.FEnabled) return;
-    if (auto position = ParsePassage(result)) linked.Move(1 - side, *position);
+    const TVekPassagePositions positions = ParsePassages(result);
+    if (!positions.empty()) linked.Move(1 - side, positions);
     if (asked.AskAgain) {
       asked.AskAgain = false;
       linked.Ask(side);
@@ -96,68 +113,124 @@ void TVekLinkedScrolling::Ask(int side) {
   });
 }
 
-void TVekLinkedScrolling::Move(int side, const TVekPassagePosition& position) {
+void TVekLinkedScrolling::Move(int side, const TVekPassagePositions& positions) {
   TSide& s = FSides[side];
   s.Moving = true;
   s.MovedTo.reset();
   std::weak_ptr<TVekLinkedScrolling*> self = FSelf;
-  s.Browser->RunScript(ScrollToPassageScript(position), [self, side](const std::u16string& result) {
-    auto me = self.lock();
-    if (!me) return;
-    TSide& moved = (*me)->FSides[side];
-    moved.Moving = false;
-    moved.MovedTo = Number(result);
-  });
+  s.Browser->RunScript(ScrollToPassageScript(positions),
+                       [self, side](const std::u16string& result) {
+                         auto me = self.lock();
+                         if (!me) return;
+                         TSide& moved = (*me)->FSides[side];
+                         moved.Moving = false;
+                         moved.MovedTo = Number(result);
+                       });
 }
 
 const std::u16string& TVekLinkedScrolling::PassageAtTopScript() {
-  // The last element in document order that reaches the top edge is the
-  // innermost there; without one, the first that shows below the edge. The
-  // page scrolls by whole pixels and lays out by fractions: within a pixel
-  // of the edge is at the edge.
+  // The elements that reach the top edge, in document order, are the
+  // passages there from the outermost in; without one, the first that shows
+  // below the edge. The page scrolls by whole pixels and lays out by
+  // fractions: within a pixel of the edge is at the edge. One line a
+  // passage, innermost first, its id percent-encoded so that it holds no
+  // blank or line break.
   static const std::u16string script =
       u"(function () {"
-      u"  var at = null, below = null;"
+      u"  var at = [], below = null;"
       u"  var all = document.querySelectorAll('[id]');"
       u"  for (var i = 0; i < all.length; ++i) {"
       u"    var r = all[i].getBoundingClientRect();"
       u"    if (!all[i].id || r.height <= 0 || r.bottom <= 0) continue;"
-      u"    if (r.top < 1) at = [all[i], r];"
+      u"    if (r.top < 1) at.unshift([all[i], r]);"
       u"    else if (!below) below = [all[i], r];"
       u"  }"
-      u"  if (at) return 'f ' + Math.max(0, -at[1].top / at[1].height) + ' ' + at[0].id;"
-      u"  if (below) return 'p ' + below[1].top + ' ' + below[0].id;"
-      u"  return '';"
+      u"  var lines = [];"
+      u"  function add(kind, value, e) {"
+      u"    try { lines.push(kind + ' ' + value + ' ' + encodeURIComponent(e.id)); } catch (x) {}"
+      u"  }"
+      u"  at.forEach(function (a) { add('f', Math.max(0, -a[1].top / a[1].height), a[0]); });"
+      u"  if (!at.length && below) add('p', below[1].top, below[0]);"
+      u"  return lines.join('\\n');"
       u"})()";
   return script;
 }
 
-std::u16string TVekLinkedScrolling::ScrollToPassageScript(const TVekPassagePosition& position) {
-  return u"(function (id, below, v) {"
-         u"  var e = document.getElementById(id);"
-         u"  if (!e) return '';"
-         u"  var r = e.getBoundingClientRect();"
-         u"  var y = window.scrollY + r.top + (below ? -v : v * r.height);"
-         u"  window.scrollTo({top: y, left: window.scrollX, behavior: 'instant'});"
-         u"  return String(window.scrollY);"
-         u"})(" +
-         JsStringLiteral(position.Id) + u", " + (position.Below ? u"true" : u"false") + u", " +
-         Decimal(position.Value) + u")";
+std::u16string TVekLinkedScrolling::ScrollToPassageScript(const TVekPassagePositions& positions) {
+  std::u16string list;
+  for (const TVekPassagePosition& p : positions) {
+    if (!list.empty()) list += u", ";
+    list += u"[" + JsStringLiteral(p.Id) + u", " + (p.Below ? u"true" : u"false") + u", " +
+            Decimal(p.Value) + u"]";
+  }
+  return u"(function (passages) {"
+         u"  for (var i = 0; i < passages.length; ++i) {"
+         u"    var e = document.getElementById(passages[i][0]);"
+         u"    if (!e) continue;"
+         u"    var r = e.getBoundingClientRect();"
+         u"    var v = passages[i][2];"
+         u"    var y = window.scrollY + r.top + (passages[i][1] ? -v : v * r.height);"
+         u"    window.scrollTo({top: y, left: window.scrollX, behavior: 'instant'});"
+         u"    return String(window.scrollY);"
+         u"  }"
+         u"  return '';"
+         u"})([" +
+         list + u"])";
 }
 
-std::optional<TVekPassagePosition> TVekLinkedScrolling::ParsePassage(const std::u16string& result) {
-  // "f FRACTION ID" or "p PIXELS ID"; the id is the rest, blanks and all.
-  if (result.size() < 5 || (result[0] != u'f' && result[0] != u'p') || result[1] != u' ')
-    return std::nullopt;
-  const std::size_t blank = result.find(u' ', 2);
-  if (blank == std::u16string::npos || blank + 1 >= result.size()) return std::nullopt;
-  const std::optional<double> value = Number(std::u16string_view(result).substr(2, blank - 2));
-  if (!value) return std::nullopt;
-  TVekPassagePosition position;
-  position.Below = result[0] == u'p';
-  position.Value = position.Below ? *value : std::clamp(*value, 0.0, 1.0);
-  position.Id = result.substr(blank + 1);
-  return position;
+namespace {
+
+// A percent-encoded id as the page's encodeURIComponent wrote it.
+std::optional<std::u16string> PercentDecoded(std::u16string_view text) {
+  std::string bytes;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c == u'%') {
+      if (i + 2 >= text.size()) return std::nullopt;
+      unsigned value = 0;
+      for (std::size_t k = i + 1; k <= i + 2; ++k) {
+        const char16_t h = text[k];
+        value = value * 16 + (h >= u'0' && h <= u'9'   ? h - u'0'
+                              : h >= u'A' && h <= u'F' ? h - u'A' + 10
+                              : h >= u'a' && h <= u'f' ? h - u'a' + 10
+                                                       : 256);
+        if (value >= 256) return std::nullopt;
+      }
+      bytes += static_cast<char>(value);
+      i += 2;
+    } else if (c > u' ' && c < 0x7F) {
+      bytes += static_cast<char>(c);
+    } else {
+      return std::nullopt;
+    }
+  }
+  return UTF8ToWide(bytes);
+}
+
+}  // namespace
+
+TVekPassagePositions TVekLinkedScrolling::ParsePassages(const std::u16string& result) {
+  // Lines of "f FRACTION ID" or "p PIXELS ID".
+  TVekPassagePositions positions;
+  std::size_t start = 0;
+  while (start < result.size()) {
+    std::size_t end = result.find(u'\n', start);
+    if (end == std::u16string::npos) end = result.size();
+    const std::u16string_view line = std::u16string_view(result).substr(start, end - start);
+    start = end + 1;
+    if (line.size() < 5 || (line[0] != u'f' && line[0] != u'p') || line[1] != u' ') return {};
+    const std::size_t blank = line.find(u' ', 2);
+    if (blank == std::u16string_view::npos || blank + 1 >= line.size()) return {};
+    const std::optional<double> value = Number(line.substr(2, blank - 2));
+    const std::optional<std::u16string> id = PercentDecoded(line.substr(blank + 1));
+    if (!value || !id || id->empty()) return {};
+    TVekPassagePosition position;
+    position.Below = line[0] == u'p';
+    position.Value = position.Below ? *value : std::clamp(*value, 0.0, 1.0);
+    position.Id = *id;
+    positions.push_back(std::move(position));
+  }
+  return positions;
 }
 
 std::u16string TVekLinkedScrolling::JsStringLiteral(const std::u16string& text) {

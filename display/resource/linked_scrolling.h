@@ -1,10 +1,10 @@
 #pragma once
 // Linked scrolling of two browsers by passage: when one page scrolls, the
-// passage at its top (the innermost element with an id that reaches the top
-// edge) is found, and the other page is scrolled so that its element of the
-// same id stands the same way at its top. Pages without such elements are
-// left alone. The scroll a side makes on the other's behalf is not passed
-// back, so the two never chase each other.
+// passages at its top (the elements with an id that reach the top edge,
+// innermost first) are found, and the other page is scrolled so that its
+// element of the first of those ids it has stands the same way at its top. Pages without such
+// elements are left alone. The scroll a side makes on the other's behalf is not passed back, so the
+// two never chase each other.
 //
 // An id travels from one page into the other's script only as an escaped
 // string literal: no page can make the other run anything.
@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class TVekBrowser;
 
@@ -24,6 +25,10 @@ struct TVekPassagePosition {
   double Value = 0;
   bool operator==(const TVekPassagePosition&) const = default;
 };
+
+// The passages at a page's top, innermost first (a section, then its
+// chapter, then its book): the other page goes to the first it has.
+using TVekPassagePositions = std::vector<TVekPassagePosition>;
 
 class TVekLinkedScrolling {
  public:
@@ -38,11 +43,16 @@ class TVekLinkedScrolling {
 
   // The page of side 0 (left) or 1 (right) scrolled to y.
   void Scrolled(int side, double y);
+  // Both sides are sent to a new item's passage: each page's own jump to its
+  // passage (one or two scrolls) is not passed on, so neither side drags the
+  // other away from where the item put it.
+  void FocusChanged();
 
   // The scripts and the reading of their results, apart for tests.
   static const std::u16string& PassageAtTopScript();
-  static std::u16string ScrollToPassageScript(const TVekPassagePosition& position);
-  static std::optional<TVekPassagePosition> ParsePassage(const std::u16string& result);
+  static std::u16string ScrollToPassageScript(const TVekPassagePositions& positions);
+  // Empty for a result that is not one of PassageAtTopScript's.
+  static TVekPassagePositions ParsePassages(const std::u16string& result);
   static std::u16string JsStringLiteral(const std::u16string& text);
 
  private:
@@ -52,9 +62,10 @@ class TVekLinkedScrolling {
     bool AskAgain = false;          // it scrolled again meanwhile
     bool Moving = false;            // being scrolled on the other's behalf
     std::optional<double> MovedTo;  // where that scroll left it
+    int Settling = 0;               // scrolls still to pass over after a focus change
   };
   void Ask(int side);
-  void Move(int side, const TVekPassagePosition& position);
+  void Move(int side, const TVekPassagePositions& positions);
 
   TSide FSides[2];
   bool FEnabled = false;

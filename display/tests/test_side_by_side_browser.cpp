@@ -42,9 +42,9 @@ std::u16string RunScript(TVekBrowser& browser, const std::u16string& script) {
 }
 
 std::u16string TopPassage(TVekBrowser& browser) {
-  const auto position = TVekLinkedScrolling::ParsePassage(
+  const TVekPassagePositions positions = TVekLinkedScrolling::ParsePassages(
       RunScript(browser, TVekLinkedScrolling::PassageAtTopScript()));
-  return position ? position->Id : u"";
+  return positions.empty() ? u"" : positions.front().Id;
 }
 
 // Waits, scroll by scroll, until the page's top passage is id.
@@ -211,8 +211,9 @@ TEST_F(SideBySideBrowserTest, LinkedScrollingKeepsThePassagesLevel) {
             u"document.getElementById('s3').scrollIntoView(); scrollBy(0, 350); ''");
   ASSERT_TRUE(WaitForTopPassage(side.Browser(), u"s3"));
   const auto at = [](TVekBrowser& b) {
-    return TVekLinkedScrolling::ParsePassage(
-        RunScript(b, TVekLinkedScrolling::PassageAtTopScript()));
+    const TVekPassagePositions positions =
+        TVekLinkedScrolling::ParsePassages(RunScript(b, TVekLinkedScrolling::PassageAtTopScript()));
+    return positions.empty() ? std::optional<TVekPassagePosition>() : positions.front();
   };
   for (int i = 0; i < 20 && std::abs(at(side.Browser())->Value - 0.5) > 0.02; ++i)
     WaitForTopPassage(side.Browser(), u"s3");
@@ -227,6 +228,12 @@ TEST_F(SideBySideBrowserTest, LinkedScrollingKeepsThePassagesLevel) {
   EXPECT_TRUE(WaitForTopPassage(display.Browser(), hostile));
   EXPECT_EQ(View(display.Browser())->title(), "text.html");
   EXPECT_EQ(View(side.Browser())->title(), "translation.html");
+
+  // The pages are watched only while the view shows; the box keeps its state.
+  display.SetSideBySide(false);
+  EXPECT_FALSE(side.LinkedScrolling().Enabled());
+  display.SetSideBySide(true);
+  EXPECT_TRUE(side.LinkedScrolling().Enabled());
 }
 
 }  // namespace

@@ -66,13 +66,15 @@ TTeiEdition TFakeReader::operator()(const fs::path& file, const TTeiReadOptions&
   // Pages by top-level unit; every passage on its unit's page.
   for (TTeiPassage& top : e.Passages) {
     const std::string page = options.PagePrefix + "." + WideToUTF8(top.Reference) + ".html";
-    e.Pages.push_back({page, top.Reference, "<p>" + WideToUTF8(top.Reference) + "</p>"});
+    e.Pages.push_back(
+        {page, top.Reference, ((std::string("<p>") += WideToUTF8(top.Reference)) += "</p>")});
     std::vector<TTeiPassage*> stack{&top};
     while (!stack.empty()) {
       TTeiPassage* p = stack.back();
       stack.pop_back();
       p->PageFile = page;
-      p->Anchor = "p" + WideToUTF8(p->Reference);
+      p->Anchor.assign(1, 'p');
+      p->Anchor += WideToUTF8(p->Reference);
       for (TTeiPassage& c : p->Children) stack.push_back(&c);
     }
   }
@@ -146,13 +148,13 @@ std::string Tabs(const fs::path& profile, const std::u16string& urn) {
     TdomElement* displays = m->firstElementChildNamed(u"displayList");
     for (TdomElement* d = displays->firstElementChildNamed(u"display"); d;
          d = d->nextElementSiblingNamed(u"display")) {
-      out += "  " + Label(d) + "\n";
+      ((out += "  ") += Label(d)) += "\n";
       TdomElement* resources = d->firstElementChildNamed(u"resourceList");
       for (TdomElement* r = resources->firstElementChildNamed(u"resource"); r;
            r = r->nextElementSiblingNamed(u"resource")) {
         std::string href = WideToUTF8(r->getAttribute(u"href"));
         if (href.starts_with(texts)) href.erase(0, texts.size());
-        out += "    " + Label(r) + " " + href + "\n";
+        ((((out += "    ") += Label(r)) += " ") += href) += "\n";
       }
     }
   }

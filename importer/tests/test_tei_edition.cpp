@@ -160,6 +160,13 @@ TEST_F(TeiEditionTest, PatternsRepositoriesWrite) {
            pattern("poem", 1, kDivs),
        R"(<div><div n="1"><l n="1">a</l><l n="2">b</l></div><div n="2"><l n="1">c</l></div></div>)",
        "1 1.1 1.2 2 2.1"},
+      {"three levels, none continuing the pattern above",
+       pattern("line", 3, "/tei:TEI/tei:text//tei:div[@n='$1']/tei:div[@n='$2']/tei:l[@n='$3']") +
+           pattern("chapter", 2, "/tei:TEI/tei:text/tei:body//tei:div[@n='$1']/tei:div[@n='$2']") +
+           pattern("book", 1, kDivs),
+       R"(<div><div n="1"><div n="1"><l n="1"/><l n="2"/></div></div>
+          <div n="2"><div n="1"><l n="1"/></div></div></div>)",
+       "1 1.1 1.1.1 1.1.2 2 2.1 2.1.1"},
       {"a declared tei prefix and double quotes",
        "<cRefPattern xmlns:t=\"http://www.tei-c.org/ns/1.0\" n=\"book\" matchPattern=\"(\\w+)\" "
        "replacementPattern='#xpath(/t:TEI/t:text/t:body/t:div/t:div[@n=\"$1\"])'/>",
@@ -306,6 +313,14 @@ TEST_F(TeiEditionTest, DuplicateAndEmptyReferencesAreReportedAndLeftOut) {
   EXPECT_NE(p.find("the reference 1 is given twice"), std::string::npos) << p;
   EXPECT_NE(p.find("a passage in 1 has an empty reference"), std::string::npos) << p;
   EXPECT_NE(p.find("a passage at the top level has an empty reference"), std::string::npos) << p;
+
+  // A reference quoted in a report line keeps it one line.
+  TTeiEdition twice =
+      read(tei(pattern("poem", 1, kDivs), "<div><div n=\"a&#10;b\"/><div n=\"a&#10;b\"/></div>"));
+  ASSERT_EQ(twice.Passages.size(), 1u);
+  EXPECT_EQ(twice.Passages[0].Reference, u"a\nb");
+  ASSERT_EQ(twice.Problems.size(), 1u);
+  EXPECT_EQ(twice.Problems[0].find('\n'), std::string::npos) << twice.Problems[0];
 }
 
 TEST_F(TeiEditionTest, HostileReferencesGiveSafeNamesAndIds) {

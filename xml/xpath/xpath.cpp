@@ -7,6 +7,7 @@
 #include "xml/core/qualified_name.h"
 #include "xml/core/xml_names.h"
 #include "xml/dom/attr.h"
+#include "xml/dom/character_data.h"
 #include "xml/dom/document.h"
 #include "xml/dom/element.h"
 #include "xml/dom/named_node_map.h"
@@ -97,7 +98,7 @@ std::u16string attrValue(const TdomAttr* attr) {
 
 // Whether the attribute's value is its stored text: no reference to expand
 // and no white space that the value would normalize.
-bool storedIsValue(const std::u16string& text) {
+bool storedIsValue(std::u16string_view text) {
   for (char16_t c : text)
     if (c == u'&' || c == u'\t' || c == u'\n' || c == u'\r') return false;
   return true;
@@ -115,7 +116,7 @@ TdomAttr* namedAttribute(const TNodeTest& test, const TdomNode* node) {
 }
 
 bool attributeEquals(const TdomAttr* attr, const std::u16string& text) {
-  const std::u16string& stored = attr->nodeValue();
+  const std::u16string_view stored = attr->nodeValueView();
   if (storedIsValue(stored)) return stored == text;
   return attrValue(attr) == text;
 }
@@ -171,10 +172,48 @@ double toNumber(std::u16string_view s) {
 
 const std::u16string kEmpty;
 
+const TdomNode* nextInSubtree(const TdomNode* node, const TdomNode* root);
+
 const std::u16string* findVariable(const TXmlXPathVariables& variables, const std::u16string& n) {
   for (const auto& [name, value] : variables)
     if (name == n) return &value;
   return nullptr;
+}
+
+// The character a predefined entity stands for where the tree keeps its
+// reference as a node without children, else 0.
+char16_t predefinedEntity(const TdomNode* reference) {
+  if (reference->firstChild()) return 0;
+  const std::u16string& n = reference->nodeName();
+  if (n == u"lt") return u'<';
+  if (n == u"gt") return u'>';
+  if (n == u"amp") return u'&';
+  if (n == u"quot") return u'"';
+  if (n == u"apos") return u'\'';
+  return 0;
+}
+
+// The text of node and its descendants, references to the predefined
+// entities included.
+std::u16string stringValue(const TdomNode* node) {
+  switch (node->nodeType()) {
+    case TEXT_NODE:
+    case CDATA_SECTION_NODE:
+    case COMMENT_NODE:
+    case PROCESSING_INSTRUCTION_NODE:
+      return node->nodeValue();
+    default:
+      break;
+  }
+  std::u16string text;
+  for (const TdomNode* n = node->firstChild(); n; n = nextInSubtree(n, node)) {
+    const TdomNodeType type = n->nodeType();
+    if (type == TEXT_NODE || type == CDATA_SECTION_NODE)
+      text += static_cast<const TdomCharacterData*>(n)->dataView();
+    else if (type == ENTITY_REFERENCE_NODE)
+      if (char16_t c = predefinedEntity(n)) text += c;
+  }
+  return text;
 }
 
 // The string values an operand of a comparison stands for.
@@ -185,11 +224,11 @@ void operandValues(const TExpr& e, const TdomNode* node, const TXmlXPathVariable
       selectAttributes(e.Test, node, values);
       break;
     case TExpr::Self:
-      if (matches(e.Test, node)) values.push_back(node->textContent());
+      if (matches(e.Test, node)) values.push_back(stringValue(node));
       break;
     case TExpr::Child:
       for (const TdomNode* c = node->firstChild(); c; c = c->nextSibling())
-        if (matches(e.Test, c)) values.push_back(c->textContent());
+        if (matches(e.Test, c)) values.push_back(stringValue(c));
       break;
     case TExpr::Literal:
       values.push_back(e.Text);

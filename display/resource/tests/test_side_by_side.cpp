@@ -166,25 +166,33 @@ TEST_F(SideBySideTest, AChoiceFromTheProfileTakesEffectWithTheNextPacket) {
 
 // Linked scrolling.
 
-TEST(LinkedScrollingTest, ReadsWhereThePassageStands) {
+TEST(LinkedScrollingTest, ReadsWhereThePassagesStand) {
   using P = TVekPassagePosition;
+  using Ps = TVekPassagePositions;
   struct Case {
     std::u16string result;
-    std::optional<P> position;
+    Ps positions;
   } cases[] = {
-      {u"f 0.25 s3", P{u"s3", false, 0.25}},
-      {u"p 120 intro", P{u"intro", true, 120}},
-      {u"f 0 a b\"c", P{u"a b\"c", false, 0}},
-      {u"f 1.5 s1", P{u"s1", false, 1}},  // a fraction stays within its passage
-      {u"", std::nullopt},
-      {u"f 0.5 ", std::nullopt},
-      {u"x 0.5 s1", std::nullopt},
-      {u"f abc s1", std::nullopt},
-      {u"f 1e999 s1", std::nullopt},
-      {u"f 0.5", std::nullopt},
+      {u"f 0.25 s3", {P{u"s3", false, 0.25}}},
+      {u"p 120 intro", {P{u"intro", true, 120}}},
+      // Innermost first: a section, then its chapter.
+      {u"f 0.5 1.1.2\nf 0.125 1.1", {P{u"1.1.2", false, 0.5}, P{u"1.1", false, 0.125}}},
+      // Ids come percent-encoded, in UTF-8.
+      {u"f 0 a%20b%22c%C3%A9", {P{u"a b\"c\u00e9", false, 0}}},
+      {u"f 1.5 s1", {P{u"s1", false, 1}}},  // a fraction stays within its passage
+      {u"", {}},
+      {u"f 0.5 ", {}},
+      {u"x 0.5 s1", {}},
+      {u"f abc s1", {}},
+      {u"f 1e999 s1", {}},
+      {u"f 0.5", {}},
+      {u"f 0.5 a b", {}},
+      {u"f 0.5 a%2", {}},
+      {u"f 0.5 a%G0", {}},
+      {u"f 0.5 s2\nnonsense", {}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(TVekLinkedScrolling::ParsePassage(c.result), c.position)
+    EXPECT_EQ(TVekLinkedScrolling::ParsePassages(c.result), c.positions)
         << std::string(c.result.begin(), c.result.end());
   }
 }
@@ -203,7 +211,7 @@ TEST(LinkedScrollingTest, AnIdReachesTheOtherPageOnlyAsAStringLiteral) {
   }
   EXPECT_EQ(TVekLinkedScrolling::JsStringLiteral(u"s1.2-a_b:c"), u"\"s1.2-a_b:c\"");
   EXPECT_EQ(TVekLinkedScrolling::JsStringLiteral(u"a\"b"), u"\"a\\u0022b\"");
-  EXPECT_NE(TVekLinkedScrolling::ScrollToPassageScript({hostile, false, 0.5}).find(literal),
+  EXPECT_NE(TVekLinkedScrolling::ScrollToPassageScript({{hostile, false, 0.5}}).find(literal),
             std::u16string::npos);
 }
 
@@ -211,20 +219,21 @@ TEST(LinkedScrollingTest, OneSideLeadsAndTheOtherFollowsWithoutEcho) {
   FakeBrowser left;
   FakeBrowser right;
   auto linked = std::make_unique<TVekLinkedScrolling>(&left, &right);
-  ASSERT_TRUE(left.OnScrolled && right.OnScrolled);
 
-  // Off by default: scrolling asks nothing.
-  left.OnScrolled(100);
+  // Off by default: the pages are not watched, and a scroll asks nothing.
+  EXPECT_FALSE(left.OnScrolled || right.OnScrolled);
+  linked->Scrolled(0, 100);
   EXPECT_TRUE(left.Scripts.empty());
 
-  // Turning it on brings the right side to the left side's passage.
+  // Turning it on watches both and brings the right side to the left side's passage.
   linked->SetEnabled(true);
+  ASSERT_TRUE(left.OnScrolled && right.OnScrolled);
   ASSERT_EQ(left.Scripts.size(), 1u);
   EXPECT_EQ(left.Scripts[0].first, TVekLinkedScrolling::PassageAtTopScript());
-  left.Answer(u"f 0.25 s3");
+  left.Answer(u"f 0.25 s3");  // no passage further out
   ASSERT_EQ(right.Scripts.size(), 1u);
   EXPECT_EQ(right.Scripts[0].first,
-            TVekLinkedScrolling::ScrollToPassageScript({u"s3", false, 0.25}));
+            TVekLinkedScrolling::ScrollToPassageScript({{u"s3", false, 0.25}}));
 
   // The right page's scroll on the left's behalf, before or after the
   // script reports, goes back to no one.
@@ -240,21 +249,38 @@ TEST(LinkedScrollingTest, OneSideLeadsAndTheOtherFollowsWithoutEcho) {
   // Scrolls while it is asked make one more question, not one each.
   right.OnScrolled(620);
   right.OnScrolled(640);
-  right.Answer(u"p 12 s5");
+  right.Answer(u"f 0.5 1.2.3\nf 0.25 1.2");
   ASSERT_EQ(left.Scripts.size(), 1u);
-  EXPECT_EQ(left.Scripts[0].first, TVekLinkedScrolling::ScrollToPassageScript({u"s5", true, 12}));
+  EXPECT_EQ(left.Scripts[0].first, TVekLinkedScrolling::ScrollToPassageScript(
+                                       {{u"1.2.3", false, 0.5}, {u"1.2", false, 0.25}}));
   EXPECT_EQ(right.Scripts.size(), 1u);
   // A page without passages moves nothing.
   right.Answer(u"");
   EXPECT_EQ(left.Scripts.size(), 1u);
 
-  // Off again: no more questions; a late answer and the end of the object
-  // are harmless.
-  linked->SetEnabled(false);
-  right.OnScrolled(700);
+  // A new item: each page's jump to its own passage stays its own; the
+  // scholar's next scroll leads again.
+  left.Answer(u"500");
+  linked->FocusChanged();
+  right.OnScrolled(0);  // a new document: its top, then its passage
+  right.OnScrolled(900);
+  left.OnScrolled(1200);
+  left.OnScrolled(1210);
+  EXPECT_TRUE(left.Scripts.empty());
   EXPECT_TRUE(right.Scripts.empty());
+  right.OnScrolled(950);
+  EXPECT_EQ(right.Scripts.size(), 1u);
+  right.Answer(u"");
+
+  // Off again: no more watching or questions; a late answer and the end of
+  // the object are harmless.
+  linked->SetEnabled(false);
+  EXPECT_FALSE(left.OnScrolled || right.OnScrolled);
+  linked->Scrolled(1, 700);
+  EXPECT_TRUE(right.Scripts.empty());
+  linked->SetEnabled(true);
   linked.reset();
-  EXPECT_FALSE(left.OnScrolled);
+  EXPECT_FALSE(left.OnScrolled || right.OnScrolled);
   left.Answer(u"300");
 }
 

@@ -22,7 +22,7 @@ const char* const kEdition = R"(<TEI xmlns="http://www.tei-c.org/ns/1.0" xmlns:x
        <lg id="lg"><l id="l2" n="2">y</l></lg></div>
      <div id="c12" n="2"><div id="inner" n="2"><seg id="s1" n="1"/></div></div>
    </div>
-   <div id="b2" n="2" x:k="v"><p id="p2"/></div>
+   <div id="b2" n="2" x:k="v"><p id="p2"/><head id="h2">A &amp; <hi>B</hi><![CDATA[<C>]]></head></div>
   </div>
  </body></text>
  <x:div id="xd" n="1"/>
@@ -78,7 +78,7 @@ TEST_F(XPathTest, SelectsWhatRepositoriesWrite) {
       {u"//tei:div/descendant::tei:div", "b1 c11 c12 inner b2"},
       {u"//tei:div/*[self::tei:p or self::tei:l]", "p111 l1 p2"},
       {u"//*[self::tei:p or self::tei:l][@n='1']", "p111 l1"},
-      {u"//tei:div[@n][tei:head]", "b1"},
+      {u"//tei:div[@n][tei:head]", "b1 b2"},
       {u"//tei:div[@type='edition'][tei:div]", "ed"},
       {u"//tei:div[@n='1' and tei:head]", "b1"},
       {u"//tei:div[(@n='1' or @n='2') and not(tei:div)]", "c11 inner b2"},
@@ -88,6 +88,7 @@ TEST_F(XPathTest, SelectsWhatRepositoriesWrite) {
       {u"//tei:head[.='One']", "h1"},
       {u"//tei:head[self::tei:head='One']", "h1"},
       {u"//tei:div[tei:head='One']", "b1"},
+      {u"//tei:head[.='A & B<C>']", "h2"},
       {u"//x:div", "xd"},
       {u"//x:*", "xd"},
       {u"/tei:TEI/*", "text xd"},
