@@ -8,7 +8,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <filesystem>
 #include <string_view>
 
 #include "base/file_utils.h"
@@ -22,16 +21,8 @@
 #include "structure/display/find_bar.h"
 #include "structure/display/structure_actions.h"
 #include "structure/display/structure_file_writer.h"
-#include "structure/model/structure_vocabulary.h"
 #include "structure/views/structure_page_control.h"
-#include "xml/core/dom_exception.h"
-#include "xml/core/namespaces.h"
 #include "xml/core/uri.h"
-#include "xml/dom/document.h"
-#include "xml/dom/dom_implementation.h"
-#include "xml/dom/element.h"
-#include "xml/io/standard_read.h"
-#include "xml/io/valid_document_reader.h"
 
 namespace {
 
