@@ -4,31 +4,46 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDesktopServices>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QProgressBar>
+#include <QSaveFile>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QUrl>
 #include <algorithm>
 #include <filesystem>
 #include <set>
 
 #include "app/session_store.h"
+#include "app/structure_export.h"
 #include "app/user_interface.h"
+#include "display/resource_display.h"
+#include "platform/browser.h"
+#include "platform/message_service.h"
 #include "profiles/vek_preferences.h"
 #include "profiles/vek_user.h"
 #include "structure/display/find_bar.h"
 #include "structure/display/structure_display.h"
 #include "structure/model/structure_documents.h"
+#include "structure/model/structure_item.h"
+#include "structure/model/structure_model.h"
 #include "structure/views/structure_page_control.h"
 #include "xml/core/uri.h"
 
@@ -97,6 +112,22 @@ void TUserInterface::CreateFileMenu(QMenu* file) {
   ProxyAction(file, "FileSaveAsAction", "Save &As...", {QKeySequence::SaveAs}, "StructureSaveAs");
   ProxyAction(file, "FileSaveAllAction", "Save A&ll",
               {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S)}, "StructureSaveAll");
+  QAction* exportAction = ProxyAction(file, "FileExportAction", "&Export...",
+                                      {QKeySequence(Qt::CTRL | Qt::Key_E)}, nullptr);
+  // Export needs a document, as Save As does.
+  QAction* saveAs = FStructureDisplay->Action("StructureSaveAs");
+  exportAction->setEnabled(saveAs->isEnabled());
+  connect(saveAs, &QAction::changed, exportAction,
+          [exportAction, saveAs] { exportAction->setEnabled(saveAs->isEnabled()); });
+  connect(exportAction, &QAction::triggered, this,
+          [this] { RunGuarded([this] { ExportExecute(); }); });
+  QAction* print =
+      ProxyAction(file, "FilePrintAction", "&Print...", {QKeySequence::Print}, nullptr);
+  connect(print, &QAction::triggered, this, [this] {
+    const QString pdf =
+        QFileDialog::getSaveFileName(this, "Print to PDF", QString(), "PDF files (*.pdf)");
+    if (!pdf.isEmpty()) PrintExecute(pdf.toStdString());
+  });
   file->addSeparator();
   ProxyAction(file, "FileCloseAction", "&Close", {QKeySequence(Qt::CTRL | Qt::Key_W)},
               "StructureClose");
@@ -127,6 +158,66 @@ void TUserInterface::CreateEditMenu() {
   for (const char* name : {"FindAction", "FindNextAction", "FindPreviousAction", "CitingAction"}) {
     if (auto* action = FStructureDisplay->findChild<QAction*>(name)) edit->addAction(action);
   }
+  edit->addSeparator();
+  // The page the browser shows, and the focused item, for use elsewhere.
+  QAction* address = ProxyAction(edit, "CopyAddressAction", "Copy &Address",
+                                 {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)}, nullptr);
+  connect(address, &QAction::triggered, this, [this] { CopyToClipboard(ShownAddress()); });
+  QAction* system =
+      ProxyAction(edit, "OpenInSystemBrowserAction", "Open in System &Browser", {}, nullptr);
+  connect(system, &QAction::triggered, this, [this] {
+    const std::string url = ShownAddress();
+    if (!url.empty()) QDesktopServices::openUrl(QUrl(ToQ(url)));
+  });
+  QAction* urn = ProxyAction(edit, "CopyUrnAction", "Copy &URN", {}, nullptr);
+  connect(urn, &QAction::triggered, this, [this] { CopyToClipboard(FocusedCitation(false)); });
+  QAction* citation = ProxyAction(edit, "CopyCitationAction", "Copy &Citation", {}, nullptr);
+  connect(citation, &QAction::triggered, this, [this] { CopyToClipboard(FocusedCitation(true)); });
+  // Enabled only when there is something to copy, as the menu opens.
+  connect(edit, &QMenu::aboutToShow, this, [this, address, system, urn, citation] {
+    const bool page = !ShownAddress().empty();
+    address->setEnabled(page);
+    system->setEnabled(page);
+    const bool item = !FocusedCitation(false).empty();
+    urn->setEnabled(item);
+    citation->setEnabled(item);
+  });
+}
+
+std::string TUserInterface::ShownAddress() const {
+  return QString::fromStdU16String(FPrimaryDisplay->Browser().Address()).toStdString();
+}
+
+std::string TUserInterface::FocusedCitation(bool withCaption) const {
+  TVekStructurePageControl& pages = *FStructureDisplay->PageControl();
+  const TVekStructureModel* model = pages.Model(pages.ActivePageIndex());
+  const TVekStructureItem* item = model ? model->FocusedItem() : nullptr;
+  if (!item) return {};
+  const std::vector<std::u16string> urns = item->Urns();
+  const std::u16string urn = urns.empty() ? std::u16string() : urns.front();
+  if (!withCaption) return QString::fromStdU16String(urn).toStdString();
+  // The caption with its URN, as a reference reads in a text.
+  QString text = QString::fromStdU16String(item->Caption()).simplified();
+  if (!urn.empty()) text += " (" + QString::fromStdU16String(urn) + ")";
+  return text.toStdString();
+}
+
+void TUserInterface::CopyToClipboard(const std::string& text) {
+  if (text.empty()) return;
+  QGuiApplication::clipboard()->setText(ToQ(text));
+  FHub.ShowStatus(" Copied " + text, false);
+}
+
+void TUserInterface::PrintExecute(const std::string& pdfFile) {
+  FHub.ShowStatus(" Printing to " + pdfFile + "...", false);
+  QPointer<TUserInterface> self(this);
+  FPrimaryDisplay->Browser().PrintToPdf(pdfFile, [self, pdfFile](bool ok) {
+    if (!self) return;
+    self->FHub.ShowStatus(
+        ok ? " Printed to " + pdfFile + "." : " The page could not be printed to " + pdfFile + ".",
+        !ok);
+    if (self->OnPrinted) self->OnPrinted(ok);
+  });
 }
 
 void TUserInterface::FileOpenExecute() {
@@ -135,6 +226,37 @@ void TUserInterface::FileOpenExecute() {
     urls.push_back(FilenameToFileUri(file));
   }
   OpenDocuments(urls);
+}
+
+void TUserInterface::ExportExecute() {
+  TVekStructurePageControl& pages = *FStructureDisplay->PageControl();
+  if (pages.ActivePageIndex() < 0) return;
+  QString filter;
+  const QString html = "HTML outline (*.html)";
+  const QString file = QFileDialog::getSaveFileName(this, "Export", QString(),
+                                                    html + ";;Plain text (*.txt)", &filter);
+  if (file.isEmpty()) return;
+  ExportActiveStructure(file.toStdString(), filter == html || file.endsWith(".html"));
+}
+
+bool TUserInterface::ExportActiveStructure(const std::string& fileName, bool html) {
+  TVekStructurePageControl& pages = *FStructureDisplay->PageControl();
+  const TVekStructureModel* model = pages.Model(pages.ActivePageIndex());
+  if (!model) return false;
+  const std::u16string title = pages.TabCaption(pages.ActivePageIndex()).toStdU16String();
+  const std::string bytes =
+      html ? VekStructureOutlineHtml(*model, title) : VekStructureOutlineText(*model, title);
+  // Written whole or not at all, as saving is.
+  QSaveFile out(ToQ(fileName));
+  if (!out.open(QIODevice::WriteOnly) ||
+      out.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+          static_cast<qint64>(bytes.size()) ||
+      !out.commit()) {
+    FMessages->ShowError("The structure could not be exported to \"" + fileName +
+                         "\": " + out.errorString().toStdString());
+    return false;
+  }
+  return true;
 }
 
 int TUserInterface::OpenFolder(const std::string& directory) {
@@ -392,4 +514,47 @@ void TUserInterface::FollowActivePage() {
       active >= 0 ? QString::fromStdU16String(pages.SystemId(active)) : QString());
   NoteOpenedDocuments();
   RefreshDocumentMarks();
+  GiveAccessibleNames();
+}
+
+// ---------------------------------------------------------------------------
+// Accessible names
+
+void TUserInterface::GiveAccessibleNames() {
+  // A screen reader names a control by its accessible name; where a control
+  // has none, the text a sighted user reads on or beside it serves.
+  for (QWidget* widget : findChildren<QWidget*>()) {
+    if (!widget->accessibleName().isEmpty()) continue;
+    QString name;
+    if (auto* button = qobject_cast<QToolButton*>(widget)) {
+      name = button->defaultAction() ? button->defaultAction()->iconText() : button->text();
+      if (name.isEmpty()) name = button->toolTip();
+      // The buttons Qt adds: a bar's overflow, a field's clear button.
+      if (name.isEmpty() && button->objectName() == "qt_toolbar_ext_button") name = "More tools";
+      if (name.isEmpty() && button->objectName() == "qt_menubar_ext_button") name = "More menus";
+      if (name.isEmpty() && qobject_cast<QLineEdit*>(button->parentWidget())) name = "Clear";
+    } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+      name = line->toolTip().isEmpty() ? line->placeholderText() : line->toolTip();
+      // A field of a form is named by its label, else by its group.
+      auto* form = line->parentWidget() ? qobject_cast<QFormLayout*>(line->parentWidget()->layout())
+                                        : nullptr;
+      if (auto* label = form ? qobject_cast<QLabel*>(form->labelForField(line)) : nullptr) {
+        if (name.isEmpty()) name = label->text();
+      }
+      for (QWidget* p = line->parentWidget(); name.isEmpty() && p; p = p->parentWidget()) {
+        if (auto* group = qobject_cast<QGroupBox*>(p)) name = group->title();
+        // The page of a tab widget is named by its tab.
+        QWidget* stack = p->parentWidget();
+        auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
+        if (name.isEmpty() && tabs && tabs->indexOf(p) >= 0) name = tabs->tabText(tabs->indexOf(p));
+      }
+    } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+      name = combo->toolTip();
+    } else {
+      continue;
+    }
+    name.remove('&');
+    if (!name.isEmpty()) widget->setAccessibleName(name);
+  }
+  FStructureDisplay->UrlField()->setAccessibleName("Address of a structure document");
 }

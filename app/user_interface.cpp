@@ -479,6 +479,7 @@ void TUserInterface::showEvent(QShowEvent* event) {
   FShown = true;
   ApplyPaneSizes();
   FormShow();
+  GiveAccessibleNames();
 }
 
 void TUserInterface::closeEvent(QCloseEvent* event) {

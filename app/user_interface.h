@@ -108,6 +108,24 @@ class TUserInterface : public QMainWindow, public TVekPreferencesTarget {
   QMenu* RecentFilesMenu() const { return FRecentMenu; }
   TVekSession& Session() { return FSession; }
   void FileOpenExecute();
+  // Print...: the page the browser shows, as it prints it, into a PDF file;
+  // the status says how it went, and OnPrinted too.
+  void PrintExecute(const std::string& pdfFile);
+  std::function<void(bool ok)> OnPrinted;
+  // The address of the page the browser shows (empty for none).
+  std::string ShownAddress() const;
+  // The focused item's first URN, or with its caption before it as a
+  // citation reads: "1.1 Gallia est omnis divisa (urn:...)".
+  std::string FocusedCitation(bool withCaption) const;
+  void CopyToClipboard(const std::string& text);
+  // Every tool button and input without an accessible name gets the text
+  // it shows or its tool tip.
+  void GiveAccessibleNames();
+  // Export...: the active structure as an HTML outline or plain text.
+  void ExportExecute();
+  // False when there is no document or the file could not be written (the
+  // reason has been shown).
+  bool ExportActiveStructure(const std::string& fileName, bool html);
   // Opens every structure document of a folder; answers how many.
   int OpenFolder(const std::string& directory);
   void OpenRecent(const std::string& url);

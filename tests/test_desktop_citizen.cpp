@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
 #include <QDropEvent>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -13,7 +17,10 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 #include <QUrl>
+#include <QWebEngineView>
 #include <filesystem>
 #include <regex>
 
@@ -24,7 +31,9 @@
 #include "platform/browser.h"
 #include "structure/display/find_bar.h"
 #include "structure/display/structure_display.h"
+#include "structure/model/structure_model.h"
 #include "structure/views/structure_page_control.h"
+#include "tests/support/browser_wait.h"
 #include "tests/support/test_support.h"
 #include "tests/workbench_fixture.h"
 #include "xml/core/uri.h"
@@ -288,5 +297,111 @@ TEST_F(DesktopTest, LoadingShowsTheNameTheBytesAndAProgressBar) {
   window->EndLoading();
   EXPECT_EQ(window->StatusText(), "");
   EXPECT_FALSE(window->LoadingBar()->isVisible());
+  window->hide();
+}
+
+TEST_F(DesktopTest, ExportWritesTheActiveStructureAsTextAndAsAnHtmlOutline) {
+  auto window = Start();
+  ASSERT_FALSE(window->Terminated());
+  TempDir out;
+  // The demo's Caesar: captions indented by level, URNs and notes below.
+  ASSERT_TRUE(window->ExportActiveStructure(out.Path() + "caesar.txt", false));
+  const std::string text = ReadFile(out.Path() + "caesar.txt");
+  EXPECT_EQ(text.substr(0, text.find("\n    1.1 ") + 1),
+            "Caesar, Gallic War 1.1\u20137\n\n"
+            "Liber I\n"
+            "  - urn:cts:latinLit:phi0448.phi001:1\n"
+            "    The first book: Gaul and its peoples, and the migration of the Helvetii.\n"
+            "    Das erste Buch: Gallien und seine V\u00f6lker, der Auszug der Helvetier.\n"
+            "  1. Gallia est omnis divisa in partes tres\n"
+            "    - urn:cts:latinLit:phi0448.phi001:1.1\n"
+            "      The peoples and regions of Gaul.\n"
+            "      Die V\u00f6lker und Landschaften Galliens.\n");
+  EXPECT_NE(text.find("\n    1.1 Gallia est omnis divisa in \u2026\n"
+                      "      - urn:cts:latinLit:phi0448.phi001:1.1.1\n"),
+            std::string::npos);
+
+  // A caption that looks like markup stays text in the outline, whose
+  // lists close as they open.
+  TempDir docs;
+  std::string xml = ReadFile(dir.Path() + "templates/structure.xml");
+  xml.replace(xml.find("New item"), 8, "A &lt;b&gt; &amp; B");
+  WriteFile(docs.Path() + "marked.xml", xml);
+  ASSERT_EQ(window->OpenDocuments({docs.Path() + "marked.xml"}), 1);
+  ASSERT_TRUE(window->ExportActiveStructure(out.Path() + "marked.html", true));
+  const std::string html = ReadFile(out.Path() + "marked.html");
+  EXPECT_NE(html.find("<li><span class=\"caption\">A &lt;b&gt; &amp; B</span>\n</li>\n</ul>\n"),
+            std::string::npos)
+      << html;
+  EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u);
+
+  // A file that cannot be written is named with the reason.
+  EXPECT_FALSE(window->ExportActiveStructure(out.Path() + "no/such/folder/x.txt", false));
+  ASSERT_EQ(messages.Errors.size(), 1u);
+  EXPECT_NE(messages.Errors[0].find("no/such/folder/x.txt"), std::string::npos);
+}
+
+TEST_F(DesktopTest, CopyUrnAndCitationOfTheFocusedItem) {
+  auto window = Start();
+  ASSERT_FALSE(window->Terminated());
+  TVekStructurePageControl& pages = *window->StructureDisplay().PageControl();
+  TVekStructureModel* model = pages.Model(pages.ActivePageIndex());
+  ASSERT_TRUE(model);
+  EXPECT_TRUE(pages.FocusItem(TVekStructureModel::NextItem(
+      TVekStructureModel::NextItem(model->FirstItem()))));  // Liber I > 1. > 1.1
+  EXPECT_EQ(window->FocusedCitation(false), "urn:cts:latinLit:phi0448.phi001:1.1.1");
+  EXPECT_EQ(window->FocusedCitation(true),
+            "1.1 Gallia est omnis divisa in \u2026 (urn:cts:latinLit:phi0448.phi001:1.1.1)");
+  window->findChild<QAction*>("CopyCitationAction")->trigger();
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), window->FocusedCitation(true));
+}
+
+TEST_F(DesktopTest, PrintWritesTheShownPageAsPdf) {
+  auto window = Start();
+  ASSERT_FALSE(window->Terminated());
+  window->show();
+  QWebEngineView* view = vek_test::View(window->PrimaryDisplay().Browser());
+  ASSERT_TRUE(view);
+  vek_test::LoadWatch load(view);
+  window->PrimaryDisplay().Browser().Navigate(
+      QString::fromStdString(dir.Path() + "templates/1st.html").toStdU16String());
+  ASSERT_TRUE(load.Wait());
+  EXPECT_EQ(window->ShownAddress(), FilenameToFileUri(dir.Path() + "templates/1st.html"));
+
+  TempDir out;
+  const std::string pdf = out.Path() + "page.pdf";
+  QEventLoop loop;
+  bool printed = false;
+  window->OnPrinted = [&](bool ok) {
+    printed = ok;
+    loop.quit();
+  };
+  QTimer::singleShot(60000, &loop, &QEventLoop::quit);  // ends a wait that would hang
+  window->PrintExecute(pdf);
+  loop.exec();
+  EXPECT_TRUE(printed);
+  EXPECT_EQ(ReadFile(pdf).substr(0, 5), "%PDF-");
+  EXPECT_EQ(window->StatusText(), " Printed to " + pdf + ".");
+  window->hide();
+}
+
+TEST_F(DesktopTest, EveryToolButtonAndInputHasAnAccessibleName) {
+  auto window = Start();
+  ASSERT_FALSE(window->Terminated());
+  window->show();
+  QStringList unnamed;
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    if (!qobject_cast<QToolButton*>(w) && !qobject_cast<QLineEdit*>(w) &&
+        !qobject_cast<QComboBox*>(w)) {
+      continue;
+    }
+    // A field inside a combo box is named by the box.
+    if (qobject_cast<QComboBox*>(w->parentWidget())) continue;
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    if (!a || a->text(QAccessible::Name).trimmed().isEmpty()) {
+      unnamed << w->metaObject()->className() + QString(":") + w->objectName();
+    }
+  }
+  EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(", ").toStdString();
   window->hide();
 }

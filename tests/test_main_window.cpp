@@ -73,8 +73,8 @@ TEST_F(MainWindowTest, StartsWithTheBundledDemoProfile) {
   const QList<QAction*> file = top[0]->menu()->actions();
   EXPECT_EQ(Texts(file),
             (QStringList{"&Open...", "Open &URL...", "Open &Folder...", "Recent &Files", "-",
-                         "&Save", "Save &As...", "Save A&ll", "-", "&Close", "Close All", "-",
-                         "Import Text Repository...", "-", "&Exit"}));
+                         "&Save", "Save &As...", "Save A&ll", "&Export...", "&Print...", "-",
+                         "&Close", "Close All", "-", "Import Text Repository...", "-", "&Exit"}));
   EXPECT_EQ(file.back()->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
   EXPECT_EQ(Texts(window->AdministrationMenu()->actions()),
             (QStringList{"&Edit Preferences ...", "&Profiles ...", "&Catalogs ..."}));
