@@ -295,4 +295,22 @@ TEST_F(DisplayTest, ParsedDocumentIsCopiedWithNamespaces) {
   EXPECT_EQ(Pages().ActiveTree()->Model().ItemCount(), 1);
   EXPECT_FALSE(display->AddParsedDocument(nullptr));
   impl.freeDocument(plain);
+
+  // A copy that breaks a namespace constraint names it; one of another
+  // vocabulary says what it is.
+  const std::pair<const char*, const char*> refused[] = {
+      {"<x:a/>", ""}, {"<a xmlns='urn:other'/>", "not a structure document"}};
+  for (const auto& [text, reason] : refused) {
+    TStringStream other{std::string(text)};
+    TdomDocument* parsed = parser.StreamToDocument(&other);
+    ASSERT_TRUE(parsed) << text;
+    parsed->setSystemId(u"file:///corpus/other.xml");
+    const TVekOpenResult result = display->AddParsedDocument(parsed);
+    EXPECT_FALSE(result) << text;
+    EXPECT_EQ(result.Detail.substr(0, 25), "file:///corpus/other.xml:") << text;
+    EXPECT_NE(result.Detail.find(reason), std::string::npos) << result.Detail;
+    EXPECT_EQ(result.Records.empty(), *reason != 0) << text;
+    impl.freeDocument(parsed);
+  }
+  EXPECT_EQ(Pages().PageCount(), 1);
 }
