@@ -83,9 +83,20 @@ void TUserInterface::CreateFileMenu(QMenu* file) {
   FFileMenu = file;
   QAction* open = ProxyAction(file, "FileOpenAction", "&Open...", {QKeySequence::Open}, nullptr);
   connect(open, &QAction::triggered, this, [this] { RunGuarded([this] { FileOpenExecute(); }); });
-  // The display's own Open runs its dialog; the window's opens through the
-  // same controller, so that a file already open gets its page shown.
-  FStructureDisplay->Action("StructureOpen")->setShortcuts({});
+  // The display's Open button and its address field open through the
+  // window as well, so that a file already open gets its page shown
+  // whichever way it is opened.
+  QAction* displayOpen = FStructureDisplay->Action("StructureOpen");
+  displayOpen->setShortcuts({});
+  QObject::disconnect(displayOpen, &QAction::triggered, FStructureDisplay, nullptr);
+  connect(displayOpen, &QAction::triggered, this,
+          [this] { RunGuarded([this] { FileOpenExecute(); }); });
+  QLineEdit* field = FStructureDisplay->UrlField();
+  QObject::disconnect(field, &QLineEdit::returnPressed, FStructureDisplay, nullptr);
+  connect(field, &QLineEdit::returnPressed, this, [this, field] {
+    const std::string url = field->text().trimmed().toStdString();
+    if (!url.empty()) RunGuarded([this, &url] { OpenDocuments({url}); });
+  });
   QAction* url = ProxyAction(file, "FileOpenUrlAction", "Open &URL...",
                              {QKeySequence(Qt::CTRL | Qt::Key_L)}, nullptr);
   connect(url, &QAction::triggered, this, [this] {
@@ -366,7 +377,7 @@ void TUserInterface::ReopenSession() {
   if (first < FStructureDisplay->PageControl()->PageCount()) {
     const std::string status = StatusText();
     const int shown = PageOfAddress(urls.front());
-    FStructureDisplay->PageControl()->SetActivePageIndex(shown >= 0 ? shown : first);
+    FStructureDisplay->PageControl()->Tabs()->setCurrentIndex(shown >= 0 ? shown : first);
     StructureDisplayActivePageChange(FStructureDisplay->Focus());
     // The names of those that failed stay in view.
     if (!status.empty()) FHub.ShowStatus(status, true);

@@ -13,6 +13,7 @@
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QToolButton>
 #include <filesystem>
 
@@ -424,7 +425,8 @@ int TUserInterface::OpenDocuments(const std::vector<std::string>& names) {
                 : FilenameToFileUri(std::filesystem::absolute(name).lexically_normal().string());
     // A document that is open already is shown, not opened twice.
     if (const int page = PageOfAddress(url); page >= 0) {
-      FStructureDisplay->PageControl()->SetActivePageIndex(page);
+      // As a click on its tab: the display and the window follow.
+      FStructureDisplay->PageControl()->Tabs()->setCurrentIndex(page);
       ++opened;
     } else {
       // A request shows its own progress; a file read says what is read.
@@ -440,9 +442,12 @@ int TUserInterface::OpenDocuments(const std::vector<std::string>& names) {
     }
   }
   if (opened > 0) StructureDisplayActivePageChange(FStructureDisplay->Focus());
-  // One line names every document that did not open (the active page change
-  // cleared the single errors); the problems list holds the reasons.
-  if (!failed.empty() && FHub.ShowStatus) FHub.ShowStatus(" Could not open " + failed + ".", true);
+  // A single document keeps the status its error gave; of several, one line
+  // names every one that did not open (an active page change cleared the
+  // single errors), and the problems list holds the reasons.
+  if (names.size() > 1 && !failed.empty() && FHub.ShowStatus) {
+    FHub.ShowStatus(" Could not open " + failed + ".", true);
+  }
   return opened;
 }
 

@@ -29,6 +29,7 @@
 #include "base/ini_file.h"
 #include "display/resource_display.h"
 #include "platform/browser.h"
+#include "platform/file_dialogs.h"
 #include "structure/display/find_bar.h"
 #include "structure/display/structure_display.h"
 #include "structure/model/structure_model.h"
@@ -100,6 +101,9 @@ TEST_F(DesktopTest, TheCommandLineOpensFilesAndAddresses) {
   EXPECT_EQ(SystemId(*window, before + 1), FilenameToFileUri(work.Path() + "c.xml"));
   // The file that is not there is named in the status.
   EXPECT_NE(window->StatusText().find("missing.xml"), std::string::npos) << window->StatusText();
+  // One address alone keeps the status of its error.
+  EXPECT_EQ(window->OpenDocuments({"http://"}), 0);
+  EXPECT_EQ(window->StatusText().rfind(" Invalid URL.", 0), 0u) << window->StatusText();
 }
 
 namespace {
@@ -170,7 +174,13 @@ TEST_F(DesktopTest, RecentFilesAndTheSessionComeBackPerProfile) {
 
 TEST_F(DesktopTest, AnOpenFileIsShownNotOpenedTwiceAndTheAddressFieldFollows) {
   TwoDocuments docs(dir.Path());
-  auto window = Start();
+  TScriptedFileDialogs fileDialogs;
+  TVekWorkbenchServices services;
+  services.ProgramDirectory = dir.Path();
+  services.Messages = &messages;
+  services.ProfileDialogs = &dialogs;
+  services.FileDialogs = &fileDialogs;
+  auto window = std::make_unique<TUserInterface>(services);
   ASSERT_FALSE(window->Terminated());
   TVekStructurePageControl& pages = *window->StructureDisplay().PageControl();
   window->OpenDocuments({docs.Url("one.xml"), docs.Url("two.xml")});
@@ -183,6 +193,17 @@ TEST_F(DesktopTest, AnOpenFileIsShownNotOpenedTwiceAndTheAddressFieldFollows) {
   EXPECT_EQ(window->StructureDisplay().UrlField()->text().toStdString(), docs.Url("one.xml"));
   pages.Tabs()->setCurrentIndex(window->PageOfAddress(docs.Url("two.xml")));  // a click
   EXPECT_EQ(window->StructureDisplay().UrlField()->text().toStdString(), docs.Url("two.xml"));
+
+  // The same through the display's own Open button and its address field.
+  fileDialogs.OpenAnswers.push_back({docs.File("one.xml")});
+  window->StructureDisplay().Action("StructureOpen")->trigger();
+  EXPECT_EQ(pages.PageCount(), count);
+  EXPECT_EQ(pages.ActivePageIndex(), one);
+  QLineEdit* field = window->StructureDisplay().UrlField();
+  field->setText(QString::fromStdString(docs.Url("two.xml")));
+  emit field->returnPressed();
+  EXPECT_EQ(pages.PageCount(), count);
+  EXPECT_EQ(pages.ActivePageIndex(), window->PageOfAddress(docs.Url("two.xml")));
 }
 
 TEST_F(DesktopTest, UnsavedChangesMarkTheTabAndTheWindow) {
