@@ -2,13 +2,13 @@
 // the Open dialog, the template, and the questions about the focused item.
 
 #include <QLineEdit>
-#include <QTreeView>
 #include <filesystem>
 
 #include "base/stream.h"
 #include "profiles/vek_preferences.h"
 #include "profiles/vek_user.h"
 #include "structure/display/tests/display_fixture.h"
+#include "structure/views/structure_tree_view.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/io/xml_to_dom_parser.h"
 
@@ -242,7 +242,7 @@ TEST_F(DisplayTest, FrameShowsTheDocumentAndToggles) {
   display->UrlFieldEnter();
   ASSERT_EQ(Pages().PageCount(), 1);
   EXPECT_EQ(activePageChanges, 1);
-  QTreeView* view = Pages().Tree(0)->TreeView();
+  auto* view = Pages().Tree(0)->TreeView();
   ASSERT_EQ(view->model()->rowCount(), 2);
   EXPECT_EQ(view->model()->index(0, 0).data().toString(), "Shown 1");
   EXPECT_TRUE(view->isVisible());
