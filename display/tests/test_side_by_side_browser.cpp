@@ -240,6 +240,8 @@ TEST_F(SideBySideBrowserTest, LinkedScrollingKeepsThePassagesLevel) {
   // Linked: turning it on brings the right side level, then it follows.
   side.LinkedScrollingBox()->setChecked(true);
   EXPECT_TRUE(WaitForTopPassage(side.Browser(), u"s2"));
+  // A late report of where the right page stood does not send the left back there.
+  EXPECT_EQ(TopPassage(display.Browser()), u"s2");
   // Halfway into s3 on the left: halfway into s3 on the right, whatever
   // stands above the passages on either page.
   RunScript(display.Browser(),
