@@ -13,17 +13,12 @@
 
 #include "mapping/mapping_repository.h"
 #include "platform/message_service.h"
+#include "platform/qt_text.h"
 #include "profiles/vek_preferences.h"
 #include "structure/display/structure_display.h"
 #include "xml/core/uri.h"
 
 Q_LOGGING_CATEGORY(lcImport, "vek.importer")
-
-namespace {
-
-QString ToQ(const std::string& text) { return QString::fromStdString(text); }
-
-}  // namespace
 
 TImportDialog::TImportDialog(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Import Text Repository");
@@ -73,7 +68,7 @@ void TImportDialog::Start(TCtsImportOptions options) {
   // Progress comes back queued: the worker touches no widget.
   options.OnWork = [this](const std::string& work, int index, int count) {
     QMetaObject::invokeMethod(
-        this, [this, w = ToQ(work), index, count] { ShowWork(w, index, count); },
+        this, [this, w = VekToQ(work), index, count] { ShowWork(w, index, count); },
         Qt::QueuedConnection);
   };
   FStatus->setText("Reading the repository ...");
@@ -127,11 +122,11 @@ void TImportDialog::ThreadDone() {
   FProgress->setRange(0, 1);
   FProgress->setValue(1);
   QString report;
-  for (const std::string& line : FResult.Problems) report += ToQ(line) + "\n";
+  for (const std::string& line : FResult.Problems) report += VekToQ(line) + "\n";
   FReport->setPlainText(report);
   for (const auto& file : FResult.Imported) {
-    auto* item = new QListWidgetItem(ToQ(file.filename().string()), FStructures);
-    item->setData(Qt::UserRole, ToQ(file.string()));
+    auto* item = new QListWidgetItem(VekToQ(file.filename().string()), FStructures);
+    item->setData(Qt::UserRole, VekToQ(file.string()));
     item->setSelected(true);
   }
   for (const std::string& line : FResult.Problems) qCInfo(lcImport) << line.c_str();

@@ -19,19 +19,15 @@
 #include "display/packet/display_packet.h"
 #include "display/resource_display.h"
 #include "mapping/catalog_dialog.h"
+#include "mapping/catalog_dialog_logic.h"
 #include "mapping/mapping_repository.h"
 #include "platform/message_service.h"
+#include "platform/qt_text.h"
 #include "profiles/qt_profile_dialogs.h"
 #include "profiles/vek_preferences.h"
 #include "structure/display/find_bar.h"
 #include "structure/display/structure_display.h"
 #include "structure/editors/structure_editor_dialogs.h"
-
-namespace {
-
-QString ToQ(const std::string& s) { return QString::fromStdString(s); }
-
-}  // namespace
 
 TUserInterface::TUserInterface(const TVekWorkbenchServices& services, QWidget* parent)
     : QMainWindow(parent),
@@ -41,7 +37,9 @@ TUserInterface::TUserInterface(const TVekWorkbenchServices& services, QWidget* p
       FProgramDirectory(services.ProgramDirectory.empty()
                             ? ::ProgramDirectory()
                             : IncludeTrailingPathDelimiter(services.ProgramDirectory)),
-      FCatalogDialogs(std::make_unique<TQtCatalogDialogs>(this)),
+      FOwnCatalogDialogs(services.CatalogDialogs ? nullptr
+                                                 : std::make_unique<TQtCatalogDialogs>(this)),
+      FCatalogDialogs(services.CatalogDialogs ? services.CatalogDialogs : FOwnCatalogDialogs.get()),
       FVekPreferences(std::make_unique<TVekPreferences>()),
       FVekMappingRepository(std::make_unique<TVekMappingRepository>()),
       FVekUrnRepository(std::make_unique<TVekUrnRepository>()) {
@@ -69,7 +67,6 @@ TUserInterface::TUserInterface(const TVekWorkbenchServices& services, QWidget* p
     FOpenDemoDirectory = false;
   };
   FVekMappingRepository->SetUserPreferences(FVekPreferences.get());
-  FVekMappingRepository->SetCatalogDialogs(FCatalogDialogs.get());
   FVekMappingRepository->OnBeginEvaluate = [this](TVekMappingRepository&,
                                                   const std::u16string& url) {
     MappingRepositoryBeginEvaluate(url);
@@ -217,12 +214,12 @@ void TUserInterface::ConnectHub() {
     FSecondaryDisplay->SetApparatusPacket(std::move(packet));
   };
   FHub.ProblemsChanged = [this](std::size_t count) {
-    FProblemsButton->setText(ToQ("Problems (" + std::to_string(count) + ")"));
+    FProblemsButton->setText(VekToQ("Problems (" + std::to_string(count) + ")"));
     FProblemsButton->setVisible(count > 0);
     if (FProblemsDialog) FProblemsDialog->SetProblems(FHub.Problems());
   };
   FHub.ShowStatus = [this](const std::string& text, bool bold) {
-    FStatusLabel->setText(ToQ(text));
+    FStatusLabel->setText(VekToQ(text));
     QFont font = FStatusLabel->font();
     font.setBold(bold);
     FStatusLabel->setFont(font);
@@ -252,7 +249,7 @@ void TUserInterface::FormCreate() {
     const std::vector<TVekHelpEntry> help = ReadHelpConfig(FProgramDirectory + "help/");
     for (std::size_t k = 0; k < help.size(); ++k) {
       FSecondaryDisplay->AddHelpFile(help[k].FileName, help[k].Caption);
-      auto* item = new QAction(ToQ(help[k].Caption), FHelpMenu);
+      auto* item = new QAction(VekToQ(help[k].Caption), FHelpMenu);
       const int index = static_cast<int>(k);
       connect(item, &QAction::triggered, this, [this, index] { HelpItemClick(index); });
       FHelpMenu->insertAction(FHelpMenu->actions().at(index), item);
@@ -351,7 +348,14 @@ void TUserInterface::ProfilesMenuItemClick() {
   if (FVekPreferences->ShowProfileManager(false)) VekPreferencesChange();
 }
 
-void TUserInterface::CatalogsMenuItemClick() { FVekUrnRepository->EditCatalogs(); }
+void TUserInterface::CatalogsMenuItemClick() {
+  // The window shows the dialog; the repository takes what it changed.
+  const std::string caption = FVekMappingRepository->CatalogsCaption();
+  TCatalogDialogLogic dialog;
+  dialog.SetRepository(FVekMappingRepository.get());
+  if (FCatalogDialogs->EditCatalogs(dialog, caption))
+    FVekUrnRepository->EditCatalogs(dialog.Changes());
+}
 
 void TUserInterface::ShowAboutActionExecute() {
   TAboutBox box(this);
@@ -378,7 +382,7 @@ void TUserInterface::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-void TUserInterface::SetCaption(const std::string& caption) { setWindowTitle(ToQ(caption)); }
+void TUserInterface::SetCaption(const std::string& caption) { setWindowTitle(VekToQ(caption)); }
 
 TVekWindowBounds TUserInterface::WindowBounds() const {
   const QRect r = (WindowMaximized() && normalGeometry().isValid()) ? normalGeometry() : geometry();

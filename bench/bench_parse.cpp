@@ -3,8 +3,12 @@
 // our parse throughput as a ratio to each peer's.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -12,6 +16,7 @@
 #include "bench/tei_files.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
+#include "xml/dom/node_arena.h"
 #include "xml/io/document_reader.h"
 #include "xml/io/dom_to_xml_parser.h"
 #include "xml/io/input_source.h"
@@ -160,6 +165,53 @@ void BM_ManyFiles(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * tei_files::Bytes(files));
 }
 BENCHMARK(BM_ManyFiles)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// The resident growth of one call over the input's bytes: the high-water
+// mark is put back to the current size first (as bench_validate does).
+long long ResidentKilobytes(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  const std::size_t n = std::strlen(field);
+  while (std::getline(status, line))
+    if (line.compare(0, n, field) == 0) return std::atoll(line.c_str() + n);
+  return 0;
+}
+template <class Read>
+double PeakPerByte(const std::string& text, Read read) {
+  TdomNodeArena::releasePooledPages();
+  malloc_trim(0);
+  std::ofstream("/proc/self/clear_refs") << "5";
+  const long long before = ResidentKilobytes("VmRSS:");
+  read(text);
+  const long long peak = ResidentKilobytes("VmHWM:");
+  return static_cast<double>(peak - before) * 1024 / static_cast<double>(text.size());
+}
+
+// 5,000,000 references to a predefined entity in one text through the
+// well-formedness check (what vekxml wf reads with) and through the read
+// that keeps each reference a node: peak bytes per input byte.
+void BM_WellFormedReferencesPeak(benchmark::State& state) {
+  static const std::string text = [] {
+    std::string s = "<p>";
+    s.reserve(25000016);
+    for (int i = 0; i < 5000000; ++i) s += "&amp;";
+    return s + "</p>";
+  }();
+  double check = 0, read = 0;
+  for (auto _ : state) {
+    check = PeakPerByte(text, [](const std::string& t) {
+      TDomImplementation impl;
+      benchmark::DoNotOptimize(domWellFormedCheckBytes(impl, t, u"").Ok());
+    });
+    read = PeakPerByte(text, [](const std::string& t) {
+      TDomImplementation impl;
+      benchmark::DoNotOptimize(domWellFormedReadBytes(impl, t, u"").Ok());
+    });
+  }
+  state.counters["check_peak_per_byte"] = check;
+  state.counters["read_peak_per_byte"] = read;
+}
+BENCHMARK(BM_WellFormedReferencesPeak)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 #ifdef VEK_HAVE_LIBXML2
 // libxml2's tree of each file, freed before the next, as xmllint --noout.

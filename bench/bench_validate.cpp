@@ -17,6 +17,7 @@
 #include "bench/tei_files.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
+#include "xml/dom/node_arena.h"
 #include "xml/io/dom_builder.h"
 #include "xml/io/dom_reader.h"
 #include "xml/io/dtd_to_as_parser.h"
@@ -43,6 +44,8 @@ long long Kilobytes(const char* field) {
 }
 // Answers the resident bytes now, with the high-water mark set to them.
 long long Begin() {
+  // Pages kept for the next document would count as already there.
+  TdomNodeArena::releasePooledPages();
   malloc_trim(0);
   std::ofstream("/proc/self/clear_refs") << "5";
   return Kilobytes("VmRSS:") * 1024;

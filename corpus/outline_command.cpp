@@ -8,6 +8,7 @@
 
 #include "corpus/corpus_commands.h"
 #include "corpus/corpus_output.h"
+#include "structure/model/structure_documents.h"
 #include "structure/model/structure_model.h"
 #include "structure/model/structure_vocabulary.h"
 #include "xml/dom/document.h"
@@ -20,9 +21,10 @@ constexpr int kExitOk = 0;
 constexpr int kExitUnusable = 1;
 constexpr int kExitUsage = 2;
 
-// Reads FILE, the one argument, into model. Answers the exit status to
-// give up with, or -1 when the model holds the document.
-int LoadStructure(const char* command, const TCorpusArgs& args, TVekStructureModel& model,
+// Opens FILE, the one argument, as the workbench opens it: through the
+// same documents controller, here over a plain list of pages. Answers the
+// exit status to give up with, or -1 when the list holds the document.
+int LoadStructure(const char* command, const TCorpusArgs& args, TVekDocumentList& pages,
                   std::ostream& err) {
   if (args.size() != 1 || args[0].empty() || (args[0][0] == '-' && args[0] != "-")) {
     err << "vekcorpus " << command << ": " << (args.empty() ? "no file given" : "one file, please")
@@ -30,18 +32,20 @@ int LoadStructure(const char* command, const TCorpusArgs& args, TVekStructureMod
     return kExitUsage;
   }
   const std::string& fileName = args[0];
-  TDomImplementation impl;
-  TdomReadResult read = domStandardReadFile(impl, fileName);
-  if (!read.Ok()) {
-    PrintUnusableFile(err, command, fileName, read);
+  TVekStructureDocuments documents(pages);
+  const TVekOpenResult opened = documents.OpenFile(fileName, std::u16string());
+  if (!opened) {
+    // Records say it themselves, as every command prints them; otherwise
+    // the reason (no such file, not a structure document: its root ...).
+    if (!opened.Records.empty()) {
+      TdomReadResult read;
+      read.Errors = opened.Records;
+      PrintUnusableFile(err, command, fileName, read);
+    } else {
+      err << "vekcorpus " << command << ": " << opened.Detail << '\n';
+    }
     return kExitUnusable;
   }
-  TdomElement* root = read.Document->documentElement();
-  if (!root || root->namespaceURI() != VEK_NAMESPACE || root->localName() != u"structureTable") {
-    err << "vekcorpus " << command << ": " << fileName << ": not a structure document\n";
-    return kExitUnusable;
-  }
-  model.LoadFromDocument(read.Document.get());
   return -1;
 }
 
@@ -54,8 +58,9 @@ int LoadStructure(const char* command, const TCorpusArgs& args, TVekStructureMod
 constexpr int kMaxIndentLevels = 16;
 
 int OutlineCommand(const TCorpusArgs& args, std::ostream& out, std::ostream& err) {
-  TVekStructureModel model;
-  if (int status = LoadStructure("outline", args, model, err); status >= 0) return status;
+  TVekDocumentList pages;
+  if (int status = LoadStructure("outline", args, pages, err); status >= 0) return status;
+  TVekStructureModel& model = *pages.Model(0);
   // The level is kept while walking: asking each item for it climbs to the root.
   int level = 0;
   for (TVekStructureItem* item = model.FirstItem(); item;) {
@@ -80,8 +85,9 @@ int OutlineCommand(const TCorpusArgs& args, std::ostream& out, std::ostream& err
 }
 
 int RewriteCommand(const TCorpusArgs& args, std::ostream& out, std::ostream& err) {
-  TVekStructureModel model;
-  if (int status = LoadStructure("rewrite", args, model, err); status >= 0) return status;
+  TVekDocumentList pages;
+  if (int status = LoadStructure("rewrite", args, pages, err); status >= 0) return status;
+  TVekStructureModel& model = *pages.Model(0);
   const std::string xml = model.GetXml();
   if (xml.empty()) {
     err << "vekcorpus rewrite: " << args[0] << ": a document without items cannot be written\n";

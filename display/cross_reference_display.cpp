@@ -7,14 +7,9 @@
 #include "display/packet/display_packet.h"
 #include "display/resource_display.h"
 #include "platform/browser.h"
+#include "platform/qt_text.h"
 
 namespace {
-
-QString ToQ(const std::u16string& s) {
-  return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-std::u16string ToWide(const QString& s) { return s.toStdU16String(); }
 
 QWidget* Page(QWidget* content, const char* name) {
   auto* page = new QWidget;
@@ -90,7 +85,7 @@ void TCrossRefDispFrame::SetDefaultResource(const std::string& fileName) {
 }
 
 void TCrossRefDispFrame::AddHelpFile(const std::string& fileName, const std::string& caption) {
-  FHelp->AddHelpFile(fileName, ToWide(QString::fromStdString(caption)));
+  FHelp->AddHelpFile(fileName, VekWideFromUtf8(caption));
   SyncHelpTabs();
   FPageControl->setTabVisible(2, true);
 }
@@ -115,9 +110,9 @@ void TCrossRefDispFrame::SyncHelpTabs() {
   while (FHelpTabs->count() > row.Count()) FHelpTabs->removeTab(FHelpTabs->count() - 1);
   for (int i = 0; i < row.Count(); ++i) {
     if (i < FHelpTabs->count()) {
-      FHelpTabs->setTabText(i, ToQ(row.Tab(i).Caption));
+      FHelpTabs->setTabText(i, VekToQ(row.Tab(i).Caption));
     } else {
-      FHelpTabs->addTab(ToQ(row.Tab(i).Caption));
+      FHelpTabs->addTab(VekToQ(row.Tab(i).Caption));
     }
   }
   FHelpTabs->setCurrentIndex(row.TabIndex());
@@ -129,7 +124,7 @@ void TCrossRefDispFrame::SetNote(const std::u16string& markup) {
 }
 
 void TCrossRefDispFrame::RefreshNote() {
-  FComment->ShowNote(FNote, ToWide(QString::fromStdString(ApparatusFontName())));
+  FComment->ShowNote(FNote, VekWideFromUtf8(ApparatusFontName()));
 }
 
 void TCrossRefDispFrame::SetApparatusPacket(std::unique_ptr<TVekDisplayPacket> packet) {

@@ -17,13 +17,10 @@
 #include "display/side_by_side_view.h"
 #include "platform/browser.h"
 #include "platform/icons.h"
+#include "platform/qt_text.h"
 #include "xml/dom/element.h"
 
 namespace {
-
-QString ToQ(const std::u16string& s) {
-  return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 QTabBar* NewTabBar(QTabBar::Shape shape, const char* name) {
   auto* bar = new QTabBar;
@@ -227,16 +224,16 @@ void TResDispFrame::SyncTabs() {
     // Only a row whose tabs changed is rebuilt, so a pick keeps its row still.
     bool same = bar->count() == row->Count();
     for (int i = 0; same && i < row->Count(); ++i) {
-      same = bar->tabText(i) == ToQ(row->Tab(i).Caption);
+      same = bar->tabText(i) == VekToQ(row->Tab(i).Caption);
     }
     if (!same) {
       while (bar->count() > 0) bar->removeTab(bar->count() - 1);
-      for (int i = 0; i < row->Count(); ++i) bar->addTab(ToQ(row->Tab(i).Caption));
+      for (int i = 0; i < row->Count(); ++i) bar->addTab(VekToQ(row->Tab(i).Caption));
     }
     // Tabs of the same captions may stand for other elements now.
     for (int i = 0; i < row->Count(); ++i) {
       bar->setTabToolTip(
-          i, ToQ(row->Tab(i).Object->getAttribute(bar == FResourcesTabCtrl ? u"href" : u"uid")));
+          i, VekToQ(row->Tab(i).Object->getAttribute(bar == FResourcesTabCtrl ? u"href" : u"uid")));
     }
     bar->setCurrentIndex(row->TabIndex());
     bar->setVisible(row->Count() > 0);
@@ -249,7 +246,7 @@ void TResDispFrame::FillRawView() {
   // parents places each below its own.
   std::vector<QStandardItem*> parents;
   for (const TVekRawLine& line : FTabs.RawLines()) {
-    auto* item = new QStandardItem(ToQ(line.Text));
+    auto* item = new QStandardItem(VekToQ(line.Text));
     item->setForeground(Qt::black);
     parents.resize(static_cast<std::size_t>(line.Depth));
     if (parents.empty()) {
@@ -288,7 +285,7 @@ void TResDispFrame::FillCitingMenu() {
   if (!FOnItemsCiting) return;
   for (const std::u16string& urn : FPassageUrns) {
     const QString text = FPassageUrns.size() == 1 ? QString("Items citing this passage")
-                                                  : QString("Items citing %1").arg(ToQ(urn));
+                                                  : QString("Items citing %1").arg(VekToQ(urn));
     connect(FCitingMenu->addAction(text), &QAction::triggered, this,
             [this, urn] { DoItemsCiting(urn); });
   }

@@ -5,15 +5,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "platform/qt_text.h"
 #include "xml/dom/element.h"
-
-namespace {
-
-QString ToQ(const std::u16string& s) {
-  return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-}  // namespace
 
 TVekSideBySideView::TVekSideBySideView(TVekSideBySide& side, TVekBrowser& left, QWidget* parent,
                                        std::unique_ptr<TVekBrowser> browser)
@@ -89,12 +82,12 @@ void TVekSideBySideView::SyncChoices() {
   const QSignalBlocker block(FChoiceBox);
   FChoiceBox->clear();
   for (const TVekSideChoice& c : FSide.Choices()) {
-    FChoiceBox->addItem(ToQ(c.Caption));
-    FChoiceBox->setItemData(FChoiceBox->count() - 1, ToQ(c.Resource->getAttribute(u"href")),
+    FChoiceBox->addItem(VekToQ(c.Caption));
+    FChoiceBox->setItemData(FChoiceBox->count() - 1, VekToQ(c.Resource->getAttribute(u"href")),
                             Qt::ToolTipRole);
   }
   // Without a match the row shows no choice but says why the default page is there.
-  FChoiceBox->setPlaceholderText(ToQ(FSide.NoMatchText()));
+  FChoiceBox->setPlaceholderText(VekToQ(FSide.NoMatchText()));
   FChoiceBox->setCurrentIndex(FSide.ChoiceIndex());
   FChoiceBox->setToolTip(FSide.NoMatch() ? FChoiceBox->placeholderText() : QString());
 }

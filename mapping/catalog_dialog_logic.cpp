@@ -2,7 +2,6 @@
 
 #include "base/exception.h"
 #include "mapping/mapping_file_read.h"
-#include "mapping/mapping_repository.h"
 #include "unicode/codecs.h"
 #include "xml/core/namespaces.h"
 #include "xml/core/uri.h"
@@ -49,7 +48,7 @@ bool TVekMappingCatalogViewLogic::DeleteSelected() {
   return true;
 }
 
-void TCatalogDialogLogic::SetRepository(const TVekMappingRepository* repository) {
+void TCatalogDialogLogic::SetRepository(const TVekCatalogHolder* repository) {
   if (repository == FRepository) return;
   FRepository = repository;
   const TVekMappingCatalog* catalogs[3] = {nullptr, nullptr, nullptr};
@@ -66,6 +65,14 @@ void TCatalogDialogLogic::SetRepository(const TVekMappingRepository* repository)
       FLoaded[page].Clear();
     Modified(static_cast<TPage>(page)) = false;
   }
+}
+
+TVekCatalogChanges TCatalogDialogLogic::Changes() const {
+  TVekCatalogChanges changes;
+  if (FDisplayModified) changes.Display = &DisplayCatalog();
+  if (FInfoModified) changes.Info = &InfoCatalog();
+  if (FResolveModified) changes.Resolve = &ResolveCatalog();
+  return changes;
 }
 
 bool& TCatalogDialogLogic::Modified(TPage page) {

@@ -12,8 +12,17 @@
 
 #include "mapping/mapping_catalog.h"
 
-class TVekMappingRepository;
 class TdomDocument;
+class TCatalogDialogLogic;
+
+// Shows the catalog dialog over the dialog's logic, modally; true for OK.
+// The Qt dialog implements it; tests script it. The main window runs it
+// and hands the logic's Changes to the repository.
+class TVekCatalogDialogs {
+ public:
+  virtual ~TVekCatalogDialogs() = default;
+  virtual bool EditCatalogs(TCatalogDialogLogic& dialog, const std::string& caption) = 0;
+};
 
 // A node of a catalog view: a source (Target -1) or one of its targets.
 struct TVekCatalogPosition {
@@ -56,7 +65,7 @@ class TCatalogDialogLogic {
 
   // Copies the repository's catalogs (none empties everything) and clears
   // the flags; the repository already loaded changes nothing.
-  void SetRepository(const TVekMappingRepository* repository);
+  void SetRepository(const TVekCatalogHolder* repository);
 
   // Reads a mapping or info file given by its "file" URL and adds it to the
   // catalog its document element chooses; false when it cannot be cataloged,
@@ -82,6 +91,8 @@ class TCatalogDialogLogic {
   bool DisplayModified() const { return FDisplayModified; }
   bool InfoModified() const { return FInfoModified; }
   bool ResolveModified() const { return FResolveModified; }
+  // The modified catalogs, for the repository to take after OK.
+  TVekCatalogChanges Changes() const;
 
   // The status memo, one line per action.
   const std::vector<std::string>& StatusLines() const { return FStatusLines; }
@@ -90,7 +101,7 @@ class TCatalogDialogLogic {
   bool& Modified(TPage page);
   const TVekMappingCatalog& Loaded(TPage page) const { return FLoaded[page]; }
 
-  const TVekMappingRepository* FRepository = nullptr;
+  const TVekCatalogHolder* FRepository = nullptr;
   TVekMappingCatalogViewLogic FViews[3];
   TVekMappingCatalog FLoaded[3];
   bool FDisplayModified = false;

@@ -96,5 +96,23 @@ class TVekMappingCatalog {
   mutable std::unique_ptr<TIndexes> FIndexes;
 };
 
+// What holds a profile's three catalogs (the repository): the catalog
+// dialog copies them from it, without knowing more of it.
+class TVekCatalogHolder {
+ public:
+  virtual ~TVekCatalogHolder() = default;
+  virtual const TVekMappingCatalog& DisplayCatalog() const = 0;
+  virtual const TVekMappingCatalog& InfoCatalog() const = 0;
+  virtual const TVekMappingCatalog& ResolveCatalog() const = 0;
+};
+
+// What the catalog dialog closed with OK changed: each catalog it
+// modified, none for one it left alone. The catalogs belong to the dialog.
+struct TVekCatalogChanges {
+  const TVekMappingCatalog* Display = nullptr;
+  const TVekMappingCatalog* Info = nullptr;
+  const TVekMappingCatalog* Resolve = nullptr;
+};
+
 // The document type every catalog file carries, as one line.
 extern const std::u16string kVekCatalogDoctype;

@@ -8,11 +8,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-namespace {
+#include "platform/qt_text.h"
 
-QString ToQ(const std::u16string& s) {
-  return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
-}
+namespace {
 
 constexpr int kSourceRole = Qt::UserRole + 1;
 constexpr int kTargetRole = Qt::UserRole + 2;
@@ -21,7 +19,7 @@ constexpr int kLeastWidth = 150;
 
 // A cell whose full text is its tool tip, for when the column elides it.
 QStandardItem* Cell(const std::u16string& text) {
-  auto* item = new QStandardItem(ToQ(text));
+  auto* item = new QStandardItem(VekToQ(text));
   if (!text.empty()) item->setToolTip(item->text());
   return item;
 }

@@ -7,6 +7,7 @@
 #include "unicode/codecs.h"
 #include "xml/core/dom_exception.h"
 #include "xml/dom/document.h"
+#include "xml/io/record_printer.h"
 
 TVekMappingFileRead VekReadMappingFile(TDomImplementation& impl, std::u16string_view fileUrl,
                                        const std::u16string& documentUri) {
@@ -38,7 +39,7 @@ TVekMappingFileRead VekReadMappingFile(TDomImplementation& impl, std::u16string_
         break;
       }
     }
-    file.Reason = first ? domErrorLine(file.FileName, *first) : file.FileName + ": not valid";
+    file.Reason = first ? domRecordLine(file.FileName, *first) : file.FileName + ": not valid";
     return file;
   }
   if (documentUri.empty()) return file;

@@ -197,29 +197,25 @@ void TVekMappingRepository::SaveProfileCatalog(int which, const std::string& fil
   FUnloadable[which] = false;
 }
 
-void TVekMappingRepository::TakeModified(const TCatalogDialogLogic& dialog) {
-  if (dialog.DisplayModified()) {
-    ReplaceDisplayCatalog(dialog.DisplayCatalog());
+void TVekMappingRepository::EditCatalogs(const TVekCatalogChanges& changes) {
+  CheckProfile();
+  if (changes.Display) {
+    ReplaceDisplayCatalog(*changes.Display);
     SaveProfileCatalog(0, FUserPreferences->DisplayMapsFile());
   }
-  if (dialog.InfoModified()) {
-    ReplaceInfoCatalog(dialog.InfoCatalog());
+  if (changes.Info) {
+    ReplaceInfoCatalog(*changes.Info);
     SaveProfileCatalog(1, FUserPreferences->InfoFilesFile());
   }
-  if (dialog.ResolveModified()) {
-    ReplaceResolveCatalog(dialog.ResolveCatalog());
+  if (changes.Resolve) {
+    ReplaceResolveCatalog(*changes.Resolve);
     SaveProfileCatalog(2, FUserPreferences->ResolveMapsFile());
   }
 }
 
-void TVekMappingRepository::EditCatalogs() {
+std::string TVekMappingRepository::CatalogsCaption() const {
   CheckProfile();
-  if (!FCatalogDialogs) throw EInvalidOperation("CatalogDialogs not specified.");
-  TCatalogDialogLogic dialog;
-  dialog.SetRepository(this);
-  const std::string caption =
-      "Mapping Catalogs for Profile \"" + FUserPreferences->ActiveUser()->ProfileName() + "\"";
-  if (FCatalogDialogs->EditCatalogs(dialog, caption)) TakeModified(dialog);
+  return "Mapping Catalogs for Profile \"" + FUserPreferences->ActiveUser()->ProfileName() + "\"";
 }
 
 bool TVekMappingRepository::AddMappingFile(const std::u16string& fileUrl) {
@@ -227,7 +223,7 @@ bool TVekMappingRepository::AddMappingFile(const std::u16string& fileUrl) {
   TCatalogDialogLogic dialog;
   dialog.SetRepository(this);
   if (!dialog.CatalogFile(fileUrl)) return false;
-  TakeModified(dialog);
+  EditCatalogs(dialog.Changes());
   return true;
 }
 
@@ -294,9 +290,9 @@ void TVekUrnRepository::SetMappingRepository(TVekMappingRepository* repository) 
     FMappingRepository->AddFreeNotification(this, [this] { FMappingRepository = nullptr; });
 }
 
-bool TVekUrnRepository::EditCatalogs() {
+bool TVekUrnRepository::EditCatalogs(const TVekCatalogChanges& changes) {
   if (!FMappingRepository) return false;
-  FMappingRepository->EditCatalogs();
+  FMappingRepository->EditCatalogs(changes);
   return true;
 }
 

@@ -20,21 +20,12 @@
 #include "mapping/cache_manager.h"
 #include "mapping/mapping_catalog.h"
 
-class TCatalogDialogLogic;
 class TVekDisplayPacket;
 class TVekPreferences;
 class TdomNameValueList;
 class TdomWideStringList;
 
-// Shows the catalog dialog over the dialog's logic, modally; true for OK.
-// The Qt dialog implements it; tests script it.
-class TVekCatalogDialogs {
- public:
-  virtual ~TVekCatalogDialogs() = default;
-  virtual bool EditCatalogs(TCatalogDialogLogic& dialog, const std::string& caption) = 0;
-};
-
-class TVekMappingRepository {
+class TVekMappingRepository : public TVekCatalogHolder {
  public:
   using TVekBeginEvaluateEvent =
       std::function<void(TVekMappingRepository& sender, const std::u16string& fileUrl)>;
@@ -42,13 +33,13 @@ class TVekMappingRepository {
                                                   const std::u16string& fileUrl, bool success)>;
 
   TVekMappingRepository();
-  ~TVekMappingRepository();
+  ~TVekMappingRepository() override;
   TVekMappingRepository(const TVekMappingRepository&) = delete;
   TVekMappingRepository& operator=(const TVekMappingRepository&) = delete;
 
-  const TVekMappingCatalog& DisplayCatalog() const { return FDisplayCatalog; }
-  const TVekMappingCatalog& InfoCatalog() const { return FInfoCatalog; }
-  const TVekMappingCatalog& ResolveCatalog() const { return FResolveCatalog; }
+  const TVekMappingCatalog& DisplayCatalog() const override { return FDisplayCatalog; }
+  const TVekMappingCatalog& InfoCatalog() const override { return FInfoCatalog; }
+  const TVekMappingCatalog& ResolveCatalog() const override { return FResolveCatalog; }
 
   // The limit of all three caches; -1 for none.
   int CacheSize() const { return FDisplayManager.Limit(); }
@@ -56,8 +47,6 @@ class TVekMappingRepository {
   // Cleared when the preferences are destroyed.
   TVekPreferences* UserPreferences() const { return FUserPreferences; }
   void SetUserPreferences(TVekPreferences* preferences);
-  TVekCatalogDialogs* CatalogDialogs() const { return FCatalogDialogs; }
-  void SetCatalogDialogs(TVekCatalogDialogs* dialogs) { FCatalogDialogs = dialogs; }
 
   using TVekFileProblemEvent = std::function<void(
       TVekMappingRepository& sender, const std::u16string& fileUrl, const std::string& reason)>;
@@ -91,11 +80,16 @@ class TVekMappingRepository {
   // EFCreateError "Cannot create DIR" when the directory cannot be made,
   // and the write errors of the file layer.
   static void SaveCatalog(const std::string& fileName, const TVekMappingCatalog& catalog);
-  // Shows the catalog dialog and saves the catalogs changed under OK. A
-  // catalog file that is there but could not be loaded is not written over:
-  // it is first renamed to "<file>.invalid" (numbered when that is taken),
-  // so that nothing a scholar wrote by hand is lost to the new catalog.
-  void EditCatalogs();
+  // Editing the catalogs, in two halves around the dialog the main window
+  // shows: the dialog's caption (which checks that there is an active
+  // profile, raising otherwise), and taking what the dialog changed under
+  // OK: each changed catalog replaces the repository's and is saved, in the
+  // order display, info, resolve. A catalog file that is there but could
+  // not be loaded is not written over: it is first renamed to
+  // "<file>.invalid" (numbered when that is taken), so that nothing a
+  // scholar wrote by hand is lost to the new catalog.
+  std::string CatalogsCaption() const;
+  void EditCatalogs(const TVekCatalogChanges& changes);
   // Catalogs one mapping or info file without showing the dialog, and saves
   // what changed. False when the file cannot be cataloged.
   bool AddMappingFile(const std::u16string& fileUrl);
@@ -131,8 +125,6 @@ class TVekMappingRepository {
   void DoBeginEvaluate(const std::u16string& fileUrl);
   void DoEndEvaluate(const std::u16string& fileUrl, bool success);
   void CheckProfile() const;
-  // Replaces and saves each catalog the dialog changed: display, info, resolve.
-  void TakeModified(const TCatalogDialogLogic& dialog);
   void SaveProfileCatalog(int which, const std::string& fileName);
 
   TVekMappingCatalog FDisplayCatalog;
@@ -142,7 +134,6 @@ class TVekMappingRepository {
   TVekInfoCacheManager FInfoManager;
   TVekMappingCacheManager FResolveManager;
   TVekPreferences* FUserPreferences = nullptr;
-  TVekCatalogDialogs* FCatalogDialogs = nullptr;
   // Per catalog (display, info, resolve): its file was there but could not
   // be loaded, so the catalog in memory does not stand for it.
   bool FUnloadable[3] = {false, false, false};
@@ -171,7 +162,8 @@ class TVekUrnRepository {
   TVekMappingRepository* MappingRepository() const { return FMappingRepository; }
   void SetMappingRepository(TVekMappingRepository* repository);
 
-  bool EditCatalogs();
+  // Hands what the catalog dialog changed to the repository; false without one.
+  bool EditCatalogs(const TVekCatalogChanges& changes);
   // No packet without a repository.
   std::unique_ptr<TVekDisplayPacket> Evaluate(const std::vector<std::u16string>& urns);
   std::unique_ptr<TVekDisplayPacket> Evaluate(const TdomWideStringList& urns);

@@ -15,14 +15,12 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/qt_text.h"
+
 namespace {
 
-QString ToQ(const std::u16string& s) {
-  return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
-}
-
 QUrl ToUrl(const std::u16string& address) {
-  const QString text = ToQ(address);
+  const QString text = VekToQ(address);
   if (text.startsWith('/')) return QUrl::fromLocalFile(text);
   return QUrl(text, QUrl::TolerantMode);
 }
@@ -107,7 +105,7 @@ class TQtBrowser : public TVekBrowser {
   bool HasDocument() const override { return true; }
   void WriteDocument(const std::u16string& page) override {
     // A note has no address of its own; relative references resolve to nothing.
-    FView->setHtml(ToQ(page), QUrl("about:blank"));
+    FView->setHtml(VekToQ(page), QUrl("about:blank"));
   }
   QWidget* Widget() override { return FView; }
 
@@ -115,7 +113,7 @@ class TQtBrowser : public TVekBrowser {
     // The page may call back while it is destroyed, after this object went.
     std::weak_ptr<bool> alive = FAlive;
     FView->page()->runJavaScript(
-        ToQ(script), QWebEngineScript::ApplicationWorld,
+        VekToQ(script), QWebEngineScript::ApplicationWorld,
         [alive, done = std::move(done)](const QVariant& result) {
           if (alive.expired() || !done) return;
           const QString text = result.toString();

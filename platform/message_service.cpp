@@ -5,9 +5,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-namespace {
+#include "platform/qt_text.h"
 
-QString ToQ(const std::string& s) { return QString::fromStdString(s); }
+namespace {
 
 QString Title() { return QApplication::applicationDisplayName(); }
 
@@ -17,7 +17,7 @@ namespace {
 
 // Messages carry file names and other outside text: never read as markup.
 void Show(QWidget* parent, QMessageBox::Icon icon, const std::string& text) {
-  QMessageBox box(icon, Title(), ToQ(text), QMessageBox::Ok, parent);
+  QMessageBox box(icon, Title(), VekToQ(text), QMessageBox::Ok, parent);
   box.setTextFormat(Qt::PlainText);
   box.exec();
 }
@@ -33,7 +33,7 @@ void TQtMessageService::ShowError(const std::string& text) {
 }
 
 TVekMessageAnswer TQtMessageService::Confirm(const std::string& text, bool offerNoToAll) {
-  QMessageBox box(QMessageBox::Question, Title(), ToQ(text), QMessageBox::NoButton, FParent);
+  QMessageBox box(QMessageBox::Question, Title(), VekToQ(text), QMessageBox::NoButton, FParent);
   box.setTextFormat(Qt::PlainText);
   box.addButton(QMessageBox::Yes);
   box.addButton(QMessageBox::No);
@@ -55,14 +55,16 @@ TVekMessageAnswer TQtMessageService::Confirm(const std::string& text, bool offer
 
 std::optional<std::string> TQtMessageService::OpenFileName(const std::string& caption,
                                                            const std::string& filter) {
-  const QString name = QFileDialog::getOpenFileName(FParent, ToQ(caption), QString(), ToQ(filter));
+  const QString name =
+      QFileDialog::getOpenFileName(FParent, VekToQ(caption), QString(), VekToQ(filter));
   if (name.isEmpty()) return std::nullopt;
   return name.toStdString();
 }
 
 std::optional<std::string> TQtMessageService::SaveFileName(const std::string& caption,
                                                            const std::string& filter) {
-  const QString name = QFileDialog::getSaveFileName(FParent, ToQ(caption), QString(), ToQ(filter));
+  const QString name =
+      QFileDialog::getSaveFileName(FParent, VekToQ(caption), QString(), VekToQ(filter));
   if (name.isEmpty()) return std::nullopt;
   return name.toStdString();
 }

@@ -52,7 +52,7 @@ TEST_F(CatalogDialogLogicTest, FilesGoToTheCatalogTheirElementChooses) {
       "WARNING -- \"" + Url(path + "e.xml") +
           "\" could not be cataloged. its root element names no source",
       "WARNING -- \"" + Url(path + "n.xml") + "\" could not be cataloged. " + path +
-          "n.xml:2:1: Element type declaration not found: no document type declaration",
+          "n.xml:2:1: error 20: Element type declaration not found: no document type declaration",
       "WARNING -- \"" + Url(path + "s.xml") +
           "\" could not be cataloged. not a mapping or info file: its root element is "
           "vek:structureTable",

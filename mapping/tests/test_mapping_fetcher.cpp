@@ -144,13 +144,14 @@ TEST_F(FetcherTest, FilesThatCannotBeUsedAreTriedAtEveryMiss) {
     EXPECT_TRUE(pairs.empty());
     // Sorted targets: the two local files, then the http one.
     // Each failure says why before it ends.
-    EXPECT_EQ(events, (std::vector<std::string>{
-                          "begin " + A(missing), dir.Path() + "missing.xml: no such file",
-                          "fail " + A(missing), "begin " + A(plain),
-                          dir.Path() + "plain.xml:2:1: Element type declaration not found: "
-                                       "no document type declaration",
-                          "fail " + A(plain), "begin " + A(http),
-                          "http://example.org/r.xml: not a local file URL", "fail " + A(http)}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{
+                  "begin " + A(missing), dir.Path() + "missing.xml: no such file",
+                  "fail " + A(missing), "begin " + A(plain),
+                  dir.Path() + "plain.xml:2:1: error 20: Element type declaration not found: "
+                               "no document type declaration",
+                  "fail " + A(plain), "begin " + A(http),
+                  "http://example.org/r.xml: not a local file URL", "fail " + A(http)}));
   }
 }
 

@@ -61,10 +61,17 @@ class RepositoryTest : public ::testing::Test {
     preferences.SetUsersDirectory(dir.Path() + "user/");
     preferences.SetActiveUserIndex(preferences.IndexOfUser("alpha"));
     repository.SetUserPreferences(&preferences);
-    repository.SetCatalogDialogs(&dialogs);
     repository.OnBeginEvaluate = [this](TVekMappingRepository&, const std::u16string& url) {
       reads.push_back(A(url));
     };
+  }
+  // What the main window's "Catalogs ..." does: the dialog over the
+  // repository's catalogs, then the repository takes what OK changed.
+  void EditCatalogs() {
+    const std::string caption = repository.CatalogsCaption();
+    TCatalogDialogLogic dialog;
+    dialog.SetRepository(&repository);
+    if (dialogs.EditCatalogs(dialog, caption)) repository.EditCatalogs(dialog.Changes());
   }
   std::string Catalog(const char* name) const {
     return ReadFileToString(dir.Path() + "user/alpha/catalogs/" + name);
@@ -121,7 +128,8 @@ TEST_F(RepositoryTest, WithoutProfileNothingLoadsAndNothingIsRead) {
   EXPECT_EQ(Xml(*repository.Evaluate({u"urn:x:1"})),
             "<displayPacket><mappingList></mappingList></displayPacket>");
   EXPECT_TRUE(reads.empty());
-  EXPECT_THROW(repository.EditCatalogs(), EInvalidOperation);
+  EXPECT_THROW(EditCatalogs(), EInvalidOperation);
+  EXPECT_THROW(repository.EditCatalogs(TVekCatalogChanges()), EInvalidOperation);
   try {
     repository.AddMappingFile(resolveMap);
     FAIL();
@@ -130,7 +138,7 @@ TEST_F(RepositoryTest, WithoutProfileNothingLoadsAndNothingIsRead) {
   }
   repository.SetUserPreferences(nullptr);
   try {
-    repository.EditCatalogs();
+    EditCatalogs();
     FAIL();
   } catch (const EInvalidOperation& e) {
     EXPECT_STREQ(e.what(), "UserPreferences not specified.");
@@ -143,13 +151,13 @@ TEST_F(RepositoryTest, EditCatalogsSavesOnlyWhatChangedUnderOk) {
   const std::u16string other =
       FileUrl(dir.Write("maps/r2.xml", MapFile("resolveMap", "urn:z:", "m2", "Second", {})));
   dialogs.Action = [&](TCatalogDialogLogic& dialog) { EXPECT_TRUE(dialog.CatalogFile(other)); };
-  repository.EditCatalogs();  // Cancel
+  EditCatalogs();  // Cancel
   EXPECT_EQ(dialogs.Captions, std::vector<std::string>{"Mapping Catalogs for Profile \"alpha\""});
   EXPECT_EQ(Catalog("resolve_maps.xml"), resolve);
   EXPECT_EQ(repository.ResolveCatalog().SourceCount(), 1);
 
   dialogs.Answer = true;
-  repository.EditCatalogs();
+  EditCatalogs();
   EXPECT_EQ(repository.ResolveCatalog().TargetOf(u"urn:z:", 0), other);
   EXPECT_NE(Catalog("resolve_maps.xml"), resolve);
   EXPECT_EQ(Catalog("display_maps.xml"), display);
@@ -231,7 +239,7 @@ TEST_F(RepositoryTest, SaveCatalogReplacesWholeFilesOrNothing) {
 
 TEST(UrnRepositoryTest, AnswersAloneWithoutRepositoryAndForgetsAGoneOne) {
   TVekUrnRepository front;
-  EXPECT_FALSE(front.EditCatalogs());
+  EXPECT_FALSE(front.EditCatalogs(TVekCatalogChanges()));
   EXPECT_EQ(front.Evaluate(std::vector<std::u16string>{u"urn:a"}), nullptr);
   std::u16string label = u"x";
   EXPECT_FALSE(front.InfoLabel(u"k", label));

@@ -8,7 +8,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <filesystem>
 #include <string_view>
 
 #include "base/file_utils.h"
@@ -16,26 +15,16 @@
 #include "platform/http_client.h"
 #include "platform/icons.h"
 #include "platform/message_service.h"
+#include "platform/qt_text.h"
 #include "profiles/vek_preferences.h"
 #include "profiles/vek_user.h"
 #include "structure/display/find_bar.h"
+#include "structure/display/structure_actions.h"
 #include "structure/display/structure_file_writer.h"
-#include "structure/model/structure_vocabulary.h"
 #include "structure/views/structure_page_control.h"
-#include "xml/core/dom_exception.h"
-#include "xml/core/namespaces.h"
 #include "xml/core/uri.h"
-#include "xml/dom/document.h"
-#include "xml/dom/dom_implementation.h"
-#include "xml/dom/element.h"
-#include "xml/io/standard_read.h"
-#include "xml/io/valid_document_reader.h"
 
 namespace {
-
-std::u16string ToWide(const std::string& s) { return QString::fromStdString(s).toStdU16String(); }
-
-std::string ToNarrow(const std::u16string& s) { return QString::fromStdU16String(s).toStdString(); }
 
 // The hourglass while a document is read; nothing without an application.
 class TBusyCursor {
@@ -53,16 +42,6 @@ class TBusyCursor {
   bool FSet;
 };
 
-// The button pictures by their numbers: 0 to 18 as the commands know them,
-// then undo and redo.
-const char* const kPictures[] = {
-    "open",     "close",    "stop",    "show-structure", "show-info", "edit-info", "new",
-    "save",     "save-all", "save-as", "edit",           "edit-note", "move-up",   "move-down",
-    "pull-out", "indent",   "add",     "delete",         "close-all", "undo",      "redo"};
-
-const char* const kOpenFilter = "XML files (*.xml)|*.xml|Any file (*.*)|*.*";
-const char* const kSaveFilter = "XML files (*.xml)|*.xml";
-
 }  // namespace
 
 TStructDispFrame::TStructDispFrame(QWidget* parent)
@@ -75,11 +54,14 @@ TStructDispFrame::TStructDispFrame(QWidget* parent)
       FUrlField(new QLineEdit(this)),
       FStopButton(new QToolButton(this)),
       FHttpClient(new TVekHttpClient(this)),
-      FImpl(std::make_unique<TDomImplementation>()) {
+      FOwnMessages(std::make_unique<TQtMessageService>(this)),
+      FOwnFileDialogs(std::make_unique<TQtFileDialogs>(this)),
+      FDocuments(std::make_unique<TVekStructureDocuments>(*FPageControl)) {
   setObjectName("StructureDisplay");
   VekInitIcons();
 
-  CreateActions();
+  FActions = std::make_unique<TVekStructureActions>(this);
+  ConnectActions();
   CreateToolBars();
 
   auto* layout = new QVBoxLayout(this);
@@ -97,6 +79,15 @@ TStructDispFrame::TStructDispFrame(QWidget* parent)
 
   FPageControl->SetDisplayFontName("MS Sans Serif");
   ConnectPageControl();
+  SetServices(nullptr, nullptr);
+  FDocuments->SetFileWriter(VekSaveFileBytes);
+  FDocuments->ProfileDirectory = [this] {
+    const TVekUser* user = FUserPreferences ? FUserPreferences->ActiveUser() : nullptr;
+    return user ? user->ProfileDirectory() : std::string();
+  };
+  FDocuments->OnSavedAs = [this](int index) {
+    FUrlField->setText(QString::fromStdU16String(FPageControl->SystemId(index)));
+  };
   connect(FHttpClient, &TVekHttpClient::BusyChanged, this, [this](bool busy) {
     FStopButton->setEnabled(busy);
     UpdateActions();
@@ -115,94 +106,37 @@ TStructDispFrame::~TStructDispFrame() {
 // ---------------------------------------------------------------------------
 // Actions and tool bars
 
-QAction* TStructDispFrame::NewAction(const char* name, const char* category, const QString& caption,
-                                     const char* hint, int picture) {
-  auto* action = new QAction(this);
-  action->setObjectName(name);
-  action->setProperty("category", QString::fromLatin1(category));
-  // A hint "short|long": the short part is the tool tip, the long one the
-  // status line's text.
-  const QString text = QString::fromUtf8(hint);
-  const qsizetype bar = text.indexOf(QLatin1Char('|'));
-  const QString shortHint = bar < 0 ? text : text.left(bar);
-  const QString longHint = bar < 0 ? text : text.mid(bar + 1);
-  action->setText(caption.isEmpty() ? shortHint : caption);
-  action->setIconText(shortHint);
-  action->setToolTip(shortHint);
-  action->setStatusTip(longHint);
-  action->setIcon(VekIcon(kPictures[picture]));
-  addAction(action);
-  return action;
-}
-
-void TStructDispFrame::CreateActions() {
-  QAction* a;
-  a = NewAction("StructureOpen", "File", "&Open...", "Open document", 0);
-  a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-  connect(a, &QAction::triggered, this, [this] { StructureOpenExecute(); });
-  a = NewAction("StructureClose", "File", {}, "Close document", 1);
-  connect(a, &QAction::triggered, this, [this] { StructureCloseExecute(); });
-  a = NewAction("StructureDisplay", "Display", {}, "Show structure", 3);
-  a->setCheckable(true);
-  connect(a, &QAction::triggered, this, [this] { StructureDisplayExecute(); });
-  a = NewAction("InfoDisplay", "Display", {}, "Show info", 4);
-  a->setCheckable(true);
-  connect(a, &QAction::triggered, this, [this] { InfoDisplayExecute(); });
-  a = NewAction("InfoEdit", "Edit", {}, "Edit info", 5);
-  connect(a, &QAction::triggered, this, [this] {
-    FPageControl->EditInfo();
-    ScheduleUpdate();
-  });
-  a = NewAction("StructureNew", "File", {}, "New document", 6);
-  connect(a, &QAction::triggered, this, [this] { StructureNewExecute(); });
-  a = NewAction("StructureSave", "File", {}, "Save document", 7);
-  connect(a, &QAction::triggered, this, [this] { StructureSaveExecute(); });
-  a = NewAction("StructureSaveAll", "File", {}, "Save all modified documents", 8);
-  connect(a, &QAction::triggered, this, [this] { StructureSaveAllExecute(); });
-  a = NewAction("StructureSaveAs", "File", "Save &As...",
-                "Save document as|Saves the active document with a new name", 9);
-  connect(a, &QAction::triggered, this, [this] { StructureSaveAsExecute(); });
-  a = NewAction("ToggleEdit", "Edit", {}, "Edit document", 10);
-  a->setCheckable(true);
-  connect(a, &QAction::triggered, this, [this] { ToggleEditExecute(); });
-
-  // The item commands act on the active page; their rules are its answers.
-  struct TItemCommand {
-    const char* name;
-    const char* hint;
-    int picture;
-    bool (TVekStructurePageControl::*run)();
+void TStructDispFrame::ConnectActions() {
+  TVekStructureActions& actions = *FActions;
+  actions.OnTriggered("StructureOpen", [this] { StructureOpenExecute(); });
+  actions.OnTriggered("StructureClose", [this] { StructureCloseExecute(); });
+  actions.OnTriggered("StructureDisplay", [this] { StructureDisplayExecute(); });
+  actions.OnTriggered("InfoDisplay", [this] { InfoDisplayExecute(); });
+  actions.OnTriggered("StructureNew", [this] { StructureNewExecute(); });
+  actions.OnTriggered("StructureSave", [this] { StructureSaveExecute(); });
+  actions.OnTriggered("StructureSaveAll", [this] { StructureSaveAllExecute(); });
+  actions.OnTriggered("StructureSaveAs", [this] { StructureSaveAsExecute(); });
+  actions.OnTriggered("ToggleEdit", [this] { ToggleEditExecute(); });
+  actions.OnTriggered("StructureCloseAll", [this] { StructureCloseAllExecute(); });
+  // The item commands act on the active page.
+  const std::pair<const char*, bool (TVekStructurePageControl::*)()> items[] = {
+      {"InfoEdit", &TVekStructurePageControl::EditInfo},
+      {"ItemEdit", &TVekStructurePageControl::EditItem},
+      {"UpAction", &TVekStructurePageControl::MoveItemUp},
+      {"DownAction", &TVekStructurePageControl::MoveItemDown},
+      {"PullOutAction", &TVekStructurePageControl::PullOutItem},
+      {"IndentAction", &TVekStructurePageControl::IndentItem},
+      {"AddAction", &TVekStructurePageControl::AddItem},
+      {"DeleteAction", &TVekStructurePageControl::DeleteItem},
+      {"UndoAction", &TVekStructurePageControl::Undo},
+      {"RedoAction", &TVekStructurePageControl::Redo},
   };
-  const TItemCommand items[] = {
-      {"ItemEdit", "Edit note", 11, &TVekStructurePageControl::EditItem},
-      {"UpAction", "Move item up", 12, &TVekStructurePageControl::MoveItemUp},
-      {"DownAction", "Move item down", 13, &TVekStructurePageControl::MoveItemDown},
-      {"PullOutAction", "Pull out item", 14, &TVekStructurePageControl::PullOutItem},
-      {"IndentAction", "Indent item", 15, &TVekStructurePageControl::IndentItem},
-      {"AddAction", "Insert new item", 16, &TVekStructurePageControl::AddItem},
-      {"DeleteAction", "Remove item", 17, &TVekStructurePageControl::DeleteItem},
-      {"UndoAction", "Undo", 19, &TVekStructurePageControl::Undo},
-      {"RedoAction", "Redo", 20, &TVekStructurePageControl::Redo},
-  };
-  for (const TItemCommand& item : items) {
-    a = NewAction(item.name, "Edit", {}, item.hint, item.picture);
-    const auto run = item.run;
-    connect(a, &QAction::triggered, this, [this, run] {
+  for (const auto& [name, run] : items) {
+    actions.OnTriggered(name, [this, run = run] {
       (FPageControl->*run)();
       ScheduleUpdate();
     });
   }
-  a = NewAction("StructureCloseAll", "File", {}, "Close all documents", 18);
-  connect(a, &QAction::triggered, this, [this] { StructureCloseAllExecute(); });
-
-  // Undo and redo work while the focus is anywhere in the display; they do
-  // not take the keys from the rest of the window.
-  Action("UndoAction")->setShortcut(QKeySequence::Undo);
-  Action("UndoAction")->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  Action("RedoAction")
-      ->setShortcuts(
-          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-  Action("RedoAction")->setShortcutContext(Qt::WidgetWithChildrenShortcut);
 }
 
 void TStructDispFrame::CreateToolBars() {
@@ -226,7 +160,7 @@ void TStructDispFrame::CreateToolBars() {
   FNavigationToolBar->addSeparator();
   FStopButton->setObjectName("StopButton");
   FStopButton->setToolTip("Stop loading");
-  FStopButton->setIcon(VekIcon(kPictures[2]));
+  FStopButton->setIcon(VekIcon("stop"));
   FStopButton->setAutoRaise(true);
   FStopButton->setEnabled(false);
   connect(FStopButton, &QToolButton::clicked, this, [this] { StopButtonClick(); });
@@ -255,9 +189,7 @@ void TStructDispFrame::AddActions(QToolBar* toolBar, std::initializer_list<const
   }
 }
 
-QAction* TStructDispFrame::Action(const char* name) const {
-  return findChild<QAction*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
-}
+QAction* TStructDispFrame::Action(const char* name) const { return FActions->Action(name); }
 
 bool TStructDispFrame::EditToolBarVisible() const { return !FEditToolBar->isHidden(); }
 
@@ -273,33 +205,25 @@ void TStructDispFrame::ScheduleUpdate() {
 
 void TStructDispFrame::UpdateActions() {
   const TVekStructurePageControl& pages = *FPageControl;
-  const int count = pages.PageCount();
-  // While a request runs nothing may open, create or close pages: the
-  // request adds its page when it returns.
-  const bool idle = !FHttpClient->Busy();
-  const bool info = pages.ShowInfo();
-  Action("StructureOpen")->setEnabled(idle);
-  Action("StructureNew")->setEnabled(idle);
-  Action("StructureClose")->setEnabled(idle && count >= 1);
-  Action("StructureCloseAll")->setEnabled(idle && count >= 2);
-  Action("StructureDisplay")->setChecked(!info);
-  Action("InfoDisplay")->setChecked(info);
-  Action("StructureSave")->setEnabled(pages.Modified(pages.ActivePageIndex()));
-  Action("StructureSaveAll")->setEnabled(pages.ModifiedCount() > 0);
-  Action("StructureSaveAs")->setEnabled(count >= 1);
-  Action("ToggleEdit")->setEnabled(count >= 1);
-  Action("ToggleEdit")->setChecked(EditToolBarVisible());
-  Action("ItemEdit")->setEnabled(pages.CanEditItem());
-  Action("UpAction")->setEnabled(pages.CanMoveItemUp());
-  Action("DownAction")->setEnabled(pages.CanMoveItemDown());
-  Action("PullOutAction")->setEnabled(pages.CanPullOutItem());
-  Action("IndentAction")->setEnabled(pages.CanIndentItem());
-  Action("AddAction")->setEnabled(pages.CanAddItem());
-  Action("DeleteAction")->setEnabled(pages.CanDeleteItem());
-  Action("UndoAction")->setEnabled(pages.CanUndo());
-  Action("RedoAction")->setEnabled(pages.CanRedo());
-  if (FFindBar) FFindBar->UpdateActions(count);
-  FStopButton->setEnabled(!idle);
+  TVekStructureActionFacts facts;
+  facts.PageCount = pages.PageCount();
+  facts.Idle = !FHttpClient->Busy();
+  facts.ShowInfo = pages.ShowInfo();
+  facts.ActiveModified = pages.Modified(pages.ActivePageIndex());
+  facts.ModifiedCount = pages.ModifiedCount();
+  facts.Editing = EditToolBarVisible();
+  facts.CanEditItem = pages.CanEditItem();
+  facts.CanMoveItemUp = pages.CanMoveItemUp();
+  facts.CanMoveItemDown = pages.CanMoveItemDown();
+  facts.CanPullOutItem = pages.CanPullOutItem();
+  facts.CanIndentItem = pages.CanIndentItem();
+  facts.CanAddItem = pages.CanAddItem();
+  facts.CanDeleteItem = pages.CanDeleteItem();
+  facts.CanUndo = pages.CanUndo();
+  facts.CanRedo = pages.CanRedo();
+  FActions->Update(facts);
+  if (FFindBar) FFindBar->UpdateActions(facts.PageCount);
+  FStopButton->setEnabled(!facts.Idle);
 }
 
 void TStructDispFrame::ConnectPageControl() {
@@ -318,23 +242,13 @@ void TStructDispFrame::ConnectPageControl() {
 // Services and properties
 
 void TStructDispFrame::SetServices(TVekMessageService* messages, TVekFileDialogs* fileDialogs) {
-  FMessages = messages;
-  FFileDialogs = fileDialogs;
+  FDocuments->SetServices(messages ? messages : FOwnMessages.get(),
+                          fileDialogs ? fileDialogs : FOwnFileDialogs.get());
 }
 
-TVekMessageService& TStructDispFrame::Messages() const {
-  if (FMessages) return *FMessages;
-  auto* self = const_cast<TStructDispFrame*>(this);
-  if (!FOwnMessages) self->FOwnMessages = std::make_unique<TQtMessageService>(self);
-  return *FOwnMessages;
-}
+TVekMessageService& TStructDispFrame::Messages() const { return FDocuments->Messages(); }
 
-TVekFileDialogs& TStructDispFrame::FileDialogs() const {
-  if (FFileDialogs) return *FFileDialogs;
-  auto* self = const_cast<TStructDispFrame*>(this);
-  if (!FOwnFileDialogs) self->FOwnFileDialogs = std::make_unique<TQtFileDialogs>(self);
-  return *FOwnFileDialogs;
-}
+TVekFileDialogs& TStructDispFrame::FileDialogs() const { return FDocuments->FileDialogs(); }
 
 void TStructDispFrame::SetEditors(TVekStructureEditors* editors) {
   FPageControl->SetEditors(editors);
@@ -354,9 +268,10 @@ void TStructDispFrame::SetLanguage(TIso639LanguageCode language) {
   FPageControl->SetLanguage(language);
 }
 
+TdomEncodingType TStructDispFrame::OutputFormat() const { return FDocuments->OutputFormat(); }
+
 void TStructDispFrame::SetOutputFormat(TdomEncodingType format) {
-  if (format != etUTF_8 && format != etUTF_16BE) throw ENot_Supported_Err();
-  FOutputFormat = format;
+  FDocuments->SetOutputFormat(format);
 }
 
 void TStructDispFrame::SetUserPreferences(TVekPreferences* preferences) {
@@ -444,7 +359,7 @@ TVekOpenResult TStructDispFrame::OpenUrl(const std::string& url) {
       DoError(result);
       return result;
     }
-    TVekOpenResult result = OpenFile(fileName, ToWide(url));
+    TVekOpenResult result = OpenFile(fileName, VekWideFromUtf8(url));
     if (!result) DoError(result);
     return result;
   }
@@ -457,7 +372,7 @@ TVekOpenResult TStructDispFrame::OpenUrl(const std::string& url) {
       DoError(result);
       return result;
     }
-    TVekOpenResult result = OpenString(answer.Body, ToWide(url));
+    TVekOpenResult result = OpenString(answer.Body, VekWideFromUtf8(url));
     if (!result) DoError(result);
     return result;
   }
@@ -466,66 +381,24 @@ TVekOpenResult TStructDispFrame::OpenUrl(const std::string& url) {
   return result;
 }
 
-namespace {
-
-// The read document's address is the one it was opened from. The document
-// URI takes only absolute addresses; the system identifier carries any.
-void SetUri(TdomDocument* document, const std::u16string& uri) {
-  if (uri.empty()) return;
-  document->setSystemId(uri);
-  try {
-    document->setDocumentURI(uri);
-  } catch (const EDomException&) {
-  }
-}
-
-}  // namespace
-
 TVekOpenResult TStructDispFrame::OpenFile(const std::string& fileName, const std::u16string& uri) {
-  return OpenRead([&] { return VekReadStructureFile(*FImpl, fileName, fileName); }, uri);
+  TBusyCursor busy;
+  TVekOpenResult result = FDocuments->OpenFile(fileName, uri);
+  ScheduleUpdate();
+  return result;
 }
 
 TVekOpenResult TStructDispFrame::OpenString(const std::string& text, const std::u16string& uri) {
-  return OpenRead([&] { return VekReadStructureBytes(*FImpl, text, uri, ToNarrow(uri)); }, uri);
-}
-
-TVekOpenResult TStructDispFrame::OpenRead(const std::function<TVekStructureRead()>& read,
-                                          const std::u16string& uri) {
   TBusyCursor busy;
-  // The read parses, validates, gives the namespace-aware document and
-  // checks that it is a structure document, all without raising.
-  TVekStructureRead done = read();
-  if (!done.Result) return std::move(done.Result);
-  SetUri(done.Document.get(), uri);
-  return AddPage(done.Document.get(), std::move(done.Result));
-}
-
-TVekOpenResult TStructDispFrame::AddPage(TdomDocument* document, TVekOpenResult result) {
-  const bool ok = FPageControl->AddDocument(document);
+  TVekOpenResult result = FDocuments->OpenString(text, uri);
   ScheduleUpdate();
-  if (!ok) {
-    result.Ok = false;
-    result.Kind = sdProcessingError;
-    result.Detail = result.Source + ": the document cannot be shown";
-  }
   return result;
 }
 
 TVekOpenResult TStructDispFrame::AddParsedDocument(TdomDocument* document) {
-  if (!document) return TVekOpenResult::Failure(sdProcessingError, std::string());
-  const std::u16string uri =
-      document->documentURI().empty() ? document->systemId() : document->documentURI();
-  const std::string source = ToNarrow(uri);
-  TdomReadResult copy;
-  copy.Document = TdomDocumentHandle(FImpl.get(), domRebuildWithNamespaces(*FImpl, document));
-  if (!copy.Ok()) return VekReadFailure(copy, source);
-  const std::string reason = VekNotStructureReason(*copy.Document);
-  if (!reason.empty())
-    return TVekOpenResult::Failure(sdProcessingError, source, source + ": " + reason);
-  SetUri(copy.Document.get(), uri);
-  TVekOpenResult result = TVekOpenResult::Success();
-  result.Source = source;
-  return AddPage(copy.Document.get(), std::move(result));
+  TVekOpenResult result = FDocuments->AddParsedDocument(document);
+  ScheduleUpdate();
+  return result;
 }
 
 bool TStructDispFrame::OpenDirectory(const std::string& directory) {
@@ -543,109 +416,26 @@ bool TStructDispFrame::OpenDirectory(const std::string& directory) {
 // Saving
 
 bool TStructDispFrame::SaveToFile(const std::string& fileName, int index, TdomEncodingType format) {
-  const std::string bytes = format == etUTF_16BE ? VekUtf16BEBytes(FPageControl->GetXmlWide(index))
-                                                 : FPageControl->GetXml(index);
-  std::string reason;
-  if (VekSaveFileBytes(fileName, bytes, reason)) return true;
-  Messages().ShowError("The document could not be saved as \"" + fileName + "\": " + reason);
-  return false;
-}
-
-int TStructDispFrame::SaveTarget() const {
-  return FSaveTarget >= 0 ? FSaveTarget : FPageControl->ActivePageIndex();
+  return FDocuments->SaveToFile(fileName, index, format);
 }
 
 void TStructDispFrame::StructureSaveExecute() {
-  const int target = SaveTarget();
-  if (target < 0 || target >= FPageControl->PageCount()) return;
-  std::string fileName, authority, fragment, query;
-  if (FileUriToFilenameWide(FPageControl->SystemId(target), fileName, authority, fragment, query)) {
-    if (SaveToFile(fileName, target, FOutputFormat)) {
-      FPageControl->SetModified(target, false);
-    } else {
-      FSaveCancelled = true;
-    }
-    ScheduleUpdate();
-    return;
-  }
-  StructureSaveAsExecute();
-}
-
-std::string TStructDispFrame::DialogDirectory(int page) const {
-  std::error_code ec;
-  const auto folder = [&ec](const std::string& path) {
-    return !path.empty() && std::filesystem::is_directory(path, ec);
-  };
-  if (page >= 0 && page < FPageControl->PageCount()) {
-    std::string fileName, authority, fragment, query;
-    if (FileUriToFilenameWide(FPageControl->SystemId(page), fileName, authority, fragment, query)) {
-      const std::string parent = std::filesystem::path(fileName).parent_path().string();
-      if (folder(parent)) return parent;
-    }
-  }
-  if (folder(FLastDirectory)) return FLastDirectory;
-  if (FUserPreferences) {
-    if (const TVekUser* user = FUserPreferences->ActiveUser()) {
-      if (folder(user->ProfileDirectory())) return user->ProfileDirectory();
-    }
-  }
-  return std::string();
+  FDocuments->Save();
+  ScheduleUpdate();
 }
 
 void TStructDispFrame::StructureSaveAsExecute() {
-  TVekFileDialogOptions options;
-  options.Title = "Save document as ...";
-  options.Filter = kSaveFilter;
-  options.DefaultExt = "xml";
-  options.OverwritePrompt = true;
-  options.Directory = DialogDirectory(SaveTarget());
-  const std::string fileName = FileDialogs().SaveFileName(options);
-  if (fileName.empty()) {
-    FSaveCancelled = true;
-    return;
-  }
-  FLastDirectory = std::filesystem::path(fileName).parent_path().string();
-  const int target = SaveTarget();
-  if (target < 0 || target >= FPageControl->PageCount()) return;
-  if (!SaveToFile(fileName, target, FOutputFormat)) {
-    // Nothing was written: the page keeps its address and stays modified.
-    FSaveCancelled = true;
-    return;
-  }
-  FPageControl->SetSystemId(target, ToWide(FilenameToFileUri(fileName)));
-  FPageControl->SetModified(target, false);
-  FUrlField->setText(QString::fromStdU16String(FPageControl->SystemId(target)));
+  FDocuments->SaveAs();
   ScheduleUpdate();
 }
 
 void TStructDispFrame::StructureSaveAllExecute() {
-  for (int i = 0; i < FPageControl->PageCount(); ++i) {
-    if (!FPageControl->Modified(i)) continue;
-    FSaveTarget = i;
-    StructureSaveExecute();
-    FSaveTarget = -1;
-  }
+  FDocuments->SaveAll();
+  ScheduleUpdate();
 }
 
 // ---------------------------------------------------------------------------
 // Closing
-
-std::string TStructDispFrame::SavePrompt(int index) const {
-  const std::u16string id = FPageControl->SystemId(index);
-  return "Save changes of " + (id.empty() ? std::string("the new document") : ToNarrow(id)) + "?";
-}
-
-bool TStructDispFrame::SaveForClose(int index) {
-  FSaveTarget = index;
-  FSaveCancelled = false;
-  StructureSaveExecute();
-  FSaveTarget = -1;
-  // A page whose save failed is as unsaved as one whose dialog was
-  // cancelled: closing it would lose the changes.
-  const bool saved = !FSaveCancelled && !FPageControl->Modified(index);
-  FSaveCancelled = false;
-  return saved;
-}
 
 void TStructDispFrame::LeaveEditMode() {
   FEditToolBar->hide();
@@ -654,20 +444,7 @@ void TStructDispFrame::LeaveEditMode() {
 
 bool TStructDispFrame::CloseActive() {
   if (FHttpClient->Busy()) return false;
-  const int active = FPageControl->ActivePageIndex();
-  if (active < 0) return false;
-  if (FPageControl->Modified(active)) {
-    switch (Messages().Confirm(SavePrompt(active), false)) {
-      case TVekMessageAnswer::maYes:
-        if (!SaveForClose(active)) return false;
-        break;
-      case TVekMessageAnswer::maNo:
-        break;
-      default:
-        return false;
-    }
-  }
-  const bool closed = FPageControl->ClosePage(active);
+  const bool closed = FDocuments->CloseActive();
   if (FPageControl->PageCount() == 0) LeaveEditMode();
   ScheduleUpdate();
   return closed;
@@ -679,31 +456,9 @@ bool TStructDispFrame::CloseAll() {
     FHttpClient->Stop();
     return false;
   }
-  bool noToAll = false;
-  while (FPageControl->PageCount() > 0) {
-    const int last = FPageControl->PageCount() - 1;
-    if (!noToAll && FPageControl->Modified(last)) {
-      switch (Messages().Confirm(SavePrompt(last), true)) {
-        case TVekMessageAnswer::maYes:
-          if (!SaveForClose(last)) {
-            ScheduleUpdate();
-            return false;
-          }
-          break;
-        case TVekMessageAnswer::maNo:
-          break;
-        case TVekMessageAnswer::maNoToAll:
-          noToAll = true;
-          break;
-        default:
-          ScheduleUpdate();
-          return false;
-      }
-    }
-    FPageControl->ClosePage(last);
-  }
+  const bool closed = FDocuments->CloseAll();
   ScheduleUpdate();
-  return true;
+  return closed;
 }
 
 void TStructDispFrame::StructureCloseExecute() {
@@ -722,19 +477,9 @@ void TStructDispFrame::StructureCloseAllExecute() {
 void TStructDispFrame::StructureOpenExecute() {
   if (FHttpClient->Busy()) return;
   repaint();
-  TVekFileDialogOptions options;
-  options.Title = "Open document";
-  options.Filter = kOpenFilter;
-  options.AllowMultiSelect = true;
-  options.FileMustExist = true;
-  options.Directory = DialogDirectory(-1);
-  const std::vector<std::string> files = FileDialogs().OpenFileNames(options);
-  if (!files.empty()) FLastDirectory = std::filesystem::path(files.front()).parent_path().string();
-  // Each opened document becomes the active page: opening from the last to
-  // the first leaves the first one active.
   bool any = false;
-  for (auto it = files.rbegin(); it != files.rend(); ++it) {
-    if (OpenUrl(FilenameToFileUri(*it))) any = true;
+  for (const std::string& file : FDocuments->AskFilesToOpen()) {
+    if (OpenUrl(FilenameToFileUri(file))) any = true;
   }
   if (any) DoActivePageChange();
 }

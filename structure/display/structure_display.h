@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "structure/model/structure_documents.h"
 #include "structure/model/structure_focus.h"
 #include "structure/model/structure_open_result.h"
 #include "unicode/encoding_type.h"
@@ -27,7 +28,6 @@ class QLineEdit;
 class QToolBar;
 class QToolButton;
 class QVBoxLayout;
-class TDomImplementation;
 class TQtFileDialogs;
 class TQtMessageService;
 class TVekDisplayPriorityList;
@@ -36,6 +36,7 @@ class TVekFindBar;
 class TVekHttpClient;
 class TVekMessageService;
 class TVekPreferences;
+class TVekStructureActions;
 class TVekStructureEditors;
 class TVekStructurePageControl;
 class TdomDocument;
@@ -68,7 +69,7 @@ class TStructDispFrame : public QWidget {
   void SetDisplayFontName(const std::string& name);
   TIso639LanguageCode Language() const;
   void SetLanguage(TIso639LanguageCode language);
-  TdomEncodingType OutputFormat() const { return FOutputFormat; }
+  TdomEncodingType OutputFormat() const;
   // Only etUTF_8 and etUTF_16BE; others raise ENot_Supported_Err.
   void SetOutputFormat(TdomEncodingType format);
   const std::string& TemplateFile() const { return FTemplateFile; }
@@ -122,6 +123,7 @@ class TStructDispFrame : public QWidget {
   void UpdateActions();
 
   // The parts, for the main window, the find bar and tests.
+  TVekStructureDocuments& Documents() const { return *FDocuments; }
   TVekStructurePageControl* PageControl() const { return FPageControl; }
   // The column under the tool bars that holds the page control; a bar can be
   // inserted above it (index 0).
@@ -151,13 +153,8 @@ class TStructDispFrame : public QWidget {
   void DoInfoModified();
 
  private:
-  // Where the open and save dialogs start: the folder of the page's own
-  // file (save only, page >= 0), else the last folder used, else the
-  // active profile's folder; empty when none of them exists.
-  std::string DialogDirectory(int page) const;
-  QAction* NewAction(const char* name, const char* category, const QString& caption,
-                     const char* hint, int picture);
-  void CreateActions();
+  // What each action runs.
+  void ConnectActions();
   void CreateToolBars();
   // Shows the document of a read as a new page with the address uri.
   TVekOpenResult OpenRead(const std::function<TVekStructureRead()>& read,
@@ -169,12 +166,6 @@ class TStructDispFrame : public QWidget {
   // Builds the focus value once and keeps its URNs for ResourceUrns.
   TVekStructureFocus RefreshFocus();
   void ScheduleUpdate();
-  // The save target: FSaveTarget when set, else the active page.
-  int SaveTarget() const;
-  std::string SavePrompt(int index) const;
-  // Save for the page FSaveTarget names, as a close asks for it; false when
-  // the page is still unsaved (dialog cancelled or the write failed).
-  bool SaveForClose(int index);
   void LeaveEditMode();
   TVekMessageService& Messages() const;
   TVekFileDialogs& FileDialogs() const;
@@ -189,23 +180,18 @@ class TStructDispFrame : public QWidget {
   TVekHttpClient* FHttpClient;
   TVekFindBar* FFindBar = nullptr;
 
-  std::unique_ptr<TDomImplementation> FImpl;
+  // The Qt prompts and dialogs, used while no others are set.
   std::unique_ptr<TQtMessageService> FOwnMessages;
   std::unique_ptr<TQtFileDialogs> FOwnFileDialogs;
-  TVekMessageService* FMessages = nullptr;
-  TVekFileDialogs* FFileDialogs = nullptr;
+  // The commands' actions and their enabled rules.
+  std::unique_ptr<TVekStructureActions> FActions;
+  // Opening, saving and closing, without Qt.
+  std::unique_ptr<TVekStructureDocuments> FDocuments;
 
-  TdomEncodingType FOutputFormat = etUTF_8;
   std::string FTemplateFile;
   TVekPreferences* FUserPreferences = nullptr;
   TdomWideStringList FResourceUrns;
-  int FSaveTarget = -1;
-  // The last save of a page did not happen: its dialog was cancelled or the
-  // file could not be written.
-  bool FSaveCancelled = false;
   bool FUpdatePending = false;
-  // The folder of the last file chosen in the open or save dialog.
-  std::string FLastDirectory;
 };
 
 // The display as the main window holds it.

@@ -3,40 +3,6 @@
 #include <QSaveFile>
 #include <QString>
 
-#include "unicode/utf16.h"
-
-namespace {
-
-// The encoding pseudo-attribute of a leading XML declaration made to say
-// "UTF-16"; one is added when the declaration has none.
-void NameUtf16InDeclaration(std::u16string& text) {
-  if (text.rfind(u"<?xml", 0) != 0) return;
-  const std::size_t end = text.find(u"?>");
-  if (end == std::u16string::npos) return;
-  const std::size_t attr = text.find(u"encoding", 0);
-  if (attr == std::u16string::npos || attr > end) {
-    // After the version, which every declaration starts with.
-    std::size_t at = end;
-    while (at > 0 && text[at - 1] == u' ') --at;
-    text.insert(at, u" encoding=\"UTF-16\"");
-    return;
-  }
-  const std::size_t open = text.find_first_of(u"\"'", attr);
-  if (open == std::u16string::npos || open > end) return;
-  const std::size_t close = text.find(text[open], open + 1);
-  if (close == std::u16string::npos || close > end) return;
-  text.replace(open + 1, close - open - 1, u"UTF-16");
-}
-
-}  // namespace
-
-std::string VekUtf16BEBytes(std::u16string text) {
-  if (!text.empty() && text.front() == u'\xFEFF') text.erase(0, 1);
-  if (text.empty()) return {};
-  NameUtf16InDeclaration(text);
-  return Utf16Bytes(text, true, true);
-}
-
 bool VekSaveFileBytes(const std::string& fileName, const std::string& bytes, std::string& error) {
   const QString name = QString::fromStdString(fileName);
   if (bytes.empty()) {

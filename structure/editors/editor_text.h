@@ -1,11 +1,14 @@
 #pragma once
 // Small helpers the editors share: typed text is stored without surrounding
-// blanks and control characters, and wide strings meet Qt only here.
+// blanks and control characters. (Wide strings meet Qt through
+// platform/qt_text.h.)
 
 #include <QString>
 #include <functional>
 #include <string>
 #include <string_view>
+
+#include "platform/qt_text.h"
 
 class QAction;
 class QObject;
@@ -17,11 +20,6 @@ namespace vek_editors {
 
 // Without leading and trailing code units up to U+0020.
 std::u16string Trimmed(std::u16string_view text);
-
-inline QString ToQString(const std::u16string& text) {
-  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-inline std::u16string FromQString(const QString& text) { return text.toStdU16String(); }
 
 // Replaces the element's whole content by one text node holding text.
 void SetTextContent(TdomElement* element, const std::u16string& text);

@@ -19,8 +19,6 @@
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
 
-using vek_editors::FromQString;
-using vek_editors::ToQString;
 using vek_editors::Trimmed;
 
 namespace {
@@ -216,7 +214,7 @@ void TInfoEditDialog::Fill() {
   TdomElement* availability = Availability();
   FAvailabilityLTEditor->Bind(availability, kVek, u"", u"", u"", u"vek:p");
   FStatusComboBox->setEditText(
-      availability ? ToQString(Trimmed(availability->getAttributeNS(VEK_NAMESPACE, u"status")))
+      availability ? VekToQ(Trimmed(availability->getAttributeNS(VEK_NAMESPACE, u"status")))
                    : QString());
 
   TdomWideStringList& roles = FDisplayPriorityUrnList->UrnList();
@@ -233,7 +231,7 @@ void TInfoEditDialog::Fill() {
 
   // Filling the About URN edit counts as an edit when it changes the text.
   TdomElement* about = AboutNote();
-  FAboutUrnEdit->setText(about ? ToQString(Trimmed(about->textContent())) : QString());
+  FAboutUrnEdit->setText(about ? VekToQ(Trimmed(about->textContent())) : QString());
 
   // A part the copy lacks cannot take edits; its controls say so.
   FFullTitleLTEditor->setEnabled(titles != nullptr);
@@ -258,7 +256,7 @@ void TInfoEditDialog::StatusChanged() {
     FAvailabilityLTEditor->setEnabled(true);
   }
   availability->setAttributeNS(kVek, u"vek:status",
-                               Trimmed(FromQString(FStatusComboBox->currentText())));
+                               Trimmed(VekWideFromQ(FStatusComboBox->currentText())));
 }
 
 void TInfoEditDialog::AboutUrnChanged() {
@@ -270,7 +268,7 @@ void TInfoEditDialog::AboutUrnChanged() {
     about->setAttributeNS(kVek, u"vek:type", u"about");
     notes->appendChild(about);
   }
-  vek_editors::SetTextContent(about, Trimmed(FromQString(FAboutUrnEdit->text())));
+  vek_editors::SetTextContent(about, Trimmed(VekWideFromQ(FAboutUrnEdit->text())));
 }
 
 void TInfoEditDialog::SetDisplayFontName(const std::string& name) {

@@ -15,8 +15,6 @@
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
 
-using vek_editors::FromQString;
-using vek_editors::ToQString;
 using vek_editors::Trimmed;
 
 namespace {
@@ -90,7 +88,7 @@ void TItemEditDialog::SetItem(TdomElement* item) {
 void TItemEditDialog::Fill() {
   TdomElement* caption = Part(u"caption");
   FCaptionEdit->setEnabled(caption != nullptr);
-  FCaptionEdit->setText(caption ? ToQString(Trimmed(caption->textContent())) : QString());
+  FCaptionEdit->setText(caption ? VekToQ(Trimmed(caption->textContent())) : QString());
   TdomElement* comment = Part(u"comment");
   FNoteLTEditor->Bind(comment, kVek, u"", u"", u"", u"vek:p");
   FNoteLTEditor->setEnabled(comment != nullptr);
@@ -108,7 +106,7 @@ void TItemEditDialog::Fill() {
 
 void TItemEditDialog::CaptionChanged() {
   if (TdomElement* caption = Part(u"caption"))
-    vek_editors::SetTextContent(caption, Trimmed(FromQString(FCaptionEdit->text())));
+    vek_editors::SetTextContent(caption, Trimmed(VekWideFromQ(FCaptionEdit->text())));
 }
 
 void TItemEditDialog::SetDisplayFontName(const std::string& name) {

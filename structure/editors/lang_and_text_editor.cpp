@@ -13,8 +13,6 @@
 #include "xml/core/xml_names.h"
 #include "xml/dom/document.h"
 
-using vek_editors::FromQString;
-using vek_editors::ToQString;
 using vek_editors::Trimmed;
 
 // The grid's rows.
@@ -67,14 +65,14 @@ QVariant TLangAndTextModel::data(const QModelIndex& index, int role) const {
   TdomElement* element = Element(index.row());
   if (!element) return {};
   if (role == Qt::DisplayRole || role == Qt::EditRole) {
-    if (index.column() == colLanguage) return ToQString(Language(element));
-    QString text = ToQString(element->textContent());
+    if (index.column() == colLanguage) return VekToQ(Language(element));
+    QString text = VekToQ(element->textContent());
     // One line per row; the memo shows the text as it is.
     if (role == Qt::DisplayRole) text = text.simplified();
     return text;
   }
   if (role == Qt::ToolTipRole && index.column() == colText)
-    return ToQString(Trimmed(element->textContent()));
+    return VekToQ(Trimmed(element->textContent()));
   return {};
 }
 
@@ -92,7 +90,7 @@ Qt::ItemFlags TLangAndTextModel::flags(const QModelIndex& index) const {
 bool TLangAndTextModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   TdomElement* element = Element(index.row());
   if (!element || role != Qt::EditRole || index.column() != colLanguage) return false;
-  SetLanguage(element, Trimmed(FromQString(value.toString())));
+  SetLanguage(element, Trimmed(VekWideFromQ(value.toString())));
   RowChanged(index.row());
   return true;
 }
@@ -245,7 +243,7 @@ void TLangAndTextVSTFrame::FocusChanged() {
   TdomElement* element = Element(FocusedRow());
   const std::u16string text = element ? Trimmed(element->textContent()) : std::u16string();
   FFillingMemo = true;
-  FMemo->setPlainText(ToQString(text));
+  FMemo->setPlainText(VekToQ(text));
   FFillingMemo = false;
   // Focusing a row stores its text trimmed. Markup inside the element stays
   // until the user edits the text, so that merely looking loses nothing.
@@ -266,7 +264,7 @@ void TLangAndTextVSTFrame::MemoChanged() {
   const int row = FocusedRow();
   TdomElement* element = Element(row);
   if (!element) return;
-  vek_editors::SetTextContent(element, Trimmed(FromQString(FMemo->toPlainText())));
+  vek_editors::SetTextContent(element, Trimmed(VekWideFromQ(FMemo->toPlainText())));
   FModel->RowChanged(row);
 }
 

@@ -6,9 +6,6 @@
 
 #include "structure/editors/editor_text.h"
 
-using vek_editors::FromQString;
-using vek_editors::ToQString;
-
 // The model over the list.
 
 TWideStringListModel::TWideStringListModel(TdomWideStringList& list, QObject* parent)
@@ -54,7 +51,7 @@ int TWideStringListModel::rowCount(const QModelIndex& parent) const {
 QVariant TWideStringListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
   if (index.row() >= FList.Count()) return QStringLiteral("Overflow Error");
-  return ToQString(FList.Get(index.row()));
+  return VekToQ(FList.Get(index.row()));
 }
 
 Qt::ItemFlags TWideStringListModel::flags(const QModelIndex& index) const {
@@ -64,7 +61,7 @@ Qt::ItemFlags TWideStringListModel::flags(const QModelIndex& index) const {
 bool TWideStringListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (!index.isValid() || role != Qt::EditRole || index.row() >= FList.Count()) return false;
   FOwnChange = true;
-  FList.Put(index.row(), FromQString(value.toString()));
+  FList.Put(index.row(), VekWideFromQ(value.toString()));
   FOwnChange = false;
   emit dataChanged(index, index);
   return true;

@@ -3,29 +3,36 @@
 #include "structure/model/structure_model.h"
 #include "xml/dom/document.h"
 
+void TVekDetachedItemDeleter::operator()(TVekStructureItem* item) const {
+  if (item) item->Model()->FreeItem(item);
+}
+
+void TVekDetachedElementDeleter::operator()(TdomElement* element) const {
+  if (element && Document) Document->freeTreeNode(element);
+}
+
 TVekAddItemCommand::TVekAddItemCommand(TVekStructureModel* model, TVekStructureItem* parent,
                                        TVekStructureItem* item)
-    : TVekStructureCommand(model), FParent(parent), FItem(item) {}
+    : TVekStructureCommand(model), FParent(parent), FItem(item), FDetached(item) {}
 
-void TVekAddItemCommand::Redo() { FModel->InsertItem(FParent, FParent->ChildCount(), FItem); }
+void TVekAddItemCommand::Redo() {
+  FModel->InsertItem(FParent, FParent->ChildCount(), FDetached.release());
+}
 
-void TVekAddItemCommand::Undo() { FModel->TakeItem(FItem); }
-
-void TVekAddItemCommand::Discard(bool done) {
-  // An undone addition leaves its item outside the tree, alone.
-  if (!done) FModel->FreeItem(FItem);
+void TVekAddItemCommand::Undo() {
+  FModel->TakeItem(FItem);
+  FDetached.reset(FItem);
 }
 
 TVekDeleteItemCommand::TVekDeleteItemCommand(TVekStructureModel* model, TVekStructureItem* item)
     : TVekStructureCommand(model), FItem(item), FParent(item->ParentOrRoot()), FRow(item->Row()) {}
 
-void TVekDeleteItemCommand::Redo() { FModel->TakeItem(FItem); }
-
-void TVekDeleteItemCommand::Undo() { FModel->InsertItem(FParent, FRow, FItem); }
-
-void TVekDeleteItemCommand::Discard(bool done) {
-  if (done) FModel->FreeItem(FItem);
+void TVekDeleteItemCommand::Redo() {
+  FModel->TakeItem(FItem);
+  FDetached.reset(FItem);
 }
+
+void TVekDeleteItemCommand::Undo() { FModel->InsertItem(FParent, FRow, FDetached.release()); }
 
 TVekMoveItemCommand::TVekMoveItemCommand(TVekStructureModel* model, const char* text,
                                          TVekStructureItem* item, TVekStructureItem* newParent,
@@ -47,25 +54,20 @@ void TVekMoveItemCommand::Undo() { FModel->MoveItem(FItem, FOldParent, FOldRow);
 
 TVekReplaceItemCommand::TVekReplaceItemCommand(TVekStructureModel* model, TVekStructureItem* item,
                                                TdomElement* element)
-    : TVekStructureCommand(model), FItem(item), FSpare(element) {}
+    : TVekStructureCommand(model),
+      FItem(item),
+      FSpare(element, TVekDetachedElementDeleter{model->InternalDocument()}) {}
 
-void TVekReplaceItemCommand::Swap() { FSpare = FModel->SwapElement(FItem, FSpare); }
+void TVekReplaceItemCommand::Swap() { FSpare.reset(FModel->SwapElement(FItem, FSpare.release())); }
 
 void TVekReplaceItemCommand::Redo() { Swap(); }
 void TVekReplaceItemCommand::Undo() { Swap(); }
 
-void TVekReplaceItemCommand::Discard(bool) {
-  if (FSpare) FModel->InternalDocument()->freeTreeNode(FSpare);
-}
-
 TVekReplaceInfoCommand::TVekReplaceInfoCommand(TVekStructureModel* model, TdomElement* fileDesc)
-    : TVekStructureCommand(model), FSpare(fileDesc) {}
+    : TVekStructureCommand(model),
+      FSpare(fileDesc, TVekDetachedElementDeleter{model->InternalDocument()}) {}
 
-void TVekReplaceInfoCommand::Swap() { FSpare = FModel->SwapFileDesc(FSpare); }
+void TVekReplaceInfoCommand::Swap() { FSpare.reset(FModel->SwapFileDesc(FSpare.release())); }
 
 void TVekReplaceInfoCommand::Redo() { Swap(); }
 void TVekReplaceInfoCommand::Undo() { Swap(); }
-
-void TVekReplaceInfoCommand::Discard(bool) {
-  if (FSpare) FModel->InternalDocument()->freeTreeNode(FSpare);
-}

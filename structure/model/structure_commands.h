@@ -5,11 +5,27 @@
 // it left it. A command owns what its edit took out of the tree (a deleted
 // subtree, a replaced element) and frees it when the history drops it.
 
+#include <memory>
 #include <string>
 
+class TdomDocument;
 class TdomElement;
 class TVekStructureItem;
 class TVekStructureModel;
+
+// An item out of the tree, with its subtree and their elements, freed
+// through its model.
+struct TVekDetachedItemDeleter {
+  void operator()(TVekStructureItem* item) const;
+};
+using TVekDetachedItem = std::unique_ptr<TVekStructureItem, TVekDetachedItemDeleter>;
+
+// An element of the model's internal document outside the tree.
+struct TVekDetachedElementDeleter {
+  TdomDocument* Document = nullptr;
+  void operator()(TdomElement* element) const;
+};
+using TVekDetachedElement = std::unique_ptr<TdomElement, TVekDetachedElementDeleter>;
 
 class TVekStructureCommand {
  public:
@@ -20,8 +36,6 @@ class TVekStructureCommand {
 
   virtual void Redo() = 0;
   virtual void Undo() = 0;
-  // The history drops the command; done tells whether its edit is in force.
-  virtual void Discard(bool /*done*/) {}
   virtual const char* Text() const = 0;
 
   // The focus after Redo and after Undo.
@@ -34,15 +48,17 @@ class TVekStructureCommand {
 
 class TVekAddItemCommand : public TVekStructureCommand {
  public:
+  // item is new, not yet in the tree: the command owns it until Redo.
   TVekAddItemCommand(TVekStructureModel* model, TVekStructureItem* parent, TVekStructureItem* item);
   void Redo() override;
   void Undo() override;
-  void Discard(bool done) override;
   const char* Text() const override { return "Insert New Item"; }
 
  private:
   TVekStructureItem* FParent;
   TVekStructureItem* FItem;
+  // FItem while it is out of the tree (before Redo, after Undo).
+  TVekDetachedItem FDetached;
 };
 
 class TVekDeleteItemCommand : public TVekStructureCommand {
@@ -50,13 +66,14 @@ class TVekDeleteItemCommand : public TVekStructureCommand {
   TVekDeleteItemCommand(TVekStructureModel* model, TVekStructureItem* item);
   void Redo() override;
   void Undo() override;
-  void Discard(bool done) override;
   const char* Text() const override { return "Remove Item"; }
 
  private:
   TVekStructureItem* FItem;
   TVekStructureItem* FParent;
   int FRow;
+  // FItem while it is out of the tree (after Redo).
+  TVekDetachedItem FDetached;
 };
 
 // The four moves: item goes under newParent at newRow (its row after the
@@ -84,14 +101,13 @@ class TVekReplaceItemCommand : public TVekStructureCommand {
   TVekReplaceItemCommand(TVekStructureModel* model, TVekStructureItem* item, TdomElement* element);
   void Redo() override;
   void Undo() override;
-  void Discard(bool done) override;
   const char* Text() const override { return "Edit Item"; }
 
  private:
   void Swap();
   TVekStructureItem* FItem;
   // The element not in force: the new one before Redo, the old one after.
-  TdomElement* FSpare;
+  TVekDetachedElement FSpare;
 };
 
 class TVekReplaceInfoCommand : public TVekStructureCommand {
@@ -99,10 +115,9 @@ class TVekReplaceInfoCommand : public TVekStructureCommand {
   TVekReplaceInfoCommand(TVekStructureModel* model, TdomElement* fileDesc);
   void Redo() override;
   void Undo() override;
-  void Discard(bool done) override;
   const char* Text() const override { return "Edit Info"; }
 
  private:
   void Swap();
-  TdomElement* FSpare;
+  TVekDetachedElement FSpare;
 };

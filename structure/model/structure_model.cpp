@@ -6,7 +6,6 @@
 #include "base/exception.h"
 #include "base/stream.h"
 #include "structure/model/structure_commands.h"
-#include "structure/model/structure_editors.h"
 #include "structure/model/structure_observer.h"
 #include "structure/model/structure_reader.h"
 #include "structure/model/structure_vocabulary.h"
@@ -329,7 +328,6 @@ void TVekStructureModel::AddItem() {
     command->FocusAfter = item;
     Push(std::move(command));
   }
-  EditItem();
 }
 
 void TVekStructureModel::DeleteItem() {
@@ -371,21 +369,6 @@ void TVekStructureModel::PullOutItem() {
                                              parent->Row()));
 }
 
-void TVekStructureModel::EditItem() {
-  if (!FFocused || !FEditors) return;
-  TVekStructureItem* item = FFocused;
-  if (TdomElement* edited = FEditors->EditItem(item->Element(), FDisplayFontName)) {
-    ReplaceItemElement(item, edited);
-  }
-}
-
-void TVekStructureModel::EditInfo() {
-  if (!FEditors) return;
-  if (TdomElement* edited = FEditors->EditInfo(FFileDesc, FDisplayFontName)) {
-    ReplaceFileDesc(edited);
-  }
-}
-
 void TVekStructureModel::ReplaceItemElement(TVekStructureItem* item, TdomElement* element) {
   if (!item || !element || item->Model() != this || !item->Attached()) return;
   auto command =
@@ -409,10 +392,7 @@ void TVekStructureModel::ReplaceFileDesc(TdomElement* fileDesc) {
 void TVekStructureModel::Push(std::unique_ptr<TVekStructureCommand> command) {
   const bool before = Modified();
   // A new edit drops what could be redone; the saved state may go with it.
-  while (static_cast<int>(FCommands.size()) > FDone) {
-    FCommands.back()->Discard(false);
-    FCommands.pop_back();
-  }
+  while (static_cast<int>(FCommands.size()) > FDone) FCommands.pop_back();
   if (FClean > FDone) FClean = -1;
   if (!command->FocusBefore && !command->FocusAfter) {
     command->FocusBefore = command->FocusAfter = FFocused;
@@ -463,11 +443,7 @@ std::string TVekStructureModel::RedoText() const {
 void TVekStructureModel::ClearHistory() {
   const bool modified = Modified();
   // Last first: a later command may own what an earlier one refers to.
-  while (!FCommands.empty()) {
-    const bool done = static_cast<int>(FCommands.size()) <= FDone;
-    FCommands.back()->Discard(done);
-    FCommands.pop_back();
-  }
+  while (!FCommands.empty()) FCommands.pop_back();
   FDone = 0;
   FClean = modified ? -1 : 0;
   HistoryChanged();

@@ -21,7 +21,6 @@ class TDomImplementation;
 class TStream;
 class TdomDocument;
 class TdomElement;
-class TVekStructureEditors;
 class TVekStructureObserver;
 class TVekStructureCommand;
 
@@ -85,21 +84,14 @@ class TVekStructureModel {
   bool CanEditItem() const;
 
   // The operations; each does nothing when its precondition fails.
-  // AddItem appends an empty item as the last child of the focused item,
-  // focuses it and opens the item editor for it (cancelling keeps it).
+  // AddItem appends an empty item as the last child of the focused item and
+  // focuses it (the view then opens the item editor on it).
   void AddItem();
   void DeleteItem();
   void MoveItemUp();
   void MoveItemDown();
   void IndentItem();
   void PullOutItem();
-  // The editors; with none set they open nothing and change nothing.
-  void EditItem();
-  void EditInfo();
-  TVekStructureEditors* Editors() const { return FEditors; }
-  void SetEditors(TVekStructureEditors* editors) { FEditors = editors; }
-  const std::string& DisplayFontName() const { return FDisplayFontName; }
-  void SetDisplayFontName(const std::string& name) { FDisplayFontName = name; }
 
   // What the editors' confirmation does, also for callers without a
   // dialog: import a copy of element (which stays the caller's) and make it
@@ -132,6 +124,7 @@ class TVekStructureModel {
   friend class TVekMoveItemCommand;
   friend class TVekReplaceItemCommand;
   friend class TVekReplaceInfoCommand;
+  friend struct TVekDetachedItemDeleter;
 
   // The history: FCommands[0 .. FDone-1] are done; FClean is the count of
   // done commands at the saved state, -1 when no state of the history is.
@@ -164,8 +157,6 @@ class TVekStructureModel {
   TdomElement* FFileDesc = nullptr;
   TVekDisplayPriorityList FDisplayPriorityList;
   std::u16string FSystemId;
-  std::string FDisplayFontName = "MS Sans Serif";
-  TVekStructureEditors* FEditors = nullptr;
   bool FForcedModified = false;
   std::vector<std::unique_ptr<TVekStructureCommand>> FCommands;
   int FDone = 0;

@@ -7,12 +7,13 @@
 #include "unicode/codecs.h"
 #include "xml/dom/document.h"
 #include "xml/dom/element.h"
+#include "xml/io/record_printer.h"
 
 std::vector<std::string> TVekOpenResult::ProblemLines() const {
   std::vector<std::string> lines;
-  if (!Detail.empty() && (Records.empty() || Detail != domErrorLine(Source, Records.front())))
+  if (!Detail.empty() && (Records.empty() || Detail != domRecordLine(Source, Records.front())))
     lines.push_back(Detail);
-  for (const TdomError& record : Records) lines.push_back(domErrorLine(Source, record));
+  for (const TdomError& record : Records) lines.push_back(domRecordLine(Source, record));
   return lines;
 }
 
@@ -55,7 +56,7 @@ TVekOpenResult VekReadFailure(const TdomReadResult& read, const std::string& sou
         break;
       }
     }
-    if (first) result.Detail = domErrorLine(source, *first);
+    if (first) result.Detail = domRecordLine(source, *first);
   }
   return result;
 }

@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "platform/qt_text.h"
 #include "structure/model/file_desc_summary.h"
 
 namespace {
@@ -25,12 +26,10 @@ QPlainTextEdit* ReadOnlyMemo(QWidget* parent) {
   return memo;
 }
 
-QString Text(const std::u16string& s) { return QString::fromStdU16String(s); }
-
 // A long title shows its beginning: setText leaves the cursor, and with it
 // the visible part, at the end.
 void ShowFromStart(QLineEdit* edit, const std::u16string& s) {
-  edit->setText(Text(s));
+  edit->setText(VekToQ(s));
   edit->setCursorPosition(0);
 }
 
@@ -91,13 +90,13 @@ void TFileDescDispFrame::ShowFileDesc(const TdomElement* fileDesc) {
   ShowFromStart(FFullTitle, summary.FullTitle);
   ShowFromStart(FLabel, summary.Label);
   ShowFromStart(FAuthor, summary.Author);
-  FStatus->setEditText(Text(summary.Status));
+  FStatus->setEditText(VekToQ(summary.Status));
   FStatus->lineEdit()->setCursorPosition(0);
-  FAvailability->setPlainText(Text(summary.Availability));
-  FSourceDesc->setPlainText(Text(summary.SourceDesc));
+  FAvailability->setPlainText(VekToQ(summary.Availability));
+  FSourceDesc->setPlainText(VekToQ(summary.SourceDesc));
   ShowFromStart(FAboutUrn, summary.AboutUrn);
   QStringList roles;
-  for (const std::u16string& uid : summary.DisplayRoles) roles << Text(uid);
+  for (const std::u16string& uid : summary.DisplayRoles) roles << VekToQ(uid);
   FDisplayPriority->setPlainText(roles.join('\n'));
 }
 

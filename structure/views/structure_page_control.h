@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "structure/model/structure_documents.h"
 #include "structure/model/structure_events.h"
 #include "xml/core/iso639.h"
 
@@ -25,19 +26,19 @@ class TVekStructurePageControl;
 using TVekTabChangingEvent =
     std::function<void(TVekStructurePageControl& Sender, bool& AllowChange)>;
 
-class TVekStructurePageControl : public QWidget {
+class TVekStructurePageControl : public QWidget, public TVekDocumentPages {
   Q_OBJECT
 
  public:
   explicit TVekStructurePageControl(QWidget* parent = nullptr);
   ~TVekStructurePageControl() override;
 
-  int PageCount() const;
-  int ActivePageIndex() const;
+  int PageCount() const override;
+  int ActivePageIndex() const override;
   void SetActivePageIndex(int i);
   // The tree / model of page i, or none.
   TVekVirtualStructureTree* Tree(int i) const;
-  TVekStructureModel* Model(int i) const;
+  TVekStructureModel* Model(int i) const override;
   TVekVirtualStructureTree* ActiveTree() const { return Tree(ActivePageIndex()); }
   int IndexOfTree(const TVekVirtualStructureTree* tree) const;
   // The page whose tree shows model, or -1.
@@ -61,8 +62,8 @@ class TVekStructurePageControl : public QWidget {
 
   // A new active page for a namespace-aware document (the page keeps its
   // own model; the document stays the caller's). False for none.
-  bool AddDocument(TdomDocument* document);
-  bool ClosePage(int i);
+  bool AddDocument(TdomDocument* document) override;
+  bool ClosePage(int i) override;
 
   const std::string& DisplayFontName() const { return FDisplayFontName; }
   void SetDisplayFontName(const std::string& name);

@@ -14,10 +14,10 @@
 #include "xml/core/iso639.h"
 
 class QStackedWidget;
-class QTreeView;
 class TFileDescDispFrame;
 class TVekStructureEditors;
 class TVekStructureItemModel;
+class TVekStructureTreeView;
 class TdomDocument;
 class TdomElement;
 
@@ -30,7 +30,7 @@ class TVekVirtualStructureTree : public QWidget {
 
   TVekStructureModel& Model() { return *FModel; }
   const TVekStructureModel& Model() const { return *FModel; }
-  QTreeView* TreeView() const { return FTreeView; }
+  TVekStructureTreeView* TreeView() const { return FTreeView; }
   TVekStructureItemModel* ItemModel() const { return FItemModel; }
   TFileDescDispFrame* InfoView() const { return FInfoView; }
 
@@ -58,9 +58,10 @@ class TVekVirtualStructureTree : public QWidget {
   bool ShowInfo() const;
   void SetShowInfo(bool value);
 
-  // With no editors set, EditItem and EditInfo open nothing.
-  void SetEditors(TVekStructureEditors* editors) { FModel->SetEditors(editors); }
-  TVekStructureEditors* Editors() const { return FModel->Editors(); }
+  // The tree opens the editors and hands their answers to the model's
+  // replace operations. With none set, EditItem and EditInfo open nothing.
+  void SetEditors(TVekStructureEditors* editors) { FEditors = editors; }
+  TVekStructureEditors* Editors() const { return FEditors; }
 
   bool CanAddItem() const { return FModel->CanAddItem(); }
   bool CanDeleteItem() const { return FModel->CanDeleteItem(); }
@@ -69,14 +70,15 @@ class TVekVirtualStructureTree : public QWidget {
   bool CanIndentItem() const { return FModel->CanIndentItem(); }
   bool CanPullOutItem() const { return FModel->CanPullOutItem(); }
   bool CanEditItem() const { return FModel->CanEditItem(); }
-  void AddItem() { FModel->AddItem(); }
+  // Also opens the item editor on the new item.
+  void AddItem();
   void DeleteItem() { FModel->DeleteItem(); }
   void MoveItemUp() { FModel->MoveItemUp(); }
   void MoveItemDown() { FModel->MoveItemDown(); }
   void IndentItem() { FModel->IndentItem(); }
   void PullOutItem() { FModel->PullOutItem(); }
-  void EditItem() { FModel->EditItem(); }
-  void EditInfo() { FModel->EditInfo(); }
+  void EditItem();
+  void EditInfo();
 
   bool CanUndo() const { return FModel->CanUndo(); }
   bool CanRedo() const { return FModel->CanRedo(); }
@@ -106,8 +108,9 @@ class TVekVirtualStructureTree : public QWidget {
   std::unique_ptr<TObserver> FObserver;
   TVekStructureItemModel* FItemModel;
   QStackedWidget* FStack;
-  QTreeView* FTreeView;
+  TVekStructureTreeView* FTreeView;
   TFileDescDispFrame* FInfoView;
   std::string FDisplayFontName;
+  TVekStructureEditors* FEditors = nullptr;
   bool FSyncing = false;
 };

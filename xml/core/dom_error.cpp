@@ -4,8 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "unicode/codecs.h"
-#include "unicode/utf16.h"
 #include "xml/core/dom_exception.h"
 #include "xml/core/error_messages.h"
 
@@ -114,31 +112,4 @@ std::u16string TdomError::Message() const {
     result += FRelatedText;
   }
   return result;
-}
-
-std::string domErrorLine(const std::string& source, const TdomError& error) {
-  const TdomLocator& at = error.Location();
-  std::u16string text = ErrorCodeText(error.Code(), iso639_en);
-  if (!error.RelatedText().empty()) {
-    std::u16string related = error.RelatedText().substr(0, 80);
-    if (error.RelatedText().size() > 80) related += u"...";
-    text += u": " + related;
-  }
-  std::string line = source + ':' + std::to_string(at.StartLine() > 0 ? at.StartLine() : 0) + ':' +
-                     std::to_string(at.StartColumn() > 0 ? at.StartColumn() : 0) + ": ";
-  // One line: breaks become blanks, a lone surrogate a question mark.
-  std::u16string one;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char16_t c = text[i];
-    if (c == u'\n' || c == u'\r' || c == u'\t') {
-      one += u' ';
-    } else if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-      one += c;
-      one += text[++i];
-    } else {
-      one += IsHighSurrogate(c) || IsLowSurrogate(c) ? u'?' : c;
-    }
-  }
-  line += WideToUTF8(one);
-  return line;
 }

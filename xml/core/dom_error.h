@@ -68,9 +68,3 @@ class TdomError {
   TdomLocator FLocation;
   std::uint8_t FCode;
 };
-
-// A record on one line as the workbench shows it to the user:
-// "SOURCE:LINE:COLUMN: message[: related text]", the related text on one
-// line and cut after 80 characters, in UTF-8. source names the file or
-// address the record is about.
-std::string domErrorLine(const std::string& source, const TdomError& error);

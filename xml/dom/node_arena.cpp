@@ -41,6 +41,12 @@ class TPagePool {
     pages.pop_back();
     return page;
   }
+  // Empties the pool into pages.
+  void takeAll(std::vector<std::byte*>& small, std::vector<std::byte*>& large) {
+    std::lock_guard<std::mutex> lock(FLock);
+    small.swap(FSmall);
+    large.swap(FLarge);
+  }
   // False when the pool of that kind is full: the caller frees the page.
   bool give(std::byte* page, bool large) {
     std::lock_guard<std::mutex> lock(FLock);
@@ -68,6 +74,19 @@ TPagePool& Pool() {
 }
 
 }  // namespace
+
+void TdomNodeArena::releasePooledPages() {
+  std::vector<std::byte*> small, large;
+  Pool().takeAll(small, large);
+  for (std::byte* page : small) {
+    VEK_ARENA_UNPOISON(page, kPageSize);
+    freePage({page, kPageSize});
+  }
+  for (std::byte* page : large) {
+    VEK_ARENA_UNPOISON(page, kLargePageSize);
+    freePage({page, kLargePageSize});
+  }
+}
 
 void* TdomNodeArena::allocateSlow(size_t size, size_t& granted) {
   size = roundUp(size);

@@ -58,6 +58,9 @@ class TdomNodeArena {
   // Bytes held in pages.
   size_t bytes() const { return FBytes; }
   ~TdomNodeArena() { releaseAll(); }
+  // Gives the pages that released arenas keep for the next ones back to the
+  // system (for a measurement of what one document takes).
+  static void releasePooledPages();
 
  private:
   friend class TdomTextArena;

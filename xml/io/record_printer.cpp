@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ostream>
+#include <sstream>
 
 #include "unicode/codecs.h"
 #include "unicode/utf16.h"
@@ -84,4 +85,12 @@ std::string domMoreRecords(int more) {
 void TdomRecordPrinter::Finish() {
   if (FAll || FCount <= domRecordsShown) return;
   FOut << FFileName << ": " << domMoreRecords(FCount - domRecordsShown) << '\n';
+}
+
+std::string domRecordLine(const std::string& fileName, const TdomError& error) {
+  std::ostringstream line;
+  TdomRecordPrinter(line, fileName).Print(error);
+  std::string text = line.str();
+  if (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
 }

@@ -27,6 +27,10 @@ std::string domOneLine(std::u16string_view text);
 // file's name on the line after the records shown.
 std::string domMoreRecords(int more);
 
+// One record as Print writes it, without the line break: the form the
+// workbench's status line and problems list show too.
+std::string domRecordLine(const std::string& fileName, const TdomError& error);
+
 class TdomRecordPrinter {
  public:
   TdomRecordPrinter(std::ostream& out, std::string fileName, bool all = false);

@@ -72,9 +72,13 @@ class TXmlSchemaReader final : public TdomSchemaReader {
 
 std::unique_ptr<TdomSchemaReader> CreateReader() { return std::make_unique<TXmlSchemaReader>(); }
 
-// Gives the schema layer this layer's reader at start-up. The build keeps
-// this file in every program that links the library (vek_xml_io_link).
-[[maybe_unused]] const bool kReaderGiven = (domSetSchemaReaderFactory(&CreateReader), true);
+// Gives the schema layer this layer's reader at start-up, before the
+// ordinary static objects of any other file. The build keeps this file in
+// every program that links the library (vek_xml_io_link).
+struct TReaderGiver {
+  TReaderGiver() { domSetSchemaReaderFactory(&CreateReader); }
+};
+[[gnu::init_priority(1000)]] const TReaderGiver kReaderGiver;
 
 }  // namespace
 

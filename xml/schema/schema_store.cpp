@@ -78,9 +78,14 @@ std::unique_ptr<TdomSchemaStore> CreateStore(TDomImplementation& implementation)
   return std::make_unique<TdomASModelStore>(implementation);
 }
 
-// Gives the object model this layer's store at start-up. The build keeps
-// this file in every program that links the library (vek_xml_schema_link).
-[[maybe_unused]] const bool kStoreGiven = (domSetSchemaStoreFactory(&CreateStore), true);
+// Gives the object model this layer's store at start-up, before the
+// ordinary static objects of any other file (which may make an
+// implementation). The build keeps this file in every program that links
+// the library (vek_xml_schema_link).
+struct TStoreGiver {
+  TStoreGiver() { domSetSchemaStoreFactory(&CreateStore); }
+};
+[[gnu::init_priority(1000)]] const TStoreGiver kStoreGiver;
 
 }  // namespace
 

@@ -178,8 +178,7 @@ TEST(EditorsOnAModelTest, ADocumentWithoutFileDescriptionGetsTheOneTypedIn) {
     dialog.OKBtnClick();
     return dialog.result();
   });
-  model.SetEditors(&editors);
-  model.EditInfo();
+  VekEditInfo(model, editors, "");
   EXPECT_TRUE(model.Modified());
   const std::string xml = model.GetXml();
   EXPECT_NE(xml.find("<vek:note vek:type=\"about\">urn:vek:demo:new</vek:note>"), std::string::npos)

@@ -282,15 +282,10 @@ class TScriptedEditors : public TVekStructureEditors {
 };
 
 TEST_F(StructureOperations, EditorsReplaceAndUndoRestores) {
-  // No editors: nothing opens, nothing changes.
+  // The model knows no editor: these open one and hand its answer to the
+  // model's replace operations.
   Focus(u"A");
-  FModel.EditItem();
-  FModel.EditInfo();
-  EXPECT_FALSE(FModel.Modified());
-
   TScriptedEditors editors;
-  FModel.SetEditors(&editors);
-  FModel.SetDisplayFontName("Serif");
   std::vector<std::u16string> itemEvents;
   int infoEvents = 0;
   TListener listener(FModel);
@@ -302,7 +297,7 @@ TEST_F(StructureOperations, EditorsReplaceAndUndoRestores) {
     EXPECT_EQ(e, FModel.FileDesc());
   };
   const std::string before = FModel.GetXml();
-  FModel.EditItem();
+  EXPECT_TRUE(VekEditFocusedItem(FModel, editors, "Serif"));
   EXPECT_EQ(editors.Font, "Serif");
   EXPECT_EQ(ItemNamed(FModel, u"Edited"), FModel.FocusedItem());
   EXPECT_TRUE(FModel.Modified());
@@ -310,7 +305,7 @@ TEST_F(StructureOperations, EditorsReplaceAndUndoRestores) {
   EXPECT_EQ(FModel.GetXml(), before);
   EXPECT_EQ(itemEvents, (std::vector<std::u16string>{u"Edited", u"A"}));
 
-  FModel.EditInfo();
+  EXPECT_TRUE(VekEditInfo(FModel, editors, "Serif"));
   EXPECT_EQ(vekLabelTitle(FModel.FileDesc()), u"New");
   ASSERT_EQ(FModel.DisplayPriorityList().Count(), 2);
   EXPECT_EQ(FModel.DisplayPriorityList().Get(1), u"y");
@@ -321,11 +316,11 @@ TEST_F(StructureOperations, EditorsReplaceAndUndoRestores) {
 
   // Adding opens the editor on the new item; Cancel keeps it, empty.
   editors.Cancel = true;
-  FModel.AddItem();
+  VekAddItemAndEdit(FModel, &editors, "Serif");
   EXPECT_EQ(editors.ItemCalls, 2);
   EXPECT_EQ(Outline(FModel), "R(A(A1,A2(A21),),B(B1),C)");
   EXPECT_TRUE(FModel.Modified());
-  FModel.EditInfo();
+  EXPECT_FALSE(VekEditInfo(FModel, editors, "Serif"));
   EXPECT_EQ(editors.InfoCalls, 2);
   EXPECT_EQ(FModel.UndoText(), "Insert New Item");
 }
@@ -334,11 +329,10 @@ TEST_F(StructureOperations, InfoEditorGivesADocumentWithoutOneItsFileDescription
   TVekStructureModel bare;
   LoadText(bare, PermissiveText("", Item("A")));
   TScriptedEditors editors;
-  bare.SetEditors(&editors);
   TdomElement* edited = nullptr;
   TListener listener(bare);
   listener.Info = [&](TdomElement* e) { edited = e; };
-  bare.EditInfo();
+  VekEditInfo(bare, editors, "");
   ASSERT_NE(bare.FileDesc(), nullptr);
   EXPECT_EQ(edited, bare.FileDesc());
   EXPECT_EQ(vekLabelTitle(bare.FileDesc()), u"New");
@@ -352,8 +346,6 @@ TEST_F(StructureOperations, InfoEditorGivesADocumentWithoutOneItsFileDescription
 }
 
 TEST_F(StructureOperations, ItemEditorCopyIsBroughtIntoShape) {
-  TScriptedEditors editors;
-  FModel.SetEditors(&editors);
   Focus(u"A");
   FModel.ReplaceItemElement(FModel.FocusedItem(), nullptr);
   EXPECT_FALSE(FModel.Modified());
@@ -409,7 +401,6 @@ TEST_F(StructureOperations, ObserversSeeEveryChangeThroughRandomEditsAndUndo) {
   FModel.AddObserver(&index);
   LoadText(FModel, Sample());
   TScriptedEditors editors;
-  FModel.SetEditors(&editors);
   std::mt19937 random(11);
   std::vector<std::string> states = {FModel.GetXml()};
   for (int step = 0; step < 400; ++step) {
@@ -419,7 +410,7 @@ TEST_F(StructureOperations, ObserversSeeEveryChangeThroughRandomEditsAndUndo) {
     editors.NewCaption = u"E" + std::u16string(1, static_cast<char16_t>(u'a' + step % 26));
     switch (random() % 9) {
       case 0:
-        FModel.AddItem();
+        VekAddItemAndEdit(FModel, &editors, "");
         break;
       case 1:
         if (all.size() > 3) FModel.DeleteItem();
@@ -437,7 +428,7 @@ TEST_F(StructureOperations, ObserversSeeEveryChangeThroughRandomEditsAndUndo) {
         FModel.PullOutItem();
         break;
       case 6:
-        FModel.EditItem();
+        VekEditFocusedItem(FModel, editors, "");
         break;
       case 7:
         FModel.Undo();

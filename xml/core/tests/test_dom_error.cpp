@@ -159,22 +159,4 @@ TEST(DomErrorTest, UnsupportedLanguageIsRefusedAndKeepsTheOld) {
   EXPECT_FALSE(IsSupportedErrorLanguage(iso639_la));
 }
 
-TEST(DomErrorTest, LineForTheUserNamesThePlaceOnOneLine) {
-  const TdomError plain(43, u"", 3, 7, 3, 9, 40, nullptr, u"");
-  EXPECT_EQ(
-      domErrorLine("a.xml", plain), "a.xml:3:7: " + [] {
-        std::string text;
-        for (char16_t c : ErrorCodeText(43, iso639_en)) text += static_cast<char>(c);
-        return text;
-      }());
-  // No position: 0:0. The related text on one line, a lone surrogate as
-  // "?", cut after 80 characters.
-  const TdomError related(43, u"x\ny\xD800" + std::u16string(100, u'z'), nullptr);
-  const std::string line = domErrorLine("b.xml", related);
-  EXPECT_EQ(line.substr(0, 10), "b.xml:0:0:");
-  EXPECT_NE(line.find(": x y?zzz"), std::string::npos) << line;
-  EXPECT_EQ(line.substr(line.size() - 6), "zzz...");
-  EXPECT_EQ(line.find('\n'), std::string::npos);
-}
-
 }  // namespace

@@ -91,6 +91,18 @@ TEST(NodeArena, NextArenaTakesThePagesOfTheOneReleasedBefore) {
     if (word == kMark) ++marked;
   }
   EXPECT_EQ(marked, count);
+  // Pages given back to the system come again as fresh ones.
+  next.releaseAll();
+  TdomNodeArena::releasePooledPages();
+  TdomNodeArena fresh;
+  marked = 0;
+  for (size_t i = 0; i < count; ++i) {
+    std::uint64_t word;
+    size_t granted;
+    std::memcpy(&word, fresh.allocate(512, granted), sizeof word);
+    if (word == kMark) ++marked;
+  }
+  EXPECT_EQ(marked, 0u);
 }
 
 // With no free block of its own size, a request takes a freed one a little

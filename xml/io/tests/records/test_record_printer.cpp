@@ -88,4 +88,12 @@ TEST(RecordPrinter, ShowsAHundredRecordsAFileThenHowManyMoreUnlessAllAreAsked) {
   EXPECT_EQ(domMoreRecords(150), "150 more records not shown (--all shows every record)");
 }
 
+TEST(RecordPrinter, OneRecordAsALineForTheStatusBar) {
+  const TdomError error(ecEmptyElementNotEmpty, u"e", 3, 7, 3, 9, -1, nullptr, u"");
+  std::ostringstream printed;
+  TdomRecordPrinter(printed, "a.xml").Print(error);
+  EXPECT_EQ(domRecordLine("a.xml", error) + "\n", printed.str());
+  EXPECT_EQ(domRecordLine("a.xml", error).substr(0, 10), "a.xml:3:7:");
+}
+
 }  // namespace
