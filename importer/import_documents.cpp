@@ -1,6 +1,8 @@
 #include "importer/import_documents.h"
 
+#include <cstring>
 #include <initializer_list>
+#include <string_view>
 
 #include "structure/model/structure_vocabulary.h"
 #include "unicode/codecs.h"
@@ -46,6 +48,28 @@ std::u16string InfoDoctype() {
          u"\"\n  xml:base CDATA #IMPLIED>\n"
          u"<!ATTLIST vek:infoItem\n  vek:about CDATA #REQUIRED\n  vek:label CDATA #REQUIRED>\n]>\n";
 }
+
+// What a character below 0x80 becomes: 0 itself, else the index of its
+// reference. In attribute values also the quote and the white space that
+// normalization would turn into blanks.
+constexpr std::string_view kReferences[] = {"",       "&amp;", "&lt;",  "&gt;",
+                                            "&quot;", "&#9;",  "&#10;", "&#13;"};
+struct TEscapes {
+  unsigned char Text[128] = {};
+  unsigned char Attribute[128] = {};
+  constexpr TEscapes() {
+    for (unsigned char* t : {Text, Attribute}) {
+      t['&'] = 1;
+      t['<'] = 2;
+      t['>'] = 3;
+      t['\r'] = 7;
+    }
+    Attribute['"'] = 4;
+    Attribute['\t'] = 5;
+    Attribute['\n'] = 6;
+  }
+};
+constexpr TEscapes kEscapes{};
 
 // Writes one document as text, element by element, indenting element
 // content so that the files read well (text-only elements get no white
@@ -109,58 +133,41 @@ class TBuilder {
     FText.append(2 * static_cast<std::size_t>(depth), ' ');
   }
   void Append(std::u16string_view text) { Escaped(text, false, false); }
-  // UTF-8 straight into the text. Markup characters become references; in
-  // attribute values also the quote and the white space that normalization
-  // would turn into blanks. A lone surrogate raises, as WideToUTF8 does.
+  // UTF-8 straight into the text, written in place into room for the
+  // longest form (a unit takes at most six bytes) and cut back after. A lone
+  // surrogate raises, as WideToUTF8 does.
   void Escaped(std::u16string_view text, bool attribute, bool markup = true) {
+    static constexpr unsigned char kNone[128] = {};
+    const unsigned char* escapes = !markup ? kNone : attribute ? kEscapes.Attribute : kEscapes.Text;
+    std::size_t at = FText.size();
+    FText.resize(at + 6 * text.size());
+    char* p = FText.data() + at;
     for (std::size_t i = 0; i < text.size(); ++i) {
       const char16_t c = text[i];
       if (c < 0x80) {
-        if (markup) {
-          switch (c) {
-            case u'&':
-              FText += "&amp;";
-              continue;
-            case u'<':
-              FText += "&lt;";
-              continue;
-            case u'>':
-              FText += "&gt;";
-              continue;
-            case u'"':
-              if (attribute) {
-                FText += "&quot;";
-                continue;
-              }
-              break;
-            case u'\t':
-            case u'\n':
-              if (attribute) {
-                FText += c == u'\t' ? "&#9;" : "&#10;";
-                continue;
-              }
-              break;
-            case u'\r':
-              FText += "&#13;";
-              continue;
-            default:
-              break;
-          }
+        if (const unsigned char e = escapes[c]) {
+          const std::string_view r = kReferences[e];
+          std::memcpy(p, r.data(), r.size());
+          p += r.size();
+        } else {
+          *p++ = static_cast<char>(c);
         }
-        FText += static_cast<char>(c);
+      } else if (c < 0x800) {
+        *p++ = static_cast<char>(0xC0 | (c >> 6));
+        *p++ = static_cast<char>(0x80 | (c & 0x3F));
       } else if (c >= 0xD800 && c <= 0xDFFF) {
         const std::size_t n = c <= 0xDBFF && i + 1 < text.size() ? 2 : 1;
-        FText += WideToUTF8(text.substr(i, n));
+        const std::string bytes = WideToUTF8(text.substr(i, n));
+        std::memcpy(p, bytes.data(), bytes.size());  // at most four bytes for two units
+        p += bytes.size();
         i += n - 1;
-      } else if (c < 0x800) {
-        FText += static_cast<char>(0xC0 | (c >> 6));
-        FText += static_cast<char>(0x80 | (c & 0x3F));
       } else {
-        FText += static_cast<char>(0xE0 | (c >> 12));
-        FText += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        FText += static_cast<char>(0x80 | (c & 0x3F));
+        *p++ = static_cast<char>(0xE0 | (c >> 12));
+        *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *p++ = static_cast<char>(0x80 | (c & 0x3F));
       }
     }
+    FText.resize(static_cast<std::size_t>(p - FText.data()));
   }
 
   std::string FText;

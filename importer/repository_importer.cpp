@@ -137,9 +137,9 @@ struct TVersionRead {
   std::vector<TTeiPassage> Passages;
 };
 
-std::u16string LastPart(const std::u16string& reference) {
+std::u16string_view LastPart(std::u16string_view reference) {
   const std::size_t dot = reference.rfind(u'.');
-  return dot == std::u16string::npos ? reference : reference.substr(dot + 1);
+  return dot == std::u16string_view::npos ? reference : reference.substr(dot + 1);
 }
 
 bool Number(std::u16string_view s, long& value) {
@@ -528,7 +528,7 @@ void TImporter::Commit(const TCtsWorkFolder& folder, const fs::path& staged, con
   std::vector<TImportSeq> resolveSeqs;
   std::vector<std::size_t> unaligned(versions.size(), 0);
   std::vector<std::u16string> firstUnaligned(versions.size());
-  std::unordered_set<std::u16string> seen;
+  std::unordered_set<std::u16string_view> seen;
   Walk(base.Passages, [&](const TTeiPassage& p, std::size_t) {
     if (!seen.insert(p.Reference).second) {
       Problem(base.File + ": the reference " + Utf8(p.Reference) +
@@ -557,7 +557,7 @@ void TImporter::Commit(const TCtsWorkFolder& folder, const fs::path& staged, con
   std::vector<std::pair<std::u16string, std::u16string>> labels;
   for (const TVersionRead& v : versions) {
     std::vector<TImportSeq> seqs;
-    std::unordered_set<std::u16string> refs;
+    std::unordered_set<std::u16string_view> refs;
     Walk(v.Passages, [&](const TTeiPassage& p, std::size_t) {
       if (!refs.insert(p.Reference).second) return;
       const std::u16string about = v.Urn + u":" + p.Reference;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <exception>
 #include <set>
+#include <stdexcept>
 #include <system_error>
 #include <unordered_map>
 
@@ -74,7 +75,7 @@ class TReader {
   bool readDivisions(TdomDocument* doc);
   void addPassage(std::size_t parent, const TdomElement* node, const std::u16string& piece,
                   std::set<std::u16string>& seen);
-  TTeiPassage makePassage(std::size_t index, const std::string& pageFile);
+  TTeiPassage makePassage(std::size_t index, const std::string& pageFile, std::u16string* heading);
   void renderPages();
 };
 
@@ -725,14 +726,18 @@ bool TReader::readScheme(TdomDocument* doc) {
   return false;
 }
 
-TTeiPassage TReader::makePassage(std::size_t index, const std::string& pageFile) {
-  const TFound& f = FFound[index];
+// Called once per passage, after its page is written: its reference and
+// anchor move out of what was found.
+TTeiPassage TReader::makePassage(std::size_t index, const std::string& pageFile,
+                                 std::u16string* heading) {
+  TFound& f = FFound[index];
   TTeiPassage p;
-  p.Reference = f.Reference;
-  p.Heading = headingOf(f.Node);
+  p.Reference = std::move(f.Reference);
+  p.Heading = heading ? std::move(*heading) : headingOf(f.Node);
   p.PageFile = pageFile;
-  p.Anchor = f.Anchor;
-  for (std::size_t c : f.Children) p.Children.push_back(makePassage(c, pageFile));
+  p.Anchor = std::move(f.Anchor);
+  p.Children.reserve(f.Children.size());
+  for (std::size_t c : f.Children) p.Children.push_back(makePassage(c, pageFile, nullptr));
   return p;
 }
 
@@ -741,6 +746,16 @@ struct TShape {
   const char* Tag;
   const char* Class;
 };
+
+// The end tag of a tag shapeOf gives.
+const char* endTagOf(const char* tag) {
+  static constexpr const char* kTags[][2] = {
+      {"div", "</div>"}, {"span", "</span>"}, {"i", "</i>"},     {"b", "</b>"},
+      {"ins", "</ins>"}, {"del", "</del>"},   {"sup", "</sup>"}, {"sub", "</sub>"}};
+  for (const auto& t : kTags)
+    if (std::strcmp(t[0], tag) == 0) return t[1];
+  throw std::logic_error(std::string("no end tag for ") + tag);
+}
 
 TShape shapeOf(const TdomElement* e) {
   if (e->namespaceURI() != kTeiNamespace) return {"span", nullptr};
@@ -779,30 +794,27 @@ TShape shapeOf(const TdomElement* e) {
 class TPageWriter {
  public:
   struct TAnchor {
-    std::string Id;
-    std::u16string Reference;
+    const std::string* Id;
+    const std::u16string* Reference;
     bool Leaf = false;
   };
   TPageWriter(const std::unordered_map<const TdomNode*, TAnchor>& anchors) : FAnchors(anchors) {}
 
   void Render(const TdomNode* root, std::string& out) {
-    struct TFrame {
-      std::string Close;
-    };
-    std::vector<TFrame> stack;
+    std::vector<const char*> stack;  // the end tags of the open elements
     const TdomNode* n = root;
     for (;;) {
-      std::string close;
+      const char* close = "";
       const bool descend = open(n, out, close);
       if (descend && n->firstChild()) {
-        stack.push_back({std::move(close)});
+        stack.push_back(close);
         n = n->firstChild();
         continue;
       }
       out += close;
       while (n != root && !n->nextSibling()) {
         n = n->parentNode();
-        out += stack.back().Close;
+        out += stack.back();
         stack.pop_back();
       }
       if (n == root) break;
@@ -832,7 +844,7 @@ class TPageWriter {
 
   // Writes node's start, sets what closes it, and tells whether its
   // children are to be written.
-  bool open(const TdomNode* node, std::string& out, std::string& close) {
+  bool open(const TdomNode* node, std::string& out, const char*& close) {
     switch (node->nodeType()) {
       case TEXT_NODE:
       case CDATA_SECTION_NODE:
@@ -840,7 +852,7 @@ class TPageWriter {
         return false;
       case ENTITY_REFERENCE_NODE:
         if (char16_t c = predefinedChar(node)) {
-          escapeInto(out, std::u16string(1, c));
+          escapeInto(out, std::u16string_view(&c, 1));
           return false;
         }
         return true;  // a declared entity: its replacement
@@ -888,21 +900,35 @@ class TPageWriter {
     out += shape.Tag;
     const auto anchor = FAnchors.find(node);
     if (anchor != FAnchors.end()) {
-      out += " id=\"" + anchor->second.Id + "\"";
+      out += " id=\"";
+      out += *anchor->second.Id;
+      out += '"';
       ++FWritten;
     }
-    if (!cls.empty()) out += " class=\"" + cls + "\"";
-    if (const std::u16string lang = langOf(e); !lang.empty())
-      out += " lang=\"" + escaped(lang) + "\"";
+    if (!cls.empty()) {
+      out += " class=\"";
+      out += cls;
+      out += '"';
+    }
+    if (const std::u16string lang = langOf(e); !lang.empty()) {
+      out += " lang=\"";
+      escapeInto(out, lang);
+      out += '"';
+    }
     out += '>';
     if (tei && name == u"l") {
-      if (const std::u16string n = attribute(e, u"n"); !n.empty())
-        out += "<span class=\"ln\">" + escaped(n) + "</span> ";
+      if (const std::u16string n = attribute(e, u"n"); !n.empty()) {
+        out += "<span class=\"ln\">";
+        escapeInto(out, n);
+        out += "</span> ";
+      }
     } else if (anchor != FAnchors.end() && anchor->second.Leaf) {
       // The smallest passages show their reference, as lines their number.
-      out += "<span class=\"ref\">" + escaped(anchor->second.Reference) + "</span> ";
+      out += "<span class=\"ref\">";
+      escapeInto(out, *anchor->second.Reference);
+      out += "</span> ";
     }
-    close = "</" + std::string(shape.Tag) + ">";
+    close = endTagOf(shape.Tag);
     return true;
   }
 };
@@ -911,8 +937,9 @@ void TReader::renderPages() {
   std::unordered_map<const TdomNode*, TPageWriter::TAnchor> anchors;
   anchors.reserve(FFound.size());
   for (const TFound& f : FFound)
-    anchors.emplace(f.Node, TPageWriter::TAnchor{f.Anchor, f.Reference, f.Children.empty()});
+    anchors.emplace(f.Node, TPageWriter::TAnchor{&f.Anchor, &f.Reference, f.Children.empty()});
   const std::string prefix = fileNamePart(UTF8ToWide(FOptions.PagePrefix));
+  std::vector<std::u16string> headings;  // of the top-level passages
   for (std::size_t top : FTop) {
     if (cancelled()) return;
     const TFound& unit = FFound[top];
@@ -933,10 +960,12 @@ void TReader::renderPages() {
     html += "<!DOCTYPE html>\n<html";
     if (!FEdition.Language.empty()) html += " lang=\"" + escaped(FEdition.Language) + "\"";
     html += ">\n<head>\n<meta charset=\"utf-8\">\n<title>";
-    TTeiPassage passage = makePassage(top, page.FileName);
-    std::u16string title = unit.Reference;
-    if (!passage.Heading.empty()) title += u" " + passage.Heading;
-    escapeInto(html, title);
+    std::u16string heading = headingOf(unit.Node);
+    escapeInto(html, unit.Reference);
+    if (!heading.empty()) {
+      html += ' ';
+      escapeInto(html, heading);
+    }
     html += "</title>\n<link rel=\"stylesheet\" href=\"" + escaped(FOptions.StylesheetHref) +
             "\">\n</head>\n<body>\n<article class=\"tei\">\n";
     TPageWriter writer(anchors);
@@ -947,9 +976,12 @@ void TReader::renderPages() {
     if (writer.AnchorsWritten() < inUnit)
       problem("some passages of " + utf8(unit.Reference) +
               " lie outside its element and have no place on its page");
-    FEdition.Passages.push_back(std::move(passage));
+    headings.push_back(std::move(heading));
     FEdition.Pages.push_back(std::move(page));
   }
+  // Only now, as an anchor may stand on another unit's page.
+  for (std::size_t i = 0; i < FTop.size(); ++i)
+    FEdition.Passages.push_back(makePassage(FTop[i], FEdition.Pages[i].FileName, &headings[i]));
 }
 
 TTeiEdition TReader::Run() {
