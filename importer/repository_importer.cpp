@@ -94,8 +94,20 @@ void WriteFile(const fs::path& file, std::string_view bytes) {
   if (!out) throw std::runtime_error("cannot write " + file.string());
 }
 
+// Whether file holds exactly bytes: a file that stays as it is costs no
+// write, rename or flush to disk.
+bool Holds(const fs::path& file, std::string_view bytes) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  std::string text(bytes.size() + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  return static_cast<std::size_t>(in.gcount()) == bytes.size() &&
+         std::string_view(text.data(), bytes.size()) == bytes;
+}
+
 // Written beside the target and renamed over it.
 void ReplaceFile(const fs::path& file, std::string_view bytes) {
+  if (Holds(file, bytes)) return;
   fs::path temporary = file;
   temporary += ".tmp";
   WriteFile(temporary, bytes);
@@ -632,9 +644,17 @@ void TImporter::Commit(const TCtsWorkFolder& folder, const fs::path& staged, con
 void TImporter::SaveCatalogs() {
   if (!FCatalogsChanged) return;
   try {
-    TVekMappingRepository::SaveCatalog(FProfile.Catalogs.Display, FProfile.Display);
-    TVekMappingRepository::SaveCatalog(FProfile.Catalogs.Info, FProfile.Info);
-    TVekMappingRepository::SaveCatalog(FProfile.Catalogs.Resolve, FProfile.Resolve);
+    const struct {
+      const std::string& File;
+      const TVekMappingCatalog& Catalog;
+    } catalogs[] = {{FProfile.Catalogs.Display, FProfile.Display},
+                    {FProfile.Catalogs.Info, FProfile.Info},
+                    {FProfile.Catalogs.Resolve, FProfile.Resolve}};
+    // A catalog the run leaves as it was (the same works imported again)
+    // is not written again.
+    for (const auto& c : catalogs)
+      if (!Holds(c.File, c.Catalog.SaveToUtf8String()))
+        TVekMappingRepository::SaveCatalog(c.File, c.Catalog);
   } catch (const std::exception& e) {
     Problem(FProfile.Root.string() + ": the catalogs cannot be written: " + e.what());
     FResult.Failed = true;
