@@ -79,6 +79,7 @@ constexpr TEscapes kEscapes{};
 class TBuilder {
  public:
   using TAttributes = std::initializer_list<std::pair<std::u16string_view, std::u16string_view>>;
+  using TPieces = std::initializer_list<std::u16string_view>;
 
   // expected: about the size of the file, so that the text grows once.
   explicit TBuilder(std::u16string_view doctype, std::size_t expected = 0) {
@@ -108,6 +109,29 @@ class TBuilder {
     FText += "</";
     Append(name);
     FText += '>';
+  }
+  // A tag with one attribute whose value is the pieces joined (empty: an
+  // empty-element tag).
+  void Joined(int depth, std::u16string_view name, std::u16string_view attribute, TPieces pieces,
+              bool empty) {
+    Indent(depth);
+    FText += '<';
+    Append(name);
+    FText += ' ';
+    Append(attribute);
+    FText += "=\"";
+    for (std::u16string_view piece : pieces) Escaped(piece, true);
+    FText += empty ? "\"/>" : "\">";
+  }
+  // Two such attributes.
+  void Joined(int depth, std::u16string_view name, std::u16string_view first, TPieces firstPieces,
+              std::u16string_view second, TPieces secondPieces) {
+    Joined(depth, name, first, firstPieces, false);
+    FText.back() = ' ';
+    Append(second);
+    FText += "=\"";
+    for (std::u16string_view piece : secondPieces) Escaped(piece, true);
+    FText += "\"/>";
   }
   std::string Xml() {
     FText += '\n';
@@ -304,29 +328,80 @@ std::string ImportStructureXml(const TImportStructure& s) {
   return b.Xml();
 }
 
+struct TImportMappingWriter::TState {
+  std::u16string Root;
+  TBuilder Builder;
+};
+
+TImportMappingWriter::TImportMappingWriter(std::u16string_view kind, const std::u16string& title,
+                                           const std::u16string& source,
+                                           const std::u16string& target, std::size_t expected)
+    : F(new TState{u"vek:" + std::u16string(kind), TBuilder(MappingDoctype(kind), expected)}) {
+  F->Builder.Open(-1, F->Root,
+                  {{u"xmlns:vek", VEK_NAMESPACE},
+                   {u"xmlns:xlink", XLINK_NAMESPACE},
+                   {u"vek:source", source},
+                   {u"vek:target", target}});
+  AddHead(F->Builder, title);
+  F->Builder.Open(1, u"vek:body");
+}
+
+TImportMappingWriter::~TImportMappingWriter() = default;
+
+void TImportMappingWriter::Seq(TPieces about) {
+  F->Builder.Joined(2, u"vek:seq", u"vek:about", about, false);
+}
+
+void TImportMappingWriter::Item(TPieces href) {
+  F->Builder.Joined(3, u"vek:item", u"xlink:href", href, true);
+}
+
+void TImportMappingWriter::EndSeq() { F->Builder.Close(2, u"vek:seq"); }
+
+std::string TImportMappingWriter::Xml() {
+  F->Builder.Close(1, u"vek:body");
+  F->Builder.Close(0, F->Root);
+  return F->Builder.Xml();
+}
+
 std::string ImportMappingXml(std::u16string_view kind, const std::u16string& title,
                              const std::u16string& source, const std::u16string& target,
                              const std::vector<TImportSeq>& seqs) {
-  std::u16string root = u"vek:";
-  root += kind;
   std::size_t expected = 0;
   for (const TImportSeq& seq : seqs) expected += 40 + 2 * seq.first.size() + 60 * seq.second.size();
-  TBuilder b(MappingDoctype(kind), expected);
-  b.Open(-1, root,
-         {{u"xmlns:vek", VEK_NAMESPACE},
-          {u"xmlns:xlink", XLINK_NAMESPACE},
-          {u"vek:source", source},
-          {u"vek:target", target}});
-  AddHead(b, title);
-  b.Open(1, u"vek:body");
+  TImportMappingWriter writer(kind, title, source, target, expected);
   for (const TImportSeq& seq : seqs) {
-    b.Open(2, u"vek:seq", {{u"vek:about", seq.first}});
-    for (const std::u16string& href : seq.second) b.Empty(3, u"vek:item", {{u"xlink:href", href}});
-    b.Close(2, u"vek:seq");
+    writer.Seq({seq.first});
+    for (const std::u16string& href : seq.second) writer.Item({href});
+    writer.EndSeq();
   }
-  b.Close(1, u"vek:body");
-  b.Close(0, root);
-  return b.Xml();
+  return writer.Xml();
+}
+
+struct TImportInfoWriter::TState {
+  TBuilder Builder;
+};
+
+TImportInfoWriter::TImportInfoWriter(const std::u16string& title, const std::u16string& source,
+                                     const std::u16string& target, std::size_t expected)
+    : F(new TState{TBuilder(InfoDoctype(), expected)}) {
+  F->Builder.Open(
+      -1, u"vek:infoMap",
+      {{u"xmlns:vek", VEK_NAMESPACE}, {u"vek:source", source}, {u"vek:target", target}});
+  AddHead(F->Builder, title);
+  F->Builder.Open(1, u"vek:body");
+}
+
+TImportInfoWriter::~TImportInfoWriter() = default;
+
+void TImportInfoWriter::Item(TPieces about, TPieces label) {
+  F->Builder.Joined(2, u"vek:infoItem", u"vek:about", about, u"vek:label", label);
+}
+
+std::string TImportInfoWriter::Xml() {
+  F->Builder.Close(1, u"vek:body");
+  F->Builder.Close(0, u"vek:infoMap");
+  return F->Builder.Xml();
 }
 
 std::string ImportInfoXml(const std::u16string& title, const std::u16string& source,
@@ -334,21 +409,13 @@ std::string ImportInfoXml(const std::u16string& title, const std::u16string& sou
                           const std::vector<std::pair<std::u16string, std::u16string>>& items) {
   std::size_t expected = 0;
   for (const auto& item : items) expected += 50 + item.first.size() + item.second.size();
-  TBuilder b(InfoDoctype(), expected);
-  b.Open(-1, u"vek:infoMap",
-         {{u"xmlns:vek", VEK_NAMESPACE}, {u"vek:source", source}, {u"vek:target", target}});
-  AddHead(b, title);
-  b.Open(1, u"vek:body");
-  for (const auto& [about, label] : items)
-    b.Empty(2, u"vek:infoItem", {{u"vek:about", about}, {u"vek:label", label}});
-  b.Close(1, u"vek:body");
-  b.Close(0, u"vek:infoMap");
-  return b.Xml();
+  TImportInfoWriter writer(title, source, target, expected);
+  for (const auto& [about, label] : items) writer.Item({about}, {label});
+  return writer.Xml();
 }
 
-std::u16string ImportUriPart(std::string_view text) {
+void ImportUriPart(std::string_view text, std::u16string& out) {
   static constexpr char kHex[] = "0123456789ABCDEF";
-  std::u16string out;
   for (unsigned char c : text) {
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
         c == '.' || c == '_' || c == '~') {
@@ -359,5 +426,10 @@ std::u16string ImportUriPart(std::string_view text) {
       out += char16_t(kHex[c & 15]);
     }
   }
+}
+
+std::u16string ImportUriPart(std::string_view text) {
+  std::u16string out;
+  ImportUriPart(text, out);
   return out;
 }

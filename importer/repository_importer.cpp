@@ -164,13 +164,14 @@ bool Number(std::u16string_view s, long& value) {
   return true;
 }
 
-std::vector<std::u16string> Parts(const std::u16string& reference) {
-  std::vector<std::u16string> parts;
+// The levels' parts of a reference, into parts.
+void Parts(std::u16string_view reference, std::vector<std::u16string_view>& parts) {
+  parts.clear();
   std::size_t from = 0;
   for (;;) {
     const std::size_t dot = reference.find(u'.', from);
     parts.push_back(reference.substr(from, dot - from));
-    if (dot == std::u16string::npos) return parts;
+    if (dot == std::u16string_view::npos) return;
     from = dot + 1;
   }
 }
@@ -180,7 +181,7 @@ std::vector<std::u16string> Parts(const std::u16string& reference) {
 // (other level names), the last unit there that starts at or before the
 // passage; else the deepest passage that holds it. None when not even the
 // outermost unit is there.
-const TTeiPassage* Align(const std::vector<std::u16string>& parts,
+const TTeiPassage* Align(const std::vector<std::u16string_view>& parts,
                          const std::vector<TTeiCitationLevel>& baseLevels,
                          const TVersionRead& version) {
   const std::vector<TTeiPassage>* level = &version.Passages;
@@ -537,56 +538,67 @@ void TImporter::Commit(const TCtsWorkFolder& folder, const fs::path& staged, con
   const TVersionRead& base = versions.front();
 
   // The resolve map: every passage of the base, to each version's display.
-  std::vector<TImportSeq> resolveSeqs;
+  std::size_t passages = 0;
+  Walk(base.Passages, [&](const TTeiPassage&, std::size_t) { ++passages; });
+  TImportMappingWriter resolve(u"resolveMap", title, work.Urn + u":", mappingId,
+                               passages * (100 + 80 * versions.size()));
   std::vector<std::size_t> unaligned(versions.size(), 0);
   std::vector<std::u16string> firstUnaligned(versions.size());
   std::unordered_set<std::u16string_view> seen;
+  std::vector<std::u16string_view> parts;
   Walk(base.Passages, [&](const TTeiPassage& p, std::size_t) {
     if (!seen.insert(p.Reference).second) {
       Problem(base.File + ": the reference " + Utf8(p.Reference) +
               " stands twice; only its first passage is linked");
       return;
     }
-    TImportSeq seq{work.Urn + u":" + p.Reference, {}};
-    const std::vector<std::u16string> parts = Parts(p.Reference);
+    resolve.Seq({work.Urn, u":", p.Reference});
+    Parts(p.Reference, parts);
     for (std::size_t i = 0; i < versions.size(); ++i) {
       const TTeiPassage* at = i == 0 ? &p : Align(parts, base.Levels, versions[i]);
       if (!at) {
         if (unaligned[i]++ == 0) firstUnaligned[i] = p.Reference;
         continue;
       }
-      seq.second.push_back(versions[i].Urn + u":" + at->Reference);
+      resolve.Item({versions[i].Urn, u":", at->Reference});
     }
-    resolveSeqs.push_back(std::move(seq));
+    resolve.EndSeq();
   });
   for (std::size_t i = 1; i < versions.size(); ++i)
     if (unaligned[i])
       Problem(versions[i].File + ": " + std::to_string(unaligned[i]) +
               " passages of the edition cannot be aligned with it (the first: " +
               Utf8(firstUnaligned[i]) + ")");
+  const std::string resolveXml = resolve.Xml();
 
   // Per version a display map; one info file labels every display.
-  std::vector<std::pair<std::u16string, std::u16string>> labels;
+  TImportInfoWriter info(title, mappingId, u"", passages * 150 * versions.size());
   for (const TVersionRead& v : versions) {
-    std::vector<TImportSeq> seqs;
+    TImportMappingWriter display(u"displayMap", v.RoleTitle, v.Urn + u":", v.Urn, passages * 200);
     std::unordered_set<std::u16string_view> refs;
+    const std::string* pageFile = nullptr;
+    std::u16string page, href;  // the page's part of the address, made once per page
     Walk(v.Passages, [&](const TTeiPassage& p, std::size_t) {
       if (!refs.insert(p.Reference).second) return;
-      const std::u16string about = v.Urn + u":" + p.Reference;
-      std::u16string href = ImportUriPart(p.PageFile);
+      if (!pageFile || *pageFile != p.PageFile) {
+        pageFile = &p.PageFile;
+        page.clear();
+        ImportUriPart(p.PageFile, page);
+      }
+      href.clear();
       if (!p.Anchor.empty()) {
         href += u'#';
-        href += ImportUriPart(p.Anchor);
+        ImportUriPart(p.Anchor, href);
       }
-      seqs.push_back({about, {href}});
-      labels.push_back({about, v.Label + u" " + p.Reference});
+      display.Seq({v.Urn, u":", p.Reference});
+      display.Item({page, href});
+      display.EndSeq();
+      info.Item({v.Urn, u":", p.Reference}, {v.Label, u" ", p.Reference});
     });
-    WriteFile(staged / ("display-" + v.Meta->Id + ".xml"),
-              ImportMappingXml(u"displayMap", v.RoleTitle, v.Urn + u":", v.Urn, seqs));
+    WriteFile(staged / ("display-" + v.Meta->Id + ".xml"), display.Xml());
   }
-  WriteFile(staged / "resolve.xml",
-            ImportMappingXml(u"resolveMap", title, work.Urn + u":", mappingId, resolveSeqs));
-  WriteFile(staged / "info.xml", ImportInfoXml(title, mappingId, u"", labels));
+  WriteFile(staged / "resolve.xml", resolveXml);
+  WriteFile(staged / "info.xml", info.Xml());
 
   TImportStructure s;
   s.Titles = work.Titles;
