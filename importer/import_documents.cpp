@@ -1,5 +1,6 @@
 #include "importer/import_documents.h"
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 #include <string_view>
@@ -83,78 +84,81 @@ class TBuilder {
 
   // expected: about the size of the file, so that the text grows once.
   explicit TBuilder(std::u16string_view doctype, std::size_t expected = 0) {
-    FText.reserve(expected + 2048);
-    FText = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    FText.resize(expected + 2048);
+    Put("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
     Append(doctype);
   }
   void Open(int depth, std::u16string_view name, TAttributes attributes = {}) {
     StartTag(depth, name, attributes);
-    FText += '>';
+    Put('>');
   }
   void Close(int depth, std::u16string_view name) {
     Indent(depth);
-    FText += "</";
+    Put("</");
     Append(name);
-    FText += '>';
+    Put('>');
   }
   void Empty(int depth, std::u16string_view name, TAttributes attributes = {}) {
     StartTag(depth, name, attributes);
-    FText += "/>";
+    Put("/>");
   }
   void Text(int depth, std::u16string_view name, std::u16string_view text,
             TAttributes attributes = {}) {
     StartTag(depth, name, attributes);
-    FText += '>';
+    Put('>');
     Escaped(text, false);
-    FText += "</";
+    Put("</");
     Append(name);
-    FText += '>';
+    Put('>');
   }
   // A tag with one attribute whose value is the pieces joined (empty: an
   // empty-element tag).
   void Joined(int depth, std::u16string_view name, std::u16string_view attribute, TPieces pieces,
               bool empty) {
     Indent(depth);
-    FText += '<';
+    Put('<');
     Append(name);
-    FText += ' ';
+    Put(' ');
     Append(attribute);
-    FText += "=\"";
+    Put("=\"");
     for (std::u16string_view piece : pieces) Escaped(piece, true);
-    FText += empty ? "\"/>" : "\">";
+    Put(empty ? "\"/>" : "\">");
   }
   // Two such attributes.
   void Joined(int depth, std::u16string_view name, std::u16string_view first, TPieces firstPieces,
               std::u16string_view second, TPieces secondPieces) {
     Joined(depth, name, first, firstPieces, false);
-    FText.back() = ' ';
+    FText[FLength - 1] = ' ';
     Append(second);
-    FText += "=\"";
+    Put("=\"");
     for (std::u16string_view piece : secondPieces) Escaped(piece, true);
-    FText += "\"/>";
+    Put("\"/>");
   }
   std::string Xml() {
-    FText += '\n';
+    Put('\n');
+    FText.resize(FLength);
     return std::move(FText);
   }
 
  private:
   void StartTag(int depth, std::u16string_view name, TAttributes attributes) {
     Indent(depth);
-    FText += '<';
+    Put('<');
     Append(name);
     for (const auto& [attribute, value] : attributes) {
-      FText += ' ';
+      Put(' ');
       Append(attribute);
-      FText += "=\"";
+      Put("=\"");
       Escaped(value, true);
-      FText += '"';
+      Put('"');
     }
   }
   void Indent(int depth) {
     if (depth < 0) return;  // the document element starts its line
-    FText += '\n';
-    FText.append(2 * static_cast<std::size_t>(depth), ' ');
+    Put('\n');
+    const std::size_t n = 2 * static_cast<std::size_t>(depth);
+    std::memset(Room(n), ' ', n);
+    FLength += n;
   }
   void Append(std::u16string_view text) { Escaped(text, false, false); }
   // UTF-8 straight into the text, written in place into room for the
@@ -163,9 +167,8 @@ class TBuilder {
   void Escaped(std::u16string_view text, bool attribute, bool markup = true) {
     static constexpr unsigned char kNone[128] = {};
     const unsigned char* escapes = !markup ? kNone : attribute ? kEscapes.Attribute : kEscapes.Text;
-    std::size_t at = FText.size();
-    FText.resize(at + 6 * text.size());
-    char* p = FText.data() + at;
+    char* const start = Room(6 * text.size());
+    char* p = start;
     for (std::size_t i = 0; i < text.size(); ++i) {
       const char16_t c = text[i];
       if (c < 0x80) {
@@ -191,10 +194,26 @@ class TBuilder {
         *p++ = static_cast<char>(0x80 | (c & 0x3F));
       }
     }
-    FText.resize(static_cast<std::size_t>(p - FText.data()));
+    FLength += static_cast<std::size_t>(p - start);
+  }
+
+  // Room for n more bytes after the first FLength: the text is kept at
+  // least as long as what is written, so that bytes are written in place.
+  char* Room(std::size_t n) {
+    if (FLength + n > FText.size()) FText.resize(std::max(FLength + n, 2 * FText.size()));
+    return FText.data() + FLength;
+  }
+  void Put(char c) {
+    *Room(1) = c;
+    ++FLength;
+  }
+  void Put(std::string_view bytes) {
+    std::memcpy(Room(bytes.size()), bytes.data(), bytes.size());
+    FLength += bytes.size();
   }
 
   std::string FText;
+  std::size_t FLength = 0;  // of the text written
 };
 
 void AddHead(TBuilder& b, const std::u16string& title) {

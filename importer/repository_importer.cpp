@@ -541,7 +541,7 @@ void TImporter::Commit(const TCtsWorkFolder& folder, const fs::path& staged, con
   std::size_t passages = 0;
   Walk(base.Passages, [&](const TTeiPassage&, std::size_t) { ++passages; });
   TImportMappingWriter resolve(u"resolveMap", title, work.Urn + u":", mappingId,
-                               passages * (100 + 80 * versions.size()));
+                               passages * (60 + 90 * versions.size()));
   std::vector<std::size_t> unaligned(versions.size(), 0);
   std::vector<std::u16string> firstUnaligned(versions.size());
   std::unordered_set<std::u16string_view> seen;
@@ -572,9 +572,9 @@ void TImporter::Commit(const TCtsWorkFolder& folder, const fs::path& staged, con
   const std::string resolveXml = resolve.Xml();
 
   // Per version a display map; one info file labels every display.
-  TImportInfoWriter info(title, mappingId, u"", passages * 150 * versions.size());
+  TImportInfoWriter info(title, mappingId, u"", passages * 80 * versions.size());
   for (const TVersionRead& v : versions) {
-    TImportMappingWriter display(u"displayMap", v.RoleTitle, v.Urn + u":", v.Urn, passages * 200);
+    TImportMappingWriter display(u"displayMap", v.RoleTitle, v.Urn + u":", v.Urn, passages * 170);
     std::unordered_set<std::u16string_view> refs;
     const std::string* pageFile = nullptr;
     std::u16string page, href;  // the page's part of the address, made once per page

@@ -759,7 +759,7 @@ const char* endTagOf(const char* tag) {
 
 TShape shapeOf(const TdomElement* e) {
   if (e->namespaceURI() != kTeiNamespace) return {"span", nullptr};
-  const std::u16string& n = e->localName();
+  const std::u16string_view n = e->localName();
   if (n == u"div") return {"div", "div"};
   if (n == u"p") return {"div", "p"};
   if (n == u"l") return {"div", "l"};
@@ -863,7 +863,7 @@ class TPageWriter {
     }
     const auto* e = static_cast<const TdomElement*>(node);
     const bool tei = e->namespaceURI() == kTeiNamespace;
-    const std::u16string& name = e->localName();
+    const std::u16string_view name = e->localName();
     if (tei && name == u"note") {
       FNotes.push_back(e);
       const std::string k = std::to_string(FNotes.size());
