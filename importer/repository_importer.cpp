@@ -423,7 +423,7 @@ void TImporter::ImportWork(const TCtsWorkFolder& folder) {
     fs::path Path;
     ~TRemove() {
       std::error_code ignored;
-      for (const char* suffix : {"", ".xml", ".old"}) {
+      for (const char* suffix : {"", ".xml", ".old", ".old.xml"}) {
         fs::path path = Path;
         path += suffix;
         fs::remove_all(path, ignored);
@@ -623,13 +623,24 @@ void TImporter::Commit(const TCtsWorkFolder& folder, const fs::path& staged, con
   // the old one; the catalogs follow when the run ends.
   std::error_code ec;
   const bool hadOld = fs::exists(fs::symlink_status(finalFolder, ec));
+  // The old structure goes aside too: renamed over, the file system would
+  // write the new one out to disk there and then.
+  const fs::path structure = FProfile.Structures / folder.StructureName;
+  fs::path oldStructure = aside;
+  oldStructure += ".xml";
+  const fs::file_status structureStatus = fs::symlink_status(structure, ec);
+  const bool structureAside =
+      fs::is_regular_file(structureStatus) || fs::is_symlink(structureStatus);
   if (hadOld) fs::rename(finalFolder, aside);
   try {
     fs::rename(staged, finalFolder);
-    fs::rename(stagedStructure, FProfile.Structures / folder.StructureName);
+    if (structureAside) fs::rename(structure, oldStructure);
+    fs::rename(stagedStructure, structure);
   } catch (...) {
     fs::remove_all(finalFolder, ec);
     if (hadOld) fs::rename(aside, finalFolder, ec);
+    if (structureAside && !fs::exists(fs::symlink_status(structure, ec)))
+      fs::rename(oldStructure, structure, ec);
     throw;
   }
 
