@@ -1,12 +1,16 @@
 #include "importer/repository_importer.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <set>
 #include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -136,6 +140,74 @@ class TStaging {
 
  private:
   fs::path FPath;
+};
+
+void RemoveQuietly(const fs::path& path) noexcept {
+  try {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  } catch (...) {
+  }
+}
+
+// Removes what a run replaced on a thread of its own: on a file system
+// that discards freed blocks at once, removing files waits on the disk,
+// and the next work's reading need not wait with it.
+class TRemover {
+ public:
+  TRemover() = default;
+  TRemover(const TRemover&) = delete;
+  TRemover& operator=(const TRemover&) = delete;
+  ~TRemover() { Finish(); }
+
+  // Never throws: what cannot be handed over is removed here.
+  void Remove(const fs::path& path) noexcept {
+    try {
+      {
+        std::lock_guard<std::mutex> lock(FMutex);
+        FQueue.push_back(path);
+      }
+      if (!FThread.joinable()) FThread = std::thread([this] { Loop(); });
+      FWake.notify_one();
+    } catch (...) {
+      RemoveQuietly(path);
+    }
+  }
+
+  // Returns once everything handed over is removed.
+  void Finish() noexcept {
+    if (FThread.joinable()) {
+      {
+        std::lock_guard<std::mutex> lock(FMutex);
+        FFinish = true;
+      }
+      FWake.notify_one();
+      FThread.join();
+      FFinish = false;
+    }
+    for (; !FQueue.empty(); FQueue.pop_front())  // left when no thread could start
+      RemoveQuietly(FQueue.front());
+  }
+
+ private:
+  void Loop() noexcept {
+    std::unique_lock<std::mutex> lock(FMutex);
+    for (;;) {
+      FWake.wait(lock, [this] { return FFinish || !FQueue.empty(); });
+      if (FQueue.empty()) return;
+      const fs::path path = std::move(FQueue.front());
+      FQueue.pop_front();
+      lock.unlock();
+      RemoveQuietly(path);
+      lock.lock();
+    }
+  }
+
+  std::mutex FMutex;
+  std::condition_variable FWake;
+  std::deque<fs::path> FQueue;
+  bool FFinish = false;
+  std::thread FThread;
 };
 
 // One version as read, its pages already written.
@@ -275,6 +347,7 @@ class TImporter {
   void Run() {
     RunWorks();
     SaveCatalogs();
+    FRemover.Finish();
   }
 
  private:
@@ -293,6 +366,7 @@ class TImporter {
   TProfileFiles FProfile;
   std::map<std::string, TCtsTextGroup> FGroups;
   std::unique_ptr<TStaging> FStaging;
+  TRemover FRemover;  // done before the staging folder goes
   bool FCatalogsChanged = false;
 };
 
@@ -421,15 +495,17 @@ void TImporter::ImportWork(const TCtsWorkFolder& folder) {
   const fs::path workStage = FStaging->Path() / (folder.TextGroup + "." + folder.Work);
   struct TRemove {
     fs::path Path;
+    TRemover& Remover;
     ~TRemove() {
       std::error_code ignored;
       for (const char* suffix : {"", ".xml", ".old", ".old.xml"}) {
         fs::path path = Path;
         path += suffix;
-        fs::remove_all(path, ignored);
+        if (!fs::exists(fs::symlink_status(path, ignored))) continue;
+        Remover.Remove(path);
       }
     }
-  } cleanup{workStage};
+  } cleanup{workStage, FRemover};
   const fs::path& staged = workStage;
   fs::create_directory(staged);
 
