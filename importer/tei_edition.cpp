@@ -87,8 +87,9 @@ std::vector<TdomNode*> select(TdomNode* context, std::u16string_view expression)
 }
 
 bool isTei(const TdomNode* node, std::u16string_view local) {
-  return node && node->nodeType() == ELEMENT_NODE && node->namespaceURI() == kTeiNamespace &&
-         node->localName() == local;
+  // The local name first: it is short and seldom matches.
+  return node && node->nodeType() == ELEMENT_NODE && node->localName() == local &&
+         node->namespaceURI() == kTeiNamespace;
 }
 
 std::u16string attribute(const TdomElement* e, std::u16string_view ns, std::u16string_view local) {
