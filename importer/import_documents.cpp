@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "importer/plain_ascii.h"
 #include "structure/model/structure_vocabulary.h"
 #include "unicode/codecs.h"
 #include "xml/core/namespaces.h"
@@ -170,6 +171,12 @@ class TBuilder {
     char* const start = Room(6 * text.size());
     char* p = start;
     for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text.size() - i >= 8) {
+        const std::size_t run = CopyPlainAscii(text.data() + i, text.size() - i, p);
+        p += run;
+        i += run;
+        if (i == text.size()) break;
+      }
       const char16_t c = text[i];
       if (c < 0x80) {
         if (const unsigned char e = escapes[c]) {

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <unordered_map>
 
+#include "importer/plain_ascii.h"
 #include "unicode/codecs.h"
 #include "xml/core/dom_error.h"
 #include "xml/core/namespaces.h"
@@ -260,6 +261,12 @@ void escapeInto(std::string& out, std::u16string_view text) {
     p += n;
   };
   for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text.size() - i >= 8) {
+      const std::size_t run = CopyPlainAscii(text.data() + i, text.size() - i, p);
+      p += run;
+      i += run;
+      if (i == text.size()) break;
+    }
     char32_t c = text[i];
     switch (c) {
       case u'&':
