@@ -85,7 +85,7 @@ class TBuilder {
 
   // expected: about the size of the file, so that the text grows once.
   explicit TBuilder(std::u16string_view doctype, std::size_t expected = 0) {
-    FText.resize(expected + 2048);
+    FText.reserve(expected + 2048);
     Put("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
     Append(doctype);
   }
@@ -205,9 +205,15 @@ class TBuilder {
   }
 
   // Room for n more bytes after the first FLength: the text is kept at
-  // least as long as what is written, so that bytes are written in place.
+  // least as long as what is written, so that bytes are written in place,
+  // but filled only a little ahead, so that capacity not yet needed is not
+  // touched.
   char* Room(std::size_t n) {
-    if (FLength + n > FText.size()) FText.resize(std::max(FLength + n, 2 * FText.size()));
+    const std::size_t need = FLength + n;
+    if (need > FText.size()) {
+      if (need > FText.capacity()) FText.reserve(std::max(need, 2 * FText.capacity()));
+      FText.resize(std::min(FText.capacity(), std::max(need, FLength + 65536)));
+    }
     return FText.data() + FLength;
   }
   void Put(char c) {
@@ -253,7 +259,18 @@ std::string ImportStructureXml(const TImportStructure& s) {
   std::u16string doctype = u"<!DOCTYPE vek:structureTable [";
   doctype += VEK_STRUCTURE_DOCTYPE;
   doctype += u"]>\n";
-  TBuilder b(doctype);
+  // About 340 bytes an item: the text grows once or not at all.
+  std::size_t items = 0;
+  std::vector<const std::vector<TTeiPassage>*> lists;
+  if (s.Passages) lists.push_back(s.Passages);
+  while (!lists.empty()) {
+    const std::vector<TTeiPassage>* list = lists.back();
+    lists.pop_back();
+    items += list->size();
+    for (const TTeiPassage& p : *list)
+      if (!p.Children.empty()) lists.push_back(&p.Children);
+  }
+  TBuilder b(doctype, 360 * items);
   b.Open(-1, u"vek:structureTable",
          {{u"xmlns:vek", VEK_NAMESPACE}, {u"xmlns:xlink", XLINK_NAMESPACE}});
   b.Open(1, u"vek:head");
