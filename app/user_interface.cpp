@@ -37,7 +37,9 @@ TUserInterface::TUserInterface(const TVekWorkbenchServices& services, QWidget* p
       FProgramDirectory(services.ProgramDirectory.empty()
                             ? ::ProgramDirectory()
                             : IncludeTrailingPathDelimiter(services.ProgramDirectory)),
-      FCatalogDialogs(std::make_unique<TQtCatalogDialogs>(this)),
+      FOwnCatalogDialogs(services.CatalogDialogs ? nullptr
+                                                 : std::make_unique<TQtCatalogDialogs>(this)),
+      FCatalogDialogs(services.CatalogDialogs ? services.CatalogDialogs : FOwnCatalogDialogs.get()),
       FVekPreferences(std::make_unique<TVekPreferences>()),
       FVekMappingRepository(std::make_unique<TVekMappingRepository>()),
       FVekUrnRepository(std::make_unique<TVekUrnRepository>()) {

@@ -35,7 +35,8 @@ struct TVekWorkbenchServices {
   std::string ProgramDirectory;  // ending with '/'
   TVekMessageService* Messages = nullptr;
   TVekProfileDialogs* ProfileDialogs = nullptr;
-  TVekFileDialogs* FileDialogs = nullptr;  // none: the Qt file dialogs
+  TVekFileDialogs* FileDialogs = nullptr;        // none: the Qt file dialogs
+  TVekCatalogDialogs* CatalogDialogs = nullptr;  // none: the Qt catalog dialog
 };
 
 class TUserInterface : public QMainWindow, public TVekPreferencesTarget {
@@ -134,7 +135,8 @@ class TUserInterface : public QMainWindow, public TVekPreferencesTarget {
   int FStructureWidth = 300;
   int FSecondaryHeight = 200;
 
-  std::unique_ptr<TVekCatalogDialogs> FCatalogDialogs;
+  std::unique_ptr<TVekCatalogDialogs> FOwnCatalogDialogs;
+  TVekCatalogDialogs* FCatalogDialogs;
   std::unique_ptr<TVekPreferences> FVekPreferences;
   std::unique_ptr<TVekMappingRepository> FVekMappingRepository;
   std::unique_ptr<TVekUrnRepository> FVekUrnRepository;

@@ -16,7 +16,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTreeView>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -33,6 +32,7 @@
 #include "platform/message_service.h"
 #include "structure/display/structure_display.h"
 #include "structure/views/structure_page_control.h"
+#include "structure/views/structure_tree_view.h"
 #include "structure/views/virtual_structure_tree.h"
 
 namespace {
@@ -117,7 +117,7 @@ void BM_FocusChange(benchmark::State& state) {
   }
   // The demo document again, last, so that it is the active page.
   structure.OpenFile(program.Path() + "user/demo/caesar.xml", u"file:///caesar.xml");
-  QTreeView* view = structure.PageControl()->ActiveTree()->TreeView();
+  auto* view = structure.PageControl()->ActiveTree()->TreeView();
   const QModelIndex book = view->model()->index(0, 0);
   const QModelIndex chapter = view->model()->index(2, 0, book);
   // 3.7 refers to 1.3.7, 1.3.4 and 1.3.5; 3.6 to one passage.
@@ -157,7 +157,7 @@ void BM_FocusChangeSideBySide(benchmark::State& state) {
   ProgramCopy program;
   auto window = Start(program);
   window->PrimaryDisplay().SetSideBySide(on);
-  QTreeView* view = window->StructureDisplay().PageControl()->ActiveTree()->TreeView();
+  auto* view = window->StructureDisplay().PageControl()->ActiveTree()->TreeView();
   const QModelIndex chapter = view->model()->index(2, 0, view->model()->index(0, 0));
   const QModelIndex threeUrns = view->model()->index(6, 0, chapter);
   const QModelIndex other = view->model()->index(5, 0, chapter);

@@ -1,13 +1,14 @@
 // Structure documents: reading one into the model (and showing it in the
 // tree), writing it back, the memory an open document holds, and the item
-// operations and focus changes, over generated documents of 100,000 items
-// in 4 levels (and of 10,000, to show what depends on the size). The ratios
-// the structure tree is held to are printed at the end.
+// operations and focus changes, over generated documents of 10,000, 100,000
+// and 1,000,000 items in 4 levels, to show what depends on the size. The
+// ratios the structure tree is held to are printed at the end.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,19 +24,21 @@
 
 #ifdef VEK_BENCH_GUI
 #include <QApplication>
-#include <QTreeView>
 
 #include "bench/bench_app.h"
+#include "structure/views/structure_tree_view.h"
 #include "structure/views/virtual_structure_tree.h"
 #endif
 
 namespace {
 
-// Arg 0: 100,110 items (10, 10, 10, 99 per level); arg 1: 10,110 items.
+// Arg 0: 100,110 items (10, 10, 10, 99 per level); arg 1: 10,110 items;
+// arg 2: 1,000,110 items.
 const std::vector<int>& Fanouts(int which) {
   static const std::vector<int> large = {10, 10, 10, 99};
   static const std::vector<int> small = {10, 10, 10, 9};
-  return which == 0 ? large : small;
+  static const std::vector<int> huge = {10, 10, 100, 99};
+  return which == 0 ? large : which == 1 ? small : huge;
 }
 
 const std::string& Text(int which) {
@@ -86,6 +89,7 @@ void BM_StandardRead(benchmark::State& state) {
   Label(state);
 }
 BENCHMARK(BM_StandardRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StandardRead)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_ReadAndLoadModel(benchmark::State& state) {
   const std::string& text = Text(static_cast<int>(state.range(0)));
@@ -101,6 +105,7 @@ void BM_ReadAndLoadModel(benchmark::State& state) {
   Label(state);
 }
 BENCHMARK(BM_ReadAndLoadModel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ReadAndLoadModel)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // The model's own share of opening: the copy of an already read document.
 void BM_LoadModelOnly(benchmark::State& state) {
@@ -114,6 +119,7 @@ void BM_LoadModelOnly(benchmark::State& state) {
   Label(state);
 }
 BENCHMARK(BM_LoadModelOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LoadModelOnly)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 #ifdef VEK_BENCH_GUI
 // What opening a document costs the user: the read, the model, the tree
@@ -139,6 +145,7 @@ void BM_ReadLoadAndShowTree(benchmark::State& state) {
   Label(state);
 }
 BENCHMARK(BM_ReadLoadAndShowTree)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ReadLoadAndShowTree)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(2);
 #endif
 
 void BM_SerializeDom(benchmark::State& state) {
@@ -175,8 +182,10 @@ void BM_GetXml(benchmark::State& state) {
 }
 BENCHMARK(BM_GetXml)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Heap bytes of the standard-read DOM, and of the open document once that
-// DOM is freed: the model alone and (with the GUI) the whole tree control.
+// Bytes of the standard-read DOM, and of the open document once that DOM
+// is freed: the model alone and (with the GUI) the whole tree control. A
+// document's nodes and texts live in pages of its own arena, which the heap
+// count does not see: they are added from the document's own figure.
 void BM_Memory(benchmark::State& state) {
   const std::string& text = Text(static_cast<int>(state.range(0)));
   std::string suffix = std::to_string(state.range(0));
@@ -185,17 +194,20 @@ void BM_Memory(benchmark::State& state) {
     TDomImplementation impl;
     long long before = LiveHeapBytes();
     TdomReadResult read = ReadStructure(impl, text);
-    const double dom = static_cast<double>(LiveHeapBytes() - before);
+    const double dom = static_cast<double>(LiveHeapBytes() - before) +
+                       static_cast<double>(read.Document->arenaBytes());
     before = LiveHeapBytes();
     auto model = std::make_unique<TVekStructureModel>();
     model->LoadFromDocument(read.Document.get());
-    const double modelBytes = static_cast<double>(LiveHeapBytes() - before);
+    const double modelBytes = static_cast<double>(LiveHeapBytes() - before) +
+                              static_cast<double>(model->InternalDocument()->arenaBytes());
     model.reset();
 #ifdef VEK_BENCH_GUI
     before = LiveHeapBytes();
     auto tree = std::make_unique<TVekVirtualStructureTree>();
     tree->LoadFromDocument(read.Document.get());
-    const double treeBytes = static_cast<double>(LiveHeapBytes() - before);
+    const double treeBytes = static_cast<double>(LiveHeapBytes() - before) +
+                             static_cast<double>(tree->Model().InternalDocument()->arenaBytes());
     tree.reset();
     state.counters["tree_MB"] = treeBytes / 1e6;
     gValues["tree_bytes" + suffix] = treeBytes;
@@ -207,7 +219,7 @@ void BM_Memory(benchmark::State& state) {
   }
   Label(state);
 }
-BENCHMARK(BM_Memory)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Memory)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A loaded model with the first top-level item (10% of the document, a
 // subtree of 10,000 items in the large one) focused.
@@ -308,6 +320,22 @@ struct TShownTree {
   TVekVirtualStructureTree Tree;
 };
 
+// The runs of one size and state follow each other: the tree of the last
+// ones is kept (each run leaves it as it found it), one at a time, and
+// freed before the application goes.
+std::unique_ptr<TShownTree> gShown;
+
+TShownTree& Shown(int which, bool collapsed) {
+  std::unique_ptr<TShownTree>& shown = gShown;
+  static std::pair<int, bool> key{-1, false};
+  if (!shown || key != std::pair{which, collapsed}) {
+    shown.reset();
+    shown = std::make_unique<TShownTree>(which, collapsed);
+    key = {which, collapsed};
+  }
+  return *shown;
+}
+
 // The operations through the shown tree control: the item view follows
 // each change. The time runs until the events the change posted (the
 // view's delayed relayout, the repaint) are done, as the user waits for them.
@@ -317,8 +345,7 @@ void BM_TreeOperation(benchmark::State& state) {
   const int which = static_cast<int>(state.range(0));
   const bool collapsed = state.range(1) != 0;
   const int op = static_cast<int>(state.range(2));
-  TShownTree shown(which, collapsed);
-  TVekVirtualStructureTree& tree = shown.Tree;
+  TVekVirtualStructureTree& tree = Shown(which, collapsed).Tree;
   TVekStructureItem* big = BigTopLevel(tree.Model());
   tree.FocusItem(op >= 4 ? big->Child(3) : big);
   // The big subtree indented twice stands at level 2, where it can be pulled out.
@@ -355,18 +382,22 @@ void BM_TreeOperation(benchmark::State& state) {
     QApplication::processEvents();
     total += watch.Seconds();
   }
+  if (op == 3) {
+    tree.Undo();
+    tree.Undo();
+    QApplication::processEvents();
+  }
   Keep(std::string("tree") + kTreeOperations[op] + (collapsed ? "_collapsed" : ""), state, total);
   Label(state);
 }
 BENCHMARK(BM_TreeOperation)
-    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1, 2, 3, 4, 5}})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}, {0, 1, 2, 3, 4, 5}})
     ->Unit(benchmark::kMicrosecond);
 
 // Two focus changes between items far apart, each shown in the tree.
 void BM_TreeFocusChange(benchmark::State& state) {
   const int which = static_cast<int>(state.range(0));
-  TShownTree shown(which, state.range(1) != 0);
-  TVekVirtualStructureTree& tree = shown.Tree;
+  TVekVirtualStructureTree& tree = Shown(which, state.range(1) != 0).Tree;
   TVekStructureModel& model = tree.Model();
   TVekStructureItem* a = BigTopLevel(model)->Child(2)->Child(5)->Child(4);
   TVekStructureItem* b = model.TopLevelItem(7)->Child(1)->Child(9)->Child(3);
@@ -382,15 +413,15 @@ void BM_TreeFocusChange(benchmark::State& state) {
   Keep(state.range(1) ? "treefocus_collapsed" : "treefocus", state, total);
   Label(state);
 }
-BENCHMARK(BM_TreeFocusChange)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TreeFocusChange)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);
 #endif
-BENCHMARK(BM_MoveDownBigSubtree)->Arg(0)->Arg(1);
-BENCHMARK(BM_MoveUpBigSubtree)->Arg(0)->Arg(1);
-BENCHMARK(BM_IndentBigSubtree)->Arg(0)->Arg(1);
-BENCHMARK(BM_PullOutBigSubtree)->Arg(0)->Arg(1);
-BENCHMARK(BM_DeleteItem)->Arg(0)->Arg(1);
-BENCHMARK(BM_AddItem)->Arg(0)->Arg(1);
-BENCHMARK(BM_FocusChange)->Arg(0)->Arg(1);
+BENCHMARK(BM_MoveDownBigSubtree)->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(BM_MoveUpBigSubtree)->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(BM_IndentBigSubtree)->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(BM_PullOutBigSubtree)->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(BM_DeleteItem)->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(BM_AddItem)->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(BM_FocusChange)->Arg(0)->Arg(1)->Arg(2);
 
 double Seconds(const std::string& key) {
   auto it = gSeconds.find(key);
@@ -403,35 +434,46 @@ void Ratio(const char* what, double value, double bound) {
 }
 
 void PrintRatios() {
-  std::printf("\nStructure documents, 100,110 items in 4 levels:\n");
-  const double read = Seconds("read/0");
+  for (const char* arg : {"1", "0", "2"}) {
+    const int which = arg[0] - '0';
+    const std::string size = "/" + std::string(arg);
+    const double read = Seconds("read" + size);
+    if (read <= 0) continue;
+    std::printf("\nStructure documents, %ld items in 4 levels:\n",
+                StructureDocumentItems(Fanouts(which)));
 #ifdef VEK_BENCH_GUI
-  if (read > 0) Ratio("read + model + tree shown / standard read", Seconds("show/0") / read, 1.5);
-  std::printf("  %-58s %6.0f / %.0f\n", "widgets in the tree control, 100,110 / 10,110 items",
-              gValues["widgets/0"], gValues["widgets/1"]);
+    if (Seconds("show" + size) > 0)
+      Ratio("read + model + tree shown / standard read", Seconds("show" + size) / read, 1.5);
+    std::printf("  %-58s %6.0f\n", "widgets in the tree control", gValues["widgets" + size]);
 #endif
-  if (read > 0) Ratio("read + model / standard read", Seconds("load/0") / read, 1.5);
-  if (Seconds("serialize/0") > 0) {
-    Ratio("GetXml / serializer on the same document", Seconds("getxml/0") / Seconds("serialize/0"),
-          1.5);
-  }
-  if (gValues["dom_bytes/0"] > 0) {
-    Ratio("model memory / standard-read DOM", gValues["model_bytes/0"] / gValues["dom_bytes/0"], 2);
+    Ratio("read + model / standard read", Seconds("load" + size) / read, 1.5);
+    if (Seconds("serialize" + size) > 0) {
+      Ratio("GetXml / serializer on the same document",
+            Seconds("getxml" + size) / Seconds("serialize" + size), 1.5);
+    }
+    if (gValues["dom_bytes" + size] > 0) {
+      Ratio("model memory / standard-read DOM",
+            gValues["model_bytes" + size] / gValues["dom_bytes" + size], 2);
 #ifdef VEK_BENCH_GUI
-    Ratio("tree control memory / standard-read DOM",
-          gValues["tree_bytes/0"] / gValues["dom_bytes/0"], 2);
+      Ratio("tree control memory / standard-read DOM",
+            gValues["tree_bytes" + size] / gValues["dom_bytes" + size], 2);
 #endif
+    }
   }
-  std::printf(
-      "  operation + undo on the model, 100,110 / 10,110 items (1 when independent of size):\n");
+  // Against the small document: 1 when independent of size.
   auto line = [](const std::string& key) {
     const double small = Seconds(key + "/1");
-    const double large = Seconds(key + "/0");
-    if (small > 0) {
-      std::printf("    %-20s %10.2f us / %10.2f us = %5.2f\n", key.substr(0, key.find('_')).c_str(),
-                  large * 1e6, small * 1e6, large / small);
+    if (small <= 0) return;
+    std::printf("    %-20s %10.2f us", key.substr(0, key.find('_')).c_str(), small * 1e6);
+    for (const char* arg : {"/0", "/2"}) {
+      const double large = Seconds(key + arg);
+      if (large > 0) std::printf("  %12.2f us = %6.2f", large * 1e6, large / small);
     }
+    std::printf("\n");
   };
+  std::printf(
+      "\n  operation + undo on the model, 10,110 items; 100,110 and 1,000,110 against it (at most "
+      "1.2):\n");
   for (const char* op : {"movedown", "moveup", "indent", "pullout", "delete", "add", "focus"}) {
     line(op);
   }
@@ -446,13 +488,47 @@ void PrintRatios() {
 
 }  // namespace
 
+// With --write=FILE, writes a document for whole-process runs and quits:
+// --size=0, 1 or 2 as the arguments above, or --levels=N for N items each
+// inside the one before.
+int WriteDocument(int argc, char** argv) {
+  std::string file, size = "0", levels;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.rfind("--write=", 0) == 0) file = arg.substr(8);
+    if (arg.rfind("--size=", 0) == 0) size = arg.substr(7);
+    if (arg.rfind("--levels=", 0) == 0) levels = arg.substr(9);
+  }
+  if (file.empty()) return -1;
+  std::string text;
+  if (levels.empty()) {
+    text = Text(std::atoi(size.c_str()));
+  } else {
+    const long depth = std::atol(levels.c_str());
+    text = StructureDocumentOpening();
+    for (long i = 0; i < depth; ++i) {
+      text += "<vek:item><vek:caption>Level " + std::to_string(i + 1) +
+              "</vek:caption><vek:comment/><vek:resourceMap/><vek:list vek:type=\"seq\">\n";
+    }
+    for (long i = 0; i < depth; ++i) text += "</vek:list></vek:item>\n";
+    text += kStructureDocumentClosing;
+  }
+  std::FILE* out = std::fopen(file.c_str(), "wb");
+  if (!out || std::fwrite(text.data(), 1, text.size(), out) != text.size()) return 1;
+  return std::fclose(out) == 0 ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
+  if (const int written = WriteDocument(argc, argv); written >= 0) return written;
 #ifdef VEK_BENCH_GUI
   BenchApp("bench_structure");
 #endif
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
+#ifdef VEK_BENCH_GUI
+  gShown.reset();
+#endif
   benchmark::Shutdown();
   PrintRatios();
   return 0;

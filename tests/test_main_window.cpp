@@ -168,6 +168,47 @@ TEST_F(MainWindowTest, WorkingProfileShowsAdministration) {
   EXPECT_EQ(window->VekMappingRepository().ReloadCount(), 2);
 }
 
+// The window shows the catalog dialog over the repository's catalogs; the
+// repository takes what OK changed and saves it.
+TEST_F(MainWindowTest, CatalogsMenuShowsTheDialogAndTheRepositoryTakesItsChanges) {
+  WorkingProfile();
+  struct TDialogs : TVekCatalogDialogs {
+    bool EditCatalogs(TCatalogDialogLogic& dialog, const std::string& caption) override {
+      Captions.push_back(caption);
+      dialog.AddFiles(Files);
+      Lines = dialog.StatusLines();
+      return Answer;
+    }
+    std::vector<std::string> Captions, Files, Lines;
+    bool Answer = false;
+  } scripted;
+  catalogDialogs = &scripted;
+  auto window = Start();
+  ASSERT_FALSE(window->Terminated());
+  // A broken file, then a resolve map of the demo: from the last to the
+  // first, as the dialog catalogs a selection.
+  const std::string map = dir.Path() + "resolve-edition.xml";
+  std::filesystem::copy_file(
+      std::string(VEK_SOURCE_DIR) + "/program/user/demo/maps/resolve-edition.xml", map);
+  WriteFile(dir.Path() + "broken.xml", "<");
+  scripted.Files = {map, dir.Path() + "broken.xml"};
+  window->CatalogsMenuItemClick();  // Cancel
+  EXPECT_EQ(scripted.Captions, std::vector<std::string>{"Mapping Catalogs for Profile \"alpha\""});
+  ASSERT_EQ(scripted.Lines.size(), 2u);
+  // The WARNING line says why.
+  EXPECT_NE(scripted.Lines[0].find("could not be cataloged. " + dir.Path() + "broken.xml:1:"),
+            std::string::npos)
+      << scripted.Lines[0];
+  EXPECT_EQ(scripted.Lines[1].substr(0, 4), "OK -");
+  EXPECT_EQ(window->VekMappingRepository().ResolveCatalog().SourceCount(), 0);
+  EXPECT_FALSE(vek_test::Exists(dir.Path() + "user/alpha/catalogs/resolve_maps.xml"));
+
+  scripted.Answer = true;
+  window->CatalogsMenuItemClick();
+  EXPECT_EQ(window->VekMappingRepository().ResolveCatalog().SourceCount(), 1);
+  EXPECT_TRUE(vek_test::Exists(dir.Path() + "user/alpha/catalogs/resolve_maps.xml"));
+}
+
 TEST_F(MainWindowTest, LayoutIsKeptInTheProfile) {
   WorkingProfile();
   {

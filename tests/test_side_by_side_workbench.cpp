@@ -8,7 +8,6 @@
 #include <QComboBox>
 #include <QEventLoop>
 #include <QTimer>
-#include <QTreeView>
 #include <QWebEngineView>
 
 #include "app/user_interface.h"
@@ -17,6 +16,7 @@
 #include "display/side_by_side_view.h"
 #include "structure/display/structure_display.h"
 #include "structure/views/structure_page_control.h"
+#include "structure/views/structure_tree_view.h"
 #include "structure/views/virtual_structure_tree.h"
 #include "tests/support/browser_wait.h"
 #include "tests/workbench_fixture.h"
@@ -47,7 +47,7 @@ class SideBySideWorkbenchTest : public vek_test::WorkbenchTest {
     return window;
   }
   static void Click(TUserInterface& window, std::initializer_list<int> path) {
-    QTreeView* view = window.StructureDisplay().PageControl()->ActiveTree()->TreeView();
+    auto* view = window.StructureDisplay().PageControl()->ActiveTree()->TreeView();
     QModelIndex index;
     for (int row : path) index = view->model()->index(row, 0, index);
     view->setCurrentIndex(index);

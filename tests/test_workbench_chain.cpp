@@ -11,7 +11,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QTreeView>
 #include <QWebEngineView>
 #include <algorithm>
 #include <sstream>
@@ -27,6 +26,7 @@
 #include "structure/display/find_result_model.h"
 #include "structure/display/structure_display.h"
 #include "structure/views/structure_page_control.h"
+#include "structure/views/structure_tree_view.h"
 #include "structure/views/virtual_structure_tree.h"
 #include "tests/support/browser_wait.h"
 #include "tests/support/test_app.h"
@@ -57,7 +57,7 @@ class WorkbenchChainTest : public vek_test::WorkbenchTest {
   }
   // Clicks the item at the path of row numbers below the top.
   static void Click(TUserInterface& window, std::initializer_list<int> path) {
-    QTreeView* view = window.StructureDisplay().PageControl()->ActiveTree()->TreeView();
+    auto* view = window.StructureDisplay().PageControl()->ActiveTree()->TreeView();
     QModelIndex index;
     for (int row : path) index = view->model()->index(row, 0, index);
     view->setCurrentIndex(index);

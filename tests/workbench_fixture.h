@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/user_interface.h"
+#include "mapping/catalog_dialog_logic.h"
 #include "platform/message_service.h"
 #include "tests/support/test_app.h"
 #include "tests/support/test_support.h"
@@ -29,12 +30,15 @@ class WorkbenchTest : public ::testing::Test {
     services.ProgramDirectory = dir.Path();
     services.Messages = &messages;
     services.ProfileDialogs = &dialogs;
+    services.CatalogDialogs = catalogDialogs;
     return std::make_unique<TUserInterface>(services);
   }
 
   TempDir dir;
   TScriptedMessageService messages;
   ScriptedProfileDialogs dialogs;
+  // Set before Start to script the catalog dialog.
+  TVekCatalogDialogs* catalogDialogs = nullptr;
 };
 
 }  // namespace vek_test

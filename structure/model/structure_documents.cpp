@@ -176,7 +176,16 @@ TVekOpenResult TVekStructureDocuments::AddParsedDocument(TdomDocument* document)
       document->documentURI().empty() ? document->systemId() : document->documentURI();
   const std::string source = Narrow(uri);
   TdomReadResult copy;
-  copy.Document = TdomDocumentHandle(FImpl.get(), domRebuildWithNamespaces(*FImpl, document));
+  {
+    // The rebuild reports its records through the implementation.
+    const TdomErrorEvent previous = FImpl->OnError;
+    FImpl->OnError = [&copy, &previous](TDomImplementation* sender, TdomError* error, bool& go) {
+      copy.Errors.push_back(*error);
+      if (previous) previous(sender, error, go);
+    };
+    copy.Document = TdomDocumentHandle(FImpl.get(), domRebuildWithNamespaces(*FImpl, document));
+    FImpl->OnError = previous;
+  }
   if (!copy.Ok()) return VekReadFailure(copy, source);
   const std::string reason = VekNotStructureReason(*copy.Document);
   if (!reason.empty())

@@ -37,6 +37,15 @@ class TVekStructureItem {
   bool Attached() const;
   TVekStructureModel* Model() const { return FModel; }
 
+  // Kept by the tree view that shows the model: whether the item is shown
+  // collapsed, and how many rows its sub-items take when it is expanded.
+  // The view finds the row at a scroll position from these counts alone.
+  struct TViewState {
+    int RowsBelow = 0;
+    bool Collapsed = false;
+  };
+  TViewState& ViewState() const { return FViewState; }
+
   // The item's vek:item element (none for the root).
   TdomElement* Element() const { return FElement; }
   TdomElement* CaptionElement() const;
@@ -62,4 +71,5 @@ class TVekStructureItem {
   std::vector<TVekStructureItem*> FChildren;
   // The last known row; checked against the parent's list before use.
   mutable int FRow = 0;
+  mutable TViewState FViewState;
 };

@@ -1,5 +1,5 @@
 #pragma once
-// The item model a QTreeView shows a structure model through: one column of
+// The item model the structure tree view shows a structure model through: one column of
 // captions; every index points at its TVekStructureItem, so the view asks
 // for what it draws and nothing is made per item. Every change of the
 // structure model reaches the view as the matching insert, remove, move or

@@ -2,30 +2,13 @@
 
 #include <QHeaderView>
 #include <QStackedWidget>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 #include "structure/model/structure_editors.h"
 #include "structure/model/structure_observer.h"
 #include "structure/views/file_desc_disp_frame.h"
 #include "structure/views/structure_item_model.h"
-
-namespace {
-
-// The item tree does not scroll when the focus moves by itself or by a
-// click, but a focus moved with the keyboard stays in sight.
-class TItemTreeView : public QTreeView {
- public:
-  using QTreeView::QTreeView;
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override {
-    QTreeView::keyPressEvent(event);
-    if (currentIndex().isValid()) scrollTo(currentIndex());
-  }
-};
-
-}  // namespace
+#include "structure/views/structure_tree_view.h"
 
 // Keeps the widget in step with the model. Registered after the item
 // model, so it runs once the view has taken each change.
@@ -70,7 +53,7 @@ TVekVirtualStructureTree::TVekVirtualStructureTree(QWidget* parent)
     : QWidget(parent),
       FModel(std::make_unique<TVekStructureModel>()),
       FStack(new QStackedWidget(this)),
-      FTreeView(new TItemTreeView(FStack)),
+      FTreeView(new TVekStructureTreeView(FModel.get(), FStack)),
       FInfoView(new TFileDescDispFrame(FStack)) {
   setObjectName("VirtualStructureTree");
   auto* layout = new QVBoxLayout(this);
@@ -84,10 +67,6 @@ TVekVirtualStructureTree::TVekVirtualStructureTree(QWidget* parent)
   FModel->AddObserver(FObserver.get());
 
   FTreeView->setObjectName("StructureItemTree");
-  FTreeView->setHeaderHidden(true);
-  // Every row has the height of one caption: the view lays out any number
-  // of items without asking each for its size.
-  FTreeView->setUniformRowHeights(true);
   FTreeView->setSelectionMode(QAbstractItemView::SingleSelection);
   FTreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
   FTreeView->setAutoScroll(false);

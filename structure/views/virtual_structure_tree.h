@@ -14,10 +14,10 @@
 #include "xml/core/iso639.h"
 
 class QStackedWidget;
-class QTreeView;
 class TFileDescDispFrame;
 class TVekStructureEditors;
 class TVekStructureItemModel;
+class TVekStructureTreeView;
 class TdomDocument;
 class TdomElement;
 
@@ -30,7 +30,7 @@ class TVekVirtualStructureTree : public QWidget {
 
   TVekStructureModel& Model() { return *FModel; }
   const TVekStructureModel& Model() const { return *FModel; }
-  QTreeView* TreeView() const { return FTreeView; }
+  TVekStructureTreeView* TreeView() const { return FTreeView; }
   TVekStructureItemModel* ItemModel() const { return FItemModel; }
   TFileDescDispFrame* InfoView() const { return FInfoView; }
 
@@ -108,7 +108,7 @@ class TVekVirtualStructureTree : public QWidget {
   std::unique_ptr<TObserver> FObserver;
   TVekStructureItemModel* FItemModel;
   QStackedWidget* FStack;
-  QTreeView* FTreeView;
+  TVekStructureTreeView* FTreeView;
   TFileDescDispFrame* FInfoView;
   std::string FDisplayFontName;
   TVekStructureEditors* FEditors = nullptr;

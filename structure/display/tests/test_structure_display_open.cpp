@@ -2,13 +2,13 @@
 // the Open dialog, the template, and the questions about the focused item.
 
 #include <QLineEdit>
-#include <QTreeView>
 #include <filesystem>
 
 #include "base/stream.h"
 #include "profiles/vek_preferences.h"
 #include "profiles/vek_user.h"
 #include "structure/display/tests/display_fixture.h"
+#include "structure/views/structure_tree_view.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/io/xml_to_dom_parser.h"
 
@@ -242,7 +242,7 @@ TEST_F(DisplayTest, FrameShowsTheDocumentAndToggles) {
   display->UrlFieldEnter();
   ASSERT_EQ(Pages().PageCount(), 1);
   EXPECT_EQ(activePageChanges, 1);
-  QTreeView* view = Pages().Tree(0)->TreeView();
+  auto* view = Pages().Tree(0)->TreeView();
   ASSERT_EQ(view->model()->rowCount(), 2);
   EXPECT_EQ(view->model()->index(0, 0).data().toString(), "Shown 1");
   EXPECT_TRUE(view->isVisible());
@@ -295,4 +295,22 @@ TEST_F(DisplayTest, ParsedDocumentIsCopiedWithNamespaces) {
   EXPECT_EQ(Pages().ActiveTree()->Model().ItemCount(), 1);
   EXPECT_FALSE(display->AddParsedDocument(nullptr));
   impl.freeDocument(plain);
+
+  // A copy that breaks a namespace constraint names it; one of another
+  // vocabulary says what it is.
+  const std::pair<const char*, const char*> refused[] = {
+      {"<x:a/>", ""}, {"<a xmlns='urn:other'/>", "not a structure document"}};
+  for (const auto& [text, reason] : refused) {
+    TStringStream other{std::string(text)};
+    TdomDocument* parsed = parser.StreamToDocument(&other);
+    ASSERT_TRUE(parsed) << text;
+    parsed->setSystemId(u"file:///corpus/other.xml");
+    const TVekOpenResult result = display->AddParsedDocument(parsed);
+    EXPECT_FALSE(result) << text;
+    EXPECT_EQ(result.Detail.substr(0, 25), "file:///corpus/other.xml:") << text;
+    EXPECT_NE(result.Detail.find(reason), std::string::npos) << result.Detail;
+    EXPECT_EQ(result.Records.empty(), *reason != 0) << text;
+    impl.freeDocument(parsed);
+  }
+  EXPECT_EQ(Pages().PageCount(), 1);
 }

@@ -8,7 +8,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
-#include <QTreeView>
 #include <memory>
 #include <string>
 
@@ -18,6 +17,7 @@
 #include "structure/views/file_desc_disp_frame.h"
 #include "structure/views/structure_item_model.h"
 #include "structure/views/structure_page_control.h"
+#include "structure/views/structure_tree_view.h"
 #include "structure/views/virtual_structure_tree.h"
 #include "tests/support/test_app.h"
 #include "xml/dom/document.h"
@@ -61,7 +61,7 @@ TEST_F(StructureViews, OpenFocusMoveUndoShowInTheTree) {
   ASSERT_TRUE(tree);
   QAbstractItemModelTester tester(tree->ItemModel(),
                                   QAbstractItemModelTester::FailureReportingMode::Fatal);
-  QTreeView* view = tree->TreeView();
+  auto* view = tree->TreeView();
   QModelIndex book = view->model()->index(0, 0);
   EXPECT_EQ(view->model()->rowCount(book), 3);
   EXPECT_TRUE(view->isExpanded(book));

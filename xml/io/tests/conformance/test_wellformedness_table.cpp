@@ -144,7 +144,7 @@ TEST(WellFormednessTable, DeclarationsOfTheInternalSubset) {
       {"<!DOCTYPE doc [\n<!ENTITY e\"x\">]><doc/>", ecInvalidEntityDeclaration, 2, 1},
       {"<!DOCTYPE doc [\n\n  <!ELEMENT doc ANY>\n  <!ELEMENT>]><doc/>", ecInvalidElementDeclaration,
        4, 3},
-      // No content specification, also where the name was declared before
+      // No contentspec (content model), also where the name was declared before
       // (a second declaration is a validity error only when it is well-formed).
       {"<!DOCTYPE doc [\n<!ELEMENT doc ANY>\n<!ELEMENT aElement >]><doc/>",
        ecInvalidElementDeclaration, 3, 1},
