@@ -226,6 +226,13 @@ std::u16string_view LastPart(std::u16string_view reference) {
   return dot == std::u16string_view::npos ? reference : reference.substr(dot + 1);
 }
 
+// LastPart(reference) == part, for a part without a dot, without looking
+// for the dot.
+bool LastPartIs(std::u16string_view reference, std::u16string_view part) {
+  return reference.ends_with(part) &&
+         (reference.size() == part.size() || reference[reference.size() - part.size() - 1] == u'.');
+}
+
 bool Number(std::u16string_view s, long& value) {
   if (s.empty() || s.size() > 9) return false;
   value = 0;
@@ -261,7 +268,7 @@ const TTeiPassage* Align(const std::vector<std::u16string_view>& parts,
   for (std::size_t i = 0; i < parts.size() && !level->empty(); ++i) {
     const TTeiPassage* exact = nullptr;
     for (const TTeiPassage& p : *level)
-      if (LastPart(p.Reference) == parts[i]) {
+      if (LastPartIs(p.Reference, parts[i])) {
         exact = &p;
         break;
       }

@@ -29,6 +29,12 @@ constexpr std::size_t kHeadingLength = 60;
 // exhausting the stack of whoever walks or frees it.
 constexpr std::size_t kMaxLevels = 32;
 
+// a == b for a name against a literal: inline, with the literal's length
+// known, as the page writer asks it of every element many times.
+inline bool same(std::u16string_view a, std::u16string_view b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), b.size() * sizeof(char16_t)) == 0;
+}
+
 // A passage as found, before it becomes a TTeiPassage.
 struct TFound {
   const TdomElement* Node = nullptr;
@@ -89,8 +95,8 @@ std::vector<TdomNode*> select(TdomNode* context, std::u16string_view expression)
 
 bool isTei(const TdomNode* node, std::u16string_view local) {
   // The local name first: it is short and seldom matches.
-  return node && node->nodeType() == ELEMENT_NODE && node->localName() == local &&
-         node->namespaceURI() == kTeiNamespace;
+  return node && node->nodeType() == ELEMENT_NODE && same(node->localName(), local) &&
+         same(node->namespaceURI(), kTeiNamespace);
 }
 
 std::u16string attribute(const TdomElement* e, std::u16string_view ns, std::u16string_view local) {
@@ -766,27 +772,27 @@ const char* endTagOf(const char* tag) {
 }
 
 TShape shapeOf(const TdomElement* e) {
-  if (e->namespaceURI() != kTeiNamespace) return {"span", nullptr};
+  if (!same(e->namespaceURI(), kTeiNamespace)) return {"span", nullptr};
   const std::u16string_view n = e->localName();
-  if (n == u"div") return {"div", "div"};
-  if (n == u"p") return {"div", "p"};
-  if (n == u"l") return {"div", "l"};
-  if (n == u"lg") return {"div", "lg"};
-  if (n == u"head") return {"div", "head"};
-  if (n == u"sp") return {"div", "sp"};
-  if (n == u"speaker") return {"div", "speaker"};
-  if (n == u"list") return {"div", "list"};
-  if (n == u"item") return {"div", "item"};
-  if (n == u"quote" || n == u"cit") {
+  if (same(n, u"div")) return {"div", "div"};
+  if (same(n, u"p")) return {"div", "p"};
+  if (same(n, u"l")) return {"div", "l"};
+  if (same(n, u"lg")) return {"div", "lg"};
+  if (same(n, u"head")) return {"div", "head"};
+  if (same(n, u"sp")) return {"div", "sp"};
+  if (same(n, u"speaker")) return {"div", "speaker"};
+  if (same(n, u"list")) return {"div", "list"};
+  if (same(n, u"item")) return {"div", "item"};
+  if (same(n, u"quote") || same(n, u"cit")) {
     for (const TdomNode* c = e->firstChild(); c; c = c->nextSibling())
       if (isTei(c, u"l") || isTei(c, u"lg") || isTei(c, u"p") || isTei(c, u"sp"))
         return {"div", "quote"};
     return {"span", "quote"};
   }
-  if (n == u"foreign") return {"i", "foreign"};
-  if (n == u"add") return {"ins", "add"};
-  if (n == u"del") return {"del", "del"};
-  if (n == u"hi") {
+  if (same(n, u"foreign")) return {"i", "foreign"};
+  if (same(n, u"add")) return {"ins", "add"};
+  if (same(n, u"del")) return {"del", "del"};
+  if (same(n, u"hi")) {
     const std::u16string rend = attribute(e, u"rend");
     if (rend.find(u"ital") != std::u16string::npos) return {"i", "hi"};
     if (rend.find(u"bold") != std::u16string::npos) return {"b", "hi"};
@@ -870,32 +876,32 @@ class TPageWriter {
         return false;
     }
     const auto* e = static_cast<const TdomElement*>(node);
-    const bool tei = e->namespaceURI() == kTeiNamespace;
+    const bool tei = same(e->namespaceURI(), kTeiNamespace);
     const std::u16string_view name = e->localName();
-    if (tei && name == u"note") {
+    if (tei && same(name, u"note")) {
       FNotes.push_back(e);
       const std::string k = std::to_string(FNotes.size());
       out +=
           "<sup class=\"noteref\"><a id=\"_r" + k + "\" href=\"#_n" + k + "\">" + k + "</a></sup>";
       return false;
     }
-    if (tei && name == u"lb") {
+    if (tei && same(name, u"lb")) {
       out += "<br class=\"lb\">";
       return false;
     }
-    if (tei && (name == u"pb" || name == u"milestone")) {
+    if (tei && (same(name, u"pb") || same(name, u"milestone"))) {
       const std::u16string n = attribute(e, u"n");
-      out += "<span class=\"" + std::string(name == u"pb" ? "pb" : "milestone") + "\"";
-      if (name == u"milestone" && !attribute(e, u"unit").empty())
+      out += "<span class=\"" + std::string(same(name, u"pb") ? "pb" : "milestone") + "\"";
+      if (same(name, u"milestone") && !attribute(e, u"unit").empty())
         out += " data-unit=\"" + escaped(attribute(e, u"unit")) + "\"";
       out += ">" + escaped(n) + "</span>";
       return false;
     }
-    if (tei && name == u"gap") {
+    if (tei && same(name, u"gap")) {
       out += "<span class=\"gap\" title=\"text omitted\">[\xe2\x80\xa6]</span>";
       return false;
     }
-    TShape shape = tei && (name == u"sic" || name == u"corr" || name == u"choice")
+    TShape shape = tei && (same(name, u"sic") || same(name, u"corr") || same(name, u"choice"))
                        ? TShape{"span", nullptr}
                        : shapeOf(e);
     std::string cls = shape.Class ? shape.Class : "";
@@ -924,7 +930,7 @@ class TPageWriter {
       out += '"';
     }
     out += '>';
-    if (tei && name == u"l") {
+    if (tei && same(name, u"l")) {
       if (const std::u16string n = attribute(e, u"n"); !n.empty()) {
         out += "<span class=\"ln\">";
         escapeInto(out, n);
