@@ -112,6 +112,15 @@ class TBuilder {
     Append(name);
     Put('>');
   }
+  // An element of text alone, the text being the pieces joined.
+  void TextJoined(int depth, std::u16string_view name, TPieces pieces) {
+    StartTag(depth, name, {});
+    Put('>');
+    for (std::u16string_view piece : pieces) Escaped(piece, false);
+    Put("</");
+    Append(name);
+    Put('>');
+  }
   // A tag with one attribute whose value is the pieces joined (empty: an
   // empty-element tag).
   void Joined(int depth, std::u16string_view name, std::u16string_view attribute, TPieces pieces,
@@ -336,6 +345,9 @@ std::string ImportStructureXml(const TImportStructure& s) {
   };
   std::vector<TFrame> stack;
   if (s.Passages && !s.Passages->empty()) stack.push_back({2, s.Passages, 0});
+  const std::u16string unitName = s.Levels.empty() || s.Levels[0].Name.empty()
+                                      ? std::u16string()
+                                      : Capitalised(s.Levels[0].Name);
   while (!stack.empty()) {
     TFrame& frame = stack.back();
     if (frame.Next == frame.Passages->size()) {
@@ -353,10 +365,16 @@ std::string ImportStructureXml(const TImportStructure& s) {
     const bool leaf = passage.Children.empty();
     const int d = frame.Depth + 1;
     b.Open(d, u"vek:item");
-    b.Text(d + 1, u"vek:caption", ImportCaption(passage, level, leaf, s.Levels));
+    // ImportCaption's text, written in its pieces.
+    const bool named = level == 0 && !unitName.empty();
+    const bool headed = leaf && !passage.Heading.empty();
+    b.TextJoined(d + 1, u"vek:caption",
+                 {named ? std::u16string_view(unitName) : std::u16string_view(), named ? u" " : u"",
+                  passage.Reference, headed ? u" " : u"",
+                  headed ? std::u16string_view(passage.Heading) : std::u16string_view()});
     b.Empty(d + 1, u"vek:comment");
     b.Open(d + 1, u"vek:resourceMap");
-    b.Empty(d + 2, u"vek:resource", {{u"xlink:href", s.WorkUrn + u":" + passage.Reference}});
+    b.Joined(d + 2, u"vek:resource", u"xlink:href", {s.WorkUrn, u":", passage.Reference}, true);
     b.Close(d + 1, u"vek:resourceMap");
     if (leaf) {
       b.Close(d, u"vek:item");
