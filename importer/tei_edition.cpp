@@ -159,11 +159,12 @@ const TdomNode* nextIn(const TdomNode* node, const TdomNode* root, bool enter, S
 // The text of node without its notes, whitespace collapsed, gathered only
 // as far as limit units (a book without a head gives its first words).
 std::u16string collapsedText(const TdomNode* root, std::size_t limit) {
-  std::u16string text;
-  text.reserve(limit);
+  // Written in place: a blank and a character may go in after limit - 1.
+  std::u16string text(limit + 1, u'\0');
+  std::size_t size = 0;
   bool space = false;
   auto skip = [](const TdomNode* n) { return isTei(n, u"note"); };
-  for (const TdomNode* n = root; n && text.size() < limit; n = nextIn(n, root, true, skip)) {
+  for (const TdomNode* n = root; n && size < limit; n = nextIn(n, root, true, skip)) {
     char16_t one = 0;
     if (n->nodeType() == ENTITY_REFERENCE_NODE) {
       one = predefinedChar(n);
@@ -173,17 +174,18 @@ std::u16string collapsedText(const TdomNode* root, std::size_t limit) {
     }
     const std::u16string_view value =
         one ? std::u16string_view(&one, 1) : static_cast<const TdomCharacterData*>(n)->dataView();
-    for (std::size_t i = 0; i < value.size() && text.size() < limit; ++i) {
+    for (std::size_t i = 0; i < value.size() && size < limit; ++i) {
       const char16_t c = value[i];
       if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r') {
-        space = !text.empty();
+        space = size != 0;
         continue;
       }
-      if (space) text += u' ';
+      if (space) text[size++] = u' ';
       space = false;
-      text += c;
+      text[size++] = c;
     }
   }
+  text.resize(size);
   return text;
 }
 
