@@ -12,6 +12,7 @@
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 #include <cmath>
+#include <memory>
 #include <optional>
 
 #include "platform/qt_text.h"
@@ -107,6 +108,22 @@ class TQtBrowser : public TVekBrowser {
     FView->setHtml(VekToQ(page), QUrl("about:blank"));
   }
   QWidget* Widget() override { return FView; }
+
+  std::u16string Address() const override {
+    const QUrl url = FView->url();
+    if (url.isEmpty() || url.scheme() == "about" || url.scheme() == "data") return {};
+    return url.toString().toStdU16String();
+  }
+
+  void PrintToPdf(const std::string& fileName, TPrintDone done) override {
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(FView->page(), &QWebEnginePage::pdfPrintingFinished, FView,
+                                   [connection, done](const QString&, bool ok) {
+                                     QObject::disconnect(*connection);
+                                     if (done) done(ok);
+                                   });
+    FView->page()->printToPdf(QString::fromStdString(fileName));
+  }
 
   void RunScript(const std::u16string& script, TScriptDone done) override {
     // The page may call back while it is destroyed, after this object went.
