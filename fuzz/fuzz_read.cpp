@@ -92,8 +92,10 @@ void CompareReads(const std::string& text, Fast fastRead, Copy copyRead) {
 
 // A check against its read: the same records and a document alike; only
 // the trees may differ (references to predefined entities kept as text).
-template <class Check, class Read>
-void CompareRecords(const std::string& text, Check check, Read read) {
+// (The check's type is not named Check: that name would turn Check(...)
+// below into a cast that tests nothing.)
+template <class CheckRead, class Read>
+void CompareRecords(const std::string& text, CheckRead check, Read read) {
   TDomImplementation checkImpl, readImpl;
   TdomReadResult checked = check(checkImpl, text, u"fuzz.xml");
   TdomReadResult plain = read(readImpl, text, u"fuzz.xml");
