@@ -1,7 +1,7 @@
 #pragma once
 // The structure model of one open structure document, without any widget:
 // the item tree (each item holding its detached vek:item element in the
-// model's internal document), the file description copy, the display
+// model's internal document), the file description, the display
 // priority list, the document's system identifier and the modified flag,
 // with the editing operations on the focused item and an undo history of
 // every edit. The modified flag follows the history: undoing back to the
