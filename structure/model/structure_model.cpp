@@ -181,11 +181,18 @@ bool IsItemElement(const TdomNode* node) {
 
 constexpr std::u16string_view kItemParts[] = {u"caption", u"comment", u"resourceMap"};
 
-bool IsChosenPart(const TdomElement* item, const TdomNode* child) {
-  for (std::u16string_view part : kItemParts) {
-    if (child == vekChild(item, part)) return true;
+// 0, 1, 2 for a caption, comment or resource map; -1 for any other node.
+int PartIndex(const TdomNode* node) {
+  if (node->nodeType() != ELEMENT_NODE || node->namespaceURI() != VEK_NAMESPACE) return -1;
+  for (int i = 0; i < 3; ++i) {
+    if (node->localName() == kItemParts[i]) return i;
   }
-  return false;
+  return -1;
+}
+
+bool IsChosenPart(const TdomElement* item, const TdomNode* child) {
+  const int part = PartIndex(child);
+  return part >= 0 && child == vekChild(item, kItemParts[part]);
 }
 
 // Makes the detached item element hold its first caption, comment and
@@ -193,11 +200,15 @@ bool IsChosenPart(const TdomElement* item, const TdomNode* child) {
 // nothing else, as a new element from MakeItemElement would.
 void ReshapeItemElement(TdomDocument* document, TdomElement* item) {
   const std::u16string ns(VEK_NAMESPACE);
-  TdomElement* parts[3];
-  for (std::size_t i = 0; i < 3; ++i) parts[i] = vekChild(item, kItemParts[i]);
+  TdomElement* parts[3] = {nullptr, nullptr, nullptr};
   while (TdomNode* child = item->firstChild()) {
     item->removeChild(child);
-    if (child != parts[0] && child != parts[1] && child != parts[2]) document->freeTreeNode(child);
+    const int part = PartIndex(child);
+    if (part >= 0 && !parts[part]) {
+      parts[part] = static_cast<TdomElement*>(child);
+    } else {
+      document->freeTreeNode(child);
+    }
   }
   while (item->hasAttributes()) {
     TdomNamedNodeMap* map = item->attributes();
