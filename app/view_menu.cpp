@@ -108,14 +108,14 @@ void TUserInterface::CreateViewMenu() {
   // holds only while a second browser can be shown; the entry runs it.
   QAction* side = MirrorAction(view, "ViewSideBySideAction", "Side by Side",
                                FPrimaryDisplay->SideBySideAction());
-  QAction* citing = view->addAction("Items &Citing This Passage");
+  QAction* citing = view->addAction("Items Citing the Shown &Passage");
   citing->setObjectName("ViewCitingAction");
   connect(citing, &QAction::triggered, FPrimaryDisplay->CitingBtn(), &QToolButton::click);
   view->addSeparator();
   QAction* stop = view->addAction("S&top Loading");
   stop->setObjectName("StopLoadingAction");
   connect(stop, &QAction::triggered, FStructureDisplay->StopButton(), &QToolButton::click);
-  QAction* problems = view->addAction("&Problems...");
+  QAction* problems = view->addAction("Probl&ems...");
   problems->setObjectName("ViewProblemsAction");
   connect(problems, &QAction::triggered, this, [this] { ShowProblems(); });
   // Offered as the buttons are: the buttons' state is read as the menu opens.

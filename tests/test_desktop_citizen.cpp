@@ -38,8 +38,11 @@
 #include "platform/file_dialogs.h"
 #include "structure/display/find_bar.h"
 #include "structure/display/structure_display.h"
+#include "structure/model/structure_item.h"
 #include "structure/model/structure_model.h"
 #include "structure/views/structure_page_control.h"
+#include "structure/views/structure_tree_view.h"
+#include "structure/views/virtual_structure_tree.h"
 #include "tests/support/browser_wait.h"
 #include "tests/support/test_support.h"
 #include "tests/workbench_fixture.h"
@@ -435,7 +438,7 @@ TEST_F(DesktopTest, EveryToolButtonAndInputHasAnAccessibleName) {
 
 // Every button of the structure display's tool bars has a menu entry, and
 // the View menu switches the displays as their small buttons do.
-TEST_F(DesktopTest, EveryToolButtonHasAMenuEntry) {
+TEST_F(DesktopTest, EveryToolButtonHasAMenuEntryAndTheItemCommandsTheirKeys) {
   auto window = Start();
   ASSERT_FALSE(window->Terminated());
   window->show();
@@ -504,6 +507,24 @@ TEST_F(DesktopTest, EveryToolButtonHasAMenuEntry) {
   editDocument->trigger();
   EXPECT_TRUE(window->StructureDisplay().EditToolBarVisible());
   EXPECT_TRUE(editDocument->isChecked());
+  // The item commands answer their keys while the tree has the focus.
+  TVekStructurePageControl& pages = *window->StructureDisplay().PageControl();
+  TVekStructureModel* model = pages.Model(pages.ActivePageIndex());
+  ASSERT_TRUE(model);
+  TVekStructureItem* first = model->FirstItem()->Child(0);  // Liber I > 1.
+  const std::u16string caption = first->Caption();
+  ASSERT_TRUE(pages.FocusItem(first));
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  QWidget* tree = pages.Tree(pages.ActivePageIndex())->TreeView();
+  tree->setFocus();
+  QCoreApplication::processEvents();
+  QTest::keyClick(tree, Qt::Key_Down, Qt::AltModifier);
+  EXPECT_EQ(model->FirstItem()->Child(1)->Caption(), caption);
+  QCoreApplication::processEvents();
+  QTest::keyClick(tree, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(model->FirstItem()->Child(0)->Caption(), caption);
+
   window->findChild<QAction*>("ViewInfoAction")->trigger();
   EXPECT_TRUE(window->StructureDisplay().Action("InfoDisplay")->isChecked());
   EXPECT_FALSE(window->findChild<QAction*>("ViewStructureAction")->isChecked());
