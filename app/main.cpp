@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <csignal>
+#include <string>
+#include <vector>
 
 #include "app/user_interface.h"
 
@@ -19,5 +21,11 @@ int main(int argc, char* argv[]) {
   TUserInterface window;
   if (window.Terminated()) return 1;
   window.show();
+  // vek FILE...: the launcher passes the files chosen in the file manager.
+  QStringList arguments = QApplication::arguments();
+  arguments.removeFirst();
+  std::vector<std::string> names;
+  for (const QString& argument : arguments) names.push_back(argument.toStdString());
+  window.OpenDocuments(names);
   return QApplication::exec();
 }

@@ -24,6 +24,7 @@ std::vector<TVekHelpEntry> ReadHelpConfig(const std::string& helpDirectory);
 std::vector<std::string> SplitMappingList(const std::string& value);
 
 // Makes one profile active from the global settings.ini in programDirectory
+// (for an installed copy, the data folder that holds user/ and settings.ini)
 // (ending with '/'), from the single profile, or through the profile manager.
 // addMappingFile catalogs one mapping file by its file URL. Raises Exception
 // with the message to show when no profile could be made active or a mapping

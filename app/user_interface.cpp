@@ -1,19 +1,28 @@
 #include "app/user_interface.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QProgressBar>
 #include <QScreen>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QToolButton>
+#include <filesystem>
 
 #include "app/about_box.h"
 #include "app/import_dialog.h"
 #include "app/problems_dialog.h"
 #include "app/start_up.h"
+#include "app/user_data.h"
+#include "app/window_geometry.h"
 #include "base/file_utils.h"
 #include "display/cross_reference_display.h"
 #include "display/packet/display_packet.h"
@@ -21,6 +30,7 @@
 #include "mapping/catalog_dialog.h"
 #include "mapping/catalog_dialog_logic.h"
 #include "mapping/mapping_repository.h"
+#include "platform/http_client.h"
 #include "platform/message_service.h"
 #include "platform/qt_text.h"
 #include "profiles/qt_profile_dialogs.h"
@@ -28,6 +38,8 @@
 #include "structure/display/find_bar.h"
 #include "structure/display/structure_display.h"
 #include "structure/editors/structure_editor_dialogs.h"
+#include "structure/views/structure_page_control.h"
+#include "xml/core/uri.h"
 
 TUserInterface::TUserInterface(const TVekWorkbenchServices& services, QWidget* parent)
     : QMainWindow(parent),
@@ -37,6 +49,11 @@ TUserInterface::TUserInterface(const TVekWorkbenchServices& services, QWidget* p
       FProgramDirectory(services.ProgramDirectory.empty()
                             ? ::ProgramDirectory()
                             : IncludeTrailingPathDelimiter(services.ProgramDirectory)),
+      FUserDataLocation(
+          services.UserDataDirectory.empty()
+              ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString()
+              : services.UserDataDirectory),
+      FDataDirectory(FProgramDirectory),
       FOwnCatalogDialogs(services.CatalogDialogs ? nullptr
                                                  : std::make_unique<TQtCatalogDialogs>(this)),
       FCatalogDialogs(services.CatalogDialogs ? services.CatalogDialogs : FOwnCatalogDialogs.get()),
@@ -63,8 +80,10 @@ TUserInterface::TUserInterface(const TVekWorkbenchServices& services, QWidget* p
     // Only the application that follows an activation opens the profile's
     // demo documents; applying the same profile again opens nothing twice.
     FOpenDemoDirectory = true;
+    FReopenSession = true;
     VekPreferencesChange();
     FOpenDemoDirectory = false;
+    FReopenSession = false;
   };
   FVekMappingRepository->SetUserPreferences(FVekPreferences.get());
   FVekMappingRepository->OnBeginEvaluate = [this](TVekMappingRepository&,
@@ -82,10 +101,12 @@ TUserInterface::TUserInterface(const TVekWorkbenchServices& services, QWidget* p
   CreateLayout();
   CreateMenus();
   ConnectHub();
+  qApp->installEventFilter(this);
   FormCreate();
 }
 
 TUserInterface::~TUserInterface() {
+  qApp->removeEventFilter(this);
   // Whatever refers to the store goes before it: the displays, then the
   // repositories. The store writes the profiles' settings as it goes.
   FVekPreferences->OnChange = nullptr;
@@ -112,6 +133,10 @@ void TUserInterface::CreateLayout() {
   FDisplaySplitter->setStretchFactor(0, 1);
   FDisplaySplitter->setStretchFactor(1, 0);
   FDisplaySplitter->setChildrenCollapsible(false);
+  // No pane vanishes however small the window or the stored sizes: the
+  // browser keeps room for a page's first lines, the lower pane for its tabs.
+  FPrimaryDisplay->setMinimumSize(200, 120);
+  FSecondaryDisplay->setMinimumHeight(80);
   FStructureDisplay = new TVekStructureDisplay(FMainSplitter);
   FStructureDisplay->SetServices(FMessages, FFileDialogs);
   FStructureEditors = std::make_unique<TVekStructureEditorDialogs>(this, FMessages);
@@ -148,11 +173,34 @@ void TUserInterface::CreateLayout() {
   FProblemsButton->hide();
   connect(FProblemsButton, &QToolButton::clicked, this, [this] { ShowProblems(); });
   statusBar()->addPermanentWidget(FProblemsButton);
+  FLoadingBar = new QProgressBar(this);
+  FLoadingBar->setObjectName("LoadingBar");
+  FLoadingBar->setAccessibleName("Loading progress");
+  FLoadingBar->setMaximumWidth(160);
+  FLoadingBar->setTextVisible(false);
+  FLoadingBar->hide();
+  statusBar()->addPermanentWidget(FLoadingBar);
+  TVekHttpClient& http = FStructureDisplay->HttpClient();
+  connect(&http, &TVekHttpClient::BusyChanged, this, [this, &http](bool busy) {
+    if (busy) {
+      ShowLoading(http.CurrentUrl());
+    } else {
+      EndLoading();
+    }
+  });
+  connect(&http, &TVekHttpClient::Progress, this, [this, &http](qint64 received, qint64 total) {
+    ShowLoading(http.CurrentUrl(), received, total);
+  });
   ApplyPaneSizes();
 }
 
 void TUserInterface::CreateMenus() {
-  QMenu* vek = menuBar()->addMenu("&VEK");
+  // The first menu is the File menu: the documents' commands, the import,
+  // and Exit.
+  QMenu* vek = menuBar()->addMenu("&File");
+  vek->setObjectName("FileMenu");
+  CreateFileMenu(vek);
+  vek->addSeparator();
   QAction* import = vek->addAction("Import Text Repository...");
   import->setObjectName("ImportRepositoryAction");
   connect(import, &QAction::triggered, this, [this] {
@@ -174,6 +222,7 @@ void TUserInterface::CreateMenus() {
   exit->setObjectName("ExitAction");
   exit->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_F4), QKeySequence::Quit});
   connect(exit, &QAction::triggered, this, [this] { ExitActionExecute(); });
+  CreateEditMenu();
 
   FAdministrationMenu = menuBar()->addMenu("A&dministration");
   FAdministrationMenu->setObjectName("AdnministrationMenuItem");
@@ -237,6 +286,8 @@ void TUserInterface::Guarded(F&& command) {
   }
 }
 
+void TUserInterface::RunGuarded(const std::function<void()>& command) { Guarded(command); }
+
 void TUserInterface::FormCreate() {
   try {
     const std::string templateDirectory = FProgramDirectory + "templates/";
@@ -256,13 +307,16 @@ void TUserInterface::FormCreate() {
     }
     FSecondaryDisplay->RefreshHelp();
 
-    FVekPreferences->SetUsersDirectory(FProgramDirectory + "user/");
-    SelectStartProfile(*FVekPreferences, FProgramDirectory, [this](const std::string& url) {
+    FDataDirectory = VekUserDataDirectory(FProgramDirectory, FUserDataLocation);
+    FVekPreferences->SetUsersDirectory(FDataDirectory + "user/");
+    SelectStartProfile(*FVekPreferences, FDataDirectory, [this](const std::string& url) {
       return FVekMappingRepository->AddMappingFile(url);
     });
     // Mapping files installed by the autorun reach the catalogs after the
     // demo documents were opened; the displays show the focused item anew.
     StructureDisplayFocusChanged(FStructureDisplay->Focus());
+    if (!FSessionStatus.empty()) FHub.ShowStatus(FSessionStatus, true);
+    FSessionStatus.clear();
   } catch (const Exception& e) {
     FMessages->ShowError(e.Message());
     FTerminated = true;
@@ -278,20 +332,41 @@ void TUserInterface::FormShow() {
   FSecondaryDisplay->ShowNotes();
 }
 
-bool TUserInterface::FormCloseQuery() { return FStructureDisplay->CloseAll(); }
+bool TUserInterface::FormCloseQuery() {
+  // What is open now reopens at the next start; closing empties the pages.
+  std::vector<std::string> open = OpenDocumentAddresses();
+  if (!FStructureDisplay->CloseAll()) return false;
+  FSession.SetOpenDocuments(std::move(open));
+  return true;
+}
 
 void TUserInterface::FormClose() {
+  SaveSession();
   FVekPreferences->Assign(*this);
   // Written now rather than at destruction so that a failure can be shown;
   // the settings file on disk stays as it was then.
   Guarded([this] { FVekPreferences->SaveUsers(); });
 }
 
-void TUserInterface::VekPreferencesChanging() { FVekPreferences->Assign(*this); }
+void TUserInterface::VekPreferencesChanging() {
+  // The outgoing profile keeps the documents open in it.
+  FSession.SetOpenDocuments(OpenDocumentAddresses());
+  SaveSession();
+  FVekPreferences->Assign(*this);
+}
 
 void TUserInterface::VekPreferencesChange() {
   FVekMappingRepository->ReloadCatalogs();
+  // The session is read before the profile opens its demo documents, which
+  // count as recently opened.
+  const bool reopen = FReopenSession;
+  FReopenSession = false;
+  if (reopen) LoadSession();
   FVekPreferences->AssignTo(*this);
+  if (reopen) {
+    ReopenSession();
+    FollowActivePage();
+  }
 }
 
 void TUserInterface::ClearStatus() { FHub.ClearStatus(); }
@@ -310,10 +385,12 @@ void TUserInterface::StructureDisplayFocusChanged(const TVekStructureFocus& focu
 
 void TUserInterface::StructureDisplayInfoModified(const TVekStructureFocus& focus) {
   Guarded([this, &focus] { FHub.StructureDisplayInfoModified(focus); });
+  RefreshDocumentMarks();
 }
 
 void TUserInterface::StructureDisplayActivePageChange(const TVekStructureFocus& focus) {
   Guarded([this, &focus] { FHub.StructureDisplayActivePageChange(focus); });
+  FollowActivePage();
 }
 
 void TUserInterface::StructureDisplayError(const TVekOpenResult& result) {
@@ -335,6 +412,44 @@ void TUserInterface::ShowProblems() {
 std::string TUserInterface::StatusText() const { return FStatusLabel->text().toStdString(); }
 
 bool TUserInterface::StatusBold() const { return FStatusLabel->font().bold(); }
+
+int TUserInterface::OpenDocuments(const std::vector<std::string>& names) {
+  int opened = 0;
+  std::string failed;
+  for (const std::string& name : names) {
+    TUriStrAnalyzer analyzer;
+    const bool address =
+        name.find("://") != std::string::npos && analyzer.Analyze(name) && analyzer.HasScheme();
+    const std::string url =
+        address ? name
+                : FilenameToFileUri(std::filesystem::absolute(name).lexically_normal().string());
+    // A document that is open already is shown, not opened twice.
+    if (const int page = PageOfAddress(url); page >= 0) {
+      // As a click on its tab: the display and the window follow.
+      FStructureDisplay->PageControl()->Tabs()->setCurrentIndex(page);
+      ++opened;
+    } else {
+      // A request shows its own progress; a file read says what is read.
+      const bool file = url.rfind("file:", 0) == 0;
+      if (file) ShowLoading(url);
+      const bool ok = static_cast<bool>(FStructureDisplay->OpenUrl(url));
+      if (file) EndLoading();
+      if (ok) {
+        ++opened;
+      } else {
+        failed += (failed.empty() ? "" : ", ") + name;
+      }
+    }
+  }
+  if (opened > 0) StructureDisplayActivePageChange(FStructureDisplay->Focus());
+  // A single document keeps the status its error gave; of several, one line
+  // names every one that did not open (an active page change cleared the
+  // single errors), and the problems list holds the reasons.
+  if (names.size() > 1 && !failed.empty() && FHub.ShowStatus) {
+    FHub.ShowStatus(" Could not open " + failed + ".", true);
+  }
+  return opened;
+}
 
 void TUserInterface::ExitActionExecute() { close(); }
 
@@ -371,6 +486,7 @@ void TUserInterface::showEvent(QShowEvent* event) {
   FShown = true;
   ApplyPaneSizes();
   FormShow();
+  GiveAccessibleNames();
 }
 
 void TUserInterface::closeEvent(QCloseEvent* event) {
@@ -382,7 +498,10 @@ void TUserInterface::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-void TUserInterface::SetCaption(const std::string& caption) { setWindowTitle(VekToQ(caption)); }
+void TUserInterface::SetCaption(const std::string& caption) {
+  // "[*]" is where Qt shows that the active document has unsaved changes.
+  setWindowTitle(VekToQ(caption) + "[*]");
+}
 
 TVekWindowBounds TUserInterface::WindowBounds() const {
   const QRect r = (WindowMaximized() && normalGeometry().isValid()) ? normalGeometry() : geometry();
@@ -390,7 +509,12 @@ TVekWindowBounds TUserInterface::WindowBounds() const {
 }
 
 void TUserInterface::SetWindowBounds(const TVekWindowBounds& bounds) {
-  const QRect r(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
+  QRect r(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
+  // Bounds stored on a larger screen, or at another scale, are fitted into
+  // the screen the window opens on.
+  const QScreen* screen = QGuiApplication::screenAt(r.center());
+  if (!screen) screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  if (screen) r = VekFitIntoScreen(r, screen->availableGeometry());
   if (WindowMaximized()) {
     setWindowState(windowState() & ~Qt::WindowMaximized);
     setGeometry(r);

@@ -1,7 +1,11 @@
 #include "importer/import_documents.h"
 
+#include <algorithm>
+#include <cstring>
 #include <initializer_list>
+#include <string_view>
 
+#include "importer/plain_ascii.h"
 #include "structure/model/structure_vocabulary.h"
 #include "unicode/codecs.h"
 #include "xml/core/namespaces.h"
@@ -47,6 +51,28 @@ std::u16string InfoDoctype() {
          u"<!ATTLIST vek:infoItem\n  vek:about CDATA #REQUIRED\n  vek:label CDATA #REQUIRED>\n]>\n";
 }
 
+// What a character below 0x80 becomes: 0 itself, else the index of its
+// reference. In attribute values also the quote and the white space that
+// normalization would turn into blanks.
+constexpr std::string_view kReferences[] = {"",       "&amp;", "&lt;",  "&gt;",
+                                            "&quot;", "&#9;",  "&#10;", "&#13;"};
+struct TEscapes {
+  unsigned char Text[128] = {};
+  unsigned char Attribute[128] = {};
+  constexpr TEscapes() {
+    for (unsigned char* t : {Text, Attribute}) {
+      t['&'] = 1;
+      t['<'] = 2;
+      t['>'] = 3;
+      t['\r'] = 7;
+    }
+    Attribute['"'] = 4;
+    Attribute['\t'] = 5;
+    Attribute['\n'] = 6;
+  }
+};
+constexpr TEscapes kEscapes{};
+
 // Writes one document as text, element by element, indenting element
 // content so that the files read well (text-only elements get no white
 // space). Writing the text directly keeps an import of a large repository
@@ -55,115 +81,161 @@ std::u16string InfoDoctype() {
 class TBuilder {
  public:
   using TAttributes = std::initializer_list<std::pair<std::u16string_view, std::u16string_view>>;
+  using TPieces = std::initializer_list<std::u16string_view>;
 
   // expected: about the size of the file, so that the text grows once.
   explicit TBuilder(std::u16string_view doctype, std::size_t expected = 0) {
     FText.reserve(expected + 2048);
-    FText = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    Put("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
     Append(doctype);
   }
   void Open(int depth, std::u16string_view name, TAttributes attributes = {}) {
     StartTag(depth, name, attributes);
-    FText += '>';
+    Put('>');
   }
   void Close(int depth, std::u16string_view name) {
     Indent(depth);
-    FText += "</";
+    Put("</");
     Append(name);
-    FText += '>';
+    Put('>');
   }
   void Empty(int depth, std::u16string_view name, TAttributes attributes = {}) {
     StartTag(depth, name, attributes);
-    FText += "/>";
+    Put("/>");
   }
   void Text(int depth, std::u16string_view name, std::u16string_view text,
             TAttributes attributes = {}) {
     StartTag(depth, name, attributes);
-    FText += '>';
+    Put('>');
     Escaped(text, false);
-    FText += "</";
+    Put("</");
     Append(name);
-    FText += '>';
+    Put('>');
+  }
+  // An element of text alone, the text being the pieces joined.
+  void TextJoined(int depth, std::u16string_view name, TPieces pieces) {
+    StartTag(depth, name, {});
+    Put('>');
+    for (std::u16string_view piece : pieces) Escaped(piece, false);
+    Put("</");
+    Append(name);
+    Put('>');
+  }
+  // A tag with one attribute whose value is the pieces joined (empty: an
+  // empty-element tag).
+  void Joined(int depth, std::u16string_view name, std::u16string_view attribute, TPieces pieces,
+              bool empty) {
+    Indent(depth);
+    Put('<');
+    Append(name);
+    Put(' ');
+    Append(attribute);
+    Put("=\"");
+    for (std::u16string_view piece : pieces) Escaped(piece, true);
+    Put(empty ? "\"/>" : "\">");
+  }
+  // Two such attributes.
+  void Joined(int depth, std::u16string_view name, std::u16string_view first, TPieces firstPieces,
+              std::u16string_view second, TPieces secondPieces) {
+    Joined(depth, name, first, firstPieces, false);
+    FText[FLength - 1] = ' ';
+    Append(second);
+    Put("=\"");
+    for (std::u16string_view piece : secondPieces) Escaped(piece, true);
+    Put("\"/>");
   }
   std::string Xml() {
-    FText += '\n';
+    Put('\n');
+    FText.resize(FLength);
     return std::move(FText);
   }
 
  private:
   void StartTag(int depth, std::u16string_view name, TAttributes attributes) {
     Indent(depth);
-    FText += '<';
+    Put('<');
     Append(name);
     for (const auto& [attribute, value] : attributes) {
-      FText += ' ';
+      Put(' ');
       Append(attribute);
-      FText += "=\"";
+      Put("=\"");
       Escaped(value, true);
-      FText += '"';
+      Put('"');
     }
   }
   void Indent(int depth) {
     if (depth < 0) return;  // the document element starts its line
-    FText += '\n';
-    FText.append(2 * static_cast<std::size_t>(depth), ' ');
+    Put('\n');
+    const std::size_t n = 2 * static_cast<std::size_t>(depth);
+    std::memset(Room(n), ' ', n);
+    FLength += n;
   }
   void Append(std::u16string_view text) { Escaped(text, false, false); }
-  // UTF-8 straight into the text. Markup characters become references; in
-  // attribute values also the quote and the white space that normalization
-  // would turn into blanks. A lone surrogate raises, as WideToUTF8 does.
+  // UTF-8 straight into the text, written in place into room for the
+  // longest form (a unit takes at most six bytes) and cut back after. A lone
+  // surrogate raises, as WideToUTF8 does.
   void Escaped(std::u16string_view text, bool attribute, bool markup = true) {
+    static constexpr unsigned char kNone[128] = {};
+    const unsigned char* escapes = !markup ? kNone : attribute ? kEscapes.Attribute : kEscapes.Text;
+    char* const start = Room(6 * text.size());
+    char* p = start;
     for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text.size() - i >= 8) {
+        const std::size_t run = CopyPlainAscii(text.data() + i, text.size() - i, p);
+        p += run;
+        i += run;
+        if (i == text.size()) break;
+      }
       const char16_t c = text[i];
       if (c < 0x80) {
-        if (markup) {
-          switch (c) {
-            case u'&':
-              FText += "&amp;";
-              continue;
-            case u'<':
-              FText += "&lt;";
-              continue;
-            case u'>':
-              FText += "&gt;";
-              continue;
-            case u'"':
-              if (attribute) {
-                FText += "&quot;";
-                continue;
-              }
-              break;
-            case u'\t':
-            case u'\n':
-              if (attribute) {
-                FText += c == u'\t' ? "&#9;" : "&#10;";
-                continue;
-              }
-              break;
-            case u'\r':
-              FText += "&#13;";
-              continue;
-            default:
-              break;
-          }
+        if (const unsigned char e = escapes[c]) {
+          const std::string_view r = kReferences[e];
+          std::memcpy(p, r.data(), r.size());
+          p += r.size();
+        } else {
+          *p++ = static_cast<char>(c);
         }
-        FText += static_cast<char>(c);
+      } else if (c < 0x800) {
+        *p++ = static_cast<char>(0xC0 | (c >> 6));
+        *p++ = static_cast<char>(0x80 | (c & 0x3F));
       } else if (c >= 0xD800 && c <= 0xDFFF) {
         const std::size_t n = c <= 0xDBFF && i + 1 < text.size() ? 2 : 1;
-        FText += WideToUTF8(text.substr(i, n));
+        const std::string bytes = WideToUTF8(text.substr(i, n));
+        std::memcpy(p, bytes.data(), bytes.size());  // at most four bytes for two units
+        p += bytes.size();
         i += n - 1;
-      } else if (c < 0x800) {
-        FText += static_cast<char>(0xC0 | (c >> 6));
-        FText += static_cast<char>(0x80 | (c & 0x3F));
       } else {
-        FText += static_cast<char>(0xE0 | (c >> 12));
-        FText += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        FText += static_cast<char>(0x80 | (c & 0x3F));
+        *p++ = static_cast<char>(0xE0 | (c >> 12));
+        *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *p++ = static_cast<char>(0x80 | (c & 0x3F));
       }
     }
+    FLength += static_cast<std::size_t>(p - start);
+  }
+
+  // Room for n more bytes after the first FLength: the text is kept at
+  // least as long as what is written, so that bytes are written in place,
+  // but filled only a little ahead, so that capacity not yet needed is not
+  // touched.
+  char* Room(std::size_t n) {
+    const std::size_t need = FLength + n;
+    if (need > FText.size()) {
+      if (need > FText.capacity()) FText.reserve(std::max(need, 2 * FText.capacity()));
+      FText.resize(std::min(FText.capacity(), std::max(need, FLength + 65536)));
+    }
+    return FText.data() + FLength;
+  }
+  void Put(char c) {
+    *Room(1) = c;
+    ++FLength;
+  }
+  void Put(std::string_view bytes) {
+    std::memcpy(Room(bytes.size()), bytes.data(), bytes.size());
+    FLength += bytes.size();
   }
 
   std::string FText;
+  std::size_t FLength = 0;  // of the text written
 };
 
 void AddHead(TBuilder& b, const std::u16string& title) {
@@ -196,7 +268,18 @@ std::string ImportStructureXml(const TImportStructure& s) {
   std::u16string doctype = u"<!DOCTYPE vek:structureTable [";
   doctype += VEK_STRUCTURE_DOCTYPE;
   doctype += u"]>\n";
-  TBuilder b(doctype);
+  // About 340 bytes an item: the text grows once or not at all.
+  std::size_t items = 0;
+  std::vector<const std::vector<TTeiPassage>*> lists;
+  if (s.Passages) lists.push_back(s.Passages);
+  while (!lists.empty()) {
+    const std::vector<TTeiPassage>* list = lists.back();
+    lists.pop_back();
+    items += list->size();
+    for (const TTeiPassage& p : *list)
+      if (!p.Children.empty()) lists.push_back(&p.Children);
+  }
+  TBuilder b(doctype, 360 * items);
   b.Open(-1, u"vek:structureTable",
          {{u"xmlns:vek", VEK_NAMESPACE}, {u"xmlns:xlink", XLINK_NAMESPACE}});
   b.Open(1, u"vek:head");
@@ -262,6 +345,9 @@ std::string ImportStructureXml(const TImportStructure& s) {
   };
   std::vector<TFrame> stack;
   if (s.Passages && !s.Passages->empty()) stack.push_back({2, s.Passages, 0});
+  const std::u16string unitName = s.Levels.empty() || s.Levels[0].Name.empty()
+                                      ? std::u16string()
+                                      : Capitalised(s.Levels[0].Name);
   while (!stack.empty()) {
     TFrame& frame = stack.back();
     if (frame.Next == frame.Passages->size()) {
@@ -279,10 +365,16 @@ std::string ImportStructureXml(const TImportStructure& s) {
     const bool leaf = passage.Children.empty();
     const int d = frame.Depth + 1;
     b.Open(d, u"vek:item");
-    b.Text(d + 1, u"vek:caption", ImportCaption(passage, level, leaf, s.Levels));
+    // ImportCaption's text, written in its pieces.
+    const bool named = level == 0 && !unitName.empty();
+    const bool headed = leaf && !passage.Heading.empty();
+    b.TextJoined(d + 1, u"vek:caption",
+                 {named ? std::u16string_view(unitName) : std::u16string_view(), named ? u" " : u"",
+                  passage.Reference, headed ? u" " : u"",
+                  headed ? std::u16string_view(passage.Heading) : std::u16string_view()});
     b.Empty(d + 1, u"vek:comment");
     b.Open(d + 1, u"vek:resourceMap");
-    b.Empty(d + 2, u"vek:resource", {{u"xlink:href", s.WorkUrn + u":" + passage.Reference}});
+    b.Joined(d + 2, u"vek:resource", u"xlink:href", {s.WorkUrn, u":", passage.Reference}, true);
     b.Close(d + 1, u"vek:resourceMap");
     if (leaf) {
       b.Close(d, u"vek:item");
@@ -297,29 +389,80 @@ std::string ImportStructureXml(const TImportStructure& s) {
   return b.Xml();
 }
 
+struct TImportMappingWriter::TState {
+  std::u16string Root;
+  TBuilder Builder;
+};
+
+TImportMappingWriter::TImportMappingWriter(std::u16string_view kind, const std::u16string& title,
+                                           const std::u16string& source,
+                                           const std::u16string& target, std::size_t expected)
+    : F(new TState{u"vek:" + std::u16string(kind), TBuilder(MappingDoctype(kind), expected)}) {
+  F->Builder.Open(-1, F->Root,
+                  {{u"xmlns:vek", VEK_NAMESPACE},
+                   {u"xmlns:xlink", XLINK_NAMESPACE},
+                   {u"vek:source", source},
+                   {u"vek:target", target}});
+  AddHead(F->Builder, title);
+  F->Builder.Open(1, u"vek:body");
+}
+
+TImportMappingWriter::~TImportMappingWriter() = default;
+
+void TImportMappingWriter::Seq(TPieces about) {
+  F->Builder.Joined(2, u"vek:seq", u"vek:about", about, false);
+}
+
+void TImportMappingWriter::Item(TPieces href) {
+  F->Builder.Joined(3, u"vek:item", u"xlink:href", href, true);
+}
+
+void TImportMappingWriter::EndSeq() { F->Builder.Close(2, u"vek:seq"); }
+
+std::string TImportMappingWriter::Xml() {
+  F->Builder.Close(1, u"vek:body");
+  F->Builder.Close(0, F->Root);
+  return F->Builder.Xml();
+}
+
 std::string ImportMappingXml(std::u16string_view kind, const std::u16string& title,
                              const std::u16string& source, const std::u16string& target,
                              const std::vector<TImportSeq>& seqs) {
-  std::u16string root = u"vek:";
-  root += kind;
   std::size_t expected = 0;
   for (const TImportSeq& seq : seqs) expected += 40 + 2 * seq.first.size() + 60 * seq.second.size();
-  TBuilder b(MappingDoctype(kind), expected);
-  b.Open(-1, root,
-         {{u"xmlns:vek", VEK_NAMESPACE},
-          {u"xmlns:xlink", XLINK_NAMESPACE},
-          {u"vek:source", source},
-          {u"vek:target", target}});
-  AddHead(b, title);
-  b.Open(1, u"vek:body");
+  TImportMappingWriter writer(kind, title, source, target, expected);
   for (const TImportSeq& seq : seqs) {
-    b.Open(2, u"vek:seq", {{u"vek:about", seq.first}});
-    for (const std::u16string& href : seq.second) b.Empty(3, u"vek:item", {{u"xlink:href", href}});
-    b.Close(2, u"vek:seq");
+    writer.Seq({seq.first});
+    for (const std::u16string& href : seq.second) writer.Item({href});
+    writer.EndSeq();
   }
-  b.Close(1, u"vek:body");
-  b.Close(0, root);
-  return b.Xml();
+  return writer.Xml();
+}
+
+struct TImportInfoWriter::TState {
+  TBuilder Builder;
+};
+
+TImportInfoWriter::TImportInfoWriter(const std::u16string& title, const std::u16string& source,
+                                     const std::u16string& target, std::size_t expected)
+    : F(new TState{TBuilder(InfoDoctype(), expected)}) {
+  F->Builder.Open(
+      -1, u"vek:infoMap",
+      {{u"xmlns:vek", VEK_NAMESPACE}, {u"vek:source", source}, {u"vek:target", target}});
+  AddHead(F->Builder, title);
+  F->Builder.Open(1, u"vek:body");
+}
+
+TImportInfoWriter::~TImportInfoWriter() = default;
+
+void TImportInfoWriter::Item(TPieces about, TPieces label) {
+  F->Builder.Joined(2, u"vek:infoItem", u"vek:about", about, u"vek:label", label);
+}
+
+std::string TImportInfoWriter::Xml() {
+  F->Builder.Close(1, u"vek:body");
+  F->Builder.Close(0, u"vek:infoMap");
+  return F->Builder.Xml();
 }
 
 std::string ImportInfoXml(const std::u16string& title, const std::u16string& source,
@@ -327,21 +470,13 @@ std::string ImportInfoXml(const std::u16string& title, const std::u16string& sou
                           const std::vector<std::pair<std::u16string, std::u16string>>& items) {
   std::size_t expected = 0;
   for (const auto& item : items) expected += 50 + item.first.size() + item.second.size();
-  TBuilder b(InfoDoctype(), expected);
-  b.Open(-1, u"vek:infoMap",
-         {{u"xmlns:vek", VEK_NAMESPACE}, {u"vek:source", source}, {u"vek:target", target}});
-  AddHead(b, title);
-  b.Open(1, u"vek:body");
-  for (const auto& [about, label] : items)
-    b.Empty(2, u"vek:infoItem", {{u"vek:about", about}, {u"vek:label", label}});
-  b.Close(1, u"vek:body");
-  b.Close(0, u"vek:infoMap");
-  return b.Xml();
+  TImportInfoWriter writer(title, source, target, expected);
+  for (const auto& [about, label] : items) writer.Item({about}, {label});
+  return writer.Xml();
 }
 
-std::u16string ImportUriPart(std::string_view text) {
+void ImportUriPart(std::string_view text, std::u16string& out) {
   static constexpr char kHex[] = "0123456789ABCDEF";
-  std::u16string out;
   for (unsigned char c : text) {
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
         c == '.' || c == '_' || c == '~') {
@@ -352,5 +487,10 @@ std::u16string ImportUriPart(std::string_view text) {
       out += char16_t(kHex[c & 15]);
     }
   }
+}
+
+std::u16string ImportUriPart(std::string_view text) {
+  std::u16string out;
+  ImportUriPart(text, out);
   return out;
 }

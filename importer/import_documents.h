@@ -4,6 +4,8 @@
 // mapping engine reads. Each is built as a document of the XML library and
 // written by its serializer, with the document type the readers validate.
 
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,6 +41,41 @@ std::string ImportMappingXml(std::u16string_view kind, const std::u16string& tit
                              const std::u16string& source, const std::u16string& target,
                              const std::vector<TImportSeq>& seqs);
 
+// A mapping file written seq by seq; keys and addresses are given as
+// pieces that stand joined, so that they need not be built first.
+class TImportMappingWriter {
+ public:
+  using TPieces = std::initializer_list<std::u16string_view>;
+  // expected: about the size of the file.
+  TImportMappingWriter(std::u16string_view kind, const std::u16string& title,
+                       const std::u16string& source, const std::u16string& target,
+                       std::size_t expected = 0);
+  ~TImportMappingWriter();
+  void Seq(TPieces about);  // opens a seq
+  void Item(TPieces href);
+  void EndSeq();
+  std::string Xml();  // once, at the end
+
+ private:
+  struct TState;
+  std::unique_ptr<TState> F;
+};
+
+// The info file, item by item.
+class TImportInfoWriter {
+ public:
+  using TPieces = std::initializer_list<std::u16string_view>;
+  TImportInfoWriter(const std::u16string& title, const std::u16string& source,
+                    const std::u16string& target, std::size_t expected = 0);
+  ~TImportInfoWriter();
+  void Item(TPieces about, TPieces label);
+  std::string Xml();  // once, at the end
+
+ private:
+  struct TState;
+  std::unique_ptr<TState> F;
+};
+
 std::string ImportInfoXml(const std::u16string& title, const std::u16string& source,
                           const std::u16string& target,
                           const std::vector<std::pair<std::u16string, std::u16string>>& items);
@@ -46,3 +83,4 @@ std::string ImportInfoXml(const std::u16string& title, const std::u16string& sou
 // A file name or fragment as it may stand in a URI reference: every byte
 // outside the unreserved characters percent-encoded.
 std::u16string ImportUriPart(std::string_view text);
+void ImportUriPart(std::string_view text, std::u16string& out);  // appends

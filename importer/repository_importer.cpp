@@ -1,12 +1,16 @@
 #include "importer/repository_importer.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <set>
 #include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -94,8 +98,20 @@ void WriteFile(const fs::path& file, std::string_view bytes) {
   if (!out) throw std::runtime_error("cannot write " + file.string());
 }
 
+// Whether file holds exactly bytes: a file that stays as it is costs no
+// write, rename or flush to disk.
+bool Holds(const fs::path& file, std::string_view bytes) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  std::string text(bytes.size() + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  return static_cast<std::size_t>(in.gcount()) == bytes.size() &&
+         std::string_view(text.data(), bytes.size()) == bytes;
+}
+
 // Written beside the target and renamed over it.
 void ReplaceFile(const fs::path& file, std::string_view bytes) {
+  if (Holds(file, bytes)) return;
   fs::path temporary = file;
   temporary += ".tmp";
   WriteFile(temporary, bytes);
@@ -126,6 +142,74 @@ class TStaging {
   fs::path FPath;
 };
 
+void RemoveQuietly(const fs::path& path) noexcept {
+  try {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  } catch (...) {
+  }
+}
+
+// Removes what a run replaced on a thread of its own: on a file system
+// that discards freed blocks at once, removing files waits on the disk,
+// and the next work's reading need not wait with it.
+class TRemover {
+ public:
+  TRemover() = default;
+  TRemover(const TRemover&) = delete;
+  TRemover& operator=(const TRemover&) = delete;
+  ~TRemover() { Finish(); }
+
+  // Never throws: what cannot be handed over is removed here.
+  void Remove(const fs::path& path) noexcept {
+    try {
+      {
+        std::lock_guard<std::mutex> lock(FMutex);
+        FQueue.push_back(path);
+      }
+      if (!FThread.joinable()) FThread = std::thread([this] { Loop(); });
+      FWake.notify_one();
+    } catch (...) {
+      RemoveQuietly(path);
+    }
+  }
+
+  // Returns once everything handed over is removed.
+  void Finish() noexcept {
+    if (FThread.joinable()) {
+      {
+        std::lock_guard<std::mutex> lock(FMutex);
+        FFinish = true;
+      }
+      FWake.notify_one();
+      FThread.join();
+      FFinish = false;
+    }
+    for (; !FQueue.empty(); FQueue.pop_front())  // left when no thread could start
+      RemoveQuietly(FQueue.front());
+  }
+
+ private:
+  void Loop() noexcept {
+    std::unique_lock<std::mutex> lock(FMutex);
+    for (;;) {
+      FWake.wait(lock, [this] { return FFinish || !FQueue.empty(); });
+      if (FQueue.empty()) return;
+      const fs::path path = std::move(FQueue.front());
+      FQueue.pop_front();
+      lock.unlock();
+      RemoveQuietly(path);
+      lock.lock();
+    }
+  }
+
+  std::mutex FMutex;
+  std::condition_variable FWake;
+  std::deque<fs::path> FQueue;
+  bool FFinish = false;
+  std::thread FThread;
+};
+
 // One version as read, its pages already written.
 struct TVersionRead {
   const TCtsVersion* Meta = nullptr;
@@ -137,9 +221,16 @@ struct TVersionRead {
   std::vector<TTeiPassage> Passages;
 };
 
-std::u16string LastPart(const std::u16string& reference) {
+std::u16string_view LastPart(std::u16string_view reference) {
   const std::size_t dot = reference.rfind(u'.');
-  return dot == std::u16string::npos ? reference : reference.substr(dot + 1);
+  return dot == std::u16string_view::npos ? reference : reference.substr(dot + 1);
+}
+
+// LastPart(reference) == part, for a part without a dot, without looking
+// for the dot.
+bool LastPartIs(std::u16string_view reference, std::u16string_view part) {
+  return reference.ends_with(part) &&
+         (reference.size() == part.size() || reference[reference.size() - part.size() - 1] == u'.');
 }
 
 bool Number(std::u16string_view s, long& value) {
@@ -152,13 +243,14 @@ bool Number(std::u16string_view s, long& value) {
   return true;
 }
 
-std::vector<std::u16string> Parts(const std::u16string& reference) {
-  std::vector<std::u16string> parts;
+// The levels' parts of a reference, into parts.
+void Parts(std::u16string_view reference, std::vector<std::u16string_view>& parts) {
+  parts.clear();
   std::size_t from = 0;
   for (;;) {
     const std::size_t dot = reference.find(u'.', from);
     parts.push_back(reference.substr(from, dot - from));
-    if (dot == std::u16string::npos) return parts;
+    if (dot == std::u16string_view::npos) return;
     from = dot + 1;
   }
 }
@@ -168,7 +260,7 @@ std::vector<std::u16string> Parts(const std::u16string& reference) {
 // (other level names), the last unit there that starts at or before the
 // passage; else the deepest passage that holds it. None when not even the
 // outermost unit is there.
-const TTeiPassage* Align(const std::vector<std::u16string>& parts,
+const TTeiPassage* Align(const std::vector<std::u16string_view>& parts,
                          const std::vector<TTeiCitationLevel>& baseLevels,
                          const TVersionRead& version) {
   const std::vector<TTeiPassage>* level = &version.Passages;
@@ -176,7 +268,7 @@ const TTeiPassage* Align(const std::vector<std::u16string>& parts,
   for (std::size_t i = 0; i < parts.size() && !level->empty(); ++i) {
     const TTeiPassage* exact = nullptr;
     for (const TTeiPassage& p : *level)
-      if (LastPart(p.Reference) == parts[i]) {
+      if (LastPartIs(p.Reference, parts[i])) {
         exact = &p;
         break;
       }
@@ -262,6 +354,7 @@ class TImporter {
   void Run() {
     RunWorks();
     SaveCatalogs();
+    FRemover.Finish();
   }
 
  private:
@@ -280,6 +373,7 @@ class TImporter {
   TProfileFiles FProfile;
   std::map<std::string, TCtsTextGroup> FGroups;
   std::unique_ptr<TStaging> FStaging;
+  TRemover FRemover;  // done before the staging folder goes
   bool FCatalogsChanged = false;
 };
 
@@ -408,15 +502,17 @@ void TImporter::ImportWork(const TCtsWorkFolder& folder) {
   const fs::path workStage = FStaging->Path() / (folder.TextGroup + "." + folder.Work);
   struct TRemove {
     fs::path Path;
+    TRemover& Remover;
     ~TRemove() {
       std::error_code ignored;
-      for (const char* suffix : {"", ".xml", ".old"}) {
+      for (const char* suffix : {"", ".xml", ".old", ".old.xml"}) {
         fs::path path = Path;
         path += suffix;
-        fs::remove_all(path, ignored);
+        if (!fs::exists(fs::symlink_status(path, ignored))) continue;
+        Remover.Remove(path);
       }
     }
-  } cleanup{workStage};
+  } cleanup{workStage, FRemover};
   const fs::path& staged = workStage;
   fs::create_directory(staged);
 
@@ -525,56 +621,67 @@ void TImporter::Commit(const TCtsWorkFolder& folder, const fs::path& staged, con
   const TVersionRead& base = versions.front();
 
   // The resolve map: every passage of the base, to each version's display.
-  std::vector<TImportSeq> resolveSeqs;
+  std::size_t passages = 0;
+  Walk(base.Passages, [&](const TTeiPassage&, std::size_t) { ++passages; });
+  TImportMappingWriter resolve(u"resolveMap", title, work.Urn + u":", mappingId,
+                               passages * (60 + 90 * versions.size()));
   std::vector<std::size_t> unaligned(versions.size(), 0);
   std::vector<std::u16string> firstUnaligned(versions.size());
-  std::unordered_set<std::u16string> seen;
+  std::unordered_set<std::u16string_view> seen;
+  std::vector<std::u16string_view> parts;
   Walk(base.Passages, [&](const TTeiPassage& p, std::size_t) {
     if (!seen.insert(p.Reference).second) {
       Problem(base.File + ": the reference " + Utf8(p.Reference) +
               " stands twice; only its first passage is linked");
       return;
     }
-    TImportSeq seq{work.Urn + u":" + p.Reference, {}};
-    const std::vector<std::u16string> parts = Parts(p.Reference);
+    resolve.Seq({work.Urn, u":", p.Reference});
+    Parts(p.Reference, parts);
     for (std::size_t i = 0; i < versions.size(); ++i) {
       const TTeiPassage* at = i == 0 ? &p : Align(parts, base.Levels, versions[i]);
       if (!at) {
         if (unaligned[i]++ == 0) firstUnaligned[i] = p.Reference;
         continue;
       }
-      seq.second.push_back(versions[i].Urn + u":" + at->Reference);
+      resolve.Item({versions[i].Urn, u":", at->Reference});
     }
-    resolveSeqs.push_back(std::move(seq));
+    resolve.EndSeq();
   });
   for (std::size_t i = 1; i < versions.size(); ++i)
     if (unaligned[i])
       Problem(versions[i].File + ": " + std::to_string(unaligned[i]) +
               " passages of the edition cannot be aligned with it (the first: " +
               Utf8(firstUnaligned[i]) + ")");
+  const std::string resolveXml = resolve.Xml();
 
   // Per version a display map; one info file labels every display.
-  std::vector<std::pair<std::u16string, std::u16string>> labels;
+  TImportInfoWriter info(title, mappingId, u"", passages * 80 * versions.size());
   for (const TVersionRead& v : versions) {
-    std::vector<TImportSeq> seqs;
-    std::unordered_set<std::u16string> refs;
+    TImportMappingWriter display(u"displayMap", v.RoleTitle, v.Urn + u":", v.Urn, passages * 170);
+    std::unordered_set<std::u16string_view> refs;
+    const std::string* pageFile = nullptr;
+    std::u16string page, href;  // the page's part of the address, made once per page
     Walk(v.Passages, [&](const TTeiPassage& p, std::size_t) {
       if (!refs.insert(p.Reference).second) return;
-      const std::u16string about = v.Urn + u":" + p.Reference;
-      std::u16string href = ImportUriPart(p.PageFile);
+      if (!pageFile || *pageFile != p.PageFile) {
+        pageFile = &p.PageFile;
+        page.clear();
+        ImportUriPart(p.PageFile, page);
+      }
+      href.clear();
       if (!p.Anchor.empty()) {
         href += u'#';
-        href += ImportUriPart(p.Anchor);
+        ImportUriPart(p.Anchor, href);
       }
-      seqs.push_back({about, {href}});
-      labels.push_back({about, v.Label + u" " + p.Reference});
+      display.Seq({v.Urn, u":", p.Reference});
+      display.Item({page, href});
+      display.EndSeq();
+      info.Item({v.Urn, u":", p.Reference}, {v.Label, u" ", p.Reference});
     });
-    WriteFile(staged / ("display-" + v.Meta->Id + ".xml"),
-              ImportMappingXml(u"displayMap", v.RoleTitle, v.Urn + u":", v.Urn, seqs));
+    WriteFile(staged / ("display-" + v.Meta->Id + ".xml"), display.Xml());
   }
-  WriteFile(staged / "resolve.xml",
-            ImportMappingXml(u"resolveMap", title, work.Urn + u":", mappingId, resolveSeqs));
-  WriteFile(staged / "info.xml", ImportInfoXml(title, mappingId, u"", labels));
+  WriteFile(staged / "resolve.xml", resolveXml);
+  WriteFile(staged / "info.xml", info.Xml());
 
   TImportStructure s;
   s.Titles = work.Titles;
@@ -599,13 +706,24 @@ void TImporter::Commit(const TCtsWorkFolder& folder, const fs::path& staged, con
   // the old one; the catalogs follow when the run ends.
   std::error_code ec;
   const bool hadOld = fs::exists(fs::symlink_status(finalFolder, ec));
+  // The old structure goes aside too: renamed over, the file system would
+  // write the new one out to disk there and then.
+  const fs::path structure = FProfile.Structures / folder.StructureName;
+  fs::path oldStructure = aside;
+  oldStructure += ".xml";
+  const fs::file_status structureStatus = fs::symlink_status(structure, ec);
+  const bool structureAside =
+      fs::is_regular_file(structureStatus) || fs::is_symlink(structureStatus);
   if (hadOld) fs::rename(finalFolder, aside);
   try {
     fs::rename(staged, finalFolder);
-    fs::rename(stagedStructure, FProfile.Structures / folder.StructureName);
+    if (structureAside) fs::rename(structure, oldStructure);
+    fs::rename(stagedStructure, structure);
   } catch (...) {
     fs::remove_all(finalFolder, ec);
     if (hadOld) fs::rename(aside, finalFolder, ec);
+    if (structureAside && !fs::exists(fs::symlink_status(structure, ec)))
+      fs::rename(oldStructure, structure, ec);
     throw;
   }
 
@@ -632,9 +750,17 @@ void TImporter::Commit(const TCtsWorkFolder& folder, const fs::path& staged, con
 void TImporter::SaveCatalogs() {
   if (!FCatalogsChanged) return;
   try {
-    TVekMappingRepository::SaveCatalog(FProfile.Catalogs.Display, FProfile.Display);
-    TVekMappingRepository::SaveCatalog(FProfile.Catalogs.Info, FProfile.Info);
-    TVekMappingRepository::SaveCatalog(FProfile.Catalogs.Resolve, FProfile.Resolve);
+    const struct {
+      const std::string& File;
+      const TVekMappingCatalog& Catalog;
+    } catalogs[] = {{FProfile.Catalogs.Display, FProfile.Display},
+                    {FProfile.Catalogs.Info, FProfile.Info},
+                    {FProfile.Catalogs.Resolve, FProfile.Resolve}};
+    // A catalog the run leaves as it was (the same works imported again)
+    // is not written again.
+    for (const auto& c : catalogs)
+      if (!Holds(c.File, c.Catalog.SaveToUtf8String()))
+        TVekMappingRepository::SaveCatalog(c.File, c.Catalog);
   } catch (const std::exception& e) {
     Problem(FProfile.Root.string() + ": the catalogs cannot be written: " + e.what());
     FResult.Failed = true;

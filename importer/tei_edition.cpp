@@ -4,9 +4,11 @@
 #include <cstring>
 #include <exception>
 #include <set>
+#include <stdexcept>
 #include <system_error>
 #include <unordered_map>
 
+#include "importer/plain_ascii.h"
 #include "unicode/codecs.h"
 #include "xml/core/dom_error.h"
 #include "xml/core/namespaces.h"
@@ -26,6 +28,12 @@ constexpr std::size_t kHeadingLength = 60;
 // that deep wherever it goes, so a bound keeps a hostile file from
 // exhausting the stack of whoever walks or frees it.
 constexpr std::size_t kMaxLevels = 32;
+
+// a == b for a name against a literal: inline, with the literal's length
+// known, as the page writer asks it of every element many times.
+inline bool same(std::u16string_view a, std::u16string_view b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), b.size() * sizeof(char16_t)) == 0;
+}
 
 // A passage as found, before it becomes a TTeiPassage.
 struct TFound {
@@ -74,7 +82,7 @@ class TReader {
   bool readDivisions(TdomDocument* doc);
   void addPassage(std::size_t parent, const TdomElement* node, const std::u16string& piece,
                   std::set<std::u16string>& seen);
-  TTeiPassage makePassage(std::size_t index, const std::string& pageFile);
+  TTeiPassage makePassage(std::size_t index, const std::string& pageFile, std::u16string* heading);
   void renderPages();
 };
 
@@ -86,8 +94,9 @@ std::vector<TdomNode*> select(TdomNode* context, std::u16string_view expression)
 }
 
 bool isTei(const TdomNode* node, std::u16string_view local) {
-  return node && node->nodeType() == ELEMENT_NODE && node->namespaceURI() == kTeiNamespace &&
-         node->localName() == local;
+  // The local name first: it is short and seldom matches.
+  return node && node->nodeType() == ELEMENT_NODE && same(node->localName(), local) &&
+         same(node->namespaceURI(), kTeiNamespace);
 }
 
 std::u16string attribute(const TdomElement* e, std::u16string_view ns, std::u16string_view local) {
@@ -150,11 +159,12 @@ const TdomNode* nextIn(const TdomNode* node, const TdomNode* root, bool enter, S
 // The text of node without its notes, whitespace collapsed, gathered only
 // as far as limit units (a book without a head gives its first words).
 std::u16string collapsedText(const TdomNode* root, std::size_t limit) {
-  std::u16string text;
-  text.reserve(limit);
+  // Written in place: a blank and a character may go in after limit - 1.
+  std::u16string text(limit + 1, u'\0');
+  std::size_t size = 0;
   bool space = false;
   auto skip = [](const TdomNode* n) { return isTei(n, u"note"); };
-  for (const TdomNode* n = root; n && text.size() < limit; n = nextIn(n, root, true, skip)) {
+  for (const TdomNode* n = root; n && size < limit; n = nextIn(n, root, true, skip)) {
     char16_t one = 0;
     if (n->nodeType() == ENTITY_REFERENCE_NODE) {
       one = predefinedChar(n);
@@ -164,17 +174,18 @@ std::u16string collapsedText(const TdomNode* root, std::size_t limit) {
     }
     const std::u16string_view value =
         one ? std::u16string_view(&one, 1) : static_cast<const TdomCharacterData*>(n)->dataView();
-    for (std::size_t i = 0; i < value.size() && text.size() < limit; ++i) {
+    for (std::size_t i = 0; i < value.size() && size < limit; ++i) {
       const char16_t c = value[i];
       if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r') {
-        space = !text.empty();
+        space = size != 0;
         continue;
       }
-      if (space) text += u' ';
+      if (space) text[size++] = u' ';
       space = false;
-      text += c;
+      text[size++] = c;
     }
   }
+  text.resize(size);
   return text;
 }
 
@@ -258,6 +269,12 @@ void escapeInto(std::string& out, std::u16string_view text) {
     p += n;
   };
   for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text.size() - i >= 8) {
+      const std::size_t run = CopyPlainAscii(text.data() + i, text.size() - i, p);
+      p += run;
+      i += run;
+      if (i == text.size()) break;
+    }
     char32_t c = text[i];
     switch (c) {
       case u'&':
@@ -725,14 +742,18 @@ bool TReader::readScheme(TdomDocument* doc) {
   return false;
 }
 
-TTeiPassage TReader::makePassage(std::size_t index, const std::string& pageFile) {
-  const TFound& f = FFound[index];
+// Called once per passage, after its page is written: its reference and
+// anchor move out of what was found.
+TTeiPassage TReader::makePassage(std::size_t index, const std::string& pageFile,
+                                 std::u16string* heading) {
+  TFound& f = FFound[index];
   TTeiPassage p;
-  p.Reference = f.Reference;
-  p.Heading = headingOf(f.Node);
+  p.Reference = std::move(f.Reference);
+  p.Heading = heading ? std::move(*heading) : headingOf(f.Node);
   p.PageFile = pageFile;
-  p.Anchor = f.Anchor;
-  for (std::size_t c : f.Children) p.Children.push_back(makePassage(c, pageFile));
+  p.Anchor = std::move(f.Anchor);
+  p.Children.reserve(f.Children.size());
+  for (std::size_t c : f.Children) p.Children.push_back(makePassage(c, pageFile, nullptr));
   return p;
 }
 
@@ -742,28 +763,38 @@ struct TShape {
   const char* Class;
 };
 
+// The end tag of a tag shapeOf gives.
+const char* endTagOf(const char* tag) {
+  static constexpr const char* kTags[][2] = {
+      {"div", "</div>"}, {"span", "</span>"}, {"i", "</i>"},     {"b", "</b>"},
+      {"ins", "</ins>"}, {"del", "</del>"},   {"sup", "</sup>"}, {"sub", "</sub>"}};
+  for (const auto& t : kTags)
+    if (std::strcmp(t[0], tag) == 0) return t[1];
+  throw std::logic_error(std::string("no end tag for ") + tag);
+}
+
 TShape shapeOf(const TdomElement* e) {
-  if (e->namespaceURI() != kTeiNamespace) return {"span", nullptr};
-  const std::u16string& n = e->localName();
-  if (n == u"div") return {"div", "div"};
-  if (n == u"p") return {"div", "p"};
-  if (n == u"l") return {"div", "l"};
-  if (n == u"lg") return {"div", "lg"};
-  if (n == u"head") return {"div", "head"};
-  if (n == u"sp") return {"div", "sp"};
-  if (n == u"speaker") return {"div", "speaker"};
-  if (n == u"list") return {"div", "list"};
-  if (n == u"item") return {"div", "item"};
-  if (n == u"quote" || n == u"cit") {
+  if (!same(e->namespaceURI(), kTeiNamespace)) return {"span", nullptr};
+  const std::u16string_view n = e->localName();
+  if (same(n, u"div")) return {"div", "div"};
+  if (same(n, u"p")) return {"div", "p"};
+  if (same(n, u"l")) return {"div", "l"};
+  if (same(n, u"lg")) return {"div", "lg"};
+  if (same(n, u"head")) return {"div", "head"};
+  if (same(n, u"sp")) return {"div", "sp"};
+  if (same(n, u"speaker")) return {"div", "speaker"};
+  if (same(n, u"list")) return {"div", "list"};
+  if (same(n, u"item")) return {"div", "item"};
+  if (same(n, u"quote") || same(n, u"cit")) {
     for (const TdomNode* c = e->firstChild(); c; c = c->nextSibling())
       if (isTei(c, u"l") || isTei(c, u"lg") || isTei(c, u"p") || isTei(c, u"sp"))
         return {"div", "quote"};
     return {"span", "quote"};
   }
-  if (n == u"foreign") return {"i", "foreign"};
-  if (n == u"add") return {"ins", "add"};
-  if (n == u"del") return {"del", "del"};
-  if (n == u"hi") {
+  if (same(n, u"foreign")) return {"i", "foreign"};
+  if (same(n, u"add")) return {"ins", "add"};
+  if (same(n, u"del")) return {"del", "del"};
+  if (same(n, u"hi")) {
     const std::u16string rend = attribute(e, u"rend");
     if (rend.find(u"ital") != std::u16string::npos) return {"i", "hi"};
     if (rend.find(u"bold") != std::u16string::npos) return {"b", "hi"};
@@ -779,30 +810,27 @@ TShape shapeOf(const TdomElement* e) {
 class TPageWriter {
  public:
   struct TAnchor {
-    std::string Id;
-    std::u16string Reference;
+    const std::string* Id;
+    const std::u16string* Reference;
     bool Leaf = false;
   };
   TPageWriter(const std::unordered_map<const TdomNode*, TAnchor>& anchors) : FAnchors(anchors) {}
 
   void Render(const TdomNode* root, std::string& out) {
-    struct TFrame {
-      std::string Close;
-    };
-    std::vector<TFrame> stack;
+    std::vector<const char*> stack;  // the end tags of the open elements
     const TdomNode* n = root;
     for (;;) {
-      std::string close;
+      const char* close = "";
       const bool descend = open(n, out, close);
       if (descend && n->firstChild()) {
-        stack.push_back({std::move(close)});
+        stack.push_back(close);
         n = n->firstChild();
         continue;
       }
       out += close;
       while (n != root && !n->nextSibling()) {
         n = n->parentNode();
-        out += stack.back().Close;
+        out += stack.back();
         stack.pop_back();
       }
       if (n == root) break;
@@ -832,7 +860,7 @@ class TPageWriter {
 
   // Writes node's start, sets what closes it, and tells whether its
   // children are to be written.
-  bool open(const TdomNode* node, std::string& out, std::string& close) {
+  bool open(const TdomNode* node, std::string& out, const char*& close) {
     switch (node->nodeType()) {
       case TEXT_NODE:
       case CDATA_SECTION_NODE:
@@ -840,7 +868,7 @@ class TPageWriter {
         return false;
       case ENTITY_REFERENCE_NODE:
         if (char16_t c = predefinedChar(node)) {
-          escapeInto(out, std::u16string(1, c));
+          escapeInto(out, std::u16string_view(&c, 1));
           return false;
         }
         return true;  // a declared entity: its replacement
@@ -850,32 +878,32 @@ class TPageWriter {
         return false;
     }
     const auto* e = static_cast<const TdomElement*>(node);
-    const bool tei = e->namespaceURI() == kTeiNamespace;
-    const std::u16string& name = e->localName();
-    if (tei && name == u"note") {
+    const bool tei = same(e->namespaceURI(), kTeiNamespace);
+    const std::u16string_view name = e->localName();
+    if (tei && same(name, u"note")) {
       FNotes.push_back(e);
       const std::string k = std::to_string(FNotes.size());
       out +=
           "<sup class=\"noteref\"><a id=\"_r" + k + "\" href=\"#_n" + k + "\">" + k + "</a></sup>";
       return false;
     }
-    if (tei && name == u"lb") {
+    if (tei && same(name, u"lb")) {
       out += "<br class=\"lb\">";
       return false;
     }
-    if (tei && (name == u"pb" || name == u"milestone")) {
+    if (tei && (same(name, u"pb") || same(name, u"milestone"))) {
       const std::u16string n = attribute(e, u"n");
-      out += "<span class=\"" + std::string(name == u"pb" ? "pb" : "milestone") + "\"";
-      if (name == u"milestone" && !attribute(e, u"unit").empty())
+      out += "<span class=\"" + std::string(same(name, u"pb") ? "pb" : "milestone") + "\"";
+      if (same(name, u"milestone") && !attribute(e, u"unit").empty())
         out += " data-unit=\"" + escaped(attribute(e, u"unit")) + "\"";
       out += ">" + escaped(n) + "</span>";
       return false;
     }
-    if (tei && name == u"gap") {
+    if (tei && same(name, u"gap")) {
       out += "<span class=\"gap\" title=\"text omitted\">[\xe2\x80\xa6]</span>";
       return false;
     }
-    TShape shape = tei && (name == u"sic" || name == u"corr" || name == u"choice")
+    TShape shape = tei && (same(name, u"sic") || same(name, u"corr") || same(name, u"choice"))
                        ? TShape{"span", nullptr}
                        : shapeOf(e);
     std::string cls = shape.Class ? shape.Class : "";
@@ -888,21 +916,35 @@ class TPageWriter {
     out += shape.Tag;
     const auto anchor = FAnchors.find(node);
     if (anchor != FAnchors.end()) {
-      out += " id=\"" + anchor->second.Id + "\"";
+      out += " id=\"";
+      out += *anchor->second.Id;
+      out += '"';
       ++FWritten;
     }
-    if (!cls.empty()) out += " class=\"" + cls + "\"";
-    if (const std::u16string lang = langOf(e); !lang.empty())
-      out += " lang=\"" + escaped(lang) + "\"";
+    if (!cls.empty()) {
+      out += " class=\"";
+      out += cls;
+      out += '"';
+    }
+    if (const std::u16string lang = langOf(e); !lang.empty()) {
+      out += " lang=\"";
+      escapeInto(out, lang);
+      out += '"';
+    }
     out += '>';
-    if (tei && name == u"l") {
-      if (const std::u16string n = attribute(e, u"n"); !n.empty())
-        out += "<span class=\"ln\">" + escaped(n) + "</span> ";
+    if (tei && same(name, u"l")) {
+      if (const std::u16string n = attribute(e, u"n"); !n.empty()) {
+        out += "<span class=\"ln\">";
+        escapeInto(out, n);
+        out += "</span> ";
+      }
     } else if (anchor != FAnchors.end() && anchor->second.Leaf) {
       // The smallest passages show their reference, as lines their number.
-      out += "<span class=\"ref\">" + escaped(anchor->second.Reference) + "</span> ";
+      out += "<span class=\"ref\">";
+      escapeInto(out, *anchor->second.Reference);
+      out += "</span> ";
     }
-    close = "</" + std::string(shape.Tag) + ">";
+    close = endTagOf(shape.Tag);
     return true;
   }
 };
@@ -911,8 +953,9 @@ void TReader::renderPages() {
   std::unordered_map<const TdomNode*, TPageWriter::TAnchor> anchors;
   anchors.reserve(FFound.size());
   for (const TFound& f : FFound)
-    anchors.emplace(f.Node, TPageWriter::TAnchor{f.Anchor, f.Reference, f.Children.empty()});
+    anchors.emplace(f.Node, TPageWriter::TAnchor{&f.Anchor, &f.Reference, f.Children.empty()});
   const std::string prefix = fileNamePart(UTF8ToWide(FOptions.PagePrefix));
+  std::vector<std::u16string> headings;  // of the top-level passages
   for (std::size_t top : FTop) {
     if (cancelled()) return;
     const TFound& unit = FFound[top];
@@ -933,10 +976,12 @@ void TReader::renderPages() {
     html += "<!DOCTYPE html>\n<html";
     if (!FEdition.Language.empty()) html += " lang=\"" + escaped(FEdition.Language) + "\"";
     html += ">\n<head>\n<meta charset=\"utf-8\">\n<title>";
-    TTeiPassage passage = makePassage(top, page.FileName);
-    std::u16string title = unit.Reference;
-    if (!passage.Heading.empty()) title += u" " + passage.Heading;
-    escapeInto(html, title);
+    std::u16string heading = headingOf(unit.Node);
+    escapeInto(html, unit.Reference);
+    if (!heading.empty()) {
+      html += ' ';
+      escapeInto(html, heading);
+    }
     html += "</title>\n<link rel=\"stylesheet\" href=\"" + escaped(FOptions.StylesheetHref) +
             "\">\n</head>\n<body>\n<article class=\"tei\">\n";
     TPageWriter writer(anchors);
@@ -947,9 +992,12 @@ void TReader::renderPages() {
     if (writer.AnchorsWritten() < inUnit)
       problem("some passages of " + utf8(unit.Reference) +
               " lie outside its element and have no place on its page");
-    FEdition.Passages.push_back(std::move(passage));
+    headings.push_back(std::move(heading));
     FEdition.Pages.push_back(std::move(page));
   }
+  // Only now, as an anchor may stand on another unit's page.
+  for (std::size_t i = 0; i < FTop.size(); ++i)
+    FEdition.Passages.push_back(makePassage(FTop[i], FEdition.Pages[i].FileName, &headings[i]));
 }
 
 TTeiEdition TReader::Run() {

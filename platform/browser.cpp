@@ -1,6 +1,7 @@
 #include "platform/browser.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QPointer>
 #include <QTimer>
@@ -12,6 +13,7 @@
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 #include <cmath>
+#include <memory>
 #include <optional>
 
 #include "platform/qt_text.h"
@@ -108,6 +110,22 @@ class TQtBrowser : public TVekBrowser {
   }
   QWidget* Widget() override { return FView; }
 
+  std::u16string Address() const override {
+    const QUrl url = FView->url();
+    if (url.isEmpty() || url.scheme() == "about" || url.scheme() == "data") return {};
+    return url.toString().toStdU16String();
+  }
+
+  void PrintToPdf(const std::string& fileName, TPrintDone done) override {
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(FView->page(), &QWebEnginePage::pdfPrintingFinished, FView,
+                                   [connection, done](const QString&, bool ok) {
+                                     QObject::disconnect(*connection);
+                                     if (done) done(ok);
+                                   });
+    FView->page()->printToPdf(QString::fromStdString(fileName));
+  }
+
   void RunScript(const std::u16string& script, TScriptDone done) override {
     // The page may call back while it is destroyed, after this object went.
     std::weak_ptr<bool> alive = FAlive;
@@ -128,11 +146,12 @@ class TQtBrowser : public TVekBrowser {
       if (FPoll) FPoll->stop();
       return;
     }
+    // The engine's report of a scroll may come late, after the page moved
+    // on, and it does not always come: it only prompts a look at where the
+    // page stands, which is also taken a few times a second while someone
+    // listens.
     FScrolled = QObject::connect(FView->page(), &QWebEnginePage::scrollPositionChanged,
-                                 [this](const QPointF& position) { Report(position.y()); });
-    // The engine does not always tell of a scroll, and when it does the
-    // page's own layout may not have caught up yet: the page is also asked
-    // where it stands, a few times a second while someone listens.
+                                 [this](const QPointF&) { Poll(); });
     if (!FPoll) {
       FPoll = new QTimer(FView);
       FPoll->setInterval(80);
@@ -149,22 +168,32 @@ class TQtBrowser : public TVekBrowser {
 
  private:
   void Poll() {
-    if (FPolling || !FView->isVisible()) return;
+    if (!FView->isVisible()) return;
+    // One look at a time; one whose answer the page dropped is given up.
+    if (FPolling && FPollStarted.elapsed() < kPollLimitMs) {
+      FPollAgain = true;
+      return;
+    }
     FPolling = true;
+    FPollAgain = false;
+    FPollStarted.start();
+    const unsigned serial = ++FPollSerial;
     std::weak_ptr<bool> alive = FAlive;
     FView->page()->runJavaScript("window.scrollY", QWebEngineScript::ApplicationWorld,
-                                 [this, alive](const QVariant& y) {
-                                   if (alive.expired()) return;
+                                 [this, alive, serial](const QVariant& y) {
+                                   if (alive.expired() || serial != FPollSerial) return;
                                    FPolling = false;
                                    bool ok = false;
                                    const double value = y.toDouble(&ok);
-                                   if (!ok) return;
-                                   // The first answer is where the page stands, not a scroll.
-                                   if (!FLastY) {
-                                     FLastY = value;
-                                     return;
+                                   if (ok) {
+                                     // The first answer is where the page stands, not a scroll.
+                                     if (!FLastY) {
+                                       FLastY = value;
+                                     } else {
+                                       Report(value);
+                                     }
                                    }
-                                   Report(value);
+                                   if (FPollAgain && FOnScrolled) Poll();
                                  });
   }
   void Report(double y) {
@@ -173,12 +202,16 @@ class TQtBrowser : public TVekBrowser {
     if (FOnScrolled) FOnScrolled(y);
   }
 
+  static constexpr qint64 kPollLimitMs = 2000;
   QWebEngineView* FView;
   std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
   QMetaObject::Connection FScrolled;
   TScrolledEvent FOnScrolled;
   QPointer<QTimer> FPoll;
   bool FPolling = false;
+  bool FPollAgain = false;
+  unsigned FPollSerial = 0;
+  QElapsedTimer FPollStarted;
   std::optional<double> FLastY;
 };
 

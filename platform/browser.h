@@ -33,6 +33,16 @@ class TVekBrowser {
     (void)script;
     (void)done;
   }
+  // The address of the page shown (empty for none or a written page).
+  virtual std::u16string Address() const { return {}; }
+  // Prints the page shown as the browser prints it, into a PDF file; done
+  // receives whether the file was written. A browser without pages answers
+  // false at once.
+  using TPrintDone = std::function<void(bool ok)>;
+  virtual void PrintToPdf(const std::string& fileName, TPrintDone done) {
+    (void)fileName;
+    if (done) done(false);
+  }
   // Called with the vertical scroll position whenever the page scrolls.
   using TScrolledEvent = std::function<void(double y)>;
   virtual void SetOnScrolled(TScrolledEvent handler) { (void)handler; }

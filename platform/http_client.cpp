@@ -107,7 +107,10 @@ TVekHttpResult TVekHttpClient::Get(const std::string& url) {
     if (body.size() > FMaxBodySize) {
       body.clear();
       abortWith(TVekHttpStatus::hsTooLarge, "The answer is larger than the limit.", result);
+      return;
     }
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    emit Progress(body.size(), length.isValid() ? length.toLongLong() : -1);
   });
   connect(reply, &QNetworkReply::downloadProgress, &loop, stillAlive);
   connect(reply, &QNetworkReply::uploadProgress, &loop, stillAlive);
@@ -117,6 +120,7 @@ TVekHttpResult TVekHttpClient::Get(const std::string& url) {
           [&] { abortWith(TVekHttpStatus::hsTimeOut, "Operation timed out.", result); });
   connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
 
+  FCurrentUrl = url;
   emit BusyChanged(true);
   idle.start();
   deadline.start();
@@ -152,6 +156,7 @@ TVekHttpResult TVekHttpClient::Get(const std::string& url) {
   }
   FAbortReason = TVekHttpStatus::hsOk;
   delete reply.data();
+  FCurrentUrl.clear();
   emit BusyChanged(false);
   return result;
 }

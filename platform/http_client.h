@@ -57,6 +57,8 @@ class TVekHttpClient : public QObject {
   // Ends the running request (it answers hsStopped); nothing when idle.
   void Stop();
   bool Busy() const { return FReply != nullptr; }
+  // The address of the running request (empty when idle).
+  const std::string& CurrentUrl() const { return FCurrentUrl; }
 
   std::int64_t MaxBodySize() const { return FMaxBodySize; }
   void SetMaxBodySize(std::int64_t bytes) { FMaxBodySize = bytes; }
@@ -69,10 +71,14 @@ class TVekHttpClient : public QObject {
  signals:
   // A request started or ended: lets a window enable its Stop button.
   void BusyChanged(bool busy);
+  // Bytes of the body received so far, and the announced length (-1 when
+  // the server gave none): lets a window show how far a download is.
+  void Progress(qint64 received, qint64 total);
 
  private:
   QNetworkAccessManager* FManager;
   QPointer<QNetworkReply> FReply;
+  std::string FCurrentUrl;
   TVekHttpStatus FAbortReason = TVekHttpStatus::hsOk;
   std::int64_t FMaxBodySize = DefaultMaxBodySize;
   int FIdleTimeout = DefaultIdleTimeout;

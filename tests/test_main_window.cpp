@@ -63,16 +63,19 @@ TEST_F(MainWindowTest, StartsWithTheBundledDemoProfile) {
   auto window = Start();
   ASSERT_FALSE(window->Terminated()) << (messages.Errors.empty() ? "" : messages.Errors[0]);
   EXPECT_TRUE(messages.Errors.empty());
-  EXPECT_EQ(window->windowTitle(), "VEK [demo]");
+  EXPECT_EQ(window->windowTitle().remove("[*]"), "VEK [demo]");
 
   const QList<QAction*> top = window->menuBar()->actions();
-  EXPECT_EQ(Texts(top), (QStringList{"&VEK", "A&dministration", "&Help"}));
-  EXPECT_FALSE(top[1]->isVisible());  // hidden in demo mode
+  EXPECT_EQ(Texts(top), (QStringList{"&File", "&Edit", "A&dministration", "&Help"}));
+  EXPECT_FALSE(top[2]->isVisible());  // hidden in demo mode
   // The import is in the first menu, so that the demo, without its
   // Administration menu, has it too.
-  EXPECT_EQ(Texts(top[0]->menu()->actions()),
-            (QStringList{"Import Text Repository...", "-", "&Exit"}));
-  EXPECT_EQ(top[0]->menu()->actions()[2]->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
+  const QList<QAction*> file = top[0]->menu()->actions();
+  EXPECT_EQ(Texts(file),
+            (QStringList{"&Open...", "Open &URL...", "Open &Folder...", "Recent &Files", "-",
+                         "&Save", "Save &As...", "Save A&ll", "&Export...", "&Print...", "-",
+                         "&Close", "Close All", "-", "Import Text Repository...", "-", "&Exit"}));
+  EXPECT_EQ(file.back()->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
   EXPECT_EQ(Texts(window->AdministrationMenu()->actions()),
             (QStringList{"&Edit Preferences ...", "&Profiles ...", "&Catalogs ..."}));
   EXPECT_EQ(Texts(window->HelpMenu()->actions()),
@@ -132,7 +135,7 @@ TEST_F(MainWindowTest, AutorunFailureEndsTheStartUp) {
   EXPECT_TRUE(window->Terminated());
   EXPECT_EQ(messages.Errors,
             std::vector<std::string>{"Default profile 'Demo' not found. Autorun failed."});
-  EXPECT_EQ(window->windowTitle(), "VEK");
+  EXPECT_EQ(window->windowTitle().remove("[*]"), "VEK");
 }
 
 TEST_F(MainWindowTest, UnreadableSettingsEndTheStartUp) {
@@ -153,7 +156,7 @@ TEST_F(MainWindowTest, WorkingProfileShowsAdministration) {
   WorkingProfile("[DisplayFont]\nfontName=DejaVu Serif\n[Cache]\nmemoryCacheSize=5000\n");
   auto window = Start();
   ASSERT_FALSE(window->Terminated());
-  EXPECT_EQ(window->windowTitle(), "VEK [alpha]");
+  EXPECT_EQ(window->windowTitle().remove("[*]"), "VEK [alpha]");
   EXPECT_TRUE(window->AdministrationMenu()->menuAction()->isVisible());
   EXPECT_EQ(window->VekMappingRepository().CacheSize(), 5000);
   EXPECT_EQ(window->StructureDisplay().DisplayFontName(), "DejaVu Serif");
@@ -214,7 +217,8 @@ TEST_F(MainWindowTest, LayoutIsKeptInTheProfile) {
   {
     auto window = Start();
     window->show();
-    window->setGeometry(60, 50, 900, 640);
+    // Within the offscreen screen (800 x 600), where bounds are kept as stored.
+    window->setGeometry(60, 50, 700, 500);
     window->SetStructureDisplayWidth(280);
     window->SetSecondaryDisplayHeight(150);
     window->close();
@@ -222,15 +226,15 @@ TEST_F(MainWindowTest, LayoutIsKeptInTheProfile) {
   TMemIniFile stored(dir.Path() + "user/alpha/settings.ini");
   EXPECT_EQ(stored.ReadInteger("Screen", "left", 0), 60);
   EXPECT_EQ(stored.ReadInteger("Screen", "top", 0), 50);
-  EXPECT_EQ(stored.ReadInteger("Screen", "width", 0), 900);
-  EXPECT_EQ(stored.ReadInteger("Screen", "height", 0), 640);
+  EXPECT_EQ(stored.ReadInteger("Screen", "width", 0), 700);
+  EXPECT_EQ(stored.ReadInteger("Screen", "height", 0), 500);
   EXPECT_EQ(stored.ReadInteger("Screen", "structureDisplayWidth", 0), 280);
   EXPECT_EQ(stored.ReadInteger("Screen", "secondaryDisplayHeight", 0), 150);
   EXPECT_EQ(stored.ReadString("Screen", "maximized", ""), "0");
 
   {
     auto window = Start();
-    EXPECT_EQ(window->geometry(), QRect(60, 50, 900, 640));
+    EXPECT_EQ(window->geometry(), QRect(60, 50, 700, 500));
     window->show();
     EXPECT_EQ(window->StructureDisplayWidth(), 280);
     EXPECT_EQ(window->SecondaryDisplayHeight(), 150);
@@ -240,12 +244,12 @@ TEST_F(MainWindowTest, LayoutIsKeptInTheProfile) {
   // Maximized: the flag is stored and the normal bounds stay as they were.
   TMemIniFile maximized(dir.Path() + "user/alpha/settings.ini");
   EXPECT_EQ(maximized.ReadString("Screen", "maximized", ""), "1");
-  EXPECT_EQ(maximized.ReadInteger("Screen", "width", 0), 900);
+  EXPECT_EQ(maximized.ReadInteger("Screen", "width", 0), 700);
   EXPECT_EQ(maximized.ReadInteger("Screen", "left", 0), 60);
   {
     auto window = Start();
     EXPECT_TRUE(window->WindowMaximized());
-    EXPECT_EQ(window->WindowBounds(), (TVekWindowBounds{60, 50, 900, 640}));
+    EXPECT_EQ(window->WindowBounds(), (TVekWindowBounds{60, 50, 700, 500}));
   }
 }
 
@@ -273,7 +277,7 @@ TEST_F(MainWindowTest, SeveralProfilesAskTheManager) {
   dialogs.ManagerAction = [](TVekPreferences& p) { p.SetActiveUserIndex(p.IndexOfUser("alpha")); };
   auto second = Start();
   EXPECT_FALSE(second->Terminated());
-  EXPECT_EQ(second->windowTitle(), "VEK [alpha]");
+  EXPECT_EQ(second->windowTitle().remove("[*]"), "VEK [alpha]");
 }
 
 TEST_F(MainWindowTest, LeftManagerStillReportsSettingsThatCannotBeWritten) {
@@ -300,13 +304,13 @@ TEST_F(MainWindowTest, SwitchingProfilesKeepsTheLayoutOfTheOutgoingOne) {
   dialogs.ManagerAnswer = true;
   dialogs.ManagerAction = [](TVekPreferences& p) { p.SetActiveUserIndex(p.IndexOfUser("alpha")); };
   auto window = Start();
-  ASSERT_EQ(window->windowTitle(), "VEK [alpha]");
+  ASSERT_EQ(window->windowTitle().remove("[*]"), "VEK [alpha]");
   window->setGeometry(70, 80, 850, 600);
 
   dialogs.ManagerAction = [](TVekPreferences& p) { p.SetActiveUserIndex(p.IndexOfUser("beta")); };
   window->ProfilesMenuItemClick();
   EXPECT_EQ(dialogs.ManagerCalls, (std::vector<bool>{true, false}));
-  EXPECT_EQ(window->windowTitle(), "VEK [beta]");
+  EXPECT_EQ(window->windowTitle().remove("[*]"), "VEK [beta]");
   EXPECT_FALSE(window->AdministrationMenu()->menuAction()->isVisible());
   // Once for each activation and once more for the confirmed manager; the
   // demo documents open once, with the activation.

@@ -6,9 +6,11 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QTimer>
 #include <QWebEngineView>
+#include <algorithm>
 
 #include "app/user_interface.h"
 #include "display/cross_reference_display.h"
@@ -26,16 +28,18 @@ namespace {
 using vek_test::View;
 
 // Waits until the view's address ends with tail; a fragment alone changes
-// the address without loading the page again.
+// the address without loading the page again. The wait fails after 20 s,
+// well before the test's own time-out.
 bool WaitForUrl(QWebEngineView* view, const std::string& tail) {
-  for (int i = 0; i < 20; ++i) {
-    if (view->url().toString().toStdString().ends_with(tail)) return true;
+  const QDeadlineTimer deadline(20000);
+  while (!view->url().toString().toStdString().ends_with(tail)) {
+    if (deadline.hasExpired()) return false;
     QEventLoop loop;
     QObject::connect(view, &QWebEngineView::urlChanged, &loop, &QEventLoop::quit);
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(std::max<qint64>(1, deadline.remainingTime()), &loop, &QEventLoop::quit);
     loop.exec();
   }
-  return false;
+  return true;
 }
 
 class SideBySideWorkbenchTest : public vek_test::WorkbenchTest {

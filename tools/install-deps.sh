@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev qt6-svg-dev qt6-webengine-dev libqt6webenginecore6-bin
   libgl-dev
   clang-format
+  desktop-file-utils appstream shared-mime-info dpkg-dev
 )
 # Extra packages a caller asks for (the benchmark peers, clang for fuzzing).
 packages+=("$@")

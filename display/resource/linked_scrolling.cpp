@@ -40,14 +40,18 @@ TVekLinkedScrolling::TVekLinkedScrolling(TVekBrowser* left, TVekBrowser* right)
 
 TVekLinkedScrolling::~TVekLinkedScrolling() { SetEnabled(false); }
 
+void TVekLinkedScrolling::SetClock(TClock clock) { FClock = std::move(clock); }
+
 void TVekLinkedScrolling::SetEnabled(bool value) {
   if (value == FEnabled || !FSides[0].Browser || !FSides[1].Browser) return;
   FEnabled = value;
+  // Whatever was under way answers to no one now.
+  EndLead();
   // The pages are watched only while they are linked.
   for (int side = 0; side < 2; ++side) {
     TSide& s = FSides[side];
-    s.AskAgain = false;
     s.MovedTo.reset();
+    s.Settling = 0;
     if (!FEnabled) {
       s.Browser->SetOnScrolled(nullptr);
       continue;
@@ -58,74 +62,106 @@ void TVekLinkedScrolling::SetEnabled(bool value) {
     });
   }
   // Linking brings the right side to the left side's passage at once.
-  if (FEnabled && !FSides[0].Asking) Ask(0);
+  if (FEnabled) Ask(0);
 }
 
 void TVekLinkedScrolling::Scrolled(int side, double y) {
   if (!FEnabled || side < 0 || side > 1) return;
   TSide& s = FSides[side];
-  // A scroll made on the other side's behalf goes no further, nor does the
-  // jump to a new item's passage.
-  if (s.Moving) return;
+  const TTime now = Now();
+  // A lead whose answer is overdue is given up: the page dropped it.
+  if (FLead >= 0 && now - FSince > kWaitLimit) EndLead();
+  // The jump to a new item's passage is the page's own; a page already
+  // there reports none, so the passing over ends in time.
   if (s.Settling > 0) {
-    --s.Settling;
+    if (now <= s.SettlingUntil) {
+      --s.Settling;
+      return;
+    }
+    s.Settling = 0;
+  }
+  if (FLead == side) {
+    FLeadAgain = true;
     return;
   }
+  // The page being led reports the move made on its behalf, or an older
+  // scroll reported late: it may not lead against the lead.
+  if (FLead >= 0) return;
   if (s.MovedTo) {
-    const bool echo = std::abs(y - *s.MovedTo) < 1.5;
+    const bool echo = std::abs(y - *s.MovedTo) < 1.5 && now - s.MovedAt <= kWaitLimit;
     s.MovedTo.reset();
     if (echo) return;
-  }
-  if (s.Asking) {
-    s.AskAgain = true;
-    return;
   }
   Ask(side);
 }
 
 void TVekLinkedScrolling::FocusChanged() {
   if (!FEnabled) return;
+  // An answer about the pages that are going moves nothing.
+  EndLead();
+  const TTime until = Now() + kSettleLimit;
   for (TSide& s : FSides) {
     // A page sent to another document reports its top first, then its passage.
     s.Settling = 2;
-    s.AskAgain = false;
+    s.SettlingUntil = until;
     s.MovedTo.reset();
   }
 }
 
+void TVekLinkedScrolling::EndLead() {
+  FLead = -1;
+  FPhase = TPhase::None;
+  FLeadAgain = false;
+  ++FSerial;
+}
+
 void TVekLinkedScrolling::Ask(int side) {
-  TSide& s = FSides[side];
-  s.Asking = true;
+  EndLead();
+  FLead = side;
+  FPhase = TPhase::Asking;
+  FSince = Now();
+  const unsigned serial = FSerial;
   std::weak_ptr<TVekLinkedScrolling*> self = FSelf;
-  s.Browser->RunScript(PassageAtTopScript(), [self, side](const std::u16string& result) {
-    auto me = self.lock();
-    if (!me) return;
-    TVekLinkedScrolling& linked = **me;
-    TSide& asked = linked.FSides[side];
-    asked.Asking = false;
-    if (!linked.FEnabled) return;
-    const TVekPassagePositions positions = ParsePassages(result);
-    if (!positions.empty()) linked.Move(1 - side, positions);
-    if (asked.AskAgain) {
-      asked.AskAgain = false;
-      linked.Ask(side);
-    }
-  });
+  FSides[side].Browser->RunScript(
+      PassageAtTopScript(), [self, side, serial](const std::u16string& result) {
+        auto me = self.lock();
+        if (!me) return;
+        TVekLinkedScrolling& linked = **me;
+        if (!linked.FEnabled || linked.FSerial != serial || linked.FPhase != TPhase::Asking) return;
+        const TVekPassagePositions positions = ParsePassages(result);
+        if (!positions.empty()) {
+          linked.Move(1 - side, positions);
+        } else if (linked.FLeadAgain) {
+          linked.Ask(side);
+        } else {
+          linked.EndLead();
+        }
+      });
 }
 
 void TVekLinkedScrolling::Move(int side, const TVekPassagePositions& positions) {
-  TSide& s = FSides[side];
-  s.Moving = true;
-  s.MovedTo.reset();
+  // Still the lead of the other side, now waiting for this one to be moved.
+  FPhase = TPhase::Moving;
+  FSince = Now();
+  FSides[side].MovedTo.reset();
+  const unsigned serial = FSerial;
   std::weak_ptr<TVekLinkedScrolling*> self = FSelf;
-  s.Browser->RunScript(ScrollToPassageScript(positions),
-                       [self, side](const std::u16string& result) {
-                         auto me = self.lock();
-                         if (!me) return;
-                         TSide& moved = (*me)->FSides[side];
-                         moved.Moving = false;
-                         moved.MovedTo = Number(result);
-                       });
+  FSides[side].Browser->RunScript(
+      ScrollToPassageScript(positions), [self, side, serial](const std::u16string& result) {
+        auto me = self.lock();
+        if (!me) return;
+        TVekLinkedScrolling& linked = **me;
+        if (!linked.FEnabled || linked.FSerial != serial || linked.FPhase != TPhase::Moving) return;
+        TSide& moved = linked.FSides[side];
+        moved.MovedTo = Number(result);
+        moved.MovedAt = linked.Now();
+        // The leader scrolled on meanwhile: where it stands now is asked anew.
+        if (linked.FLeadAgain) {
+          linked.Ask(1 - side);
+        } else {
+          linked.EndLead();
+        }
+      });
 }
 
 const std::u16string& TVekLinkedScrolling::PassageAtTopScript() {

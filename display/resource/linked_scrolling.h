@@ -6,9 +6,18 @@
 // elements are left alone. The scroll a side makes on the other's behalf is not passed back, so the
 // two never chase each other.
 //
+// One side leads at a time: while its passage is asked for and the other
+// page is moved there, what the other page reports is that move (or an old
+// report that came late) and starts nothing. The engine may drop a script's
+// answer or not report a scroll at all, so every wait has a time limit: an
+// answer that never comes holds the link no longer than that, and an answer
+// that comes after a newer question is ignored.
+//
 // An id travels from one page into the other's script only as an escaped
 // string literal: no page can make the other run anything.
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,20 +64,40 @@ class TVekLinkedScrolling {
   static TVekPassagePositions ParsePassages(const std::u16string& result);
   static std::u16string JsStringLiteral(const std::u16string& text);
 
+  // How long a question or a move may wait for the page's answer, and how
+  // long after a focus change the pages' own jumps are passed over.
+  static constexpr std::chrono::milliseconds kWaitLimit{2000};
+  static constexpr std::chrono::milliseconds kSettleLimit{3000};
+  // The time the limits are measured in; the steady clock unless a test sets its own.
+  using TClock = std::function<std::chrono::steady_clock::time_point()>;
+  void SetClock(TClock clock);
+
  private:
+  using TTime = std::chrono::steady_clock::time_point;
+  enum class TPhase { None, Asking, Moving };
   struct TSide {
     TVekBrowser* Browser = nullptr;
-    bool Asking = false;            // a query of its top passage is running
-    bool AskAgain = false;          // it scrolled again meanwhile
-    bool Moving = false;            // being scrolled on the other's behalf
-    std::optional<double> MovedTo;  // where that scroll left it
-    int Settling = 0;               // scrolls still to pass over after a focus change
+    std::optional<double> MovedTo;  // where a scroll on the other's behalf left it
+    TTime MovedAt{};
+    int Settling = 0;  // scrolls still to pass over after a focus change
+    TTime SettlingUntil{};
   };
   void Ask(int side);
   void Move(int side, const TVekPassagePositions& positions);
+  void EndLead();
+  TTime Now() const { return FClock ? FClock() : std::chrono::steady_clock::now(); }
 
   TSide FSides[2];
   bool FEnabled = false;
+  // The lead under way: its side, what it waits for, since when, and
+  // whether its side scrolled again meanwhile. Answers carry the serial of
+  // their question; one that is not the lead's own is ignored.
+  int FLead = -1;
+  TPhase FPhase = TPhase::None;
+  TTime FSince{};
+  bool FLeadAgain = false;
+  unsigned FSerial = 0;
+  TClock FClock;
   // Callbacks that come after the object went find this expired.
   std::shared_ptr<TVekLinkedScrolling*> FSelf;
 };

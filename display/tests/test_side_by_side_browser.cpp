@@ -8,10 +8,15 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QMenu>
 #include <QToolButton>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
 
 #include "display/packet/display_packet.h"
 #include "display/resource/linked_scrolling.h"
@@ -25,33 +30,63 @@ namespace {
 using vek_test::LoadWatch;
 using vek_test::View;
 
-// The script's result; empty when the page gave none in time.
-std::u16string RunScript(TVekBrowser& browser, const std::u16string& script) {
-  std::u16string result;
-  QEventLoop loop;
-  browser.RunScript(script, [&](const std::u16string& r) {
-    result = r;
-    loop.quit();
+// Each wait on the browser ends well before the test's own time-out: a
+// wait that cannot succeed fails in seconds, whatever the machine's load.
+constexpr int kWaitMs = 20000;
+
+// The script's result; empty when the page gave none by the deadline.
+std::u16string RunScript(TVekBrowser& browser, const std::u16string& script,
+                         QDeadlineTimer deadline = QDeadlineTimer(kWaitMs)) {
+  // An answer that comes after the wait gave up finds no loop to end.
+  struct TWait {
+    std::optional<std::u16string> Result;
+    QEventLoop* Loop = nullptr;
+  };
+  auto wait = std::make_shared<TWait>();
+  browser.RunScript(script, [wait](const std::u16string& r) {
+    wait->Result = r;
+    if (wait->Loop) wait->Loop->quit();
   });
-  QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-  loop.exec();
-  return result;
+  if (!wait->Result) {
+    QEventLoop loop;
+    wait->Loop = &loop;
+    QTimer::singleShot(std::max<qint64>(0, deadline.remainingTime()), &loop, &QEventLoop::quit);
+    loop.exec();
+    wait->Loop = nullptr;
+  }
+  return wait->Result.value_or(u"");
+}
+
+// The passage at the page's top and how far into it the top stands; none
+// for a page without passages.
+std::optional<TVekPassagePosition> Top(TVekBrowser& browser,
+                                       QDeadlineTimer deadline = QDeadlineTimer(kWaitMs)) {
+  const TVekPassagePositions positions = TVekLinkedScrolling::ParsePassages(
+      RunScript(browser, TVekLinkedScrolling::PassageAtTopScript(), deadline));
+  if (positions.empty()) return std::nullopt;
+  return positions.front();
 }
 
 std::u16string TopPassage(TVekBrowser& browser) {
-  const TVekPassagePositions positions = TVekLinkedScrolling::ParsePassages(
-      RunScript(browser, TVekLinkedScrolling::PassageAtTopScript()));
-  return positions.empty() ? u"" : positions.front().Id;
+  const std::optional<TVekPassagePosition> top = Top(browser);
+  return top ? top->Id : u"";
 }
 
-// Waits, scroll by scroll, until the page's top passage is id.
-bool WaitForTopPassage(TVekBrowser& browser, const std::u16string& id) {
+// Waits, scroll by scroll, until the page's top passage is id (and, when
+// asked, the top stands that fraction into it), or the deadline.
+bool WaitForTopPassage(TVekBrowser& browser, const std::u16string& id,
+                       std::optional<double> fraction = std::nullopt) {
+  const QDeadlineTimer deadline(kWaitMs);
   QWebEnginePage* page = View(browser)->page();
-  for (int i = 0; i < 50; ++i) {
-    if (TopPassage(browser) == id) return true;
+  while (!deadline.hasExpired()) {
+    const std::optional<TVekPassagePosition> top = Top(browser, deadline);
+    if (top && top->Id == id && (!fraction || std::abs(top->Value - *fraction) <= 0.02))
+      return true;
+    // The engine does not report every scroll: look again now and then.
     QEventLoop loop;
     QObject::connect(page, &QWebEnginePage::scrollPositionChanged, &loop, &QEventLoop::quit);
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(std::min<qint64>(250, std::max<qint64>(0, deadline.remainingTime())), &loop,
+                       &QEventLoop::quit);
     loop.exec();
   }
   return false;
@@ -189,20 +224,17 @@ TEST_F(SideBySideBrowserTest, LinkedScrollingKeepsThePassagesLevel) {
   // Linked: turning it on brings the right side level, then it follows.
   side.LinkedScrollingBox()->setChecked(true);
   EXPECT_TRUE(WaitForTopPassage(side.Browser(), u"s2"));
+  // A late report of where the right page stood does not send the left back there.
+  EXPECT_EQ(TopPassage(display.Browser()), u"s2");
   // Halfway into s3 on the left: halfway into s3 on the right, whatever
   // stands above the passages on either page.
   RunScript(display.Browser(),
             u"document.getElementById('s3').scrollIntoView(); scrollBy(0, 350); ''");
   ASSERT_TRUE(WaitForTopPassage(side.Browser(), u"s3"));
-  const auto at = [](TVekBrowser& b) {
-    const TVekPassagePositions positions =
-        TVekLinkedScrolling::ParsePassages(RunScript(b, TVekLinkedScrolling::PassageAtTopScript()));
-    return positions.empty() ? std::optional<TVekPassagePosition>() : positions.front();
-  };
-  for (int i = 0; i < 20 && std::abs(at(side.Browser())->Value - 0.5) > 0.02; ++i)
-    WaitForTopPassage(side.Browser(), u"s3");
-  EXPECT_NEAR(at(display.Browser())->Value, 0.5, 0.01);
-  EXPECT_NEAR(at(side.Browser())->Value, 0.5, 0.02);
+  EXPECT_TRUE(WaitForTopPassage(side.Browser(), u"s3", 0.5));
+  const std::optional<TVekPassagePosition> left = Top(display.Browser());
+  ASSERT_TRUE(left);
+  EXPECT_NEAR(left->Value, 0.5, 0.01);
   // The right side leads as well; the passage whose id is a script arrives
   // as a name, and the left page runs nothing of it.
   const std::u16string hostile(kHostile, kHostile + std::strlen(kHostile));

@@ -402,6 +402,31 @@ TEST_F(TeiEditionTest, RendersTheTeiVocabulary) {
   EXPECT_FALSE(TeiPageStylesheet().empty());
 }
 
+// Pages escape what markup gives a meaning wherever it stands in a text,
+// in and around a block of eight units, and keep the text that is not
+// ASCII.
+TEST_F(TeiEditionTest, PagesEscapeMarkupWhereverItStands) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"&amp;", "&amp;"}, {"&lt;", "&lt;"}, {"&gt;", "&gt;"}, {"\"", "&quot;"},
+      {"'", "&#39;"},     {"\n", "\n"},     {"\t", "\t"},     {"\xc3\xa9", "\xc3\xa9"},
+  };
+  std::string body = "<div n=\"1\">";
+  std::vector<std::string> expected;
+  for (const auto& [source, page] : cases)
+    for (std::size_t at = 0; at < 18; ++at) {
+      const std::string before(at, 'a'), after(20 - at, 'b');
+      body += "<p>" + before + source + after + "\xce\xb1</p>";
+      expected.push_back(before + page + after + "\xce\xb1");
+    }
+  const TTeiEdition e =
+      read(tei(pattern("book", 1, "/tei:TEI/tei:text/tei:body/tei:div[@n='$1']"), body + "</div>"));
+  ASSERT_TRUE(e.Usable);
+  ASSERT_EQ(e.Pages.size(), 1u);
+  for (const std::string& text : expected)
+    EXPECT_NE(e.Pages[0].Html.find("<div class=\"p\">" + text + "</div>"), std::string::npos)
+        << text;
+}
+
 TEST_F(TeiEditionTest, DeepMarkupNeedsNoRecursion) {
   constexpr int kDepth = 100000;
   std::string body = "<div><div n=\"1\"><p>";

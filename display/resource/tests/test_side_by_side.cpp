@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "display/packet/display_packet.h"
 #include "display/resource/linked_scrolling.h"
 #include "display/resource/side_by_side.h"
@@ -29,6 +31,12 @@ class FakeBrowser : public TVekBrowser {
     TScriptDone done = std::move(Scripts.front().second);
     Scripts.erase(Scripts.begin());
     done(result);
+  }
+  // The oldest running script's answer, kept back to come late or never.
+  TScriptDone Drop() {
+    TScriptDone done = std::move(Scripts.front().second);
+    Scripts.erase(Scripts.begin());
+    return done;
   }
 };
 
@@ -253,14 +261,16 @@ TEST(LinkedScrollingTest, OneSideLeadsAndTheOtherFollowsWithoutEcho) {
   ASSERT_EQ(left.Scripts.size(), 1u);
   EXPECT_EQ(left.Scripts[0].first, TVekLinkedScrolling::ScrollToPassageScript(
                                        {{u"1.2.3", false, 0.5}, {u"1.2", false, 0.25}}));
-  EXPECT_EQ(right.Scripts.size(), 1u);
-  // A page without passages moves nothing.
+  EXPECT_TRUE(right.Scripts.empty());
+  // Once the left side is there, the right is asked where it stands now; a
+  // page without passages moves nothing.
+  left.Answer(u"500");
+  ASSERT_EQ(right.Scripts.size(), 1u);
   right.Answer(u"");
-  EXPECT_EQ(left.Scripts.size(), 1u);
+  EXPECT_TRUE(left.Scripts.empty());
 
   // A new item: each page's jump to its own passage stays its own; the
   // scholar's next scroll leads again.
-  left.Answer(u"500");
   linked->FocusChanged();
   right.OnScrolled(0);  // a new document: its top, then its passage
   right.OnScrolled(900);
@@ -282,6 +292,69 @@ TEST(LinkedScrollingTest, OneSideLeadsAndTheOtherFollowsWithoutEcho) {
   linked.reset();
   EXPECT_FALSE(left.OnScrolled || right.OnScrolled);
   left.Answer(u"300");
+}
+
+TEST(LinkedScrollingTest, AnAnswerThatNeverComesOrALateReportDoesNotStopTheLink) {
+  FakeBrowser left;
+  FakeBrowser right;
+  TVekLinkedScrolling linked(&left, &right);
+  auto now = std::chrono::steady_clock::time_point();
+  linked.SetClock([&] { return now; });
+  const auto later = [&](std::chrono::milliseconds by) { now += by; };
+  const std::chrono::milliseconds overdue =
+      TVekLinkedScrolling::kWaitLimit + std::chrono::milliseconds(1);
+
+  // While the left side leads, the right page reports where it stood
+  // before (a report that came late): it does not lead against the left,
+  // or each page would be sent to where the other was.
+  linked.SetEnabled(true);
+  ASSERT_EQ(left.Scripts.size(), 1u);
+  right.OnScrolled(80);
+  EXPECT_TRUE(right.Scripts.empty());
+  left.Answer(u"f 0 s2");
+  ASSERT_EQ(right.Scripts.size(), 1u);
+  right.OnScrolled(796);  // the move itself
+  EXPECT_EQ(right.Scripts.size(), 1u);
+  right.Answer(u"796");
+  EXPECT_TRUE(left.Scripts.empty());
+
+  // The left page drops its answer. Until the time limit a scroll waits
+  // for it; after that the link asks anew, and the old answer, if it comes
+  // at last, moves nothing.
+  left.OnScrolled(1200);
+  TVekBrowser::TScriptDone dropped = left.Drop();
+  left.OnScrolled(1300);
+  EXPECT_TRUE(left.Scripts.empty());
+  later(overdue);
+  left.OnScrolled(1400);
+  ASSERT_EQ(left.Scripts.size(), 1u);
+  dropped(u"f 0 s3");
+  EXPECT_TRUE(right.Scripts.empty());
+  left.Answer(u"f 0.5 s3");
+  ASSERT_EQ(right.Scripts.size(), 1u);
+  EXPECT_EQ(right.Scripts[0].first,
+            TVekLinkedScrolling::ScrollToPassageScript({{u"s3", false, 0.5}}));
+
+  // The right page drops the answer to its move: past the limit it may lead.
+  dropped = right.Drop();
+  right.OnScrolled(2000);
+  EXPECT_TRUE(right.Scripts.empty());
+  later(overdue);
+  right.OnScrolled(2100);
+  ASSERT_EQ(right.Scripts.size(), 1u);
+
+  // A focus change: the answer about the pages that go moves nothing, and a
+  // page already at its passage reports no jump; past the limit its next
+  // scroll leads, a jump within it does not.
+  linked.FocusChanged();
+  right.Answer(u"f 0 s4");
+  EXPECT_TRUE(left.Scripts.empty());
+  left.OnScrolled(0);
+  EXPECT_TRUE(left.Scripts.empty());
+  later(TVekLinkedScrolling::kSettleLimit + std::chrono::milliseconds(1));
+  right.OnScrolled(2500);
+  EXPECT_EQ(right.Scripts.size(), 1u);
+  EXPECT_TRUE(left.Scripts.empty());
 }
 
 }  // namespace
