@@ -44,6 +44,7 @@
 #include "structure/model/structure_documents.h"
 #include "structure/model/structure_item.h"
 #include "structure/model/structure_model.h"
+#include "structure/views/item_citation.h"
 #include "structure/views/structure_page_control.h"
 #include "xml/core/uri.h"
 
@@ -81,6 +82,7 @@ QAction* TUserInterface::ProxyAction(QMenu* menu, const char* name, const QStrin
 
 void TUserInterface::CreateFileMenu(QMenu* file) {
   FFileMenu = file;
+  ProxyAction(file, "FileNewAction", "&New", {QKeySequence::New}, "StructureNew");
   QAction* open = ProxyAction(file, "FileOpenAction", "&Open...", {QKeySequence::Open}, nullptr);
   connect(open, &QAction::triggered, this, [this] { RunGuarded([this] { FileOpenExecute(); }); });
   // The display's Open button and its address field open through the
@@ -184,6 +186,11 @@ void TUserInterface::CreateEditMenu() {
   connect(urn, &QAction::triggered, this, [this] { CopyToClipboard(FocusedCitation(false)); });
   QAction* citation = ProxyAction(edit, "CopyCitationAction", "Copy &Citation", {}, nullptr);
   connect(citation, &QAction::triggered, this, [this] { CopyToClipboard(FocusedCitation(true)); });
+  AddStructureEditEntries(edit);
+  // The tree's own Copy URN and Copy Citation report as these entries do.
+  FStructureDisplay->PageControl()->OnCopied = [this](const std::u16string& text) {
+    FHub.ShowStatus(" Copied " + QString::fromStdU16String(text).toStdString(), false);
+  };
   // Enabled only when there is something to copy, as the menu opens.
   connect(edit, &QMenu::aboutToShow, this, [this, address, system, urn, citation] {
     const bool page = !ShownAddress().empty();
@@ -204,13 +211,8 @@ std::string TUserInterface::FocusedCitation(bool withCaption) const {
   const TVekStructureModel* model = pages.Model(pages.ActivePageIndex());
   const TVekStructureItem* item = model ? model->FocusedItem() : nullptr;
   if (!item) return {};
-  const std::vector<std::u16string> urns = item->Urns();
-  const std::u16string urn = urns.empty() ? std::u16string() : urns.front();
-  if (!withCaption) return QString::fromStdU16String(urn).toStdString();
-  // The caption with its URN, as a reference reads in a text.
-  QString text = QString::fromStdU16String(item->Caption()).simplified();
-  if (!urn.empty()) text += " (" + QString::fromStdU16String(urn) + ")";
-  return text.toStdString();
+  const std::u16string text = withCaption ? VekItemCitation(*item) : VekItemUrn(*item);
+  return QString::fromStdU16String(text).toStdString();
 }
 
 void TUserInterface::CopyToClipboard(const std::string& text) {

@@ -223,6 +223,7 @@ void TUserInterface::CreateMenus() {
   exit->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_F4), QKeySequence::Quit});
   connect(exit, &QAction::triggered, this, [this] { ExitActionExecute(); });
   CreateEditMenu();
+  CreateViewMenu();
 
   FAdministrationMenu = menuBar()->addMenu("A&dministration");
   FAdministrationMenu->setObjectName("AdnministrationMenuItem");

@@ -183,6 +183,8 @@ class TUserInterface : public QMainWindow, public TVekPreferencesTarget {
   void CreateMenus();
   void CreateFileMenu(QMenu* file);
   void CreateEditMenu();
+  void AddStructureEditEntries(QMenu* edit);
+  void CreateViewMenu();
   // A menu entry with window-wide keys; with a source, it runs the display's
   // action of that name and is enabled as it is.
   QAction* ProxyAction(QMenu* menu, const char* name, const QString& text,

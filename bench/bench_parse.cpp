@@ -13,6 +13,7 @@
 #include <string>
 
 #include "base/stream.h"
+#include "bench/resident_peak.h"
 #include "bench/tei_files.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
@@ -166,26 +167,7 @@ void BM_ManyFiles(benchmark::State& state) {
 }
 BENCHMARK(BM_ManyFiles)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
-// The resident growth of one call over the input's bytes: the high-water
-// mark is put back to the current size first (as bench_validate does).
-long long ResidentKilobytes(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  const std::size_t n = std::strlen(field);
-  while (std::getline(status, line))
-    if (line.compare(0, n, field) == 0) return std::atoll(line.c_str() + n);
-  return 0;
-}
-template <class Read>
-double PeakPerByte(const std::string& text, Read read) {
-  TdomNodeArena::releasePooledPages();
-  malloc_trim(0);
-  std::ofstream("/proc/self/clear_refs") << "5";
-  const long long before = ResidentKilobytes("VmRSS:");
-  read(text);
-  const long long peak = ResidentKilobytes("VmHWM:");
-  return static_cast<double>(peak - before) * 1024 / static_cast<double>(text.size());
-}
+using resident::PeakPerByte;
 
 // 5,000,000 references to a predefined entity in one text through the
 // well-formedness check (what vekxml wf reads with) and through the read

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "base/stream.h"
+#include "bench/resident_peak.h"
 #include "bench/tei_files.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
@@ -28,30 +29,6 @@
 #ifdef VEK_HAVE_LIBXML2
 #include <libxml/parser.h>
 #endif
-
-// The peak of one read is the growth of the process's resident set above
-// what it held before: the high-water mark is put back to the current size
-// (after the heap has given back what it could) and read again afterwards,
-// the same way for both readers.
-namespace resident {
-long long Kilobytes(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  const std::size_t n = std::strlen(field);
-  while (std::getline(status, line))
-    if (line.compare(0, n, field) == 0) return std::atoll(line.c_str() + n);
-  return 0;
-}
-// Answers the resident bytes now, with the high-water mark set to them.
-long long Begin() {
-  // Pages kept for the next document would count as already there.
-  TdomNodeArena::releasePooledPages();
-  malloc_trim(0);
-  std::ofstream("/proc/self/clear_refs") << "5";
-  return Kilobytes("VmRSS:") * 1024;
-}
-long long Peak() { return Kilobytes("VmHWM:") * 1024; }
-}  // namespace resident
 
 namespace {
 
@@ -241,13 +218,7 @@ void BM_VekRebuildWithNamespaces(benchmark::State& state) {
 }
 BENCHMARK(BM_VekRebuildWithNamespaces)->Unit(benchmark::kMillisecond);
 
-// The peak bytes of one read over its input's bytes.
-template <class Read>
-double PeakPerByte(const std::string& text, Read read) {
-  const long long before = resident::Begin();
-  read(text);
-  return static_cast<double>(resident::Peak() - before) / static_cast<double>(text.size());
-}
+using resident::PeakPerByte;
 
 // A paragraph of 500,000 predefined references beside the same paragraph of
 // plain characters: the references should cost no more than twice.

@@ -69,20 +69,9 @@ int ResolveCommand(const TCorpusArgs& args, std::ostream& out, std::ostream& err
   TVekMappingRepository repository;
   const TVekProfileCatalogFiles files =
       VekProfileCatalogFiles(std::filesystem::absolute(profile).lexically_normal().string());
-  const struct {
-    const std::string& File;
-    bool (TVekMappingRepository::*Replace)(const TVekMappingCatalog&);
-  } catalogs[] = {{files.Display, &TVekMappingRepository::ReplaceDisplayCatalog},
-                  {files.Info, &TVekMappingRepository::ReplaceInfoCatalog},
-                  {files.Resolve, &TVekMappingRepository::ReplaceResolveCatalog}};
-  for (const auto& c : catalogs) {
-    TVekMappingCatalog catalog;
-    const std::string url = FilenameToFileUri(c.File, fuPlainDriveLetters);
-    if (!TVekMappingRepository::LoadCatalogFile(std::u16string(url.begin(), url.end()), catalog)) {
-      err << "vekcorpus resolve: cannot use catalog " << c.File << "\n";
-      status = 1;
-    }
-    (repository.*c.Replace)(catalog);
+  for (const std::string& file : VekLoadProfileCatalogs(repository, files)) {
+    err << "vekcorpus resolve: cannot use catalog " << file << "\n";
+    status = 1;
   }
   repository.OnEndEvaluate = [&](TVekMappingRepository&, const std::u16string& url, bool success) {
     if (success) return;

@@ -61,14 +61,14 @@ struct TEscapes {
   unsigned char Attribute[128] = {};
   constexpr TEscapes() {
     for (unsigned char* t : {Text, Attribute}) {
-      t['&'] = 1;
-      t['<'] = 2;
-      t['>'] = 3;
-      t['\r'] = 7;
+      t[unsigned('&')] = 1;
+      t[unsigned('<')] = 2;
+      t[unsigned('>')] = 3;
+      t[unsigned('\r')] = 7;
     }
-    Attribute['"'] = 4;
-    Attribute['\t'] = 5;
-    Attribute['\n'] = 6;
+    Attribute[unsigned('"')] = 4;
+    Attribute[unsigned('\t')] = 5;
+    Attribute[unsigned('\n')] = 6;
   }
 };
 constexpr TEscapes kEscapes{};

@@ -282,6 +282,25 @@ TVekProfileCatalogFiles VekProfileCatalogFiles(const std::string& profileDirecto
           catalogs + "resolve_maps.xml"};
 }
 
+std::vector<std::string> VekLoadProfileCatalogs(TVekMappingRepository& repository,
+                                                const TVekProfileCatalogFiles& files) {
+  const struct {
+    const std::string& File;
+    bool (TVekMappingRepository::*Replace)(const TVekMappingCatalog&);
+  } catalogs[] = {{files.Display, &TVekMappingRepository::ReplaceDisplayCatalog},
+                  {files.Info, &TVekMappingRepository::ReplaceInfoCatalog},
+                  {files.Resolve, &TVekMappingRepository::ReplaceResolveCatalog}};
+  std::vector<std::string> unloadable;
+  for (const auto& c : catalogs) {
+    TVekMappingCatalog catalog;
+    const std::string url = FilenameToFileUri(c.File, fuPlainDriveLetters);
+    if (!TVekMappingRepository::LoadCatalogFile(std::u16string(url.begin(), url.end()), catalog))
+      unloadable.push_back(c.File);
+    (repository.*c.Replace)(catalog);
+  }
+  return unloadable;
+}
+
 void TVekUrnRepository::SetMappingRepository(TVekMappingRepository* repository) {
   if (repository == FMappingRepository) return;
   if (FMappingRepository) FMappingRepository->RemoveFreeNotification(this);

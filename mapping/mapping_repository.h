@@ -148,6 +148,11 @@ struct TVekProfileCatalogFiles {
   std::string Display, Info, Resolve;
 };
 TVekProfileCatalogFiles VekProfileCatalogFiles(const std::string& profileDirectory);
+// Loads the files into repository as its display, info and resolve
+// catalogs; one that cannot be loaded leaves an empty catalog in its place.
+// The files that could not be loaded, in that order.
+std::vector<std::string> VekLoadProfileCatalogs(TVekMappingRepository& repository,
+                                                const TVekProfileCatalogFiles& files);
 
 // The thin front of the main window: it forwards to the repository it is
 // bound to and answers on its own without one.

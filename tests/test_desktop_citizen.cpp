@@ -12,17 +12,23 @@
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
 #include <QUrl>
 #include <QWebEngineView>
+#include <QWidgetAction>
 #include <filesystem>
+#include <map>
 #include <regex>
+#include <set>
 
 #include "app/user_data.h"
 #include "app/user_interface.h"
@@ -32,8 +38,11 @@
 #include "platform/file_dialogs.h"
 #include "structure/display/find_bar.h"
 #include "structure/display/structure_display.h"
+#include "structure/model/structure_item.h"
 #include "structure/model/structure_model.h"
 #include "structure/views/structure_page_control.h"
+#include "structure/views/structure_tree_view.h"
+#include "structure/views/virtual_structure_tree.h"
 #include "tests/support/browser_wait.h"
 #include "tests/support/test_support.h"
 #include "tests/workbench_fixture.h"
@@ -424,5 +433,100 @@ TEST_F(DesktopTest, EveryToolButtonAndInputHasAnAccessibleName) {
     }
   }
   EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(", ").toStdString();
+  window->hide();
+}
+
+// Every button of the structure display's tool bars has a menu entry, and
+// the View menu switches the displays as their small buttons do.
+TEST_F(DesktopTest, EveryToolButtonHasAMenuEntryAndTheItemCommandsTheirKeys) {
+  auto window = Start();
+  ASSERT_FALSE(window->Terminated());
+  window->show();
+  const std::map<std::string, std::string> entries = {{"StructureNew", "FileNewAction"},
+                                                      {"StructureOpen", "FileOpenAction"},
+                                                      {"StructureDisplay", "ViewStructureAction"},
+                                                      {"InfoDisplay", "ViewInfoAction"},
+                                                      {"StructureSave", "FileSaveAction"},
+                                                      {"StructureSaveAll", "FileSaveAllAction"},
+                                                      {"StructureSaveAs", "FileSaveAsAction"},
+                                                      {"StructureClose", "FileCloseAction"},
+                                                      {"StructureCloseAll", "FileCloseAllAction"},
+                                                      {"ToggleEdit", "EditDocumentAction"},
+                                                      {"ItemEdit", "EditNoteAction"},
+                                                      {"InfoEdit", "EditInfoAction"},
+                                                      {"UpAction", "MoveItemUpAction"},
+                                                      {"DownAction", "MoveItemDownAction"},
+                                                      {"PullOutAction", "PullOutItemAction"},
+                                                      {"IndentAction", "IndentItemAction"},
+                                                      {"AddAction", "InsertItemAction"},
+                                                      {"DeleteAction", "RemoveItemAction"},
+                                                      {"UndoAction", "UndoAction"},
+                                                      {"RedoAction", "RedoAction"}};
+  // The entries of the menu bar, through every submenu.
+  std::set<std::string> inMenus;
+  std::set<QAction*> menuActions;
+  std::vector<QMenu*> menus;
+  for (QAction* top : window->menuBar()->actions())
+    if (top->menu()) menus.push_back(top->menu());
+  while (!menus.empty()) {
+    QMenu* menu = menus.back();
+    menus.pop_back();
+    for (QAction* action : menu->actions()) {
+      if (action->menu()) menus.push_back(action->menu());
+      menuActions.insert(action);
+      if (!action->objectName().isEmpty()) inMenus.insert(action->objectName().toStdString());
+    }
+  }
+  int buttons = 0;
+  for (QToolBar* bar : window->StructureDisplay().findChildren<QToolBar*>()) {
+    for (QAction* action : bar->actions()) {
+      if (action->isSeparator() || qobject_cast<QWidgetAction*>(action)) continue;
+      if (menuActions.count(action)) continue;  // the entry is the button's own action
+      ++buttons;
+      const std::string name = action->objectName().toStdString();
+      ASSERT_TRUE(entries.count(name)) << name << " has no menu entry";
+      EXPECT_TRUE(inMenus.count(entries.at(name))) << entries.at(name);
+    }
+  }
+  EXPECT_EQ(buttons, static_cast<int>(entries.size()) - 2);  // Undo and Redo are their own
+  for (const char* name : {"ViewBrowserAction", "ViewRawPacketAction", "ViewSideBySideAction",
+                           "ViewCitingAction", "StopLoadingAction", "ViewProblemsAction"})
+    EXPECT_TRUE(inMenus.count(name)) << name;
+
+  TVekResourceDisplay& primary = window->PrimaryDisplay();
+  window->findChild<QAction*>("ViewRawPacketAction")->trigger();
+  EXPECT_TRUE(primary.VailDisplay()->isVisible());
+  EXPECT_TRUE(primary.CurtainBtn()->isChecked());
+  window->findChild<QAction*>("ViewBrowserAction")->trigger();
+  EXPECT_FALSE(primary.VailDisplay()->isVisible());
+  EXPECT_TRUE(primary.ShowBrowserBtn()->isChecked());
+
+  QAction* editDocument = window->findChild<QAction*>("EditDocumentAction");
+  QCoreApplication::processEvents();  // the display's commands follow its state a turn later
+  ASSERT_TRUE(editDocument->isEnabled());
+  editDocument->trigger();
+  EXPECT_TRUE(window->StructureDisplay().EditToolBarVisible());
+  EXPECT_TRUE(editDocument->isChecked());
+  // The item commands answer their keys while the tree has the focus.
+  TVekStructurePageControl& pages = *window->StructureDisplay().PageControl();
+  TVekStructureModel* model = pages.Model(pages.ActivePageIndex());
+  ASSERT_TRUE(model);
+  TVekStructureItem* first = model->FirstItem()->Child(0);  // Liber I > 1.
+  const std::u16string caption = first->Caption();
+  ASSERT_TRUE(pages.FocusItem(first));
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  QWidget* tree = pages.Tree(pages.ActivePageIndex())->TreeView();
+  tree->setFocus();
+  QCoreApplication::processEvents();
+  QTest::keyClick(tree, Qt::Key_Down, Qt::AltModifier);
+  EXPECT_EQ(model->FirstItem()->Child(1)->Caption(), caption);
+  QCoreApplication::processEvents();
+  QTest::keyClick(tree, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(model->FirstItem()->Child(0)->Caption(), caption);
+
+  window->findChild<QAction*>("ViewInfoAction")->trigger();
+  EXPECT_TRUE(window->StructureDisplay().Action("InfoDisplay")->isChecked());
+  EXPECT_FALSE(window->findChild<QAction*>("ViewStructureAction")->isChecked());
   window->hide();
 }

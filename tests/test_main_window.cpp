@@ -66,14 +66,14 @@ TEST_F(MainWindowTest, StartsWithTheBundledDemoProfile) {
   EXPECT_EQ(window->windowTitle().remove("[*]"), "VEK [demo]");
 
   const QList<QAction*> top = window->menuBar()->actions();
-  EXPECT_EQ(Texts(top), (QStringList{"&File", "&Edit", "A&dministration", "&Help"}));
-  EXPECT_FALSE(top[2]->isVisible());  // hidden in demo mode
+  EXPECT_EQ(Texts(top), (QStringList{"&File", "&Edit", "&View", "A&dministration", "&Help"}));
+  EXPECT_FALSE(top[3]->isVisible());  // hidden in demo mode
   // The import is in the first menu, so that the demo, without its
   // Administration menu, has it too.
   const QList<QAction*> file = top[0]->menu()->actions();
   EXPECT_EQ(Texts(file),
-            (QStringList{"&Open...", "Open &URL...", "Open &Folder...", "Recent &Files", "-",
-                         "&Save", "Save &As...", "Save A&ll", "&Export...", "&Print...", "-",
+            (QStringList{"&New", "&Open...", "Open &URL...", "Open &Folder...", "Recent &Files",
+                         "-", "&Save", "Save &As...", "Save A&ll", "&Export...", "&Print...", "-",
                          "&Close", "Close All", "-", "Import Text Repository...", "-", "&Exit"}));
   EXPECT_EQ(file.back()->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
   EXPECT_EQ(Texts(window->AdministrationMenu()->actions()),

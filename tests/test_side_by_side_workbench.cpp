@@ -44,18 +44,7 @@ bool WaitForUrl(QWebEngineView* view, const std::string& tail) {
 
 class SideBySideWorkbenchTest : public vek_test::WorkbenchTest {
  protected:
-  std::unique_ptr<TUserInterface> Start() {
-    auto window = WorkbenchTest::Start();
-    window->resize(1400, 900);
-    window->show();
-    return window;
-  }
-  static void Click(TUserInterface& window, std::initializer_list<int> path) {
-    auto* view = window.StructureDisplay().PageControl()->ActiveTree()->TreeView();
-    QModelIndex index;
-    for (int row : path) index = view->model()->index(row, 0, index);
-    view->setCurrentIndex(index);
-  }
+  std::unique_ptr<TUserInterface> Start() { return StartShown(1400, 900); }
 };
 
 TEST_F(SideBySideWorkbenchTest, TheLatinLeftAndTheTranslationRightFollowTheFocus) {

@@ -48,20 +48,7 @@ QStringList Captions(const QTabBar* bar) {
 
 class WorkbenchChainTest : public vek_test::WorkbenchTest {
  protected:
-  // The main window, shown at a size that fits its displays.
-  std::unique_ptr<TUserInterface> Start() {
-    auto window = WorkbenchTest::Start();
-    window->resize(1200, 800);
-    window->show();
-    return window;
-  }
-  // Clicks the item at the path of row numbers below the top.
-  static void Click(TUserInterface& window, std::initializer_list<int> path) {
-    auto* view = window.StructureDisplay().PageControl()->ActiveTree()->TreeView();
-    QModelIndex index;
-    for (int row : path) index = view->model()->index(row, 0, index);
-    view->setCurrentIndex(index);
-  }
+  std::unique_ptr<TUserInterface> Start() { return StartShown(1200, 800); }
 };
 
 const QString kEdition = "Caesar, De bello Gallico: text and translation";

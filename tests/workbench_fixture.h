@@ -6,12 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
 #include "app/user_interface.h"
 #include "mapping/catalog_dialog_logic.h"
 #include "platform/message_service.h"
+#include "structure/display/structure_display.h"
+#include "structure/views/structure_page_control.h"
+#include "structure/views/structure_tree_view.h"
+#include "structure/views/virtual_structure_tree.h"
 #include "tests/support/test_app.h"
 #include "tests/support/test_support.h"
 
@@ -32,6 +37,20 @@ class WorkbenchTest : public ::testing::Test {
     services.ProfileDialogs = &dialogs;
     services.CatalogDialogs = catalogDialogs;
     return std::make_unique<TUserInterface>(services);
+  }
+  // The main window, shown at a size that fits its displays.
+  std::unique_ptr<TUserInterface> StartShown(int width, int height) {
+    auto window = Start();
+    window->resize(width, height);
+    window->show();
+    return window;
+  }
+  // Clicks the item at the path of row numbers below the top.
+  static void Click(TUserInterface& window, std::initializer_list<int> path) {
+    auto* view = window.StructureDisplay().PageControl()->ActiveTree()->TreeView();
+    QModelIndex index;
+    for (int row : path) index = view->model()->index(row, 0, index);
+    view->setCurrentIndex(index);
   }
 
   TempDir dir;

@@ -1,14 +1,13 @@
 // vekcorpus outline and rewrite on the case documents and on bad input.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
 #include "corpus/corpus_commands.h"
+#include "corpus/tests/corpus_files.h"
 #include "corpus/tests/corpus_run.h"
 #include "corpus/tests/deep_structure.h"
 #include "xml/dom/dom_implementation.h"
@@ -18,17 +17,9 @@ namespace {
 
 const std::string kCases = VEK_SOURCE_DIR "/structure/testdata/roundtrip/";
 
-class OutlineCommandTest : public ::testing::Test {
+class OutlineCommandTest : public CorpusFilesTest {
  protected:
-  std::string Write(const std::string& name, const std::string& text) {
-    std::filesystem::create_directories(FDir);
-    std::string path = (FDir / name).string();
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-  }
-  void TearDown() override { std::filesystem::remove_all(FDir); }
-  std::filesystem::path FDir =
-      std::filesystem::temp_directory_path() / ("vek_outline_" + std::to_string(::getpid()));
+  OutlineCommandTest() : CorpusFilesTest("vek_outline_") {}
 };
 
 TEST_F(OutlineCommandTest, OutlineIndentsItemsAndListsTheirUrns) {

@@ -2,13 +2,13 @@
 // count of the rest, or all of them with --all; a short excerpt of a text.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "corpus/tests/corpus_files.h"
 #include "corpus/tests/corpus_run.h"
 #include "corpus/tests/mapping_profile_fixture.h"
 
@@ -24,17 +24,9 @@ int Lines(const std::string& text) {
   return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
 
-class CorpusRecordsTest : public ::testing::Test {
+class CorpusRecordsTest : public CorpusFilesTest {
  protected:
-  std::string Write(const std::string& name, const std::string& text) {
-    std::filesystem::create_directories(FDir);
-    std::string path = (FDir / name).string();
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-  }
-  void TearDown() override { std::filesystem::remove_all(FDir); }
-  std::filesystem::path FDir =
-      std::filesystem::temp_directory_path() / ("vek_records_" + std::to_string(::getpid()));
+  CorpusRecordsTest() : CorpusFilesTest("vek_records_") {}
 };
 
 TEST_F(CorpusRecordsTest, ACommandShowsAHundredRecordsAFileUnlessAllAreAsked) {

@@ -7,15 +7,12 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QWebEngineView>
-#include <filesystem>
-#include <fstream>
 
 #include "display/cross_reference_display.h"
 #include "display/packet/display_packet.h"
 #include "display/resource_display.h"
+#include "tests/support/browser_pages.h"
 #include "tests/support/browser_wait.h"
-#include "tests/support/test_app.h"
-#include "xml/core/uri.h"
 
 namespace {
 
@@ -23,25 +20,9 @@ using vek_test::LoadWatch;
 using vek_test::PlainText;
 using vek_test::View;
 
-class DisplaysBrowserTest : public ::testing::Test {
+class DisplaysBrowserTest : public vek_test::BrowserPagesTest {
  protected:
-  void SetUp() override {
-    vek_test::App();
-    dir = std::filesystem::temp_directory_path() / ("vek_disp_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-  std::string Page(const std::string& name, const std::string& body) {
-    const std::string path = (dir / name).string();
-    std::ofstream(path) << "<!DOCTYPE html><html><head><title>" << name << "</title></head><body>"
-                        << body << "</body></html>";
-    return path;
-  }
-  static std::u16string Url(const std::string& path) {
-    const std::string u = FilenameToFileUri(path, fuPlainDriveLetters);
-    return std::u16string(u.begin(), u.end());
-  }
-  std::filesystem::path dir;
+  DisplaysBrowserTest() : BrowserPagesTest("vek_disp_") {}
 };
 
 TEST_F(DisplaysBrowserTest, ResourceTabReachesItsPage) {

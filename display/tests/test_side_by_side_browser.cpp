@@ -15,8 +15,6 @@
 #include <QWebEngineView>
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 
@@ -24,9 +22,8 @@
 #include "display/resource/linked_scrolling.h"
 #include "display/resource_display.h"
 #include "display/side_by_side_view.h"
+#include "tests/support/browser_pages.h"
 #include "tests/support/browser_wait.h"
-#include "tests/support/test_app.h"
-#include "xml/core/uri.h"
 
 namespace {
 
@@ -95,12 +92,11 @@ bool WaitForTopPassage(TVekBrowser& browser, const std::u16string& id,
   return false;
 }
 
-class SideBySideBrowserTest : public ::testing::Test {
+class SideBySideBrowserTest : public vek_test::BrowserPagesTest {
  protected:
+  SideBySideBrowserTest() : BrowserPagesTest("vek_side_") {}
   void SetUp() override {
-    vek_test::App();
-    dir = std::filesystem::temp_directory_path() / ("vek_side_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    BrowserPagesTest::SetUp();
     // Passages taller than the view, and one whose id is a script.
     std::string passages;
     for (const std::string id : {"s1", "s2", "s3", kHostile, "s5"}) {
@@ -111,17 +107,6 @@ class SideBySideBrowserTest : public ::testing::Test {
     text = Page("text.html", "<h1>Caput 1</h1>" + passages);
     translation = Page("translation.html", "<h1>Chapter 1</h1><div id='c1'>" + passages + "</div>");
     defaultPage = Page("1st.html", "<p>first</p>");
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-  std::string Page(const std::string& name, const std::string& body) {
-    const std::string path = (dir / name).string();
-    std::ofstream(path) << "<!DOCTYPE html><html><head><title>" << name << "</title></head><body>"
-                        << body << "</body></html>";
-    return path;
-  }
-  std::u16string Url(const std::string& path, const char* fragment = "") {
-    const std::string u = FilenameToFileUri(path, fuPlainDriveLetters) + fragment;
-    return std::u16string(u.begin(), u.end());
   }
   // An edition with text and translation at passage s; with translated false
   // the item has the text alone.
@@ -143,7 +128,6 @@ class SideBySideBrowserTest : public ::testing::Test {
   }
 
   static constexpr const char* kHostile = "x\"+(document.title='owned')+\"";
-  std::filesystem::path dir;
   std::string text;
   std::string translation;
   std::string defaultPage;

@@ -125,19 +125,8 @@ std::string Label(const TdomElement* element) {
 std::string Tabs(const fs::path& profile, const std::u16string& urn) {
   TVekMappingRepository repository;
   const TVekProfileCatalogFiles files = VekProfileCatalogFiles(profile.string());
-  const struct {
-    const std::string& File;
-    bool (TVekMappingRepository::*Replace)(const TVekMappingCatalog&);
-  } catalogs[] = {{files.Display, &TVekMappingRepository::ReplaceDisplayCatalog},
-                  {files.Info, &TVekMappingRepository::ReplaceInfoCatalog},
-                  {files.Resolve, &TVekMappingRepository::ReplaceResolveCatalog}};
-  for (const auto& c : catalogs) {
-    TVekMappingCatalog catalog;
-    const std::string url = FilenameToFileUri(c.File, fuPlainDriveLetters);
-    if (!TVekMappingRepository::LoadCatalogFile(std::u16string(url.begin(), url.end()), catalog))
-      return "cannot load " + c.File;
-    (repository.*c.Replace)(catalog);
-  }
+  const std::vector<std::string> unloadable = VekLoadProfileCatalogs(repository, files);
+  if (!unloadable.empty()) return "cannot load " + unloadable.front();
   const std::string texts =
       FilenameToFileUri((profile / "texts").string(), fuPlainDriveLetters) + "/";
   std::string out;

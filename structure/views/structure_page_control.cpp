@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "structure/model/structure_vocabulary.h"
+#include "structure/views/structure_tree_view.h"
 #include "structure/views/virtual_structure_tree.h"
 #include "xml/dom/document.h"
 
@@ -279,6 +280,9 @@ void TVekStructurePageControl::UpdateUndoActions() {
 }
 
 void TVekStructurePageControl::ConnectTree(TVekVirtualStructureTree* tree) {
+  tree->TreeView()->OnCopied = [this](const std::u16string& text) {
+    if (OnCopied) OnCopied(text);
+  };
   tree->OnHistoryChanged = [this](TVekVirtualStructureTree& sender) {
     if (&sender == ActiveTree()) UpdateUndoActions();
   };

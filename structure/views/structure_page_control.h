@@ -117,6 +117,8 @@ class TVekStructurePageControl : public QWidget, public TVekDocumentPages {
   TVekNotifyIndexEvent<TVekStructurePageControl> OnItemModfied;
   // The modified flag of page Index changed.
   TVekNotifyIndexEvent<TVekStructurePageControl> OnModifiedChanged;
+  // A tree's context menu put text on the clipboard.
+  std::function<void(const std::u16string& text)> OnCopied;
 
  private:
   void ConnectTree(TVekVirtualStructureTree* tree);

@@ -1,6 +1,10 @@
 #include "structure/views/structure_tree_view.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -10,9 +14,14 @@
 #include "structure/model/structure_item.h"
 #include "structure/model/structure_model.h"
 #include "structure/model/structure_observer.h"
+#include "structure/views/item_citation.h"
 #include "structure/views/structure_item_model.h"
 
 namespace {
+
+// Room kept for a caption when the rows are laid out: deeper rows scroll in
+// from the side, longer captions are elided rather than widening the view.
+constexpr int kMinTextChars = 12;
 
 // The rows an item takes: its own and, when expanded, those below it.
 int RowsOf(const TVekStructureItem* item) {
@@ -117,6 +126,7 @@ TVekStructureTreeView::TVekStructureTreeView(TVekStructureModel* model, QWidget*
   const bool expanded = false;
   CountAll(FModel->Root(), &expanded);
   setSelectionBehavior(QAbstractItemView::SelectRows);
+  setTextElideMode(Qt::ElideMiddle);
   verticalScrollBar()->setSingleStep(1);
   FRowHeight = std::max(fontMetrics().height() + 4, 16);
 }
@@ -357,7 +367,9 @@ void TVekStructureTreeView::updateGeometries() {
   TVekStructureItem* item = ItemAtRow(FirstRow());
   int level = item ? item->Level() : 0;
   for (int r = 0; item && r <= page; ++r) {
-    const int text = fontMetrics().horizontalAdvance(QString::fromStdU16String(item->Caption()));
+    const int text =
+        std::min(fontMetrics().horizontalAdvance(QString::fromStdU16String(item->Caption())),
+                 kMinTextChars * fontMetrics().averageCharWidth());
     width = std::max(width, (level + 1) * Indentation() + text + 8);
     nearest = nearest < 0 ? level * Indentation() : std::min(nearest, level * Indentation());
     TVekStructureItem* next = NextShown(item);
@@ -404,9 +416,8 @@ void TVekStructureTreeView::paintEvent(QPaintEvent*) {
     const int x = left + level * indent;
     QStyleOptionViewItem option = base;
     option.index = index;
-    option.rect =
-        QRect(x + indent, y, std::max(width - x - indent, 0) + horizontalOffset(), height);
-    option.text = QString::fromStdU16String(item->Caption());
+    option.rect = QRect(x + indent, y, std::max(width - x - indent, 0), height);
+    option.text = ElidedCaption(item, level);
     option.features |= QStyleOptionViewItem::HasDisplay;
     if (selectionModel() && selectionModel()->isSelected(index)) {
       option.state |= QStyle::State_Selected;
@@ -433,6 +444,58 @@ void TVekStructureTreeView::paintEvent(QPaintEvent*) {
     }
     item = next;
   }
+}
+
+int TVekStructureTreeView::TextWidth(int level) const {
+  const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+  const int x = (level + 1) * Indentation() - horizontalOffset();
+  return std::max(0, viewport()->width() - x - 2 * margin);
+}
+
+QString TVekStructureTreeView::ElidedCaption(const TVekStructureItem* item, int level) const {
+  return fontMetrics().elidedText(QString::fromStdU16String(item->Caption()), Qt::ElideMiddle,
+                                  TextWidth(level));
+}
+
+QString TVekStructureTreeView::ShownCaption(const QModelIndex& index) const {
+  const TVekStructureItem* item = ItemOfIndex(index);
+  return item ? ElidedCaption(item, item->Level()) : QString();
+}
+
+std::unique_ptr<QMenu> TVekStructureTreeView::CreateContextMenu(const QPoint& point) {
+  TVekStructureItem* item = ItemOfIndex(indexAt(point));
+  if (!item) item = ItemOfIndex(currentIndex());
+  if (!item) return nullptr;
+  auto menu = std::make_unique<QMenu>(this);
+  menu->setObjectName("TreeContextMenu");
+  // The texts are taken now: the menu copies what it was opened on.
+  const std::u16string urn = VekItemUrn(*item);
+  const std::u16string citation = VekItemCitation(*item);
+  auto copy = [this](const std::u16string& text) {
+    QGuiApplication::clipboard()->setText(QString::fromStdU16String(text));
+    if (OnCopied) OnCopied(text);
+  };
+  QAction* urnAction = menu->addAction(tr("Copy &URN"), this, [copy, urn] { copy(urn); });
+  urnAction->setObjectName("TreeCopyUrnAction");
+  urnAction->setEnabled(!urn.empty());
+  QAction* citationAction =
+      menu->addAction(tr("Copy &Citation"), this, [copy, citation] { copy(citation); });
+  citationAction->setObjectName("TreeCopyCitationAction");
+  return menu;
+}
+
+void TVekStructureTreeView::contextMenuEvent(QContextMenuEvent* event) {
+  QPoint point = viewport()->mapFromGlobal(event->globalPos());
+  if (event->reason() == QContextMenuEvent::Keyboard) {
+    // From the menu key the current item's row is meant, wherever the pointer is.
+    const QRect rect = visualRect(currentIndex());
+    point = rect.isValid() ? rect.center() : QPoint(-1, -1);
+  }
+  std::unique_ptr<QMenu> menu = CreateContextMenu(point);
+  if (!menu) return;
+  menu->exec(event->reason() == QContextMenuEvent::Keyboard ? viewport()->mapToGlobal(point)
+                                                            : event->globalPos());
+  event->accept();
 }
 
 bool TVekStructureTreeView::OnBranch(const QPoint& point, TVekStructureItem*& item) const {

@@ -7,12 +7,18 @@
 // document of any nesting opens, shows and scrolls, and the cost of a
 // change or a paint does not grow with the number of items.
 //
+// A caption wider than its row is elided in the middle; its tool tip is the
+// whole caption. The context menu copies the URN or the citation of the
+// item under the pointer (or, from the keyboard, of the current item).
+//
 // Items start expanded; a collapsed one keeps its state while it is moved
 // or taken out and put back by an undo.
 
 #include <QAbstractItemView>
+#include <functional>
 #include <memory>
 
+class QMenu;
 class TVekStructureItem;
 class TVekStructureItemModel;
 class TVekStructureModel;
@@ -44,6 +50,14 @@ class TVekStructureTreeView : public QAbstractItemView {
   // Opens the item's ancestors first, as the user expects to see it.
   void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
   QModelIndex indexAt(const QPoint& point) const override;
+  // The caption as the item's row shows it at the view's present width.
+  QString ShownCaption(const QModelIndex& index) const;
+  // The context menu for the item at point (viewport coordinates), or for
+  // the current item when none is there; none when there is no item.
+  std::unique_ptr<QMenu> CreateContextMenu(const QPoint& point);
+
+  // After Copy URN or Copy Citation has put text on the clipboard.
+  std::function<void(const std::u16string& text)> OnCopied;
 
  protected:
   QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
@@ -60,6 +74,7 @@ class TVekStructureTreeView : public QAbstractItemView {
   // A focus moved with the keyboard stays in sight.
   void keyPressEvent(QKeyEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   class TCounts;
@@ -71,6 +86,9 @@ class TVekStructureTreeView : public QAbstractItemView {
   QModelIndex IndexOfItem(const TVekStructureItem* item) const;
   // The branch sign of the row at point, if the point is on it.
   bool OnBranch(const QPoint& point, TVekStructureItem*& item) const;
+  // The width the caption of a row at level may take, and that caption.
+  int TextWidth(int level) const;
+  QString ElidedCaption(const TVekStructureItem* item, int level) const;
   void SetCollapsed(TVekStructureItem* item, bool collapsed);
   // After a change of the counts: scroll ranges and a repaint.
   void Relayout();

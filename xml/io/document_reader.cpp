@@ -48,7 +48,6 @@ inline bool TakePlain(TXmlInputSource* source, std::u16string& buffer, std::int3
 
 // ">" stops too: after "]]" it ends character data that must not hold "]]>".
 constexpr TdomAsciiSet kTextStops{'<', '&', '>'};
-constexpr TdomAsciiSet kTagStops{'>', '\'', '"'};
 
 // The value of a character reference's digits, or -1 when they do not
 // convert. Values beyond the code space stop early so nothing overflows.

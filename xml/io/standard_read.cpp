@@ -138,23 +138,36 @@ TdomReadResult WellFormedRead(TDomImplementation& impl, Parse parse,
   return result;
 }
 
+// A validating read, read() doing it, with its records collected.
+template <class Read>
+TdomReadResult CollectedRead(TDomImplementation& impl, Read read) {
+  TdomReadResult result;
+  TRecordCollector collector(impl, result.Errors);
+  result.Document = TdomDocumentHandle(&impl, read());
+  return result;
+}
+
+// The same over a file, which is not parsed at all when it is missing or
+// cannot be read.
+template <class Read>
+TdomReadResult CollectedFileRead(TDomImplementation& impl, const std::string& fileName, Read read) {
+  if (std::string failure = ReadFailureOf(fileName); !failure.empty()) {
+    TdomReadResult result;
+    result.ReadFailure = std::move(failure);
+    return result;
+  }
+  return CollectedRead(impl, read);
+}
+
 }  // namespace
 
 TdomReadResult domStandardReadFile(TDomImplementation& impl, const std::string& fileName) {
-  TdomReadResult result;
-  result.ReadFailure = ReadFailureOf(fileName);
-  if (!result.ReadFailure.empty()) return result;
-  TRecordCollector collector(impl, result.Errors);
-  result.Document = TdomDocumentHandle(&impl, domReadValidDocument(impl, fileName));
-  return result;
+  return CollectedFileRead(impl, fileName, [&] { return domReadValidDocument(impl, fileName); });
 }
 
 TdomReadResult domStandardReadStream(TDomImplementation& impl, TStream& stream,
                                      const std::u16string& systemId) {
-  TdomReadResult result;
-  TRecordCollector collector(impl, result.Errors);
-  result.Document = TdomDocumentHandle(&impl, domReadValidDocument(impl, stream, systemId));
-  return result;
+  return CollectedRead(impl, [&] { return domReadValidDocument(impl, stream, systemId); });
 }
 
 TdomReadResult domStandardReadBytes(TDomImplementation& impl, std::string_view bytes,
@@ -199,39 +212,25 @@ TdomReadResult domWellFormedCheckBytes(TDomImplementation& impl, std::string_vie
 }
 
 TdomReadResult domNamespaceCheckFile(TDomImplementation& impl, const std::string& fileName) {
-  TdomReadResult result;
-  result.ReadFailure = ReadFailureOf(fileName);
-  if (!result.ReadFailure.empty()) return result;
-  TRecordCollector collector(impl, result.Errors);
-  result.Document = TdomDocumentHandle(&impl, domCheckNamespaceDocument(impl, fileName));
-  return result;
+  return CollectedFileRead(impl, fileName,
+                           [&] { return domCheckNamespaceDocument(impl, fileName); });
 }
 
 TdomReadResult domNamespaceCheckBytes(TDomImplementation& impl, std::string_view bytes,
                                       const std::u16string& systemId) {
-  TdomReadResult result;
-  TRecordCollector collector(impl, result.Errors);
   TByteViewStream stream(bytes);
-  result.Document = TdomDocumentHandle(&impl, domCheckNamespaceDocument(impl, stream, systemId));
-  return result;
+  return CollectedRead(impl, [&] { return domCheckNamespaceDocument(impl, stream, systemId); });
 }
 
 TdomReadResult domNamespaceReadFile(TDomImplementation& impl, const std::string& fileName) {
-  TdomReadResult result;
-  result.ReadFailure = ReadFailureOf(fileName);
-  if (!result.ReadFailure.empty()) return result;
-  TRecordCollector collector(impl, result.Errors);
-  result.Document = TdomDocumentHandle(&impl, domReadNamespaceDocument(impl, fileName));
-  return result;
+  return CollectedFileRead(impl, fileName,
+                           [&] { return domReadNamespaceDocument(impl, fileName); });
 }
 
 TdomReadResult domNamespaceReadBytes(TDomImplementation& impl, std::string_view bytes,
                                      const std::u16string& systemId) {
-  TdomReadResult result;
-  TRecordCollector collector(impl, result.Errors);
   TByteViewStream stream(bytes);
-  result.Document = TdomDocumentHandle(&impl, domReadNamespaceDocument(impl, stream, systemId));
-  return result;
+  return CollectedRead(impl, [&] { return domReadNamespaceDocument(impl, stream, systemId); });
 }
 
 TdomReadResult domWellFormedReadBytes(TDomImplementation& impl, std::string_view bytes,

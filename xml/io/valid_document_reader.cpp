@@ -818,71 +818,57 @@ TdomDocument* readNamespaceDocument(TDomImplementation& impl, Parse parse, bool 
 
 }  // namespace
 
+namespace {
+
+// Step 1 of a read from a file.
+auto parseFile(const std::string& fileName) {
+  return [&fileName](TXmlToDomParser& parser) { return parser.FileToDocument(fileName); };
+}
+
+// Step 1 of a read from a stream; the stream carries no name of its own.
+auto parseStream(TStream& stream, const std::u16string& systemId) {
+  return [&stream, &systemId](TXmlToDomParser& parser) {
+    TdomDocument* parsed = parser.StreamToDocument(&stream);
+    parsed->setSystemId(systemId);
+    return parsed;
+  };
+}
+
+}  // namespace
+
 TdomDocument* domReadNamespaceDocument(TDomImplementation& impl, const std::string& fileName) {
-  return readNamespaceDocument(
-      impl, [&](TXmlToDomParser& parser) { return parser.FileToDocument(fileName); });
+  return readNamespaceDocument(impl, parseFile(fileName));
 }
 
 TdomDocument* domReadNamespaceDocument(TDomImplementation& impl, TStream& stream,
                                        const std::u16string& systemId) {
-  return readNamespaceDocument(impl, [&](TXmlToDomParser& parser) {
-    TdomDocument* parsed = parser.StreamToDocument(&stream);
-    parsed->setSystemId(systemId);
-    return parsed;
-  });
+  return readNamespaceDocument(impl, parseStream(stream, systemId));
 }
 
 TdomDocument* domCheckNamespaceDocument(TDomImplementation& impl, const std::string& fileName) {
-  return readNamespaceDocument(
-      impl, [&](TXmlToDomParser& parser) { return parser.FileToDocument(fileName); }, true, true);
+  return readNamespaceDocument(impl, parseFile(fileName), true, true);
 }
 
 TdomDocument* domCheckNamespaceDocument(TDomImplementation& impl, TStream& stream,
                                         const std::u16string& systemId) {
-  return readNamespaceDocument(
-      impl,
-      [&](TXmlToDomParser& parser) {
-        TdomDocument* parsed = parser.StreamToDocument(&stream);
-        parsed->setSystemId(systemId);
-        return parsed;
-      },
-      true, true);
+  return readNamespaceDocument(impl, parseStream(stream, systemId), true, true);
 }
 
 TdomDocument* domReadNamespaceDocumentByCopy(TDomImplementation& impl, TStream& stream,
                                              const std::u16string& systemId) {
-  return readNamespaceDocument(
-      impl,
-      [&](TXmlToDomParser& parser) {
-        TdomDocument* parsed = parser.StreamToDocument(&stream);
-        parsed->setSystemId(systemId);
-        return parsed;
-      },
-      false);
+  return readNamespaceDocument(impl, parseStream(stream, systemId), false);
 }
 
 TdomDocument* domReadValidDocument(TDomImplementation& impl, const std::string& fileName) {
-  return readValidDocument(
-      impl, [&](TXmlToDomParser& parser) { return parser.FileToDocument(fileName); });
+  return readValidDocument(impl, parseFile(fileName));
 }
 
 TdomDocument* domReadValidDocument(TDomImplementation& impl, TStream& stream,
                                    const std::u16string& systemId) {
-  return readValidDocument(impl, [&](TXmlToDomParser& parser) {
-    TdomDocument* parsed = parser.StreamToDocument(&stream);
-    parsed->setSystemId(systemId);
-    return parsed;
-  });
+  return readValidDocument(impl, parseStream(stream, systemId));
 }
 
 TdomDocument* domReadValidDocumentByCopy(TDomImplementation& impl, TStream& stream,
                                          const std::u16string& systemId) {
-  return readValidDocument(
-      impl,
-      [&](TXmlToDomParser& parser) {
-        TdomDocument* parsed = parser.StreamToDocument(&stream);
-        parsed->setSystemId(systemId);
-        return parsed;
-      },
-      false);
+  return readValidDocument(impl, parseStream(stream, systemId), false);
 }

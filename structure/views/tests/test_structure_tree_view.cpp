@@ -3,8 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHelpEvent>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -159,6 +166,95 @@ TEST_F(StructureTreeView, ThirtyThousandLevelsShowScrollAndSave) {
   TVekVirtualStructureTree again;
   LoadText(again.Model(), Tree.GetXml());
   EXPECT_EQ(again.TreeView()->ShownRowCount(), depth);
+}
+
+// A caption wider than its row is elided in the middle and told whole by
+// the tool tip; one that fits is shown as it stands.
+TEST_F(StructureTreeView, LongCaptionsElideInTheMiddleWithTheWholeCaptionAsToolTip) {
+  const std::string whole = "Beginning of a long caption that goes on and on until its end";
+  LoadText(Tree.Model(), StructureText(FileDescText(),
+                                       "<vek:list>" + Item(whole) + Item("Short") + "</vek:list>"));
+  TVekStructureTreeView& view = *Tree.TreeView();
+  Tree.resize(160, 200);
+  Tree.show();
+  const QModelIndex index =
+      IndexOf(u"Beginning of a long caption that goes on and on until its end");
+  const QString shown = view.ShownCaption(index);
+  EXPECT_TRUE(shown.startsWith("Beg")) << shown.toStdString();
+  EXPECT_TRUE(shown.endsWith("end")) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+  EXPECT_LE(view.fontMetrics().horizontalAdvance(shown), view.viewport()->width());
+  EXPECT_EQ(view.ShownCaption(IndexOf(u"Short")), "Short");
+
+  QHelpEvent help(QEvent::ToolTip, view.visualRect(index).center(),
+                  view.viewport()->mapToGlobal(view.visualRect(index).center()));
+  QCoreApplication::sendEvent(view.viewport(), &help);
+  EXPECT_EQ(QToolTip::text().toStdString(), whole);
+  QToolTip::hideText();
+
+  // Wide enough, the whole caption shows.
+  Tree.resize(900, 200);
+  EXPECT_EQ(view.ShownCaption(index).toStdString(), whole);
+}
+
+// The context menu copies the URN and the citation of the item it was
+// opened on, or of the current item when opened from the keyboard.
+TEST_F(StructureTreeView, ContextMenuCopiesUrnAndCitation) {
+  auto withUrn = [](const std::string& caption, const std::string& urn) {
+    return "<vek:item><vek:caption>" + caption +
+           "</vek:caption><vek:comment/><vek:resourceMap><vek:resource xlink:href=\"" + urn +
+           "\"/></vek:resourceMap></vek:item>";
+  };
+  LoadText(
+      Tree.Model(),
+      StructureText(FileDescText(),
+                    "<vek:list>" +
+                        withUrn("1.1 Gallia  est\n omnis", "urn:cts:latinLit:phi0448.phi001:1.1") +
+                        withUrn("1.2 Apud Helvetios", "urn:x:2") + Item("Bare") + "</vek:list>"));
+  TVekStructureTreeView& view = *Tree.TreeView();
+  Tree.show();
+  std::vector<std::u16string> copied;
+  view.OnCopied = [&copied](const std::u16string& text) { copied.push_back(text); };
+  auto entry = [](QMenu& menu, const char* name) {
+    QAction* action = menu.findChild<QAction*>(name);
+    EXPECT_TRUE(action) << name;
+    return action;
+  };
+
+  view.setCurrentIndex(IndexOf(u"1.2 Apud Helvetios"));
+  const QPoint first = view.visualRect(IndexOf(u"1.1 Gallia  est\n omnis")).center();
+  {
+    std::unique_ptr<QMenu> menu = view.CreateContextMenu(first);
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_EQ(menu->actions()[0]->text(), "Copy &URN");
+    EXPECT_EQ(menu->actions()[1]->text(), "Copy &Citation");
+    entry(*menu, "TreeCopyUrnAction")->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "urn:cts:latinLit:phi0448.phi001:1.1");
+    entry(*menu, "TreeCopyCitationAction")->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              "1.1 Gallia est omnis (urn:cts:latinLit:phi0448.phi001:1.1)");
+  }
+  // Off the rows (the menu key's case), the current item is meant.
+  {
+    std::unique_ptr<QMenu> menu = view.CreateContextMenu(QPoint(-1, -1));
+    ASSERT_TRUE(menu);
+    entry(*menu, "TreeCopyCitationAction")->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "1.2 Apud Helvetios (urn:x:2)");
+  }
+  // An item without a URN has nothing for Copy URN; its citation is the caption.
+  {
+    std::unique_ptr<QMenu> menu =
+        view.CreateContextMenu(view.visualRect(IndexOf(u"Bare")).center());
+    ASSERT_TRUE(menu);
+    EXPECT_FALSE(entry(*menu, "TreeCopyUrnAction")->isEnabled());
+    entry(*menu, "TreeCopyCitationAction")->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Bare");
+  }
+  EXPECT_EQ(copied, (std::vector<std::u16string>{
+                        u"urn:cts:latinLit:phi0448.phi001:1.1",
+                        u"1.1 Gallia est omnis (urn:cts:latinLit:phi0448.phi001:1.1)",
+                        u"1.2 Apud Helvetios (urn:x:2)", u"Bare"}));
 }
 
 }  // namespace
