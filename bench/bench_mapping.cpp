@@ -20,7 +20,7 @@
 #include "mapping/mapping_repository.h"
 #include "mapping/tests/mapping_fixtures.h"
 #include "xml/dom/dom_implementation.h"
-#include "xml/io/standard_read.h"
+#include "xml/io/dtd/standard_read.h"
 
 using namespace vek_mapping_test;
 

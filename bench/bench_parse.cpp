@@ -18,12 +18,12 @@
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/dom/node_arena.h"
-#include "xml/io/document_reader.h"
-#include "xml/io/dom_to_xml_parser.h"
-#include "xml/io/input_source.h"
-#include "xml/io/standard_read.h"
-#include "xml/io/wellformedness_handler.h"
-#include "xml/io/xml_to_dom_parser.h"
+#include "xml/io/dtd/standard_read.h"
+#include "xml/io/parser/document_reader.h"
+#include "xml/io/parser/dom_to_xml_parser.h"
+#include "xml/io/parser/wellformedness_handler.h"
+#include "xml/io/parser/xml_to_dom_parser.h"
+#include "xml/io/sources/input_source.h"
 
 #ifdef VEK_HAVE_LIBXML2
 #include <libxml/parser.h>

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "base/stream.h"
-#include "xml/io/input_source.h"
-#include "xml/io/output_source.h"
+#include "xml/io/sources/input_source.h"
+#include "xml/io/sources/output_source.h"
 
 namespace {
 

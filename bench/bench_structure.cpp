@@ -19,8 +19,8 @@
 #include "structure/model/structure_model.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
-#include "xml/io/dom_to_xml_parser.h"
-#include "xml/io/standard_read.h"
+#include "xml/io/dtd/standard_read.h"
+#include "xml/io/parser/dom_to_xml_parser.h"
 
 #ifdef VEK_BENCH_GUI
 #include <QApplication>

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "xml/dom/dom_implementation.h"
-#include "xml/io/standard_read.h"
+#include "xml/io/dtd/standard_read.h"
 
 // A generated structure document through the standard read.
 inline TdomReadResult ReadStructure(TDomImplementation& impl, const std::string& text) {

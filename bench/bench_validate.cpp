@@ -19,11 +19,11 @@
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/dom/node_arena.h"
-#include "xml/io/dom_builder.h"
-#include "xml/io/dom_reader.h"
-#include "xml/io/dtd_to_as_parser.h"
-#include "xml/io/valid_document_reader.h"
-#include "xml/io/xml_to_dom_parser.h"
+#include "xml/io/dtd/dtd_to_as_parser.h"
+#include "xml/io/dtd/valid_document_reader.h"
+#include "xml/io/parser/dom_builder.h"
+#include "xml/io/parser/dom_reader.h"
+#include "xml/io/parser/xml_to_dom_parser.h"
 #include "xml/schema/as_model.h"
 
 #ifdef VEK_HAVE_LIBXML2

@@ -10,7 +10,7 @@
 
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
-#include "xml/io/standard_read.h"
+#include "xml/io/dtd/standard_read.h"
 #include "xml/xpath/xpath.h"
 
 namespace {

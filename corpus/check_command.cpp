@@ -17,8 +17,8 @@
 #include "xml/core/uri.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
-#include "xml/io/record_printer.h"
-#include "xml/io/standard_read.h"
+#include "xml/io/dtd/standard_read.h"
+#include "xml/io/records/record_printer.h"
 
 // "vekcorpus check PROFILE_DIR [STRUCTURE_FILE...]": what is wrong with a
 // profile's catalogs and the files they list, and which URNs of the given

@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "xml/io/record_printer.h"
+#include "xml/io/records/record_printer.h"
 
 namespace {
 

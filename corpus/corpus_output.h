@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "xml/io/standard_read.h"
+#include "xml/io/dtd/standard_read.h"
 
 // Line breaks and tabs become blanks, lone surrogates question marks; UTF-8.
 std::string CorpusOneLine(std::u16string_view text);

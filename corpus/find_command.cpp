@@ -7,7 +7,7 @@
 #include "structure/search/document_items.h"
 #include "unicode/codecs.h"
 #include "xml/dom/dom_implementation.h"
-#include "xml/io/standard_read.h"
+#include "xml/io/dtd/standard_read.h"
 
 // vekcorpus find STRUCTURE_FILE... -- QUERY and vekcorpus cites URN
 // STRUCTURE_FILE...: one line per matching item, "FILE: caption path:

@@ -9,9 +9,9 @@
 
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
-#include "xml/io/dom_to_xml_parser.h"
-#include "xml/io/standard_read.h"
-#include "xml/io/valid_document_reader.h"
+#include "xml/io/dtd/standard_read.h"
+#include "xml/io/dtd/valid_document_reader.h"
+#include "xml/io/parser/dom_to_xml_parser.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/dom/named_node_map.h"
-#include "xml/io/standard_read.h"
-#include "xml/io/valid_document_reader.h"
+#include "xml/io/dtd/standard_read.h"
+#include "xml/io/dtd/valid_document_reader.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/dom/element.h"
-#include "xml/io/standard_read.h"
+#include "xml/io/dtd/standard_read.h"
 
 namespace {
 

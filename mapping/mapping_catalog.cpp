@@ -8,8 +8,8 @@
 #include "xml/core/xml_char_refs.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
-#include "xml/io/dom_to_xml_parser.h"
-#include "xml/io/xml_to_dom_parser.h"
+#include "xml/io/parser/dom_to_xml_parser.h"
+#include "xml/io/parser/xml_to_dom_parser.h"
 
 const std::u16string kVekCatalogDoctype =
     u"<!DOCTYPE vek:catalog [<!ELEMENT vek:catalog (vek:source)*>"

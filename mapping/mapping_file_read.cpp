@@ -7,7 +7,7 @@
 #include "unicode/codecs.h"
 #include "xml/core/dom_exception.h"
 #include "xml/dom/document.h"
-#include "xml/io/record_printer.h"
+#include "xml/io/records/record_printer.h"
 
 TVekMappingFileRead VekReadMappingFile(TDomImplementation& impl, std::u16string_view fileUrl,
                                        const std::u16string& documentUri) {

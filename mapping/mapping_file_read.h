@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "xml/io/standard_read.h"
+#include "xml/io/dtd/standard_read.h"
 
 class TDomImplementation;
 

@@ -11,7 +11,7 @@
 #include "corpus/tests/corpus_run.h"
 #include "corpus/tests/deep_structure.h"
 #include "xml/dom/dom_implementation.h"
-#include "xml/io/standard_read.h"
+#include "xml/io/dtd/standard_read.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "xml/core/xml_char_refs.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
-#include "xml/io/dom_to_xml_parser.h"
+#include "xml/io/parser/dom_to_xml_parser.h"
 
 namespace {
 

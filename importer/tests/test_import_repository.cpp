@@ -7,7 +7,7 @@
 #include "importer/repository_importer.h"
 #include "importer/tests/import_fixture.h"
 #include "xml/dom/dom_implementation.h"
-#include "xml/io/standard_read.h"
+#include "xml/io/dtd/standard_read.h"
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;

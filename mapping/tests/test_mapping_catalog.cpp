@@ -6,7 +6,7 @@
 #include "mapping/tests/mapping_fixtures.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
-#include "xml/io/standard_read.h"
+#include "xml/io/dtd/standard_read.h"
 
 using namespace vek_mapping_test;
 

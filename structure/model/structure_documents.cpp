@@ -13,7 +13,7 @@
 #include "xml/core/uri.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
-#include "xml/io/valid_document_reader.h"
+#include "xml/io/dtd/valid_document_reader.h"
 
 namespace {
 

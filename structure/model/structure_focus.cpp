@@ -4,7 +4,7 @@
 #include "structure/model/structure_vocabulary.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/dom/element.h"
-#include "xml/io/dom_to_xml_parser.h"
+#include "xml/io/parser/dom_to_xml_parser.h"
 
 std::vector<std::u16string> VekResourceUrns(const TdomElement* item) {
   std::vector<std::u16string> urns;

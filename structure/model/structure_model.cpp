@@ -14,9 +14,9 @@
 #include "xml/dom/dom_implementation.h"
 #include "xml/dom/element.h"
 #include "xml/dom/named_node_map.h"
-#include "xml/io/dom_to_xml_parser.h"
-#include "xml/io/output_source.h"
-#include "xml/io/stream_builder.h"
+#include "xml/io/parser/dom_to_xml_parser.h"
+#include "xml/io/parser/stream_builder.h"
+#include "xml/io/sources/output_source.h"
 
 TVekStructureModel::TVekStructureModel() : FImpl(std::make_unique<TDomImplementation>()) {
   FDocument =

@@ -7,7 +7,7 @@
 #include "unicode/codecs.h"
 #include "xml/dom/document.h"
 #include "xml/dom/element.h"
-#include "xml/io/record_printer.h"
+#include "xml/io/records/record_printer.h"
 
 std::vector<std::string> TVekOpenResult::ProblemLines() const {
   std::vector<std::string> lines;

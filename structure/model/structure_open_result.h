@@ -12,7 +12,7 @@
 
 #include "xml/core/dom_error.h"
 #include "xml/dom/dom_implementation.h"
-#include "xml/io/standard_read.h"
+#include "xml/io/dtd/standard_read.h"
 
 class TdomDocument;
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "xml/core/name_value_list.h"
-#include "xml/io/dom_reader.h"
+#include "xml/io/parser/dom_reader.h"
 
 class TdomElement;
 class TVekStructureItem;

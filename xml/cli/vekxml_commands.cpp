@@ -13,10 +13,10 @@
 #include "xml/core/locator.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
-#include "xml/io/dom_to_xml_parser.h"
-#include "xml/io/record_printer.h"
-#include "xml/io/standard_read.h"
-#include "xml/io/valid_document_reader.h"
+#include "xml/io/dtd/standard_read.h"
+#include "xml/io/dtd/valid_document_reader.h"
+#include "xml/io/parser/dom_to_xml_parser.h"
+#include "xml/io/records/record_printer.h"
 
 namespace {
 

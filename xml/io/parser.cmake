@@ -1,16 +1,16 @@
 # Reading and writing XML: the handler chain, the document and DOM readers,
 # the well-formedness test, the XML-to-DOM parser and the serializer.
 vek_xml_area(parser SOURCES
-  xml_handler.cpp
-  xml_reader.cpp
-  document_reader.cpp
-  wellformedness_handler.cpp
-  dom_builder.cpp
-  xml_custom_parser.cpp
-  xml_to_dom_parser.cpp
-  dom_reader.cpp
-  stream_builder.cpp
-  dom_to_xml_parser.cpp)
+  parser/xml_handler.cpp
+  parser/xml_reader.cpp
+  parser/document_reader.cpp
+  parser/wellformedness_handler.cpp
+  parser/dom_builder.cpp
+  parser/xml_custom_parser.cpp
+  parser/xml_to_dom_parser.cpp
+  parser/dom_reader.cpp
+  parser/stream_builder.cpp
+  parser/dom_to_xml_parser.cpp)
 
 vek_xml_tests(xml_parser_tests SOURCES
   tests/parser/parser_test_support.cpp

@@ -1,8 +1,8 @@
 # Input and output sources.
 vek_xml_area(sources SOURCES
-  byte_decoder.cpp
-  input_source.cpp
-  output_source.cpp)
+  sources/byte_decoder.cpp
+  sources/input_source.cpp
+  sources/output_source.cpp)
 
 vek_xml_tests(xml_sources_tests SOURCES
   tests/sources/test_encoding_round_trip.cpp

@@ -10,7 +10,7 @@
 #include "structure/display/tests/display_fixture.h"
 #include "structure/views/structure_tree_view.h"
 #include "xml/dom/dom_implementation.h"
-#include "xml/io/xml_to_dom_parser.h"
+#include "xml/io/parser/xml_to_dom_parser.h"
 
 using namespace vek_test;
 

@@ -10,7 +10,7 @@
 #include "structure/model/structure_vocabulary.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
-#include "xml/io/standard_read.h"
+#include "xml/io/dtd/standard_read.h"
 
 // The document type every written structure document carries, as the
 // internal subset of a test document.

@@ -8,8 +8,8 @@
 
 #include "structure/model/structure_reader.h"
 #include "structure/model/tests/structure_fixture.h"
-#include "xml/io/dom_builder.h"
-#include "xml/io/dom_to_xml_parser.h"
+#include "xml/io/parser/dom_builder.h"
+#include "xml/io/parser/dom_to_xml_parser.h"
 
 namespace {
 

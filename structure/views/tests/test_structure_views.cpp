@@ -22,7 +22,7 @@
 #include "tests/support/test_app.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
-#include "xml/io/standard_read.h"
+#include "xml/io/dtd/standard_read.h"
 
 namespace {
 

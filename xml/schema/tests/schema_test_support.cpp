@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "xml/core/dom_error.h"
-#include "xml/io/xml_to_dom_parser.h"
+#include "xml/io/parser/xml_to_dom_parser.h"
 
 bool TValidationRun::has(int code) const {
   return std::find(codes.begin(), codes.end(), code) != codes.end();

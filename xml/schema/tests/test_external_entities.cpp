@@ -9,7 +9,7 @@
 #include "schema_test_support.h"
 #include "xml/core/dom_error.h"
 #include "xml/dom/element.h"
-#include "xml/io/xml_to_dom_parser.h"
+#include "xml/io/parser/xml_to_dom_parser.h"
 #include "xml/schema/as_model.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "xml/core/dom_error.h"
 #include "xml/dom/dom_implementation.h"
-#include "xml/io/standard_read.h"
+#include "xml/io/dtd/standard_read.h"
 
 std::ostream& operator<<(std::ostream& s, const TConformanceCase& c) {
   return s << c.document << " (code " << static_cast<int>(c.code) << " at " << c.line << ":"

@@ -10,8 +10,8 @@
 #include "xml/core/error_codes.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/dom/element.h"
-#include "xml/io/dom_to_xml_parser.h"
-#include "xml/io/standard_read.h"
+#include "xml/io/dtd/standard_read.h"
+#include "xml/io/parser/dom_to_xml_parser.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "unicode/codecs.h"
 #include "xml/core/error_codes.h"
 #include "xml/dom/dom_implementation.h"
-#include "xml/io/dtd_to_as_parser.h"
-#include "xml/io/standard_read.h"
+#include "xml/io/dtd/dtd_to_as_parser.h"
+#include "xml/io/dtd/standard_read.h"
 #include "xml/schema/as_model.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "xml/core/dom_error.h"
 #include "xml/dom/dom_implementation.h"
-#include "xml/io/dtd_to_as_parser.h"
+#include "xml/io/dtd/dtd_to_as_parser.h"
 #include "xml/schema/as_model.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include "xml/dom/dom_implementation.h"
 #include "xml/dom/element.h"
 #include "xml/dom/named_node_map.h"
-#include "xml/io/valid_document_reader.h"
-#include "xml/io/xml_to_dom_parser.h"
+#include "xml/io/dtd/valid_document_reader.h"
+#include "xml/io/parser/xml_to_dom_parser.h"
 #include "xml/schema/as_model.h"
 
 namespace {

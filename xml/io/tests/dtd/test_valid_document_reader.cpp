@@ -12,7 +12,7 @@
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/dom/element.h"
-#include "xml/io/valid_document_reader.h"
+#include "xml/io/dtd/valid_document_reader.h"
 
 namespace {
 

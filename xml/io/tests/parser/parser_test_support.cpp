@@ -2,7 +2,7 @@
 
 #include "base/stream.h"
 #include "xml/core/name_value_list.h"
-#include "xml/io/input_source.h"
+#include "xml/io/sources/input_source.h"
 
 namespace parser_test {
 

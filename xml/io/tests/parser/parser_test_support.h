@@ -10,8 +10,8 @@
 #include "xml/core/dom_error.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
-#include "xml/io/dom_to_xml_parser.h"
-#include "xml/io/xml_to_dom_parser.h"
+#include "xml/io/parser/dom_to_xml_parser.h"
+#include "xml/io/parser/xml_to_dom_parser.h"
 
 namespace parser_test {
 

@@ -11,7 +11,7 @@
 #include "xml/core/error_codes.h"
 #include "xml/dom/document_type.h"
 #include "xml/dom/element.h"
-#include "xml/io/dom_reader.h"
+#include "xml/io/parser/dom_reader.h"
 
 using parser_test::TEventRecorder;
 using parser_test::TParserFixture;

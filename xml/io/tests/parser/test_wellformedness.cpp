@@ -8,7 +8,7 @@
 #include "xml/core/dom_exception.h"
 #include "xml/core/name_value_list.h"
 #include "xml/dom/document_type.h"
-#include "xml/io/wellformedness_handler.h"
+#include "xml/io/parser/wellformedness_handler.h"
 
 using parser_test::TParserFixture;
 

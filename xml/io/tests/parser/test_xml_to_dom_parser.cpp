@@ -12,7 +12,7 @@
 #include "xml/core/namespaces.h"
 #include "xml/dom/character_data.h"
 #include "xml/dom/element.h"
-#include "xml/io/dom_reader.h"
+#include "xml/io/parser/dom_reader.h"
 
 using parser_test::TParserFixture;
 using parser_test::U8;

@@ -11,7 +11,7 @@
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/dom/element.h"
-#include "xml/io/record_printer.h"
+#include "xml/io/records/record_printer.h"
 
 namespace {
 

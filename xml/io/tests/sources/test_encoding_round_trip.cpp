@@ -16,8 +16,8 @@
 #include "unicode/codecs.h"
 #include "unicode/cs_mib.h"
 #include "unicode/encoding_registry.h"
-#include "xml/io/input_source.h"
-#include "xml/io/output_source.h"
+#include "xml/io/sources/input_source.h"
+#include "xml/io/sources/output_source.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "base/stream.h"
 #include "unicode/codecs.h"
-#include "xml/io/input_source.h"
+#include "xml/io/sources/input_source.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "base/stream.h"
 #include "xml/core/dom_exception.h"
-#include "xml/io/output_source.h"
+#include "xml/io/sources/output_source.h"
 
 namespace {
 
