@@ -17,6 +17,7 @@
 #include "xml/core/uri.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
+#include "xml/dom/element.h"
 #include "xml/io/dtd/standard_read.h"
 #include "xml/io/records/record_printer.h"
 

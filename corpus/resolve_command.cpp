@@ -7,6 +7,7 @@
 #include "unicode/codecs.h"
 #include "xml/core/uri.h"
 #include "xml/dom/document.h"
+#include "xml/dom/element.h"
 
 // "vekcorpus resolve [--tabs] PROFILE_DIR URN...": the URNs evaluated
 // through the profile's three catalogs exactly as a focus change does; the

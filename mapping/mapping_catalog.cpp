@@ -6,8 +6,10 @@
 #include "base/exception.h"
 #include "xml/core/namespaces.h"
 #include "xml/core/xml_char_refs.h"
+#include "xml/dom/character_data.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
+#include "xml/dom/element.h"
 #include "xml/io/parser/dom_to_xml_parser.h"
 #include "xml/io/parser/xml_to_dom_parser.h"
 

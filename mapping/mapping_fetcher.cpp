@@ -6,8 +6,10 @@
 #include "mapping/mapping_file_read.h"
 #include "xml/core/namespaces.h"
 #include "xml/core/uri.h"
+#include "xml/dom/attr.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
+#include "xml/dom/element.h"
 #include "xml/dom/named_node_map.h"
 #include "xml/io/dtd/standard_read.h"
 

@@ -1,8 +1,11 @@
 #include "display/packet/display_packet.h"
 
 #include "xml/core/xml_char_refs.h"
+#include "xml/dom/attr.h"
+#include "xml/dom/character_data.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
+#include "xml/dom/element.h"
 #include "xml/io/parser/dom_to_xml_parser.h"
 
 namespace {

@@ -7,7 +7,9 @@
 #include <utility>
 
 #include "platform/icons.h"
+#include "xml/dom/character_data.h"
 #include "xml/dom/document.h"
+#include "xml/dom/element.h"
 
 namespace vek_editors {
 

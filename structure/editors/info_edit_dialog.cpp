@@ -16,8 +16,10 @@
 #include "structure/editors/urn_list_frame.h"
 #include "structure/model/structure_vocabulary.h"
 #include "xml/core/namespaces.h"
+#include "xml/dom/character_data.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
+#include "xml/dom/element.h"
 
 using vek_editors::Trimmed;
 

@@ -14,6 +14,7 @@
 #include "xml/core/namespaces.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
+#include "xml/dom/element.h"
 
 using vek_editors::Trimmed;
 

@@ -11,7 +11,9 @@
 #include "structure/editors/editor_text.h"
 #include "xml/core/namespaces.h"
 #include "xml/core/xml_names.h"
+#include "xml/dom/attr.h"
 #include "xml/dom/document.h"
+#include "xml/dom/element.h"
 
 using vek_editors::Trimmed;
 

@@ -2,6 +2,7 @@
 
 #include "structure/model/structure_vocabulary.h"
 #include "xml/dom/document.h"
+#include "xml/dom/element.h"
 
 int vekChooseByLanguage(const std::vector<std::u16string>& languages, std::u16string_view wanted) {
   int chosen = -1;

@@ -2,6 +2,7 @@
 
 #include "structure/model/structure_model.h"
 #include "xml/dom/document.h"
+#include "xml/dom/element.h"
 
 void TVekDetachedItemDeleter::operator()(TVekStructureItem* item) const {
   if (item) item->Model()->FreeItem(item);

@@ -3,6 +3,7 @@
 #include "structure/model/structure_model.h"
 #include "structure/model/structure_vocabulary.h"
 #include "xml/dom/document.h"
+#include "xml/dom/element.h"
 
 TVekStructureItem* TVekStructureItem::Parent() const {
   return (FParent && !FParent->IsRoot()) ? FParent : nullptr;

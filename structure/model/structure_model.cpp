@@ -10,6 +10,8 @@
 #include "structure/model/structure_reader.h"
 #include "structure/model/structure_vocabulary.h"
 #include "xml/core/wide_string_stream.h"
+#include "xml/dom/attr.h"
+#include "xml/dom/character_data.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/dom/element.h"

@@ -6,7 +6,9 @@
 #include "structure/model/structure_model.h"
 #include "structure/model/structure_vocabulary.h"
 #include "xml/core/name_value_list.h"
+#include "xml/dom/attr.h"
 #include "xml/dom/document.h"
+#include "xml/dom/element.h"
 
 // The parts of a structure document the model writes from its copies (the
 // item parts and the file description), each as the document type declares

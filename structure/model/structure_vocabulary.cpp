@@ -1,6 +1,7 @@
 #include "structure/model/structure_vocabulary.h"
 
 #include "xml/dom/document.h"
+#include "xml/dom/element.h"
 
 // Authors may repeat: the info editor keeps a list of them, and a document
 // that names two must open again.

@@ -1,6 +1,7 @@
 #pragma once
 // The document: root of a tree, factory and owner of every node in it.
-// Including this header brings every node class the factories return.
+// The node classes the factories return are declared only: include their
+// headers where their members are used.
 // Nodes are allocated from the document's arena; clearing or freeing the
 // document destroys every node the arena holds at once.
 
@@ -11,11 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "xml/dom/attr.h"
-#include "xml/dom/character_data.h"
+#include "xml/core/qualified_name.h"
 #include "xml/dom/document_schema.h"
-#include "xml/dom/document_type.h"
-#include "xml/dom/element.h"
 #include "xml/dom/node.h"
 #include "xml/dom/same_units.h"
 #include "xml/dom/traversal.h"
@@ -28,6 +26,7 @@ class TdomComment;
 class TdomDocumentFragment;
 class TdomDocumentType;
 class TdomDocumentTypeDecl;
+class TdomElement;
 class TdomElementListCache;
 class TdomElementsNodeList;
 class TdomElementsNodeListNS;
@@ -41,6 +40,7 @@ class TdomProcessingInstruction;
 class TdomText;
 class TdomWideStringList;
 struct TdomQualifiedName;
+enum TdomAttrKind : uint8_t;
 
 enum TdomStandalone : uint8_t { STANDALONE_YES, STANDALONE_NO, STANDALONE_UNSPECIFIED };
 

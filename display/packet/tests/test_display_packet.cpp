@@ -3,6 +3,7 @@
 #include "display/packet/display_packet.h"
 #include "display/packet/display_priority_list.h"
 #include "xml/dom/document.h"
+#include "xml/dom/element.h"
 
 namespace {
 

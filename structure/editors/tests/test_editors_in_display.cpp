@@ -22,6 +22,7 @@
 #include "structure/views/virtual_structure_tree.h"
 #include "tests/support/test_app.h"
 #include "tests/support/test_support.h"
+#include "xml/dom/element.h"
 
 namespace {
 

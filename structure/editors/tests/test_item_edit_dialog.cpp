@@ -12,6 +12,7 @@
 #include "structure/editors/tests/editor_test_support.h"
 #include "structure/editors/urn_list_frame.h"
 #include "tests/support/test_app.h"
+#include "xml/dom/element.h"
 
 using editor_test::U16;
 using editor_test::U8;

@@ -10,6 +10,7 @@
 #include "structure/editors/lang_and_text_editor.h"
 #include "structure/editors/tests/editor_test_support.h"
 #include "tests/support/test_app.h"
+#include "xml/dom/element.h"
 
 using editor_test::U16;
 using editor_test::U8;

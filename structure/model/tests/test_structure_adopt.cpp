@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "structure/model/tests/structure_fixture.h"
+#include "xml/dom/element.h"
 
 namespace {
 

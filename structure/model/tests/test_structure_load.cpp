@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "structure/model/tests/structure_fixture.h"
+#include "xml/dom/element.h"
 
 namespace {
 

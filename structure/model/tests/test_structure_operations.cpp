@@ -10,6 +10,8 @@
 #include "structure/model/structure_editors.h"
 #include "structure/model/structure_observer.h"
 #include "structure/model/tests/structure_fixture.h"
+#include "xml/dom/character_data.h"
+#include "xml/dom/element.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include "structure/model/structure_reader.h"
 #include "structure/model/tests/structure_fixture.h"
+#include "xml/dom/element.h"
 #include "xml/io/parser/dom_builder.h"
 #include "xml/io/parser/dom_to_xml_parser.h"
 

@@ -8,6 +8,7 @@
 #include "structure/search/structure_finder.h"
 #include "unicode/codecs.h"
 #include "xml/core/namespaces.h"
+#include "xml/dom/character_data.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/dom/element.h"

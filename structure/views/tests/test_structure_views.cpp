@@ -20,8 +20,10 @@
 #include "structure/views/structure_tree_view.h"
 #include "structure/views/virtual_structure_tree.h"
 #include "tests/support/test_app.h"
+#include "xml/dom/character_data.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
+#include "xml/dom/element.h"
 #include "xml/io/dtd/standard_read.h"
 
 namespace {

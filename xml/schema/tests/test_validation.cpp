@@ -7,6 +7,7 @@
 #include "schema_test_support.h"
 #include "xml/core/dom_error.h"
 #include "xml/dom/attr.h"
+#include "xml/dom/character_data.h"
 #include "xml/dom/element.h"
 #include "xml/schema/as_model.h"
 
