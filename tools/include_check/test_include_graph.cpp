@@ -27,7 +27,7 @@ TEST(IncludeGraph, JudgesIncludesByTheTableOfLayers) {
       {"xml/dom/document.cpp", "xml/io/parser/xml_to_dom_parser.h", false},
       {"xml/schema/as_model.cpp", "xml/io/sources/input_source.h", false},
       {"xml/core/uri.cpp", "xml/dom/node.h", false},
-      {"unicode/codecs.cpp", "xml/core/xml_chars.h", false},
+      {"unicode/codecs.cpp", "xml/core/internal/xml_chars.h", false},
       {"base/stream.cpp", "unicode/codecs.h", false},
       {"platform/message_service.cpp", "app/start_up.h", false},
       {"structure/x.cpp", "mapping/mapping_repository.h", true},

@@ -9,7 +9,7 @@
 #include "unicode/codecs.h"
 #include "xml/core/dom_error.h"
 #include "xml/core/dom_exception.h"
-#include "xml/core/error_codes.h"
+#include "xml/core/internal/error_codes.h"
 #include "xml/core/locator.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"

@@ -1,4 +1,4 @@
-#include "xml/core/custom_str.h"
+#include "xml/core/internal/custom_str.h"
 
 #include "base/exception.h"
 #include "unicode/utf16.h"

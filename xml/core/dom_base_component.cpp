@@ -1,4 +1,4 @@
-#include "xml/core/dom_base_component.h"
+#include "xml/core/internal/dom_base_component.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "xml/core/dom_exception.h"
-#include "xml/core/error_messages.h"
+#include "xml/core/internal/error_messages.h"
 
 namespace {
 

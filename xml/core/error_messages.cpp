@@ -2,7 +2,7 @@
 // English is the language the program uses; the others serve callers that
 // set TdomError::SetLanguage.
 
-#include "xml/core/error_messages.h"
+#include "xml/core/internal/error_messages.h"
 
 namespace {
 

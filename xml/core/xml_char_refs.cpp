@@ -3,7 +3,7 @@
 #include "base/exception.h"
 #include "unicode/codecs.h"
 #include "unicode/utf16.h"
-#include "xml/core/xml_chars.h"
+#include "xml/core/internal/xml_chars.h"
 #include "xml/core/xml_names.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "xml/core/xml_chars.h"
+#include "xml/core/internal/xml_chars.h"
 
 #include <algorithm>
 

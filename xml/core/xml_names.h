@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "xml/core/xml_chars.h"
+#include "xml/core/internal/xml_chars.h"
 
 // Names and tokens. Each is false for the empty string.
 bool MatchesName(std::u16string_view s);

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "unicode/codecs.h"
+#include "xml/core/internal/validation_limits.h"
 #include "xml/core/namespaces.h"
-#include "xml/core/validation_limits.h"
 #include "xml/core/xml_char_refs.h"
 #include "xml/core/xml_names.h"
 #include "xml/dom/document.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "xml/core/qualified_name.h"
+#include "xml/core/internal/qualified_name.h"
 #include "xml/dom/element.h"
+#include "xml/dom/internal/stored_text.h"
 #include "xml/dom/node.h"
-#include "xml/dom/stored_text.h"
 
 // What an attribute is by its name.
 enum TdomAttrKind : uint8_t {

@@ -1,6 +1,6 @@
 #include "xml/dom/character_data.h"
 
-#include "xml/core/xml_chars.h"
+#include "xml/core/internal/xml_chars.h"
 #include "xml/dom/document.h"
 
 void TdomCharacterData::setNodeValue(const std::u16string& value) {

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "xml/dom/internal/stored_text.h"
 #include "xml/dom/node.h"
-#include "xml/dom/stored_text.h"
 
 class TdomText;
 

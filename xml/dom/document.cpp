@@ -14,13 +14,13 @@
 #include "xml/core/xml_names.h"
 #include "xml/dom/attr.h"
 #include "xml/dom/character_data.h"
-#include "xml/dom/document_type.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/dom/element.h"
+#include "xml/dom/internal/document_type.h"
+#include "xml/dom/internal/same_units.h"
 #include "xml/dom/named_node_map.h"
 #include "xml/dom/node_arena.h"
 #include "xml/dom/node_list.h"
-#include "xml/dom/same_units.h"
 
 namespace {
 int positionIn(const TdomNode* parent, const TdomNode* child) {

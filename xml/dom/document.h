@@ -12,11 +12,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "xml/core/qualified_name.h"
-#include "xml/dom/document_schema.h"
+#include "xml/core/internal/qualified_name.h"
+#include "xml/dom/internal/document_schema.h"
+#include "xml/dom/internal/same_units.h"
+#include "xml/dom/internal/traversal.h"
 #include "xml/dom/node.h"
-#include "xml/dom/same_units.h"
-#include "xml/dom/traversal.h"
 
 class TDomImplementation;
 class TdomASModelCollection;

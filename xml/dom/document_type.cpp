@@ -1,4 +1,4 @@
-#include "xml/dom/document_type.h"
+#include "xml/dom/internal/document_type.h"
 
 #include "xml/dom/document.h"
 #include "xml/dom/named_node_map.h"

@@ -8,7 +8,7 @@
 #include "xml/core/namespaces.h"
 #include "xml/core/xml_names.h"
 #include "xml/dom/document.h"
-#include "xml/dom/document_type.h"
+#include "xml/dom/internal/document_type.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "xml/core/dom_base_component.h"
-#include "xml/dom/document_schema.h"
+#include "xml/core/internal/dom_base_component.h"
+#include "xml/dom/internal/document_schema.h"
 #include "xml/dom/node.h"
 #include "xml/dom/node_list.h"
 

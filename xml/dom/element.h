@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "xml/core/qualified_name.h"
+#include "xml/core/internal/qualified_name.h"
 #include "xml/dom/named_node_map.h"
 #include "xml/dom/node.h"
 

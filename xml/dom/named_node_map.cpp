@@ -7,7 +7,7 @@
 
 #include "xml/dom/attr.h"
 #include "xml/dom/element.h"
-#include "xml/dom/same_units.h"
+#include "xml/dom/internal/same_units.h"
 
 namespace {
 struct TNsKey {

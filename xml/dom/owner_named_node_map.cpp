@@ -1,4 +1,4 @@
-#include "xml/dom/owner_named_node_map.h"
+#include "xml/dom/internal/owner_named_node_map.h"
 
 #include "base/exception.h"
 #include "xml/core/dom_exception.h"

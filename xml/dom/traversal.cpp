@@ -1,4 +1,4 @@
-#include "xml/dom/traversal.h"
+#include "xml/dom/internal/traversal.h"
 
 namespace {
 bool shows(TdomWhatToShow whatToShow, const TdomNode* node) {

@@ -1,10 +1,10 @@
-#include "xml/schema/as_content_model.h"
+#include "xml/schema/internal/as_content_model.h"
 
 #include <algorithm>
 #include <map>
 
 #include "xml/core/dom_exception.h"
-#include "xml/schema/as_declarations.h"
+#include "xml/schema/internal/as_declarations.h"
 
 TdomASContentModel::TdomASContentModel(TdomASElementDecl* ownerElementDecl, std::u16string name,
                                        TdomASContentModelType kind)

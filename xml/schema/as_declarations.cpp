@@ -1,10 +1,10 @@
-#include "xml/schema/as_declarations.h"
+#include "xml/schema/internal/as_declarations.h"
 
 #include "xml/core/dom_exception.h"
 #include "xml/core/xml_char_refs.h"
 #include "xml/core/xml_names.h"
 #include "xml/schema/as_model.h"
-#include "xml/schema/validation_parse.h"
+#include "xml/schema/internal/validation_parse.h"
 
 TdomASAttributeDecl::TdomASAttributeDecl(TdomASElementDecl* ownerElementDecl,
                                          const std::u16string& name)

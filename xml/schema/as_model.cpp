@@ -4,8 +4,8 @@
 #include <unordered_set>
 
 #include "xml/core/dom_exception.h"
-#include "xml/core/error_codes.h"
-#include "xml/core/validation_limits.h"
+#include "xml/core/internal/error_codes.h"
+#include "xml/core/internal/validation_limits.h"
 #include "xml/core/xml_char_refs.h"
 #include "xml/core/xml_names.h"
 #include "xml/dom/document.h"

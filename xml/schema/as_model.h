@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "xml/dom/document_schema.h"
-#include "xml/schema/as_declarations.h"
-#include "xml/schema/as_object_list.h"
+#include "xml/dom/internal/document_schema.h"
+#include "xml/schema/internal/as_declarations.h"
+#include "xml/schema/internal/as_object_list.h"
 
 class TdomDocument;
 class TDomImplementation;

@@ -1,4 +1,4 @@
-#include "xml/schema/schema_reader.h"
+#include "xml/schema/internal/schema_reader.h"
 
 #include "base/exception.h"
 

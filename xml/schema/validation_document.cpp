@@ -6,16 +6,16 @@
 
 #include "base/stream.h"
 #include "xml/core/dom_error.h"
-#include "xml/core/validation_limits.h"
+#include "xml/core/internal/validation_limits.h"
 #include "xml/core/wide_string_list.h"
 #include "xml/dom/document.h"
-#include "xml/dom/document_type.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/dom/element.h"
+#include "xml/dom/internal/document_type.h"
 #include "xml/schema/as_model.h"
-#include "xml/schema/schema_reader.h"
-#include "xml/schema/validation_entities.h"
-#include "xml/schema/validation_validator.h"
+#include "xml/schema/internal/schema_reader.h"
+#include "xml/schema/internal/validation_entities.h"
+#include "xml/schema/internal/validation_validator.h"
 
 namespace {
 

@@ -1,20 +1,20 @@
-#include "xml/schema/validation_entities.h"
+#include "xml/schema/internal/validation_entities.h"
 
 #include <algorithm>
 #include <unordered_set>
 #include <vector>
 
-#include "xml/core/entity_references.h"
-#include "xml/core/validation_limits.h"
+#include "xml/core/internal/entity_references.h"
+#include "xml/core/internal/validation_limits.h"
 #include "xml/core/xml_names.h"
 #include "xml/dom/character_data.h"
 #include "xml/dom/document.h"
-#include "xml/dom/document_type.h"
 #include "xml/dom/element.h"
+#include "xml/dom/internal/document_type.h"
 #include "xml/dom/named_node_map.h"
 #include "xml/schema/as_model.h"
-#include "xml/schema/validation_parse.h"
-#include "xml/schema/validation_walk.h"
+#include "xml/schema/internal/validation_parse.h"
+#include "xml/schema/internal/validation_walk.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "xml/schema/validation_parse.h"
+#include "xml/schema/internal/validation_parse.h"
 
 #include "base/stream.h"
 #include "xml/dom/document.h"
-#include "xml/dom/document_type.h"
 #include "xml/dom/dom_implementation.h"
-#include "xml/schema/schema_reader.h"
+#include "xml/dom/internal/document_type.h"
+#include "xml/schema/internal/schema_reader.h"
 
 TdomContentParser::TdomContentParser() : FReader(domCreateSchemaReader()) {}
 

@@ -1,4 +1,4 @@
-#include "xml/schema/validation_validator.h"
+#include "xml/schema/internal/validation_validator.h"
 
 #include <algorithm>
 
@@ -7,20 +7,20 @@
 #endif
 
 #include "xml/core/dom_error.h"
-#include "xml/core/entity_references.h"
-#include "xml/core/error_codes.h"
+#include "xml/core/internal/entity_references.h"
+#include "xml/core/internal/error_codes.h"
 #include "xml/core/wide_string_list.h"
 #include "xml/core/xml_names.h"
 #include "xml/dom/attr.h"
 #include "xml/dom/character_data.h"
 #include "xml/dom/document.h"
-#include "xml/dom/document_type.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/dom/element.h"
+#include "xml/dom/internal/document_type.h"
 #include "xml/dom/named_node_map.h"
 #include "xml/schema/as_model.h"
-#include "xml/schema/validation_entities.h"
-#include "xml/schema/validation_walk.h"
+#include "xml/schema/internal/validation_entities.h"
+#include "xml/schema/internal/validation_walk.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "xml/core/internal/qualified_name.h"
 #include "xml/core/namespaces.h"
-#include "xml/core/qualified_name.h"
 #include "xml/core/xml_names.h"
 #include "xml/dom/attr.h"
 #include "xml/dom/character_data.h"

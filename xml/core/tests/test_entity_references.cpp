@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "xml/core/entity_references.h"
+#include "xml/core/internal/entity_references.h"
 
 namespace {
 

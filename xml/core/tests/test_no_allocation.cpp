@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/allocation_counter.h"
-#include "xml/core/xml_chars.h"
+#include "xml/core/internal/xml_chars.h"
 
 TEST(CharacterClassAllocation, EveryClassOverTheWholeBmpAllocatesNothing) {
   long hits = 0;

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "base/exception.h"
-#include "xml/core/custom_str.h"
+#include "xml/core/internal/custom_str.h"
 #include "xml/core/wide_string_stream.h"
 
 namespace {

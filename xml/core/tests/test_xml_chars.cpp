@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "xml/core/xml_chars.h"
+#include "xml/core/internal/xml_chars.h"
 
 namespace {
 

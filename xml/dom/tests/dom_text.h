@@ -6,7 +6,7 @@
 
 #include "unicode/codecs.h"
 #include "xml/dom/attr.h"
-#include "xml/dom/document_type.h"
+#include "xml/dom/internal/document_type.h"
 #include "xml/dom/named_node_map.h"
 #include "xml/dom/node.h"
 

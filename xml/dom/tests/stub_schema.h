@@ -8,7 +8,7 @@
 #include <string>
 
 #include "xml/dom/document.h"
-#include "xml/dom/document_schema.h"
+#include "xml/dom/internal/document_schema.h"
 
 class TStubSchema final : public TdomDocumentSchema {
  public:

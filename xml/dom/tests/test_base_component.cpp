@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "xml/core/dom_base_component.h"
+#include "xml/core/internal/dom_base_component.h"
 #include "xml/dom/dom_implementation.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "base/exception.h"
 #include "xml/core/dom_exception.h"
-#include "xml/dom/owner_named_node_map.h"
+#include "xml/dom/internal/owner_named_node_map.h"
 
 namespace {
 

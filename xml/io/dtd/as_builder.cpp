@@ -1,16 +1,16 @@
-#include "xml/io/dtd/as_builder.h"
+#include "xml/io/dtd/internal/as_builder.h"
 
 #include <vector>
 
 #include "base/stream.h"
 #include "unicode/codecs.h"
 #include "xml/core/dom_exception.h"
-#include "xml/core/error_codes.h"
+#include "xml/core/internal/error_codes.h"
+#include "xml/core/internal/xml_chars.h"
 #include "xml/core/xml_char_refs.h"
-#include "xml/core/xml_chars.h"
 #include "xml/core/xml_names.h"
 #include "xml/dom/dom_implementation.h"
-#include "xml/io/parser/xml_reader.h"
+#include "xml/io/parser/internal/xml_reader.h"
 #include "xml/io/sources/input_source.h"
 #include "xml/schema/as_model.h"
 

@@ -1,15 +1,15 @@
-#include "xml/io/dtd/dtd_reader.h"
+#include "xml/io/dtd/internal/dtd_reader.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "base/stream.h"
 #include "unicode/utf16.h"
-#include "xml/core/error_codes.h"
+#include "xml/core/internal/error_codes.h"
+#include "xml/core/internal/validation_limits.h"
+#include "xml/core/internal/xml_chars.h"
 #include "xml/core/locator.h"
-#include "xml/core/validation_limits.h"
 #include "xml/core/xml_char_refs.h"
-#include "xml/core/xml_chars.h"
 #include "xml/core/xml_names.h"
 #include "xml/io/sources/input_source.h"
 

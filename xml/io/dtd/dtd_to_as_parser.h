@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "xml/io/dtd/as_builder.h"
-#include "xml/io/dtd/dtd_reader.h"
-#include "xml/io/dtd/dtd_wf_handler.h"
-#include "xml/io/parser/xml_custom_parser.h"
+#include "xml/io/dtd/internal/as_builder.h"
+#include "xml/io/dtd/internal/dtd_reader.h"
+#include "xml/io/dtd/internal/dtd_wf_handler.h"
+#include "xml/io/parser/internal/xml_custom_parser.h"
 
 class TStream;
 class TXmlSourceCode;

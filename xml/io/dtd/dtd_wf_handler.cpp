@@ -1,8 +1,8 @@
-#include "xml/io/dtd/dtd_wf_handler.h"
+#include "xml/io/dtd/internal/dtd_wf_handler.h"
 
 #include "xml/core/dom_exception.h"
-#include "xml/core/error_codes.h"
-#include "xml/core/xml_chars.h"
+#include "xml/core/internal/error_codes.h"
+#include "xml/core/internal/xml_chars.h"
 #include "xml/core/xml_names.h"
 #include "xml/io/parser/wellformedness_handler.h"
 

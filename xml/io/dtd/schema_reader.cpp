@@ -1,6 +1,6 @@
 // The schema layer's reads, done with the parsers of this layer.
 
-#include "xml/schema/schema_reader.h"
+#include "xml/schema/internal/schema_reader.h"
 
 #include "base/stream.h"
 #include "xml/io/dtd/dtd_to_as_parser.h"

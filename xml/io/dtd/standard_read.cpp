@@ -10,7 +10,7 @@
 #include "xml/dom/node.h"
 #include "xml/io/dtd/valid_document_reader.h"
 #include "xml/io/parser/dom_builder.h"
-#include "xml/io/parser/xml_handler.h"
+#include "xml/io/parser/internal/xml_handler.h"
 #include "xml/io/parser/xml_to_dom_parser.h"
 
 TdomDocumentHandle& TdomDocumentHandle::operator=(TdomDocumentHandle&& other) noexcept {

@@ -6,9 +6,9 @@
 
 #include "base/exception.h"
 #include "unicode/utf16.h"
-#include "xml/core/error_codes.h"
+#include "xml/core/internal/error_codes.h"
+#include "xml/core/internal/xml_chars.h"
 #include "xml/core/name_value_list.h"
-#include "xml/core/xml_chars.h"
 #include "xml/core/xml_names.h"
 #include "xml/io/sources/input_source.h"
 

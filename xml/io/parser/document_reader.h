@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "xml/core/error_codes.h"
-#include "xml/io/parser/xml_reader.h"
+#include "xml/core/internal/error_codes.h"
+#include "xml/io/parser/internal/xml_reader.h"
 
 class TXmlInputSource;
 class TdomInputSourceLocator;

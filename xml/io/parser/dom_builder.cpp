@@ -8,18 +8,18 @@
 #include <vector>
 
 #include "base/exception.h"
-#include "xml/core/error_codes.h"
+#include "xml/core/internal/error_codes.h"
+#include "xml/core/internal/xml_chars.h"
 #include "xml/core/locator.h"
 #include "xml/core/name_value_list.h"
 #include "xml/core/namespaces.h"
 #include "xml/core/xml_char_refs.h"
-#include "xml/core/xml_chars.h"
 #include "xml/core/xml_names.h"
 #include "xml/dom/character_data.h"
 #include "xml/dom/document.h"
-#include "xml/dom/document_type.h"
 #include "xml/dom/element.h"
-#include "xml/dom/same_units.h"
+#include "xml/dom/internal/document_type.h"
+#include "xml/dom/internal/same_units.h"
 
 namespace {
 

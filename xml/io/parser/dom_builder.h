@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "xml/io/parser/xml_handler.h"
+#include "xml/io/parser/internal/xml_handler.h"
 
 class TdomNode;
 

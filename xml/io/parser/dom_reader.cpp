@@ -8,8 +8,8 @@
 #include "xml/core/name_value_list.h"
 #include "xml/dom/attr.h"
 #include "xml/dom/document.h"
-#include "xml/dom/document_type.h"
 #include "xml/dom/element.h"
+#include "xml/dom/internal/document_type.h"
 #include "xml/dom/named_node_map.h"
 
 bool TXmlStandardDomReader::SendCDATA(const TdomLocator* locator, const std::u16string& data) {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "xml/io/parser/xml_reader.h"
+#include "xml/io/parser/internal/xml_reader.h"
 
 class TdomNode;
 

@@ -7,7 +7,7 @@
 #include "base/stream.h"
 #include "unicode/encoding_registry.h"
 #include "xml/core/dom_exception.h"
-#include "xml/core/error_codes.h"
+#include "xml/core/internal/error_codes.h"
 #include "xml/core/wide_string_stream.h"
 #include "xml/io/sources/output_source.h"
 

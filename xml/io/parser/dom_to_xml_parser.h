@@ -6,9 +6,9 @@
 #include <string>
 
 #include "xml/io/parser/dom_reader.h"
+#include "xml/io/parser/internal/xml_custom_parser.h"
 #include "xml/io/parser/stream_builder.h"
 #include "xml/io/parser/wellformedness_handler.h"
-#include "xml/io/parser/xml_custom_parser.h"
 #include "xml/io/sources/output_source.h"
 
 class TStream;

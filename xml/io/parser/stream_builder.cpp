@@ -8,7 +8,7 @@
 #include "unicode/codecs.h"
 #include "unicode/encoding_registry.h"
 #include "xml/core/dom_exception.h"
-#include "xml/core/error_codes.h"
+#include "xml/core/internal/error_codes.h"
 #include "xml/core/locator.h"
 #include "xml/core/name_value_list.h"
 #include "xml/dom/node.h"

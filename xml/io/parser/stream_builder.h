@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "unicode/encoding_type.h"
-#include "xml/io/parser/xml_handler.h"
+#include "xml/io/parser/internal/xml_handler.h"
 
 class EUnwritableCharacter;
 

@@ -13,17 +13,17 @@
 #include "unicode/utf16.h"
 #include "xml/core/dom_error.h"
 #include "xml/core/dom_exception.h"
-#include "xml/core/error_codes.h"
+#include "xml/core/internal/error_codes.h"
+#include "xml/core/internal/xml_chars.h"
 #include "xml/core/locator.h"
 #include "xml/core/name_value_list.h"
-#include "xml/core/xml_chars.h"
 #include "xml/core/xml_names.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/io/dtd/dtd_to_as_parser.h"
-#include "xml/io/parser/xml_reader.h"
+#include "xml/io/parser/internal/xml_reader.h"
 #include "xml/io/sources/input_source.h"
-#include "xml/schema/as_declarations.h"
 #include "xml/schema/as_model.h"
+#include "xml/schema/internal/as_declarations.h"
 
 namespace {
 

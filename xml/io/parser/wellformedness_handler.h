@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "xml/dom/document.h"
-#include "xml/io/parser/xml_handler.h"
+#include "xml/io/parser/internal/xml_handler.h"
 
 class TDomImplementation;
 class TdomASEntityDecl;

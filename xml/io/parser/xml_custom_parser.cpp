@@ -1,6 +1,6 @@
 // The parser components' link to their DOM implementation.
 
-#include "xml/io/parser/xml_custom_parser.h"
+#include "xml/io/parser/internal/xml_custom_parser.h"
 
 #include "xml/dom/dom_implementation.h"
 

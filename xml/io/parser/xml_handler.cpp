@@ -1,11 +1,11 @@
 // The handler base classes: event properties, forwarding along the chain,
 // and the content/DTD split.
 
-#include "xml/io/parser/xml_handler.h"
+#include "xml/io/parser/internal/xml_handler.h"
 
 #include "xml/core/dom_exception.h"
-#include "xml/core/error_codes.h"
-#include "xml/io/parser/xml_reader.h"
+#include "xml/core/internal/error_codes.h"
+#include "xml/io/parser/internal/xml_reader.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Error reporting of the readers: every problem becomes an error record that
 // the reader's and the DOM implementation's error events see.
 
-#include "xml/io/parser/xml_reader.h"
+#include "xml/io/parser/internal/xml_reader.h"
 
 #include "xml/core/dom_error.h"
 #include "xml/dom/dom_implementation.h"

@@ -11,8 +11,8 @@
 
 #include "xml/io/parser/document_reader.h"
 #include "xml/io/parser/dom_builder.h"
+#include "xml/io/parser/internal/xml_custom_parser.h"
 #include "xml/io/parser/wellformedness_handler.h"
-#include "xml/io/parser/xml_custom_parser.h"
 
 class TStream;
 class TdomDocument;

@@ -1,4 +1,4 @@
-#include "xml/io/sources/byte_decoder.h"
+#include "xml/io/sources/internal/byte_decoder.h"
 
 #include <cstring>
 

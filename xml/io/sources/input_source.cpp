@@ -7,7 +7,7 @@
 #include "base/exception.h"
 #include "unicode/codecs.h"
 #include "unicode/encoding_registry.h"
-#include "xml/io/sources/byte_decoder.h"
+#include "xml/io/sources/internal/byte_decoder.h"
 
 // ---------------------------------------------------------------------------
 // TdomCustomReader

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "xml/schema/validation_address_table.h"
+#include "xml/schema/internal/validation_address_table.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "xml/core/error_codes.h"
+#include "xml/core/internal/error_codes.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/schema/as_model.h"

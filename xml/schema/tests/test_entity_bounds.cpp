@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "schema_test_support.h"
-#include "xml/core/error_codes.h"
+#include "xml/core/internal/error_codes.h"
 #include "xml/dom/element.h"
 
 namespace {

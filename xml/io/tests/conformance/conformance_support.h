@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "xml/core/error_codes.h"
+#include "xml/core/internal/error_codes.h"
 
 struct TConformanceCase {
   const char* document;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "unicode/codecs.h"
-#include "xml/core/error_codes.h"
+#include "xml/core/internal/error_codes.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/io/dtd/dtd_to_as_parser.h"
 #include "xml/io/dtd/standard_read.h"

@@ -8,9 +8,9 @@
 
 #include "parser_test_support.h"
 #include "xml/core/dom_exception.h"
-#include "xml/core/error_codes.h"
-#include "xml/dom/document_type.h"
+#include "xml/core/internal/error_codes.h"
 #include "xml/dom/element.h"
+#include "xml/dom/internal/document_type.h"
 #include "xml/io/parser/dom_reader.h"
 
 using parser_test::TEventRecorder;

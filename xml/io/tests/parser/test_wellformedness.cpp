@@ -7,7 +7,7 @@
 #include "parser_test_support.h"
 #include "xml/core/dom_exception.h"
 #include "xml/core/name_value_list.h"
-#include "xml/dom/document_type.h"
+#include "xml/dom/internal/document_type.h"
 #include "xml/io/parser/wellformedness_handler.h"
 
 using parser_test::TParserFixture;

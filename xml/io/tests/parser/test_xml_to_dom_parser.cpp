@@ -7,7 +7,7 @@
 #include "base/stream.h"
 #include "parser_test_support.h"
 #include "xml/core/dom_exception.h"
-#include "xml/core/error_codes.h"
+#include "xml/core/internal/error_codes.h"
 #include "xml/core/name_value_list.h"
 #include "xml/core/namespaces.h"
 #include "xml/dom/character_data.h"

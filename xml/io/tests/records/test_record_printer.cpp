@@ -7,7 +7,7 @@
 #include <string>
 
 #include "xml/core/dom_error.h"
-#include "xml/core/error_codes.h"
+#include "xml/core/internal/error_codes.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/dom/element.h"

@@ -15,8 +15,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "xml/dom/document_schema.h"
-#include "xml/schema/validation_address_table.h"
+#include "xml/dom/internal/document_schema.h"
+#include "xml/schema/internal/validation_address_table.h"
 
 class TdomASEntityDecl;
 class TdomASModelCollection;

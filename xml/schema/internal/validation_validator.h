@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "xml/schema/validation_address_table.h"
+#include "xml/schema/internal/validation_address_table.h"
 
 class TdomASAttributeDecl;
 class TdomASContentMatcher;

@@ -8,7 +8,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "xml/io/parser/xml_handler.h"
+#include "xml/io/parser/internal/xml_handler.h"
 
 class TdomASAttributeDecl;
 class TdomASContentModel;

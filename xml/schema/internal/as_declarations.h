@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "xml/dom/document_schema.h"
-#include "xml/schema/as_content_model.h"
-#include "xml/schema/as_object_list.h"
+#include "xml/dom/internal/document_schema.h"
+#include "xml/schema/internal/as_content_model.h"
+#include "xml/schema/internal/as_object_list.h"
 
 class TdomASModel;
 

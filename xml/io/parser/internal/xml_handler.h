@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "xml/core/dom_base_component.h"
+#include "xml/core/internal/dom_base_component.h"
 #include "xml/dom/document.h"  // TdomStandalone
-#include "xml/io/parser/xml_handler_events.h"
+#include "xml/io/parser/internal/xml_handler_events.h"
 
 class TXmlCustomReader;
 class TdomLocator;

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "xml/io/parser/xml_handler.h"
+#include "xml/io/parser/internal/xml_handler.h"
 
 class TDomImplementation;
 class TdomError;

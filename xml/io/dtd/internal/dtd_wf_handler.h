@@ -3,7 +3,7 @@
 // identifiers and literals and the order of the events, and passes each
 // event on only while the answer is go on.
 
-#include "xml/io/parser/xml_handler.h"
+#include "xml/io/parser/internal/xml_handler.h"
 
 class TXmlWFTestDTDHandler : public TXmlCustomDTDHandler {
  public:

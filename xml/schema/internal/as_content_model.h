@@ -16,7 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "xml/schema/as_object_list.h"
+#include "xml/schema/internal/as_object_list.h"
 
 class TdomASElementDecl;
 

@@ -3,7 +3,7 @@
 // theirs raises.
 
 #include "base/exception.h"
-#include "xml/core/dom_base_component.h"
+#include "xml/core/internal/dom_base_component.h"
 
 class TDomImplementation;
 

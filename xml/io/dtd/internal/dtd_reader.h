@@ -13,7 +13,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "xml/io/parser/xml_reader.h"
+#include "xml/io/parser/internal/xml_reader.h"
 
 class TXmlInputSource;
 class TdomLocator;
