@@ -7,7 +7,7 @@
 
 #include "unicode/codecs.h"
 #include "xml/core/dom_error.h"
-#include "xml/core/internal/iso639.h"
+#include "xml/core/iso639.h"
 #include "xml/core/namespaces.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"

@@ -20,7 +20,7 @@
 #include "structure/model/structure_focus.h"
 #include "structure/model/structure_open_result.h"
 #include "unicode/encoding_type.h"
-#include "xml/core/internal/iso639.h"
+#include "xml/core/iso639.h"
 #include "xml/core/wide_string_list.h"
 
 class QAction;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "xml/core/internal/iso639.h"
+#include "xml/core/iso639.h"
 
 class TdomElement;
 

@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <string>
 
-#include "xml/core/internal/iso639.h"
+#include "xml/core/iso639.h"
 
 class QComboBox;
 class QLineEdit;

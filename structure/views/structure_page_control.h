@@ -10,7 +10,7 @@
 
 #include "structure/model/structure_documents.h"
 #include "structure/model/structure_events.h"
-#include "xml/core/internal/iso639.h"
+#include "xml/core/iso639.h"
 
 class QAction;
 class QTabWidget;

@@ -11,7 +11,7 @@
 
 #include "structure/model/structure_events.h"
 #include "structure/model/structure_model.h"
-#include "xml/core/internal/iso639.h"
+#include "xml/core/iso639.h"
 
 class QStackedWidget;
 class TFileDescDispFrame;

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "xml/core/internal/error_codes.h"
-#include "xml/core/internal/iso639.h"
+#include "xml/core/iso639.h"
 #include "xml/core/locator.h"
 
 enum TdomSeverity : std::uint8_t {

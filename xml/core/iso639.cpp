@@ -1,4 +1,4 @@
-#include "xml/core/internal/iso639.h"
+#include "xml/core/iso639.h"
 
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "xml/core/internal/iso639.h"
+#include "xml/core/iso639.h"
 
 struct TdomErrorLanguage {
   TIso639LanguageCode Language;

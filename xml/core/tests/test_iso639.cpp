@@ -5,7 +5,7 @@
 #include "base/exception.h"
 #include "base/string_list.h"
 #include "xml/core/dom_exception.h"
-#include "xml/core/internal/iso639.h"
+#include "xml/core/iso639.h"
 #include "xml/core/wide_string_list.h"
 
 namespace {
