@@ -99,6 +99,12 @@ std::string checkInclude(const fs::path& root, std::string_view file, std::strin
     out << file << ": includes \"" << include << "\", which does not exist";
     return out.str();
   }
+  // The library's internal headers are for the library alone.
+  if (include.starts_with("xml/") && include.find("/internal/") != std::string_view::npos &&
+      !file.starts_with("xml/")) {
+    out << file << ": includes \"" << include << "\", an internal header of the XML library";
+    return out.str();
+  }
   if (!from) return {};
   if (to->Rank > from->Rank) {
     out << file << ": includes \"" << include << "\" of the higher layer " << to->Folder;

@@ -41,6 +41,11 @@ TEST(IncludeGraph, JudgesIncludesByTheTableOfLayers) {
       {"platform/tests/test_fonts.cpp", "tests/support/test_app.h", true},
       {"platform/tests/test_fonts.cpp", "tests/support/test_support.h", false},
       {"xml/dom/node.cpp", "xml/dom/no_such_header.h", false},
+      {"xml/io/parser/xml_reader.cpp", "xml/io/parser/internal/xml_reader.h", true},
+      {"xml/dom/tests/test_node.cpp", "xml/core/internal/error_codes.h", true},
+      {"structure/model/x.cpp", "xml/core/internal/error_codes.h", false},
+      {"bench/bench_parse.cpp", "xml/io/parser/internal/xml_reader.h", false},
+      {"structure/model/x.cpp", "xml/core/dom_exception.h", true},
   };
   for (const Case& c : cases) {
     // Existence is judged against the real tree; pretend-files only include.
