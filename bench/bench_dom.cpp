@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/heap_counter.h"
+#include "xml/dom/character_data.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/dom/element.h"

@@ -17,6 +17,7 @@
 #include "structure/search/structure_finder.h"
 #include "unicode/text_fold.h"
 #include "xml/core/namespaces.h"
+#include "xml/dom/character_data.h"
 #include "xml/dom/document.h"
 #include "xml/dom/element.h"
 
