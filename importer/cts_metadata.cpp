@@ -16,21 +16,6 @@
 
 namespace {
 
-std::u16string Collapsed(std::u16string_view text) {
-  std::u16string out;
-  bool blank = false;
-  for (char16_t c : text) {
-    if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r') {
-      blank = !out.empty();
-      continue;
-    }
-    if (blank) out += u' ';
-    blank = false;
-    out += c;
-  }
-  return out;
-}
-
 std::u16string Lang(const TdomElement* element) {
   return element->getAttributeNS(XML_NAMESPACE, u"lang");
 }
@@ -146,7 +131,7 @@ std::u16string CtsTextContent(const TdomNode* node) {
     while (n != node && !n->nextSibling()) n = n->parentNode();
     n = n == node ? nullptr : n->nextSibling();
   }
-  return Collapsed(text);
+  return CtsCollapsed(text);
 }
 
 void AppendReadProblems(const std::string& file, const TdomReadResult& read,
@@ -197,7 +182,7 @@ bool ReadCtsWork(const std::filesystem::path& file, std::uint64_t maxBytes, TCts
   TdomReadResult read;
   if (!ReadRoot(impl, file, maxBytes, u"work", read, problems)) return false;
   const TdomElement* root = read.Document->documentElement();
-  work.Urn = Collapsed(root->getAttributeNS(u"", u"urn"));
+  work.Urn = CtsCollapsed(root->getAttributeNS(u"", u"urn"));
   if (work.Urn.empty()) {
     problems.push_back(file.string() + ": the work has no urn");
     return false;
@@ -211,7 +196,7 @@ bool ReadCtsWork(const std::filesystem::path& file, std::uint64_t maxBytes, TCts
          e = e->nextElementSiblingNS(CTS_NAMESPACE, kind)) {
       TCtsVersion version;
       version.Translation = translation;
-      version.Urn = Collapsed(e->getAttributeNS(u"", u"urn"));
+      version.Urn = CtsCollapsed(e->getAttributeNS(u"", u"urn"));
       const std::u16string_view id = version.Urn.starts_with(prefix)
                                          ? std::u16string_view(version.Urn).substr(prefix.size())
                                          : std::u16string_view();
@@ -240,4 +225,19 @@ std::u16string CtsLanguageTag(std::u16string_view code) {
 std::u16string CtsLanguageName(std::u16string_view code) {
   const TLanguage* l = FindLanguage(code);
   return l ? std::u16string(l->Name) : std::u16string();
+}
+
+std::u16string CtsCollapsed(std::u16string_view text) {
+  std::u16string out;
+  bool blank = false;
+  for (char16_t c : text) {
+    if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r') {
+      blank = !out.empty();
+      continue;
+    }
+    if (blank) out += u' ';
+    blank = false;
+    out += c;
+  }
+  return out;
 }

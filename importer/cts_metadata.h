@@ -62,6 +62,10 @@ struct TdomReadResult;
 // predefined entities, which the read keeps as reference nodes, count as
 // their characters.
 std::u16string CtsTextContent(const TdomNode* node);
+
+// text with its runs of blanks, tabs and line breaks made one blank, and none
+// at either end.
+std::u16string CtsCollapsed(std::u16string_view text);
 // The read's failure and error records (warnings left out) as report lines.
 void AppendReadProblems(const std::string& file, const TdomReadResult& read,
                         std::vector<std::string>& problems);

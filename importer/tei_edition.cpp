@@ -12,6 +12,7 @@
 #include "unicode/codecs.h"
 #include "xml/core/dom_error.h"
 #include "xml/core/namespaces.h"
+#include "xml/core/xml_names.h"
 #include "xml/dom/attr.h"
 #include "xml/dom/character_data.h"
 #include "xml/dom/document.h"
@@ -123,14 +124,7 @@ std::string utf8(std::u16string_view s) { return WideToUTF8(s); }
 
 // The predefined entities stay reference nodes without children in the tree.
 char16_t predefinedChar(const TdomNode* reference) {
-  if (reference->firstChild()) return 0;
-  const std::u16string& n = reference->nodeName();
-  if (n == u"lt") return u'<';
-  if (n == u"gt") return u'>';
-  if (n == u"amp") return u'&';
-  if (n == u"quot") return u'"';
-  if (n == u"apos") return u'\'';
-  return 0;
+  return reference->firstChild() ? 0 : PredefinedEntityChar(reference->nodeName());
 }
 
 std::u16string trimmed(std::u16string_view s) {

@@ -12,21 +12,6 @@ namespace {
 
 constexpr std::u16string_view kTei = u"http://www.tei-c.org/ns/1.0";
 
-std::u16string Collapsed(std::u16string_view text) {
-  std::u16string out;
-  bool blank = false;
-  for (char16_t c : text) {
-    if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r') {
-      blank = !out.empty();
-      continue;
-    }
-    if (blank) out += u' ';
-    blank = false;
-    out += c;
-  }
-  return out;
-}
-
 // The text up to the end of the header, closed with the root's end tag: a
 // document of its own that holds the header. Empty when there is none.
 std::string HeaderDocument(const std::filesystem::path& file, std::uint64_t maxBytes) {
@@ -94,7 +79,7 @@ TTeiLicence ReadTeiLicence(const std::filesystem::path& file, std::uint64_t maxB
        e = e->nextElementSiblingNS(kTei, u"licence")) {
     if (!licence.Text.empty()) licence.Text += u" ";
     licence.Text += CtsTextContent(e);
-    if (target.empty()) target = Collapsed(e->getAttributeNS(u"", u"target"));
+    if (target.empty()) target = CtsCollapsed(e->getAttributeNS(u"", u"target"));
   }
   if (licence.Text.empty()) licence.Text = CtsTextContent(availability);
   if (!target.empty()) {

@@ -241,9 +241,7 @@ bool MatchesCharDataContent(std::u16string_view s) {
   return s.find_first_of(u"<&") == s.npos && MatchesChars(s);
 }
 
-bool IsPredefinedEntityName(std::u16string_view s) {
-  return s == u"lt" || s == u"gt" || s == u"amp" || s == u"apos" || s == u"quot";
-}
+bool IsPredefinedEntityName(std::u16string_view s) { return PredefinedEntityChar(s) != 0; }
 
 bool MatchesStringType(std::u16string_view s) { return s == u"CDATA"; }
 

@@ -96,3 +96,19 @@ bool StripParentheses(std::u16string_view text, std::u16string& inner);
 // For a text to be written between quotes: '"' becomes "&#34;" and "'"
 // becomes "&#39;".
 std::u16string EscapeQuotes(std::u16string_view text);
+
+// The character a predefined entity stands for, or 0; by length first, as
+// every reference in a document's text asks.
+inline char16_t PredefinedEntityChar(std::u16string_view name) {
+  switch (name.size()) {
+    case 2:
+      if (name[1] != u't') return 0;
+      return name[0] == u'l' ? u'<' : name[0] == u'g' ? u'>' : 0;
+    case 3:
+      return name == u"amp" ? u'&' : 0;
+    case 4:
+      return name == u"apos" ? u'\'' : name == u"quot" ? u'"' : 0;
+    default:
+      return 0;
+  }
+}

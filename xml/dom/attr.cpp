@@ -15,15 +15,6 @@
 
 namespace {
 
-char16_t predefinedEntity(std::u16string_view name) {
-  if (name == u"lt") return u'<';
-  if (name == u"gt") return u'>';
-  if (name == u"amp") return u'&';
-  if (name == u"apos") return u'\'';
-  if (name == u"quot") return u'"';
-  return 0;
-}
-
 [[noreturn]] void unresolvable(std::u16string_view name) {
   throw EConvertError("&" + WideToUTF8(name) + "; cannot be resolved.");
 }
@@ -87,7 +78,7 @@ std::u16string normalizeLiteral(TdomDocument* document, std::u16string_view lite
       stack.push_back({std::move(text), 0, std::move(name)});
       continue;
     }
-    if (char16_t p = predefinedEntity(name)) {
+    if (char16_t p = PredefinedEntityChar(name)) {
       out += p;
       continue;
     }

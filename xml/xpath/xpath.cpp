@@ -183,14 +183,7 @@ const std::u16string* findVariable(const TXmlXPathVariables& variables, const st
 // The character a predefined entity stands for where the tree keeps its
 // reference as a node without children, else 0.
 char16_t predefinedEntity(const TdomNode* reference) {
-  if (reference->firstChild()) return 0;
-  const std::u16string& n = reference->nodeName();
-  if (n == u"lt") return u'<';
-  if (n == u"gt") return u'>';
-  if (n == u"amp") return u'&';
-  if (n == u"quot") return u'"';
-  if (n == u"apos") return u'\'';
-  return 0;
+  return reference->firstChild() ? 0 : PredefinedEntityChar(reference->nodeName());
 }
 
 // The text of node and its descendants, references to the predefined

@@ -35,22 +35,6 @@ TdomDocument* OwnerOf(TdomNode* node) {
   return AtDocumentLevel(node) ? static_cast<TdomDocument*>(node) : node->ownerDocument();
 }
 
-// The character a predefined entity stands for, or 0; by length first, as
-// every reference in a document's text asks.
-char16_t PredefinedEntityChar(std::u16string_view name) {
-  switch (name.size()) {
-    case 2:
-      if (name[1] != u't') return 0;
-      return name[0] == u'l' ? u'<' : name[0] == u'g' ? u'>' : 0;
-    case 3:
-      return name == u"amp" ? u'&' : 0;
-    case 4:
-      return name == u"apos" ? u'\'' : name == u"quot" ? u'"' : 0;
-    default:
-      return 0;
-  }
-}
-
 // The namespace name a declaration's literal stands for: character
 // references and the predefined entities replaced. A reference to any other
 // entity stays as written; the tree reader hands over values already
