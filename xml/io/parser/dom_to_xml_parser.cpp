@@ -9,14 +9,32 @@
 #include "xml/core/dom_exception.h"
 #include "xml/core/internal/error_codes.h"
 #include "xml/core/wide_string_stream.h"
+#include "xml/io/parser/dom_reader.h"
+#include "xml/io/parser/stream_builder.h"
+#include "xml/io/parser/wellformedness_handler.h"
 #include "xml/io/sources/output_source.h"
 
-TDomToXmlParser::TDomToXmlParser() {
-  FDomReader.SetPrefixMapping(false);
-  FDomReader.SetSuppressXmlns(false);
-  FWFTestHandler.SetNextHandler(&FStreamBuilder);
-  FDomReader.SetNextHandler(&FStreamBuilder);
+TDomToXmlParser::TDomToXmlParser()
+    : FDomReader(std::make_unique<TXmlStandardDomReader>()),
+      FStreamBuilder(std::make_unique<TXmlStreamBuilder>()),
+      FWFTestHandler(std::make_unique<TXmlWFTestContentHandler>()) {
+  FDomReader->SetPrefixMapping(false);
+  FDomReader->SetSuppressXmlns(false);
+  FWFTestHandler->SetNextHandler(FStreamBuilder.get());
+  FDomReader->SetNextHandler(FStreamBuilder.get());
 }
+
+TDomToXmlParser::~TDomToXmlParser() = default;
+
+bool TDomToXmlParser::UseByteOrderMark() const { return FStreamBuilder->UseByteOrderMark(); }
+
+void TDomToXmlParser::SetUseByteOrderMark(bool value) {
+  FStreamBuilder->SetUseByteOrderMark(value);
+}
+
+TXmlStandardDomReader& TDomToXmlParser::DomReader() { return *FDomReader; }
+
+TXmlStreamBuilder& TDomToXmlParser::StreamBuilder() { return *FStreamBuilder; }
 
 void TDomToXmlParser::SetBufferSize(int value) {
   if (value < 1024) throw ENot_Supported_Err("BufferSize must not be less than 1024.");
@@ -24,14 +42,14 @@ void TDomToXmlParser::SetBufferSize(int value) {
 }
 
 bool TDomToXmlParser::StrictErrorChecking() const {
-  return FDomReader.NextHandler() == &FWFTestHandler;
+  return FDomReader->NextHandler() == FWFTestHandler.get();
 }
 
 void TDomToXmlParser::SetStrictErrorChecking(bool value) {
   if (value) {
-    FDomReader.SetNextHandler(&FWFTestHandler);
+    FDomReader->SetNextHandler(FWFTestHandler.get());
   } else {
-    FDomReader.SetNextHandler(&FStreamBuilder);
+    FDomReader->SetNextHandler(FStreamBuilder.get());
   }
 }
 
@@ -40,32 +58,32 @@ bool TDomToXmlParser::DomToStream(TdomNode* node, const std::u16string& encoding
   if (!DOMImpl()) throw EAccessViolation("DOMImplementation not specified.");
   if (!stream) throw EAccessViolation("Destination stream not specified.");
   if (!node) throw EAccessViolation("Source node not specified.");
-  FDomReader.SetDOMImpl(DOMImpl());
+  FDomReader->SetDOMImpl(DOMImpl());
   if (UseActiveCodePage()) {
     std::string name = SystemEncodingName();
-    FStreamBuilder.SetEncoding(std::u16string(name.begin(), name.end()));
+    FStreamBuilder->SetEncoding(std::u16string(name.begin(), name.end()));
   } else {
-    FStreamBuilder.SetEncoding(encodingName);
+    FStreamBuilder->SetEncoding(encodingName);
   }
   TXmlOutputSource output(stream, FBufferSize);
   output.SetNewLine(FNewLine);
-  FStreamBuilder.SetOutputSource(&output);
+  FStreamBuilder->SetOutputSource(&output);
   bool result;
   try {
-    result = FDomReader.Parse(node);
+    result = FDomReader->Parse(node);
     // Flushed here, where a failing stream can still be reported.
     output.Flush();
   } catch (const EStreamError&) {
     // The stream refused the last bytes: an error record like any other
     // writing failure.
-    FStreamBuilder.SetOutputSource(nullptr);
-    FDomReader.ReportError(ecInvalidCharacter, nullptr, u"");
+    FStreamBuilder->SetOutputSource(nullptr);
+    FDomReader->ReportError(ecInvalidCharacter, nullptr, u"");
     return false;
   } catch (...) {
-    FStreamBuilder.SetOutputSource(nullptr);
+    FStreamBuilder->SetOutputSource(nullptr);
     throw;
   }
-  FStreamBuilder.SetOutputSource(nullptr);
+  FStreamBuilder->SetOutputSource(nullptr);
   return result;
 }
 

@@ -3,21 +3,24 @@
 // XML text into a stream, an 8-bit string or a wide string, through a DOM
 // reader, optionally the well-formedness test, and the stream builder.
 
+#include <memory>
 #include <string>
 
-#include "xml/io/parser/dom_reader.h"
 #include "xml/io/parser/internal/xml_custom_parser.h"
-#include "xml/io/parser/stream_builder.h"
-#include "xml/io/parser/wellformedness_handler.h"
 #include "xml/io/sources/output_source.h"
 
 class TStream;
 class TdomNode;
+// Held through pointers so that users of the serializer do not compile the
+// reader, builder and well-formedness layers.
+class TXmlStandardDomReader;
+class TXmlStreamBuilder;
+class TXmlWFTestContentHandler;
 
 class TDomToXmlParser : public TXmlCustomParser {
  public:
   TDomToXmlParser();
-  ~TDomToXmlParser() override = default;
+  ~TDomToXmlParser() override;
 
   int BufferSize() const { return FBufferSize; }
   // Below 1024 raises ENot_Supported_Err.
@@ -29,11 +32,11 @@ class TDomToXmlParser : public TXmlCustomParser {
   void SetStrictErrorChecking(bool value);
   bool UseActiveCodePage() const { return FUseActiveCodePage; }
   void SetUseActiveCodePage(bool value) { FUseActiveCodePage = value; }
-  bool UseByteOrderMark() const { return FStreamBuilder.UseByteOrderMark(); }
-  void SetUseByteOrderMark(bool value) { FStreamBuilder.SetUseByteOrderMark(value); }
+  bool UseByteOrderMark() const;
+  void SetUseByteOrderMark(bool value);
 
-  TXmlStandardDomReader& DomReader() { return FDomReader; }
-  TXmlStreamBuilder& StreamBuilder() { return FStreamBuilder; }
+  TXmlStandardDomReader& DomReader();
+  TXmlStreamBuilder& StreamBuilder();
 
   virtual bool DomToStream(TdomNode* node, const std::u16string& encodingName, TStream* stream);
   // The 16-bit forms raise ENot_Supported_Err here.
@@ -42,9 +45,9 @@ class TDomToXmlParser : public TXmlCustomParser {
   virtual bool DomToWideString(TdomNode* node, std::u16string& text);
 
  private:
-  TXmlStandardDomReader FDomReader;
-  TXmlStreamBuilder FStreamBuilder;
-  TXmlWFTestContentHandler FWFTestHandler;
+  std::unique_ptr<TXmlStandardDomReader> FDomReader;
+  std::unique_ptr<TXmlStreamBuilder> FStreamBuilder;
+  std::unique_ptr<TXmlWFTestContentHandler> FWFTestHandler;
   int FBufferSize = 4096;
   TdomNewLineType FNewLine = nltCRLF;
   bool FUseActiveCodePage = false;

@@ -8,6 +8,7 @@
 #include "base/stream.h"
 #include "conformance_support.h"
 #include "xml/core/internal/error_codes.h"
+#include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/dom/element.h"
 #include "xml/io/dtd/standard_read.h"
