@@ -82,8 +82,7 @@ TStructDispFrame::TStructDispFrame(QWidget* parent)
   SetServices(nullptr, nullptr);
   FDocuments->SetFileWriter(VekSaveFileBytes);
   FDocuments->ProfileDirectory = [this] {
-    const TVekUser* user = FUserPreferences ? FUserPreferences->ActiveUser() : nullptr;
-    return user ? user->ProfileDirectory() : std::string();
+    return ProfileDirectory ? ProfileDirectory() : std::string();
   };
   FDocuments->OnSavedAs = [this](int index) {
     FUrlField->setText(QString::fromStdU16String(FPageControl->SystemId(index)));
@@ -92,12 +91,10 @@ TStructDispFrame::TStructDispFrame(QWidget* parent)
     FStopButton->setEnabled(busy);
     UpdateActions();
   });
-  FFindBar = new TVekFindBar(this);
   UpdateActions();
 }
 
 TStructDispFrame::~TStructDispFrame() {
-  SetUserPreferences(nullptr);
   // The pages go before the DOM implementation they were filled from.
   delete FPageControl;
   FPageControl = nullptr;
@@ -222,7 +219,7 @@ void TStructDispFrame::UpdateActions() {
   facts.CanUndo = pages.CanUndo();
   facts.CanRedo = pages.CanRedo();
   FActions->Update(facts);
-  if (FFindBar) FFindBar->UpdateActions(facts.PageCount);
+  ActionsUpdated(facts.PageCount);
   FStopButton->setEnabled(!facts.Idle);
 }
 
@@ -272,15 +269,6 @@ TdomEncodingType TStructDispFrame::OutputFormat() const { return FDocuments->Out
 
 void TStructDispFrame::SetOutputFormat(TdomEncodingType format) {
   FDocuments->SetOutputFormat(format);
-}
-
-void TStructDispFrame::SetUserPreferences(TVekPreferences* preferences) {
-  if (preferences == FUserPreferences) return;
-  if (FUserPreferences) FUserPreferences->RemoveFreeNotification(this);
-  FUserPreferences = preferences;
-  if (FUserPreferences) {
-    FUserPreferences->AddFreeNotification(this, [this] { FUserPreferences = nullptr; });
-  }
 }
 
 bool TStructDispFrame::ShowInfo() const { return FPageControl->ShowInfo(); }
@@ -488,11 +476,7 @@ void TStructDispFrame::StructureNewExecute() {
   if (!OpenUrl(FilenameToFileUri(FTemplateFile))) return;
   const int active = FPageControl->ActivePageIndex();
   FPageControl->SetSystemId(active, std::u16string());
-  std::u16string author;
-  if (FUserPreferences) {
-    if (const TVekUser* user = FUserPreferences->ActiveUser()) author = user->IdentityName();
-  }
-  FPageControl->SetAuthor(active, author);
+  FPageControl->SetAuthor(active, AuthorName ? AuthorName() : std::u16string());
   FUrlField->clear();
   DoActivePageChange();
 }
@@ -547,3 +531,34 @@ TVekStructureFocus TStructDispFrame::RefreshFocus() {
 }
 
 std::u16string TStructDispFrame::NoteHtml() const { return VekNoteHtml(FocusedElement()); }
+
+TVekStructureDisplay::TVekStructureDisplay(QWidget* parent) : TStructDispFrame(parent) {
+  AuthorName = [this] {
+    const TVekUser* user = FUserPreferences ? FUserPreferences->ActiveUser() : nullptr;
+    return user ? user->IdentityName() : std::u16string();
+  };
+  ProfileDirectory = [this] {
+    const TVekUser* user = FUserPreferences ? FUserPreferences->ActiveUser() : nullptr;
+    return user ? user->ProfileDirectory() : std::string();
+  };
+  FFindBar = new TVekFindBar(this);
+  UpdateActions();
+}
+
+TVekStructureDisplay::~TVekStructureDisplay() {
+  SetUserPreferences(nullptr);
+  // They read members of ours, which go before the frame.
+  AuthorName = nullptr;
+  ProfileDirectory = nullptr;
+}
+
+void TVekStructureDisplay::SetUserPreferences(TVekPreferences* preferences) {
+  if (preferences == FUserPreferences) return;
+  if (FUserPreferences) FUserPreferences->RemoveFreeNotification(this);
+  FUserPreferences = preferences;
+  if (FUserPreferences) {
+    FUserPreferences->AddFreeNotification(this, [this] { FUserPreferences = nullptr; });
+  }
+}
+
+void TVekStructureDisplay::ActionsUpdated(int pageCount) { FFindBar->UpdateActions(pageCount); }

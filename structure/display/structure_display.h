@@ -74,9 +74,11 @@ class TStructDispFrame : public QWidget {
   void SetOutputFormat(TdomEncodingType format);
   const std::string& TemplateFile() const { return FTemplateFile; }
   void SetTemplateFile(const std::string& fileName) { FTemplateFile = fileName; }
-  // Cleared when the preferences are destroyed.
-  TVekPreferences* UserPreferences() const { return FUserPreferences; }
-  void SetUserPreferences(TVekPreferences* preferences);
+  // What the frame needs of the user, set by its owner: the author of new
+  // documents and the folder the file dialogs start in. Unset, both are
+  // empty.
+  std::function<std::u16string()> AuthorName;
+  std::function<std::string()> ProfileDirectory;
   bool ShowInfo() const;
   void SetShowInfo(bool value);
 
@@ -137,8 +139,6 @@ class TStructDispFrame : public QWidget {
   TVekHttpClient& HttpClient() const { return *FHttpClient; }
   // An action by its name ("StructureSave", "UndoAction", ...), or none.
   QAction* Action(const char* name) const;
-  // The find bar above the pages (hidden until Ctrl+F).
-  TVekFindBar* FindBar() const { return FFindBar; }
 
   // Events.
   TVekStructureFocusEvent OnActivePageChange;
@@ -151,6 +151,8 @@ class TStructDispFrame : public QWidget {
   void DoError(const TVekOpenResult& result);
   void DoFocusChanged(int index);
   void DoInfoModified();
+  // Runs at the end of UpdateActions, for the bars a composer adds.
+  virtual void ActionsUpdated(int /*pageCount*/) {}
 
  private:
   // What each action runs.
@@ -178,7 +180,6 @@ class TStructDispFrame : public QWidget {
   QLineEdit* FUrlField;
   QToolButton* FStopButton;
   TVekHttpClient* FHttpClient;
-  TVekFindBar* FFindBar = nullptr;
 
   // The Qt prompts and dialogs, used while no others are set.
   std::unique_ptr<TQtMessageService> FOwnMessages;
@@ -189,15 +190,30 @@ class TStructDispFrame : public QWidget {
   std::unique_ptr<TVekStructureDocuments> FDocuments;
 
   std::string FTemplateFile;
-  TVekPreferences* FUserPreferences = nullptr;
   TdomWideStringList FResourceUrns;
   bool FUpdatePending = false;
 };
 
-// The display as the main window holds it.
+// The display as the main window holds it: the frame with the find bar above
+// its pages, and the active user of the preferences as the source of the
+// author and the dialog folder.
 class TVekStructureDisplay : public TStructDispFrame {
   Q_OBJECT
 
  public:
-  using TStructDispFrame::TStructDispFrame;
+  explicit TVekStructureDisplay(QWidget* parent = nullptr);
+  ~TVekStructureDisplay() override;
+
+  // Cleared when the preferences are destroyed.
+  TVekPreferences* UserPreferences() const { return FUserPreferences; }
+  void SetUserPreferences(TVekPreferences* preferences);
+  // The find bar above the pages (hidden until Ctrl+F).
+  TVekFindBar* FindBar() const { return FFindBar; }
+
+ protected:
+  void ActionsUpdated(int pageCount) override;
+
+ private:
+  TVekFindBar* FFindBar = nullptr;
+  TVekPreferences* FUserPreferences = nullptr;
 };

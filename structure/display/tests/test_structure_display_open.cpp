@@ -7,6 +7,7 @@
 #include "base/stream.h"
 #include "profiles/vek_preferences.h"
 #include "profiles/vek_user.h"
+#include "structure/display/find_bar.h"
 #include "structure/display/tests/display_fixture.h"
 #include "structure/views/structure_tree_view.h"
 #include "xml/dom/dom_implementation.h"
@@ -165,6 +166,22 @@ TEST_F(DisplayTest, NewDocumentFromTheTemplate) {
   display->StructureNewExecute();
   EXPECT_EQ(Pages().PageCount(), 3);
   EXPECT_EQ(errors, std::vector<TStructureDisplayError>{sdProcessingError});
+}
+
+TEST_F(DisplayTest, TheBareFrameTakesTheAuthorFromItsOwner) {
+  // The frame alone lays out no find bar and knows no preferences: its owner
+  // gives the author; unset, new documents have none.
+  TStructDispFrame frame;
+  frame.SetServices(&messages, &files);
+  EXPECT_EQ(frame.findChild<TVekFindBar*>(), nullptr);
+  EXPECT_NE(display->findChild<TVekFindBar*>(), nullptr);
+  frame.SetTemplateFile(WriteDocument("template.xml", "Template"));
+  frame.StructureNewExecute();
+  frame.AuthorName = [] { return std::u16string(u"Owner"); };
+  frame.StructureNewExecute();
+  ASSERT_EQ(frame.PageControl()->PageCount(), 2);
+  EXPECT_EQ(frame.PageControl()->Author(0), u"");
+  EXPECT_EQ(frame.PageControl()->Author(1), u"Owner");
 }
 
 TEST_F(DisplayTest, ResourceUrnsAndNoteOfTheFocusedItem) {
