@@ -19,6 +19,17 @@
 
 namespace {
 
+// The level of next, the row shown after item at level: one deeper for its
+// first child, else as many levels up as the two rows' parents differ.
+int LevelOfNext(TVekStructureItem* item, TVekStructureItem* next, int level) {
+  if (!next) return level;
+  if (next->ParentOrRoot() == item) return level + 1;
+  for (TVekStructureItem* p = item->ParentOrRoot(); p && p != next->ParentOrRoot();
+       p = p->ParentOrRoot())
+    --level;
+  return level;
+}
+
 // Room kept for a caption when the rows are laid out: deeper rows scroll in
 // from the side, longer captions are elided rather than widening the view.
 constexpr int kMinTextChars = 12;
@@ -373,15 +384,7 @@ void TVekStructureTreeView::updateGeometries() {
     width = std::max(width, (level + 1) * Indentation() + text + 8);
     nearest = nearest < 0 ? level * Indentation() : std::min(nearest, level * Indentation());
     TVekStructureItem* next = NextShown(item);
-    if (next) {
-      if (next->ParentOrRoot() == item) {
-        ++level;
-      } else {
-        for (TVekStructureItem* p = item->ParentOrRoot(); p && p != next->ParentOrRoot();
-             p = p->ParentOrRoot())
-          --level;
-      }
-    }
+    level = LevelOfNext(item, next, level);
     item = next;
   }
   QScrollBar* horizontal = horizontalScrollBar();
@@ -433,15 +436,7 @@ void TVekStructureTreeView::paintEvent(QPaintEvent*) {
       style()->drawPrimitive(QStyle::PE_IndicatorBranch, &branch, &painter, this);
     }
     TVekStructureItem* next = NextShown(item);
-    if (next) {
-      if (next->ParentOrRoot() == item) {
-        ++level;
-      } else {
-        for (TVekStructureItem* p = item->ParentOrRoot(); p && p != next->ParentOrRoot();
-             p = p->ParentOrRoot())
-          --level;
-      }
-    }
+    level = LevelOfNext(item, next, level);
     item = next;
   }
 }
