@@ -57,8 +57,8 @@ class TdomAttr : public TdomNode {
            TdomAttrKind attrKind, TdomStoredText&& text)
       : TdomNode(ownerDocument, ATTRIBUTE_NODE),
         FAttrKind(attrKind),
-        FName(name),
-        FNodeValue(std::move(text)) {
+        FNodeValue(std::move(text)),
+        FName(name) {
     FIsNamespaceNode = namespaceAware;
   }
 
@@ -70,6 +70,7 @@ class TdomAttr : public TdomNode {
   // answers none, as the owner's next sibling is never an attribute.
   void setOwnerElement(TdomElement* element) { FPreviousOrLast = element; }
 
-  const TdomQualifiedName* FName;
+  // Before the name: the text fits the padding after the node's fields.
   TdomStoredText FNodeValue;
+  const TdomQualifiedName* FName;
 };

@@ -149,8 +149,8 @@ struct TdomDocument::NameTable {
 };
 
 TdomDocument::TdomDocument(TDomImplementation* implementation, TdomDocumentType* doctype)
-    : TdomNode(this, DOCUMENT_NODE),
-      FArena(std::make_unique<TdomNodeArena>()),
+    : TdomParentNode(this, DOCUMENT_NODE),
+      FArena(std::make_unique<TdomNodeArena>(this)),
       FTexts(std::make_unique<TdomTextArena>()),
       FDoctype(doctype),
       FImplementation(implementation),
@@ -228,10 +228,10 @@ inline void TdomDocument::takeNamespaceAwareName(TdomNode& node,
   if (node.nodeType() == ELEMENT_NODE) {
     auto& element = static_cast<TdomElement&>(node);
     element.FName = awareName;
-    if (element.FAttributes) {
-      element.FAttributes->FNamespaceAware = true;
+    if (TdomNamedNodeMap* map = element.existingMap()) {
+      map->FNamespaceAware = true;
       // Its name indexes hold views of the old records.
-      element.FAttributes->invalidateIndex();
+      map->invalidateIndex();
     }
   } else {
     auto& attr = static_cast<TdomAttr&>(node);
@@ -289,8 +289,31 @@ void TdomDocument::destroyNode(TdomNode* node) {
   FArena->deallocate(node, size);
 }
 
+TdomNamedNodeMap* TdomDocument::attributeMapOf(const TdomElement* element) {
+  if (FLastMapOwner != element) {
+    FLastMapOwner = element;
+    FLastMap = FAttributeMaps.find(element)->second.get();
+  }
+  return FLastMap;
+}
+
+TdomNamedNodeMap* TdomDocument::keepAttributeMap(const TdomElement* element,
+                                                 std::unique_ptr<TdomNamedNodeMap> map) {
+  FLastMapOwner = element;
+  FLastMap = map.get();
+  FAttributeMaps[element] = std::move(map);
+  return FLastMap;
+}
+
+void TdomDocument::dropAttributeMap(const TdomElement* element) {
+  if (FLastMapOwner == element) FLastMapOwner = nullptr;
+  FAttributeMaps.erase(element);
+}
+
 void TdomDocument::destroyArenaNodes() {
   FElementListsByElement.clear();
+  FAttributeMaps.clear();
+  FLastMapOwner = nullptr;
   if (!FChildLists.empty()) {
     // The document's own list stays while the document does.
     auto own = FChildLists.extract(this);
@@ -382,7 +405,7 @@ void TdomDocument::doNodeRemoved(TdomNode* node) {
 }
 
 bool TdomNode::reportError(int code, TdomNode* relatedNode) {
-  TdomDocument* doc = FOwnerDocument;
+  TdomDocument* doc = ownerDocument();
   TdomError error(static_cast<std::uint8_t>(code), {}, -1, -1, -1, -1, -1, relatedNode,
                   doc ? doc->systemId() : std::u16string());
   if (doc && doc->implementation()) return doc->implementation()->handleError(this, &error);

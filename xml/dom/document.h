@@ -44,7 +44,7 @@ enum TdomAttrKind : uint8_t;
 
 enum TdomStandalone : uint8_t { STANDALONE_YES, STANDALONE_NO, STANDALONE_UNSPECIFIED };
 
-class TdomDocument : public TdomNode {
+class TdomDocument : public TdomParentNode {
  public:
   // Documents are made and freed by a DOM implementation only.
   ~TdomDocument() override;
@@ -183,6 +183,11 @@ class TdomDocument : public TdomNode {
   // createAttributeNS after its checks have passed.
   TdomAttr* newAttributeNS(const std::u16string& namespaceURI, std::u16string_view qualifiedName,
                            const std::u16string& text);
+  // The maps of elements that were made without one.
+  TdomNamedNodeMap* attributeMapOf(const TdomElement* element);
+  TdomNamedNodeMap* keepAttributeMap(const TdomElement* element,
+                                     std::unique_ptr<TdomNamedNodeMap> map);
+  void dropAttributeMap(const TdomElement* element);
   // createAttribute with the attribute's text.
   TdomAttr* newAttribute(const std::u16string& name, const std::u16string& text);
   // A node's text kept by this document until its nodes are freed; with
@@ -273,4 +278,9 @@ class TdomDocument : public TdomNode {
   std::array<const TdomQualifiedName*, kRecentNames> FRecentNames{};
   // The childNodes() lists of this document and its nodes, by node.
   std::unordered_map<const TdomNode*, std::unique_ptr<TdomNodeList>> FChildLists;
+  // The attribute maps made on first use (an element made with its map
+  // holds it), by element, and the one asked for last.
+  std::unordered_map<const TdomElement*, std::unique_ptr<TdomNamedNodeMap>> FAttributeMaps;
+  const TdomElement* FLastMapOwner = nullptr;
+  TdomNamedNodeMap* FLastMap = nullptr;
 };

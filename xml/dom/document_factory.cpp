@@ -1,5 +1,6 @@
 // The document's factory operations, import and freeing of subtrees.
 
+#include <cassert>
 #include <cstdint>
 
 #include "xml/core/namespaces.h"
@@ -15,6 +16,12 @@
 #include "xml/dom/named_node_map.h"
 #include "xml/dom/node_arena.h"
 
+// What the layout of the nodes is built for on 64-bit targets: a text in 48
+// bytes, an attribute in 56, an element in 56 (the bulk of a read tree).
+static_assert(sizeof(void*) != 8 ||
+              (sizeof(TdomText) == 48 && sizeof(TdomAttr) == 56 && sizeof(TdomElement) == 56 &&
+               sizeof(TdomElementWithMap) == 96));
+
 template <class T, class... Args>
 T* TdomDocument::newNode(Args&&... args) {
   static_assert(sizeof(T) <= TdomNodeArena::kMaxSize);
@@ -28,6 +35,7 @@ T* TdomDocument::newNode(Args&&... args) {
     throw;
   }
   node->FArenaGranules = static_cast<uint8_t>(granted / TdomNodeArena::kGranule);
+  assert(node->ownerDocument() == this);
   return node;
 }
 
@@ -126,7 +134,7 @@ bool IsWhiteUnit(char16_t c) { return c == u' ' || c == u'\n' || c == u'\t' || c
 TdomStoredText TdomDocument::storeText(std::u16string_view text, bool lookAtWhiteSpace) {
   const std::size_t n = text.size();
   if (n == 0) return TdomStoredText();
-  if (n > UINT32_MAX) return TdomStoredText(text);
+  if (n > TdomStoredText::kMaxBorrowed) return TdomStoredText(text);
   bool white = false;
   if (lookAtWhiteSpace) {
     std::size_t feeds = 0;
@@ -148,7 +156,7 @@ TdomStoredText TdomDocument::storeText(std::u16string_view text, bool lookAtWhit
 
 bool TdomDocument::extendText(TdomStoredText& text, std::u16string_view more) {
   const char16_t* units = text.borrowedUnits();
-  if (!units || text.size() + more.size() > UINT32_MAX ||
+  if (!units || text.size() + more.size() > TdomStoredText::kMaxBorrowed ||
       !FTexts->extend(units, text.size(), more.data(), more.size()))
     return false;
   text.grew(more);
@@ -241,8 +249,9 @@ TdomNode* TdomDocument::importNode(TdomNode* node, bool deep) {
                                 ? createElementNS(from->namespaceURI(), from->nodeName())
                                 : createElement(from->nodeName());
         // The copy's map takes the source map's family, even an empty one's.
-        if (from->FAttributes && from->FAttributes->namespaceAware() != from->isNamespaceNode())
-          copy->attributes()->setNamespaceAware(from->FAttributes->namespaceAware());
+        const TdomNamedNodeMap* fromMap = from->existingMap();
+        if (fromMap && fromMap->namespaceAware() != from->isNamespaceNode())
+          copy->attributes()->setNamespaceAware(fromMap->namespaceAware());
         if (from->hasAttributes()) {
           TdomNamedNodeMap* map = from->attributes();
           for (TdomNode* a : map->items()) {
@@ -349,7 +358,7 @@ void TdomDocument::freeTreeNode(TdomNode*& node) {
   TdomNode* root = node;
   TdomNode* n = root;
   for (;;) {
-    while (n->FFirstChild) n = n->FFirstChild->FPreviousOrLast;
+    while (TdomNode* first = n->firstChild()) n = first->FPreviousOrLast;
     TdomNode* parent = n->FParentNode;
     if (n != root) parent->unlinkChild(n);
     if (n->nodeType() == ELEMENT_NODE && n->hasAttributes()) {

@@ -27,7 +27,7 @@ TdomDocumentType::~TdomDocumentType() = default;
 
 TdomEntity::TdomEntity(TdomDocument* ownerDocument, std::u16string name, std::u16string publicId,
                        std::u16string systemId, std::u16string notationName)
-    : TdomNode(ownerDocument, ENTITY_NODE),
+    : TdomParentNode(ownerDocument, ENTITY_NODE),
       FName(std::move(name)),
       FPublicId(std::move(publicId)),
       FSystemId(std::move(systemId)),
@@ -60,12 +60,12 @@ TdomNotation::TdomNotation(TdomDocument* ownerDocument, std::u16string name,
       FSystemId(std::move(systemId)) {}
 
 TdomEntityReference::TdomEntityReference(TdomDocument* ownerDocument, std::u16string name)
-    : TdomNode(ownerDocument, ENTITY_REFERENCE_NODE), FName(std::move(name)) {
+    : TdomParentNode(ownerDocument, ENTITY_REFERENCE_NODE), FName(std::move(name)) {
   FReadOnly = true;
 }
 
 TdomDocumentFragment::TdomDocumentFragment(TdomDocument* ownerDocument)
-    : TdomNode(ownerDocument, DOCUMENT_FRAGMENT_NODE) {}
+    : TdomParentNode(ownerDocument, DOCUMENT_FRAGMENT_NODE) {}
 
 const std::u16string& TdomDocumentFragment::nodeName() const {
   static const std::u16string name = u"#document-fragment";

@@ -8,26 +8,38 @@
 #include "xml/dom/node_list.h"
 
 TdomElement::~TdomElement() {
-  if (!FMapInBlock) delete FAttributes;
+  if (FMapInDocument) ownerDocument()->dropAttributeMap(this);
+}
+
+TdomNamedNodeMap* TdomElement::existingMap() const {
+  if (FMapInBlock)
+    return &const_cast<TdomElementWithMap*>(static_cast<const TdomElementWithMap*>(this))->FMap;
+  if (!FMapInDocument) return nullptr;
+  return ownerDocument()->attributeMapOf(this);
 }
 
 TdomNamedNodeMap& TdomElement::attributeMap() const {
-  // Most elements carry no attributes, so the map is made on first use.
-  if (!FAttributes) {
-    FAttributes =
-        new TdomNamedNodeMap(const_cast<TdomElement*>(this), ATTRIBUTE_NODE, FIsNamespaceNode);
-    FAttributes->setReadOnly(FReadOnly);
-  }
-  return *FAttributes;
+  if (TdomNamedNodeMap* map = existingMap()) return *map;
+  // Most elements carry no attributes, so the map is made on first use and
+  // kept by the document, not by a field in every element.
+  auto map = std::make_unique<TdomNamedNodeMap>(const_cast<TdomElement*>(this), ATTRIBUTE_NODE,
+                                                FIsNamespaceNode);
+  map->setReadOnly(FReadOnly);
+  TdomNamedNodeMap* made = ownerDocument()->keepAttributeMap(this, std::move(map));
+  FMapInDocument = true;
+  return *made;
 }
 
 TdomNamedNodeMap* TdomElement::attributes() const { return &attributeMap(); }
 
-bool TdomElement::hasAttributes() const { return FAttributes && !FAttributes->items().empty(); }
+bool TdomElement::hasAttributes() const {
+  const TdomNamedNodeMap* map = existingMap();
+  return map && !map->items().empty();
+}
 
 void TdomElement::setReadOnly(bool value) {
   TdomNode::setReadOnly(value);
-  if (FAttributes) FAttributes->setReadOnly(value);
+  if (TdomNamedNodeMap* map = existingMap()) map->setReadOnly(value);
 }
 
 void TdomElement::setPrefix(const std::u16string& prefix) {
@@ -59,11 +71,12 @@ std::u16string TdomElement::getRawAttribute(std::u16string_view name) const {
 
 TdomAttr* TdomElement::getAttributeNode(std::u16string_view name) const {
   // Reading needs no map: without one the element has no attributes.
-  if (!FAttributes) {
+  const TdomNamedNodeMap* map = existingMap();
+  if (!map) {
     if (FIsNamespaceNode) throw ENamespace_Err();
     return nullptr;
   }
-  return static_cast<TdomAttr*>(FAttributes->getNamedItem(name));
+  return static_cast<TdomAttr*>(map->getNamedItem(name));
 }
 
 bool TdomElement::hasAttribute(std::u16string_view name) const {
@@ -73,8 +86,8 @@ bool TdomElement::hasAttribute(std::u16string_view name) const {
 TdomAttr* TdomElement::setAttribute(const std::u16string& name, const std::u16string& text) {
   checkNotReadOnly();
   // An empty plain map, as a new element's, has nothing to look through.
-  const bool emptyPlainMap =
-      FAttributes && FAttributes->FItems.empty() && !FAttributes->FNamespaceAware;
+  const TdomNamedNodeMap* map = existingMap();
+  const bool emptyPlainMap = map && map->FItems.empty() && !map->FNamespaceAware;
   if (TdomAttr* attr = emptyPlainMap ? nullptr : getAttributeNode(name)) {
     attr->FNodeValue.assign(text);
     notifyAttrModified(AC_MODIFICATION, attr);
@@ -121,11 +134,12 @@ std::u16string TdomElement::getRawAttributeNS(std::u16string_view namespaceURI,
 
 TdomAttr* TdomElement::getAttributeNodeNS(std::u16string_view namespaceURI,
                                           std::u16string_view localName) const {
-  if (!FAttributes) {
+  const TdomNamedNodeMap* map = existingMap();
+  if (!map) {
     if (!FIsNamespaceNode) throw ENamespace_Err();
     return nullptr;
   }
-  return static_cast<TdomAttr*>(FAttributes->getNamedItemNS(namespaceURI, localName));
+  return static_cast<TdomAttr*>(map->getNamedItemNS(namespaceURI, localName));
 }
 
 bool TdomElement::hasAttributeNS(std::u16string_view namespaceURI,

@@ -15,7 +15,7 @@ class TdomElementListCache;
 class TdomElementsNodeList;
 class TdomElementsNodeListNS;
 
-class TdomElement : public TdomNode {
+class TdomElement : public TdomParentNode {
  public:
   ~TdomElement() override;
 
@@ -64,18 +64,16 @@ class TdomElement : public TdomNode {
   friend class TdomDocument;
   friend class TdomElementWithMap;
   TdomElement(TdomDocument* ownerDocument, const TdomQualifiedName* name, bool namespaceAware)
-      : TdomNode(ownerDocument, ELEMENT_NODE), FName(name) {
+      : TdomParentNode(ownerDocument, ELEMENT_NODE), FName(name) {
     FIsNamespaceNode = namespaceAware;
   }
 
   TdomNamedNodeMap& attributeMap() const;
+  // The map if the element has one yet.
+  TdomNamedNodeMap* existingMap() const;
   TdomAttr* setAttributeNodeChecked(TdomAttr* attr, bool namespaceFamily);
 
-  // Set when the map is part of this node's own block (TdomElementWithMap).
-  bool FMapInBlock : 1 = false;
   const TdomQualifiedName* FName;
-  // Made on first use, unless it came with the element; owned either way.
-  mutable TdomNamedNodeMap* FAttributes = nullptr;
 };
 
 // An element made with its attribute map, for one that is known to get
@@ -85,12 +83,12 @@ class TdomElement : public TdomNode {
 class TdomElementWithMap final : public TdomElement {
  private:
   friend class TdomDocument;
+  friend class TdomElement;
   TdomElementWithMap(TdomDocument* ownerDocument, const TdomQualifiedName* name,
                      bool namespaceAware)
       : TdomElement(ownerDocument, name, namespaceAware),
         FMap(this, ATTRIBUTE_NODE, namespaceAware) {
     FMapInBlock = true;
-    FAttributes = &FMap;
   }
 
   TdomNamedNodeMap FMap;

@@ -1,5 +1,6 @@
 #include "xml/dom/node.h"
 
+#include <cassert>
 #include <cstdlib>
 #include <vector>
 
@@ -49,17 +50,17 @@ class TdomChildNodeList : public TdomNodeList {
  public:
   explicit TdomChildNodeList(const TdomNode* owner) : FOwner(owner) {}
 
-  int length() const override { return FOwner->FChildCount; }
+  int length() const override { return FOwner->childCount(); }
 
   TdomNode* item(int index) const override {
-    const int count = FOwner->FChildCount;
+    const int count = FOwner->childCount();
     if (index < 0 || index >= count) return nullptr;
     int at;
     TdomNode* n;
     // Start from whichever known position is nearest: first, last or cursor.
     if (index < count - 1 - index) {
       at = 0;
-      n = FOwner->FFirstChild;
+      n = FOwner->firstChild();
     } else {
       at = count - 1;
       n = FOwner->lastChild();
@@ -96,7 +97,7 @@ class TdomChildNodeList : public TdomNodeList {
     }
     if (index < 0) {
       index = 0;
-      for (TdomNode* n = FOwner->FFirstChild; n != node; n = n->FNextSibling) ++index;
+      for (TdomNode* n = FOwner->firstChild(); n != node; n = n->FNextSibling) ++index;
     }
     FCursorIndex = index;
     FCursorNode = const_cast<TdomNode*>(node);
@@ -129,6 +130,14 @@ std::u16string_view TdomNode::nodeValueView() const {
   }
 }
 
+TdomDocument* TdomNode::heapOwnerDocument() const {
+  if (FNodeType == DOCUMENT_NODE)
+    return const_cast<TdomDocument*>(static_cast<const TdomDocument*>(this));
+  if (FNodeType == DOCUMENT_TYPE_NODE)
+    return static_cast<const TdomDocumentType*>(this)->FOwnerDocument;
+  return nullptr;
+}
+
 const std::u16string& TdomNode::nodeValue() const { return kEmpty; }
 
 void TdomNode::setNodeValue(const std::u16string&) {}
@@ -138,7 +147,7 @@ std::unique_ptr<TdomNodeList>& TdomNode::childListSlot() const {
   // list itself; every other node has the document that created it.
   if (FNodeType == DOCUMENT_TYPE_NODE)
     return static_cast<const TdomDocumentType*>(this)->FChildNodes;
-  return FOwnerDocument->FChildLists[this];
+  return ownerDocument()->FChildLists[this];
 }
 
 TdomNodeList* TdomNode::childNodes() const {
@@ -197,7 +206,7 @@ std::u16string TdomNode::baseURI() const {
       }
       case ENTITY_NODE:
       case NOTATION_NODE:
-        n = n->FOwnerDocument;
+        n = n->ownerDocument();
         continue;
       case DOCUMENT_NODE:
         base = static_cast<const TdomDocument*>(n)->documentURI();
@@ -248,7 +257,7 @@ void TdomNode::refuseModification() { throw ENo_Modification_Allowed_Err(); }
 // has not yet recorded a change always notifies (the first one marks it
 // modified), one that has only when a handler listens.
 inline bool TdomNode::notificationWanted() const {
-  const TdomDocument* doc = FOwnerDocument;
+  const TdomDocument* doc = ownerDocument();
   if (!doc) return false;
   if (!doc->FModified) return true;
   const TDomImplementation* impl = doc->FImplementation;
@@ -259,62 +268,66 @@ inline bool TdomNode::notificationWanted() const {
 void TdomNode::checkInsertionFully(TdomNode* newChild, TdomNode* refChild) const {
   if (!newChild) throw ENot_Supported_Err();
   if (!(allowedChildTypes() & (1u << newChild->FNodeType))) throw EHierarchy_Request_Err();
-  if (newChild->FOwnerDocument != FOwnerDocument) throw EWrong_Document_Err();
+  if (newChild->ownerDocument() != ownerDocument()) throw EWrong_Document_Err();
   if (newChild == this || newChild == refChild) throw EHierarchy_Request_Err();
   // A node without children cannot be an ancestor of this one.
-  if (newChild->FFirstChild && hasAncestor(newChild)) throw EHierarchy_Request_Err();
+  if (newChild->firstChild() && hasAncestor(newChild)) throw EHierarchy_Request_Err();
   checkNotReadOnly();
   if (newChild->FParentNode && newChild->FParentNode->FReadOnly)
     throw ENo_Modification_Allowed_Err();
 }
 
 void TdomNode::linkChild(TdomNode* newChild, TdomNode* refChild) {
+  // Only a kind that accepts children gets here.
+  assert(hasChildLinks());
+  TdomNode*& first = parentLinks()->FFirstChild;
   newChild->FParentNode = this;
   newChild->FNextSibling = refChild;
-  if (!FFirstChild) {
+  if (!first) {
     newChild->FPreviousOrLast = newChild;
-    FFirstChild = newChild;
+    first = newChild;
   } else if (!refChild) {
-    TdomNode* last = FFirstChild->FPreviousOrLast;
+    TdomNode* last = first->FPreviousOrLast;
     newChild->FPreviousOrLast = last;
     last->FNextSibling = newChild;
-    FFirstChild->FPreviousOrLast = newChild;
+    first->FPreviousOrLast = newChild;
   } else {
     // Before the first child newChild takes over its link to the last.
     newChild->FPreviousOrLast = refChild->FPreviousOrLast;
-    if (refChild == FFirstChild)
-      FFirstChild = newChild;
+    if (refChild == first)
+      first = newChild;
     else
       refChild->FPreviousOrLast->FNextSibling = newChild;
     refChild->FPreviousOrLast = newChild;
   }
-  ++FChildCount;
+  ++parentLinks()->FChildCount;
   resetChildCursor();
-  if (FOwnerDocument) {
-    FOwnerDocument->changed();
-    FOwnerDocument->FLastLinked = newChild;
-    FOwnerDocument->FLastLinkVersion = FOwnerDocument->FStructureVersion;
+  if (TdomDocument* doc = ownerDocument()) {
+    doc->changed();
+    doc->FLastLinked = newChild;
+    doc->FLastLinkVersion = doc->FStructureVersion;
   }
 }
 
 void TdomNode::unlinkChild(TdomNode* oldChild) {
+  TdomNode*& first = parentLinks()->FFirstChild;
   TdomNode* next = oldChild->FNextSibling;
   // The previous sibling, or the last child when oldChild is the first.
   TdomNode* link = oldChild->FPreviousOrLast;
-  if (oldChild == FFirstChild) {
-    FFirstChild = next;
+  if (oldChild == first) {
+    first = next;
     if (next) next->FPreviousOrLast = link;
   } else {
     link->FNextSibling = next;
     if (next)
       next->FPreviousOrLast = link;
     else
-      FFirstChild->FPreviousOrLast = link;
+      first->FPreviousOrLast = link;
   }
   oldChild->FParentNode = oldChild->FPreviousOrLast = oldChild->FNextSibling = nullptr;
-  --FChildCount;
+  --parentLinks()->FChildCount;
   resetChildCursor();
-  if (FOwnerDocument) FOwnerDocument->changed();
+  if (TdomDocument* doc = ownerDocument()) doc->changed();
 }
 
 void TdomNode::resetChildCursor() {
@@ -331,7 +344,7 @@ TdomNode* TdomNode::insertOne(TdomNode* newChild, TdomNode* refChild) {
 TdomNode* TdomNode::appendChild(TdomNode* newChild) {
   checkInsertion(newChild, nullptr);
   if (newChild->FNodeType == DOCUMENT_FRAGMENT_NODE) {
-    while (newChild->FFirstChild) appendChild(newChild->FFirstChild);
+    while (TdomNode* first = newChild->firstChild()) appendChild(first);
     return newChild;
   }
   return insertOne(newChild, nullptr);
@@ -341,7 +354,7 @@ TdomNode* TdomNode::insertBefore(TdomNode* newChild, TdomNode* refChild) {
   checkInsertion(newChild, refChild);
   if (refChild && refChild->FParentNode != this) throw ENot_Found_Err();
   if (newChild->FNodeType == DOCUMENT_FRAGMENT_NODE) {
-    while (newChild->FFirstChild) insertBefore(newChild->FFirstChild, refChild);
+    while (TdomNode* first = newChild->firstChild()) insertBefore(first, refChild);
     return newChild;
   }
   return insertOne(newChild, refChild);
@@ -367,26 +380,26 @@ TdomNode* TdomNode::removeChild(TdomNode* oldChild) {
   checkNotReadOnly();
   if (oldChild->FParentNode != this) throw ENot_Found_Err();
   oldChild->notifyNodeRemoved();
-  if (FOwnerDocument) FOwnerDocument->nodeRemoving(oldChild);
+  if (TdomDocument* doc = ownerDocument()) doc->nodeRemoving(oldChild);
   unlinkChild(oldChild);
   return oldChild;
 }
 
 void TdomNode::clearChildren() {
   checkNotReadOnly();
-  while (FFirstChild) {
-    TdomNode* child = FFirstChild;
+  while (TdomNode* child = firstChild()) {
     child->setReadOnly(false);
     removeChild(child);
-    FOwnerDocument->freeTreeNode(child);
+    ownerDocument()->freeTreeNode(child);
   }
 }
 
 TdomNode* TdomNode::cloneNode(bool deep) {
   // A document type not yet taken by a document has no document to copy into;
   // importNode would refuse it anyway.
-  if (!FOwnerDocument) throw ENot_Supported_Err();
-  return FOwnerDocument->importNode(this, deep);
+  TdomDocument* doc = ownerDocument();
+  if (!doc) throw ENot_Supported_Err();
+  return doc->importNode(this, deep);
 }
 
 void TdomNode::normalize() {
@@ -403,7 +416,7 @@ void TdomNode::normalize() {
         n->checkNotReadOnly();
         static_cast<TdomText*>(child)->appendData(next->nodeValue());
         n->removeChild(next);
-        FOwnerDocument->freeTreeNode(next);
+        ownerDocument()->freeTreeNode(next);
       }
       child = prev;
     }
@@ -439,7 +452,7 @@ auto namedNS(std::u16string_view namespaceURI, std::u16string_view localName) {
 }  // namespace
 
 TdomElement* TdomNode::firstElementChild() const {
-  return findElement(FFirstChild, nextStep, anyElement);
+  return findElement(firstChild(), nextStep, anyElement);
 }
 TdomElement* TdomNode::lastElementChild() const {
   return findElement(lastChild(), previousStep, anyElement);
@@ -455,7 +468,7 @@ TdomElement* TdomNode::parentElement() const {
 }
 
 TdomElement* TdomNode::firstElementChildNamed(std::u16string_view name) const {
-  return findElement(FFirstChild, nextStep, named(name));
+  return findElement(firstChild(), nextStep, named(name));
 }
 TdomElement* TdomNode::lastElementChildNamed(std::u16string_view name) const {
   return findElement(lastChild(), previousStep, named(name));
@@ -472,7 +485,7 @@ TdomElement* TdomNode::ancestorElementNamed(std::u16string_view name) const {
 
 TdomElement* TdomNode::firstElementChildNS(std::u16string_view namespaceURI,
                                            std::u16string_view localName) const {
-  return findElement(FFirstChild, nextStep, namedNS(namespaceURI, localName));
+  return findElement(firstChild(), nextStep, namedNS(namespaceURI, localName));
 }
 TdomElement* TdomNode::lastElementChildNS(std::u16string_view namespaceURI,
                                           std::u16string_view localName) const {
@@ -519,7 +532,7 @@ TdomPositions TdomNode::relativePosition(const TdomNode* other) const {
   if (myAttr && theirAttr) return domPositions({posEquivalent});
   if (myAttr) return domPositions({posFollowing});
   if (theirAttr) return domPositions({posPreceding});
-  for (const TdomNode* n = mine[common - 1]->FFirstChild; n; n = n->FNextSibling) {
+  for (const TdomNode* n = mine[common - 1]->firstChild(); n; n = n->FNextSibling) {
     if (n == myBranch) return domPositions({posFollowing});
     if (n == theirBranch) return domPositions({posPreceding});
   }
@@ -535,7 +548,7 @@ bool TdomNode::hasAncestor(const TdomNode* node) const {
 void TdomNode::setReadOnly(bool value) { FReadOnly = value; }
 
 void TdomNode::setDescendantsReadOnly() {
-  for (TdomNode* n = FFirstChild; n; n = const_cast<TdomNode*>(nextInSubtree(n, this)))
+  for (TdomNode* n = firstChild(); n; n = const_cast<TdomNode*>(nextInSubtree(n, this)))
     n->setReadOnly(true);
 }
 
@@ -572,8 +585,9 @@ bool TdomNode::resolveEntityReferences(TdomResolveMode mode) {
 TdomDocument* TdomNode::treeDocument() const {
   const TdomNode* n = this;
   if (n->FNodeType == ATTRIBUTE_NODE) n = static_cast<const TdomAttr*>(n)->ownerElement();
-  if (!n || !FOwnerDocument) return nullptr;
-  return FOwnerDocument->treeDocumentOf(n);
+  TdomDocument* doc = ownerDocument();
+  if (!n || !doc) return nullptr;
+  return doc->treeDocumentOf(n);
 }
 
 void TdomNode::notifyNodeInserted() {

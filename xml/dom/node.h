@@ -6,8 +6,11 @@
 // back goes to the last child, so sibling steps, appending and removing
 // take constant time without a last-child pointer in every node;
 // childNodes() keeps a cursor so a sequential walk by index is constant
-// time per step as well. Every node belongs to the document that created
-// it and is freed by that document.
+// time per step as well. Only the kinds that can have children carry the
+// link to them (TdomParentNode): texts and attributes, most of a tree, go
+// without. Every node belongs to the document that created it and is freed
+// by that document; a node in the document's arena finds the document from
+// the page it lies in instead of holding a pointer to it.
 
 #include <cstdint>
 #include <initializer_list>
@@ -30,6 +33,7 @@ class TdomElement;
 class TdomNamedNodeMap;
 class TdomNode;
 class TdomNodeList;
+class TdomParentNode;
 
 enum TdomNodeType : uint8_t {
   ELEMENT_NODE = 1,
@@ -121,17 +125,20 @@ class TdomNode : public TdomCustomNode {
   // to), valid until the node changes.
   std::u16string_view nodeValueView() const;
 
-  TdomDocument* ownerDocument() const { return FOwnerDocument; }
+  inline TdomDocument* ownerDocument() const;
   TdomNode* parentNode() const { return FParentNode; }
   TdomNodeList* childNodes() const;
-  TdomNode* firstChild() const { return FFirstChild; }
-  TdomNode* lastChild() const { return FFirstChild ? FFirstChild->FPreviousOrLast : nullptr; }
+  inline TdomNode* firstChild() const;
+  TdomNode* lastChild() const {
+    TdomNode* first = firstChild();
+    return first ? first->FPreviousOrLast : nullptr;
+  }
   // The first child's link points to the last one, whose next is none.
   TdomNode* previousSibling() const {
     return FPreviousOrLast && FPreviousOrLast->FNextSibling == this ? FPreviousOrLast : nullptr;
   }
   TdomNode* nextSibling() const { return FNextSibling; }
-  int childCount() const { return FChildCount; }
+  inline int childCount() const;
   // The element's attribute map; none for every other kind.
   virtual TdomNamedNodeMap* attributes() const { return nullptr; }
 
@@ -153,7 +160,7 @@ class TdomNode : public TdomCustomNode {
   virtual TdomNode* replaceChild(TdomNode* newChild, TdomNode* oldChild);
   TdomNode* removeChild(TdomNode* oldChild);
   virtual void clearChildren();
-  bool hasChildNodes() const { return FFirstChild != nullptr; }
+  bool hasChildNodes() const { return firstChild() != nullptr; }
   virtual bool hasAttributes() const { return false; }
   TdomNode* cloneNode(bool deep);
   virtual void normalize();
@@ -195,8 +202,14 @@ class TdomNode : public TdomCustomNode {
   bool resolveEntityReferences(TdomResolveMode mode);
 
  protected:
-  TdomNode(TdomDocument* ownerDocument, TdomNodeType type)
-      : FOwnerDocument(ownerDocument), FNodeType(type) {}
+  // A node in a document's arena finds ownerDocument from its page; the
+  // document and the document type, on the heap, answer for themselves.
+  TdomNode(TdomDocument* /*ownerDocument*/, TdomNodeType type) : FNodeType(type) {}
+
+  // Whether the node is of a kind with child links (a TdomParentNode).
+  bool hasChildLinks() const { return allowedChildTypes() != 0; }
+  inline TdomParentNode* parentLinks();
+  inline const TdomParentNode* parentLinks() const;
 
   // Refuses the change on a read-only node.
   void checkNotReadOnly() const {
@@ -210,9 +223,10 @@ class TdomNode : public TdomCustomNode {
     // The usual insertion, a node of this document without children or
     // parent into a writable node that accepts it, passes in a few compares;
     // anything else goes through every check in order.
-    if (newChild && newChild != this && newChild != refChild && !newChild->FFirstChild &&
-        !newChild->FParentNode && newChild->FOwnerDocument == FOwnerDocument && !FReadOnly &&
-        (allowedChildTypes() & (1u << newChild->FNodeType)))
+    if (newChild && newChild != this && newChild != refChild && !newChild->firstChild() &&
+        !newChild->FParentNode && !FReadOnly &&
+        (allowedChildTypes() & (1u << newChild->FNodeType)) &&
+        newChild->ownerDocument() == ownerDocument())
       return;
     checkInsertionFully(newChild, refChild);
   }
@@ -243,15 +257,14 @@ class TdomNode : public TdomCustomNode {
   // The document whose tree holds this node, or none.
   TdomDocument* treeDocument() const;
   bool notificationWanted() const;
+  // ownerDocument of a node on the heap.
+  TdomDocument* heapOwnerDocument() const;
 
-  TdomDocument* FOwnerDocument;
   TdomNode* FParentNode = nullptr;
-  TdomNode* FFirstChild = nullptr;
   // The previous sibling; for the first child the last child, so that a
   // parent finds its last child without a pointer of its own.
   TdomNode* FPreviousOrLast = nullptr;
   TdomNode* FNextSibling = nullptr;
-  int FChildCount = 0;
   TdomNodeType FNodeType;
   // Granules (TdomNodeArena::kGranule bytes) taken from the owner
   // document's arena; 0 for nodes on the heap.
@@ -261,8 +274,48 @@ class TdomNode : public TdomCustomNode {
   mutable bool FHasChildList : 1 = false;
 
  protected:
-  // Bits in the last byte, which with the bytes above fill the node to a
-  // multiple of 8; a derived class puts small fields of its own after them.
+  // Bits in the last byte; a derived class puts small fields of its own
+  // after them, in the padding of the node.
   bool FIsNamespaceNode : 1 = false;
   bool FReadOnly : 1 = false;
+  // An element's: its attribute map is part of its block (TdomElementWithMap),
+  // or one made on first use that the document keeps.
+  bool FMapInBlock : 1 = false;
+  mutable bool FMapInDocument : 1 = false;
 };
+
+// The kinds that can have children: elements, documents, fragments,
+// entities and entity references. The count sits in the padding after the
+// node's fields.
+class TdomParentNode : public TdomNode {
+ protected:
+  using TdomNode::TdomNode;
+
+ private:
+  friend class TdomNode;
+  friend class TdomDocument;
+  friend class TdomChildNodeList;
+
+  int FChildCount = 0;
+  TdomNode* FFirstChild = nullptr;
+};
+
+// The pages of a document's arena are aligned to this and start with the
+// document they belong to (see TdomNodeArena).
+inline constexpr std::uintptr_t kDomArenaPageAlignment = std::uintptr_t{2} * 1024 * 1024;
+
+inline TdomDocument* TdomNode::ownerDocument() const {
+  if (!FArenaGranules) return heapOwnerDocument();
+  const std::uintptr_t page =
+      reinterpret_cast<std::uintptr_t>(this) & ~(kDomArenaPageAlignment - 1);
+  return *reinterpret_cast<TdomDocument* const*>(page + sizeof(std::uintptr_t));
+}
+
+inline TdomParentNode* TdomNode::parentLinks() { return static_cast<TdomParentNode*>(this); }
+inline const TdomParentNode* TdomNode::parentLinks() const {
+  return static_cast<const TdomParentNode*>(this);
+}
+inline TdomNode* TdomNode::firstChild() const {
+  return hasChildLinks() ? parentLinks()->FFirstChild : nullptr;
+}
+inline int TdomNode::childCount() const { return hasChildLinks() ? parentLinks()->FChildCount : 0; }

@@ -6,6 +6,8 @@
 #include <new>
 #include <vector>
 
+#include "xml/dom/node.h"
+
 #if __has_include(<sys/mman.h>)
 #include <sys/mman.h>
 #define VEK_ARENA_MAPS_PAGES 1
@@ -115,9 +117,13 @@ void* TdomNodeArena::allocateSlow(size_t size, size_t& granted) {
     if (!page) page = large ? allocateLargePage() : allocateSmallPage();
     FPages.push_back({page, pageSize});
     FBytes += pageSize;
-    FCurrent = page;
-    FEnd = FCurrent + pageSize;
-    VEK_ARENA_POISON(FCurrent, pageSize);
+    VEK_ARENA_POISON(page, pageSize);
+    const FreeItem header{kHeaderMark, static_cast<FreeItem*>(const_cast<void*>(FOwner)),
+                          kPageHeaderSize};
+    VEK_ARENA_UNPOISON(page, kPageHeaderSize);
+    std::memcpy(page, &header, sizeof header);
+    FCurrent = page + kPageHeaderSize;
+    FEnd = page + pageSize;
   }
   void* p = FCurrent;
   FCurrent += size;
@@ -141,59 +147,59 @@ bool TdomNodeArena::isFreePoisoned(const std::byte* p, size_t& size) {
   VEK_ARENA_UNPOISON(p, sizeof(FreeItem));
   FreeItem item;
   std::memcpy(&item, p, sizeof item);
-  if (item.mark != kFreeMark) return false;
-  VEK_ARENA_POISON(p, sizeof(FreeItem));
+  if (item.mark != kFreeMark && item.mark != kHeaderMark) return false;
+  // A header stays readable: nodes find their document through it.
+  if (item.mark == kFreeMark) VEK_ARENA_POISON(p, sizeof(FreeItem));
   size = item.size;
   return true;
 }
 
+namespace {
+
 // Pages are mapped on their own, not taken from the general heap: giving
 // back a block of a page's size makes the heap sort all its small free
 // blocks at once, which after a large document (every string of its nodes
-// just freed) costs more than the mapping.
-std::byte* TdomNodeArena::allocateSmallPage() {
+// just freed) costs more than the mapping. Every page starts at a multiple
+// of the alignment, where its header is (the small pages as well: address
+// space is cheap, only what is touched costs).
+std::byte* MapAlignedPage(size_t size, size_t alignment) {
 #if VEK_ARENA_MAPS_PAGES
   void* mapped =
-      mmap(nullptr, kPageSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      mmap(nullptr, size + alignment, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) throw std::bad_alloc();
-  return static_cast<std::byte*>(mapped);
+  auto* begin = static_cast<std::byte*>(mapped);
+  const auto address = reinterpret_cast<std::uintptr_t>(begin);
+  auto* page = begin + ((alignment - address % alignment) % alignment);
+  if (page > begin) munmap(begin, static_cast<size_t>(page - begin));
+  std::byte* end = begin + size + alignment;
+  if (end > page + size) munmap(page + size, static_cast<size_t>(end - (page + size)));
+  return page;
 #else
-  return new std::byte[kPageSize];
+  return static_cast<std::byte*>(::operator new[](size, std::align_val_t{alignment}));
 #endif
 }
+
+}  // namespace
+
+static_assert(TdomNodeArena::kPageAlignment == kDomArenaPageAlignment);
+
+std::byte* TdomNodeArena::allocateSmallPage() { return MapAlignedPage(kPageSize, kPageAlignment); }
 
 // Large pages are aligned to their size so that the system can back each
 // with one huge page.
 std::byte* TdomNodeArena::allocateLargePage() {
-#if VEK_ARENA_MAPS_PAGES
-  void* mapped =
-      mmap(nullptr, 2 * kLargePageSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (mapped == MAP_FAILED) throw std::bad_alloc();
-  auto* begin = static_cast<std::byte*>(mapped);
-  const auto address = reinterpret_cast<std::uintptr_t>(begin);
-  auto* page = begin + ((kLargePageSize - address % kLargePageSize) % kLargePageSize);
-  if (page > begin) munmap(begin, static_cast<size_t>(page - begin));
-  std::byte* end = begin + 2 * kLargePageSize;
-  if (end > page + kLargePageSize)
-    munmap(page + kLargePageSize, static_cast<size_t>(end - (page + kLargePageSize)));
-#if defined(MADV_HUGEPAGE)
+  std::byte* page = MapAlignedPage(kLargePageSize, kPageAlignment);
+#if VEK_ARENA_MAPS_PAGES && defined(MADV_HUGEPAGE)
   madvise(page, kLargePageSize, MADV_HUGEPAGE);
 #endif
   return page;
-#else
-  return static_cast<std::byte*>(
-      ::operator new[](kLargePageSize, std::align_val_t{kLargePageSize}));
-#endif
 }
 
 void TdomNodeArena::freePage(const TPage& page) {
 #if VEK_ARENA_MAPS_PAGES
   munmap(page.start, page.size);
 #else
-  if (page.size != kLargePageSize)
-    delete[] page.start;
-  else
-    ::operator delete[](page.start, std::align_val_t{kLargePageSize});
+  ::operator delete[](page.start, std::align_val_t{kPageAlignment});
 #endif
 }
 

@@ -9,6 +9,11 @@
 // free ones it relies on one rule: a block in use starts with a pointer (a
 // node's virtual table), which is never the odd mark a free block starts
 // with.
+//
+// Every page starts at a multiple of kPageAlignment with a header that
+// holds the arena's owner, so that a node finds its document from its own
+// address (TdomNode::ownerDocument); the header looks like a free block to
+// the walk.
 
 #include <array>
 #include <cassert>
@@ -22,8 +27,18 @@ class TdomNodeArena {
  public:
   static constexpr size_t kGranule = alignof(void*);
   static constexpr size_t kMaxSize = 512;
+  // A small document takes small pages; once it has grown past
+  // kSmallPages of them, it takes large pages, which the system may back
+  // with huge pages: far fewer page faults.
+  static constexpr size_t kPageSize = 64 * 1024;
+  static constexpr size_t kLargePageSize = 2 * 1024 * 1024;
+  static constexpr size_t kSmallPages = 16;
+  static constexpr size_t kPageAlignment = kLargePageSize;
+  // The bytes of a page before its first block.
+  static constexpr size_t kPageHeaderSize = 3 * sizeof(void*);
 
-  TdomNodeArena() = default;
+  // owner is what the pages' headers hold.
+  explicit TdomNodeArena(const void* owner = nullptr) : FOwner(owner) {}
   TdomNodeArena(const TdomNodeArena&) = delete;
   TdomNodeArena& operator=(const TdomNodeArena&) = delete;
 
@@ -64,12 +79,6 @@ class TdomNodeArena {
 
  private:
   friend class TdomTextArena;
-  // A small document takes small pages; once it has grown past
-  // kSmallPages of them, it takes large pages, which the system may back
-  // with huge pages: far fewer page faults.
-  static constexpr size_t kPageSize = 64 * 1024;
-  static constexpr size_t kLargePageSize = 2 * 1024 * 1024;
-  static constexpr size_t kSmallPages = 16;
   struct TPage {
     std::byte* start;
     size_t size;
@@ -85,12 +94,16 @@ class TdomNodeArena {
   static std::byte* allocateLargePage();
   static void freePage(const TPage& page);
   static constexpr std::uintptr_t kFreeMark = 1;
+  // A page header: the mark, the owner where a free block has its next, and
+  // the header's size.
+  static constexpr std::uintptr_t kHeaderMark = 3;
   struct FreeItem {
     std::uintptr_t mark;  // kFreeMark, where a block in use has a pointer
     FreeItem* next;
     size_t size;
   };
   static_assert(sizeof(FreeItem) <= 32, "the smallest node holds a free item");
+  static_assert(sizeof(FreeItem) == kPageHeaderSize, "a header reads as a free item");
 
   static constexpr size_t roundUp(size_t size) {
     return (size + kGranule - 1) / kGranule * kGranule;
@@ -101,7 +114,8 @@ class TdomNodeArena {
     // Inline, as a walk over every block asks it of each one.
     std::uintptr_t mark;
     std::memcpy(&mark, p, sizeof mark);
-    if (mark != kFreeMark) return false;
+    // Either mark: a pointer in use is even.
+    if ((mark | 2) != kHeaderMark) return false;
     std::memcpy(&size, p + offsetof(FreeItem, size), sizeof size);
     return true;
 #else
@@ -111,6 +125,7 @@ class TdomNodeArena {
   // isFree where a free block is poisoned.
   static bool isFreePoisoned(const std::byte* p, size_t& size);
 
+  const void* FOwner;
   std::vector<TPage> FPages;
   size_t FBytes = 0;
   // Where the last block of each full page ends.

@@ -60,10 +60,12 @@ class TdomDocumentType : public TdomNode {
   std::unique_ptr<TdomNamedNodeMap> FNotations;
   // The childNodes() list (see TdomNode::childListSlot).
   mutable std::unique_ptr<TdomNodeList> FChildNodes;
+  // The document that took it, or none (see TdomNode::ownerDocument).
+  TdomDocument* FOwnerDocument = nullptr;
 };
 
 // Its children are the replacement content.
-class TdomEntity : public TdomNode {
+class TdomEntity : public TdomParentNode {
  public:
   const std::u16string& nodeName() const override { return FName; }
   const std::u16string& publicId() const { return FPublicId; }
@@ -104,7 +106,7 @@ class TdomNotation : public TdomNode {
 };
 
 // Created read-only; its children mirror the entity's replacement content.
-class TdomEntityReference : public TdomNode {
+class TdomEntityReference : public TdomParentNode {
  public:
   const std::u16string& nodeName() const override { return FName; }
 
@@ -115,7 +117,7 @@ class TdomEntityReference : public TdomNode {
   std::u16string FName;
 };
 
-class TdomDocumentFragment : public TdomNode {
+class TdomDocumentFragment : public TdomParentNode {
  public:
   const std::u16string& nodeName() const override;
 

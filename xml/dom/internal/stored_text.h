@@ -10,82 +10,83 @@
 // borrowed text changes the node.
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 class TdomStoredText {
  public:
-  TdomStoredText() : FChars(u""), FLength(0), FOwned(false), FWhiteKnown(true), FWhiteSpace(true) {}
+  // The longest text kept as borrowed units; a longer one has a string.
+  static constexpr std::size_t kMaxBorrowed = (std::size_t{1} << 29) - 1;
+
+  TdomStoredText() : FLength(0), FOwned(false), FWhiteKnown(true), FWhiteSpace(true) {
+    setChars(u"");
+  }
   explicit TdomStoredText(std::u16string_view text)
-      : FString(new std::u16string(text)),
-        FLength(0),
-        FOwned(true),
-        FWhiteKnown(false),
-        FWhiteSpace(false) {}
-  // Units the document keeps as long as the node lives (fewer than 2^32);
-  // whiteKnown says whether whiteSpace tells if all of them are XML white
-  // space.
+      : FLength(0), FOwned(true), FWhiteKnown(false), FWhiteSpace(false) {
+    setString(new std::u16string(text));
+  }
+  // Units the document keeps as long as the node lives (at most
+  // kMaxBorrowed); whiteKnown says whether whiteSpace tells if all of them
+  // are XML white space.
   static TdomStoredText Borrowed(const char16_t* chars, std::size_t length, bool whiteKnown,
                                  bool whiteSpace) {
     TdomStoredText text;
-    text.FChars = chars;
+    text.setChars(chars);
     text.FLength = static_cast<std::uint32_t>(length);
     text.FWhiteKnown = whiteKnown;
     text.FWhiteSpace = whiteSpace;
     return text;
   }
   TdomStoredText(TdomStoredText&& other) noexcept
-      : FChars(u""),
-        FLength(other.FLength),
+      : FLength(other.FLength),
         FOwned(other.FOwned),
         FWhiteKnown(other.FWhiteKnown),
         FWhiteSpace(other.FWhiteSpace) {
-    if (FOwned)
-      FString = other.FString;
-    else
-      FChars = other.FChars;
+    std::memcpy(FRef, other.FRef, sizeof FRef);
     other.FOwned = false;
-    other.FChars = u"";
+    other.setChars(u"");
     other.FLength = 0;
   }
   TdomStoredText(const TdomStoredText&) = delete;
   TdomStoredText& operator=(const TdomStoredText&) = delete;
   TdomStoredText& operator=(TdomStoredText&&) = delete;
   ~TdomStoredText() {
-    if (FOwned) delete FString;
+    if (FOwned) delete string();
   }
 
   std::u16string_view view() const {
-    return FOwned ? std::u16string_view(*FString) : std::u16string_view(FChars, FLength);
+    return FOwned ? std::u16string_view(*string()) : std::u16string_view(chars(), FLength);
   }
-  std::size_t size() const { return FOwned ? FString->size() : FLength; }
+  std::size_t size() const { return FOwned ? string()->size() : FLength; }
   bool empty() const { return size() == 0; }
   // The text as a string of the node's own, made on the first call.
   const std::u16string& str() const {
     if (!FOwned) own();
-    return *FString;
+    return *string();
   }
   // The string to change in place.
   std::u16string& edit() {
     if (!FOwned) own();
     FWhiteKnown = false;
-    return *FString;
+    return *string();
   }
   void assign(std::u16string_view text) {
     FWhiteKnown = false;
     if (FOwned) {
-      FString->assign(text);
+      string()->assign(text);
     } else {
-      FString = new std::u16string(text);
+      setString(new std::u16string(text));
       FOwned = true;
     }
   }
   // Borrowed units and their length, for the document to extend them in
   // place; none once the text has a string of its own.
-  const char16_t* borrowedUnits() const { return FOwned ? nullptr : FChars; }
-  // The borrowed units grew by more, which now follow them.
+  const char16_t* borrowedUnits() const { return FOwned ? nullptr : chars(); }
+  // The borrowed units grew by more, which now follow them (to at most
+  // kMaxBorrowed).
   void grew(std::u16string_view more) {
-    FLength += static_cast<std::uint32_t>(more.size());
+    FLength = static_cast<std::uint32_t>(FLength + more.size());
     if (FWhiteKnown && FWhiteSpace)
       for (char16_t c : more)
         if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r') FWhiteSpace = false;
@@ -101,17 +102,30 @@ class TdomStoredText {
 
  private:
   void own() const {
-    FString = new std::u16string(FChars, FLength);
+    setString(new std::u16string(chars(), FLength));
     FOwned = true;
   }
+  // The pointer is kept in 32-bit halves, so that the text needs only
+  // 4-byte alignment and fits the padding after a node's fields.
+  const char16_t* chars() const {
+    const char16_t* p;
+    std::memcpy(&p, FRef, sizeof p);
+    return p;
+  }
+  std::u16string* string() const {
+    std::u16string* p;
+    std::memcpy(&p, FRef, sizeof p);
+    return p;
+  }
+  void setChars(const char16_t* p) const { std::memcpy(FRef, &p, sizeof p); }
+  void setString(std::u16string* p) const { std::memcpy(FRef, &p, sizeof p); }
 
-  union {
-    const char16_t* FChars;
-    mutable std::u16string* FString;
-  };
-  std::uint32_t FLength;
-  mutable bool FOwned;
+  // The borrowed units or, once FOwned, the string of its own.
+  mutable std::uint32_t FRef[sizeof(void*) / sizeof(std::uint32_t)];
+  std::uint32_t FLength : 29;
+  mutable std::uint32_t FOwned : 1;
   // Set while FWhiteSpace answers for the units as they are.
-  bool FWhiteKnown;
-  bool FWhiteSpace;
+  std::uint32_t FWhiteKnown : 1;
+  std::uint32_t FWhiteSpace : 1;
 };
+static_assert(alignof(TdomStoredText) == 4 && sizeof(TdomStoredText) == sizeof(void*) + 4);

@@ -73,14 +73,16 @@ TEST(NodeArena, WalkVisitsTheBlocksInUseAcrossPagesAndReusesFreedOnes) {
 // maps afresh holds zeros).
 TEST(NodeArena, NextArenaTakesThePagesOfTheOneReleasedBefore) {
   constexpr std::uint64_t kMark = 0x5eed5eed5eed5eedu;
-  // The sixteen small pages and two large ones, each filled.
-  const size_t count = (16 * 64 * 1024 + 2 * 2 * 1024 * 1024) / 512;
+  // The sixteen small pages and two large ones, each filled after its header.
+  constexpr size_t kSmall = TdomNodeArena::kPageSize, kLarge = TdomNodeArena::kLargePageSize;
+  constexpr size_t kHeader = TdomNodeArena::kPageHeaderSize;
+  const size_t count = 16 * ((kSmall - kHeader) / 512) + 2 * ((kLarge - kHeader) / 512);
   {
     TdomNodeArena arena;
     size_t granted;
     for (size_t i = 0; i < count; ++i)
       std::memcpy(arena.allocate(512, granted), &kMark, sizeof kMark);
-    EXPECT_EQ(arena.bytes(), count * 512);
+    EXPECT_EQ(arena.bytes(), 16 * kSmall + 2 * kLarge);
   }
   TdomNodeArena next;
   size_t marked = 0;
