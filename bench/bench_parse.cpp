@@ -1,6 +1,8 @@
-// Parse and serialize throughput over generated documents, with libxml2 and
-// expat parsing the same bytes as peers. After the runs the program prints
-// our parse throughput as a ratio to each peer's.
+// Parse and serialize throughput over generated documents, with libxml2,
+// pugixml and expat parsing the same bytes as peers. After the runs the
+// program prints our parse throughput as a ratio to each peer's. Run with
+// GLIBC_TUNABLES=glibc.malloc.hugetlb=1 for the ratios where page faults are
+// cheap on both sides (the heap then asks for huge pages as our arena does).
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -31,6 +33,9 @@
 #endif
 #ifdef VEK_HAVE_EXPAT
 #include <expat.h>
+#endif
+#ifdef VEK_HAVE_PUGIXML
+#include <pugixml.hpp>
 #endif
 
 namespace {
@@ -231,6 +236,30 @@ void BM_Libxml2Tree(benchmark::State& state) {
 BENCHMARK(BM_Libxml2Tree)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 #endif
 
+#ifdef VEK_HAVE_PUGIXML
+// pugixml's tree of the same bytes, its references expanded and its
+// white-space texts kept as ours are. It keeps UTF-8 and parses a copy of
+// the bytes in place; the copy is part of its time, as our decoding is of
+// ours.
+void BM_PugixmlTree(benchmark::State& state) {
+  const std::string& text = Document(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    pugi::xml_document doc;
+    pugi::xml_parse_result result = doc.load_buffer(
+        text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata, pugi::encoding_utf8);
+    if (!result) {
+      state.SkipWithError(result.description());
+      break;
+    }
+    state.PauseTiming();
+    doc.reset();
+    state.ResumeTiming();
+  }
+  SetLabel(state);
+}
+BENCHMARK(BM_PugixmlTree)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+#endif
+
 #ifdef VEK_HAVE_EXPAT
 void XMLCALL ExpatStart(void*, const XML_Char*, const XML_Char**) {}
 void XMLCALL ExpatEnd(void*, const XML_Char*) {}
@@ -272,6 +301,14 @@ class TRatioReporter : public benchmark::ConsoleReporter {
       std::printf("parse to DOM, %s: %.1f MB/s", doc, ours / 1e6);
       if (double lx = Rate("BM_Libxml2Tree", doc); lx > 0) {
         std::printf("; ratio to libxml2 tree %.2f", ours / lx);
+      }
+      // Time over pugixml's (the aim is at most 2 with cheap page faults).
+      if (double pg = Rate("BM_PugixmlTree", doc); pg > 0) {
+        const char* tunables = std::getenv("GLIBC_TUNABLES");
+        const bool huge = tunables && std::strstr(tunables, "glibc.malloc.hugetlb=") &&
+                          !std::strstr(tunables, "glibc.malloc.hugetlb=0");
+        std::printf("; time ratio to pugixml tree %.2f (%s)", pg / ours,
+                    huge ? "huge pages" : "without GLIBC_TUNABLES=glibc.malloc.hugetlb=1");
       }
       if (double ex = Rate("BM_ExpatEvents", doc); ex > 0) {
         std::printf("; ratio to expat events %.2f", ours / ex);

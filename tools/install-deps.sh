@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
+  libpugixml-dev  # a peer of bench_parse only, never linked into the program
   qt6-base-dev qt6-svg-dev qt6-webengine-dev libqt6webenginecore6-bin
   libgl-dev
   clang-format
