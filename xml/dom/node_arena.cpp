@@ -1,6 +1,7 @@
 #include "xml/dom/node_arena.h"
 
 #include <cassert>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -107,6 +108,9 @@ void* TdomNodeArena::allocateSlow(size_t size, size_t& granted) {
     }
   }
   granted = size;
+  // More of a large page, or the next page.
+  if (static_cast<size_t>(FEnd - FCurrent) < size && FEnd != FPageEnd)
+    FEnd = populate(FEnd, FPageEnd);
   if (static_cast<size_t>(FEnd - FCurrent) < size) {
     if (!FPages.empty()) FPageEnds.push_back(FCurrent);
     // Left uninitialized: every node is constructed in place.
@@ -117,13 +121,14 @@ void* TdomNodeArena::allocateSlow(size_t size, size_t& granted) {
     if (!page) page = large ? allocateLargePage() : allocateSmallPage();
     FPages.push_back({page, pageSize});
     FBytes += pageSize;
+    FPageEnd = page + pageSize;
+    FEnd = large ? populate(page, FPageEnd) : FPageEnd;
     VEK_ARENA_POISON(page, pageSize);
     const FreeItem header{kHeaderMark, static_cast<FreeItem*>(const_cast<void*>(FOwner)),
                           kPageHeaderSize};
     VEK_ARENA_UNPOISON(page, kPageHeaderSize);
     std::memcpy(page, &header, sizeof header);
     FCurrent = page + kPageHeaderSize;
-    FEnd = page + pageSize;
   }
   void* p = FCurrent;
   FCurrent += size;
@@ -179,6 +184,23 @@ std::byte* MapAlignedPage(size_t size, size_t alignment) {
 #endif
 }
 
+// Whether large pages ask the system for huge pages: when the process asked
+// the heap for them (glibc.malloc.hugetlb set and not 0). Not by default:
+// where huge pages are scarce the system compacts or clears memory for
+// each on the spot, which can cost more than the read itself, while the
+// heap and the peers take ordinary pages.
+bool WantsHugePages() {
+  static const bool wanted = [] {
+    const char* tunables = std::getenv("GLIBC_TUNABLES");
+    if (!tunables) return false;
+    const char* at = std::strstr(tunables, "glibc.malloc.hugetlb=");
+    if (!at) return false;
+    const char value = at[std::strlen("glibc.malloc.hugetlb=")];
+    return value != '\0' && value != '0' && value != ':';
+  }();
+  return wanted;
+}
+
 }  // namespace
 
 static_assert(TdomNodeArena::kPageAlignment == kDomArenaPageAlignment);
@@ -190,9 +212,18 @@ std::byte* TdomNodeArena::allocateSmallPage() { return MapAlignedPage(kPageSize,
 std::byte* TdomNodeArena::allocateLargePage() {
   std::byte* page = MapAlignedPage(kLargePageSize, kPageAlignment);
 #if VEK_ARENA_MAPS_PAGES && defined(MADV_HUGEPAGE)
-  madvise(page, kLargePageSize, MADV_HUGEPAGE);
+  if (WantsHugePages()) madvise(page, kLargePageSize, MADV_HUGEPAGE);
 #endif
   return page;
+}
+
+std::byte* TdomNodeArena::populate(std::byte* from, std::byte* limit) {
+  std::byte* to = static_cast<size_t>(limit - from) > kPopulateStep ? from + kPopulateStep : limit;
+#if VEK_ARENA_MAPS_PAGES && defined(MADV_POPULATE_WRITE)
+  // Where the system cannot, the pages come on first touch as before.
+  madvise(from, static_cast<size_t>(to - from), MADV_POPULATE_WRITE);
+#endif
+  return to;
 }
 
 void TdomNodeArena::freePage(const TPage& page) {
@@ -214,14 +245,20 @@ void TdomNodeArena::releaseAll() {
   FPages.clear();
   FBytes = 0;
   FPageEnds.clear();
-  FCurrent = FEnd = nullptr;
+  FCurrent = FEnd = FPageEnd = nullptr;
   FFree.fill(nullptr);
   FFreeSizes = 0;
 }
 
+bool TdomTextArena::reach(size_t bytes) {
+  while (static_cast<size_t>(FEnd - FCurrent) < bytes && FEnd != FPageEnd)
+    FEnd = TdomNodeArena::populate(FEnd, FPageEnd);
+  return static_cast<size_t>(FEnd - FCurrent) >= bytes;
+}
+
 const char16_t* TdomTextArena::storeSlow(const char16_t* units, size_t length) {
   const size_t bytes = length * sizeof(char16_t);
-  if (static_cast<size_t>(FEnd - FCurrent) < bytes) {
+  if (static_cast<size_t>(FEnd - FCurrent) < bytes && !reach(bytes)) {
     if (bytes > TdomNodeArena::kPageSize / 8) {
       auto* block = static_cast<std::byte*>(::operator new(bytes));
       FPages.push_back({block, bytes, true});
@@ -240,7 +277,9 @@ const char16_t* TdomTextArena::storeSlow(const char16_t* units, size_t length) {
     FPages.push_back({page, pageSize, false});
     FBytes += pageSize;
     FCurrent = page;
-    FEnd = page + pageSize;
+    FPageEnd = page + pageSize;
+    // A step holds more than the longest text a page takes.
+    FEnd = large ? TdomNodeArena::populate(page, FPageEnd) : FPageEnd;
     VEK_ARENA_POISON(page, pageSize);
   }
   auto* out = reinterpret_cast<char16_t*>(FCurrent);
@@ -269,5 +308,5 @@ void TdomTextArena::releaseAll() {
   }
   FPages.clear();
   FBytes = 0;
-  FCurrent = FEnd = nullptr;
+  FCurrent = FEnd = FPageEnd = nullptr;
 }

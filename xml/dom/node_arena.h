@@ -92,6 +92,11 @@ class TdomNodeArena {
   static_assert(kMaxSize / kGranule <= 64, "one bit for each size of free list");
   static std::byte* allocateSmallPage();
   static std::byte* allocateLargePage();
+  // A large page is made present a piece at a time, ahead of its use, in
+  // one call instead of a page fault for each of its system pages; the
+  // piece's end.
+  static constexpr size_t kPopulateStep = 256 * 1024;
+  static std::byte* populate(std::byte* from, std::byte* limit);
   static void freePage(const TPage& page);
   static constexpr std::uintptr_t kFreeMark = 1;
   // A page header: the mark, the owner where a free block has its next, and
@@ -131,7 +136,9 @@ class TdomNodeArena {
   // Where the last block of each full page ends.
   std::vector<std::byte*> FPageEnds;
   std::byte* FCurrent = nullptr;
+  // The end of what is present of the current page, and of the page.
   std::byte* FEnd = nullptr;
+  std::byte* FPageEnd = nullptr;
   std::array<FreeItem*, kMaxSize / kGranule + 1> FFree{};
   // Bit n - 1 set while the free list of n granules holds a block.
   std::uint64_t FFreeSizes = 0;
@@ -178,7 +185,7 @@ class TdomTextArena {
   bool extend(const char16_t* units, size_t length, const char16_t* more, size_t moreLength) {
     const size_t bytes = moreLength * sizeof(char16_t);
     if (reinterpret_cast<const std::byte*>(units + length) != FCurrent ||
-        static_cast<size_t>(FEnd - FCurrent) < bytes)
+        (static_cast<size_t>(FEnd - FCurrent) < bytes && !reach(bytes)))
       return false;
     extendSlow(more, bytes);
     return true;
@@ -189,6 +196,9 @@ class TdomTextArena {
  private:
   void extendSlow(const char16_t* more, size_t bytes);
   const char16_t* storeSlow(const char16_t* units, size_t length);
+  // Makes more of the current page present until bytes fit; false when the
+  // page has no room for them.
+  bool reach(size_t bytes);
   struct TPage {
     std::byte* start;
     size_t size;
@@ -197,5 +207,7 @@ class TdomTextArena {
   std::vector<TPage> FPages;
   size_t FBytes = 0;
   std::byte* FCurrent = nullptr;
+  // The end of what is present of the current page, and of the page.
   std::byte* FEnd = nullptr;
+  std::byte* FPageEnd = nullptr;
 };

@@ -150,7 +150,7 @@ class TElementPositions : public TXmlCustomHandler {
     void Add(const TdomNode* node, const TPosition& at) {
       if (FBlocks.empty() || kBlockSize - FUsed < kMaxEntryBytes) {
         if (!FBlocks.empty()) FBlockEnds.push_back(FUsed);
-        FBlocks.push_back(std::make_unique<std::uint8_t[]>(kBlockSize));
+        FBlocks.push_back(std::make_unique_for_overwrite<std::uint8_t[]>(kBlockSize));
         FUsed = 0;
       }
       std::uint8_t* out = FBlocks.back().get() + FUsed;
