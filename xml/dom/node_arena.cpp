@@ -1,7 +1,8 @@
 #include "xml/dom/node_arena.h"
 
+#include <atomic>
 #include <cassert>
-#include <cstdlib>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -184,22 +185,12 @@ std::byte* MapAlignedPage(size_t size, size_t alignment) {
 #endif
 }
 
-// Whether large pages ask the system for huge pages: when the process asked
-// the heap for them (glibc.malloc.hugetlb set and not 0). Not by default:
-// where huge pages are scarce the system compacts or clears memory for
-// each on the spot, which can cost more than the read itself, while the
-// heap and the peers take ordinary pages.
-bool WantsHugePages() {
-  static const bool wanted = [] {
-    const char* tunables = std::getenv("GLIBC_TUNABLES");
-    if (!tunables) return false;
-    const char* at = std::strstr(tunables, "glibc.malloc.hugetlb=");
-    if (!at) return false;
-    const char value = at[std::strlen("glibc.malloc.hugetlb=")];
-    return value != '\0' && value != '0' && value != ':';
-  }();
-  return wanted;
-}
+// Whether large pages ask the system for huge pages. They save most page
+// faults; but where the system has to clear or compact memory for each on
+// the spot, one costs far more than its ordinary pages would. A huge page
+// that took that long to come turns them off for the rest of the process.
+std::atomic<bool> gHugePages{true};
+constexpr auto kSlowHugePage = std::chrono::milliseconds(2);
 
 }  // namespace
 
@@ -212,7 +203,7 @@ std::byte* TdomNodeArena::allocateSmallPage() { return MapAlignedPage(kPageSize,
 std::byte* TdomNodeArena::allocateLargePage() {
   std::byte* page = MapAlignedPage(kLargePageSize, kPageAlignment);
 #if VEK_ARENA_MAPS_PAGES && defined(MADV_HUGEPAGE)
-  if (WantsHugePages()) madvise(page, kLargePageSize, MADV_HUGEPAGE);
+  if (gHugePages.load(std::memory_order_relaxed)) madvise(page, kLargePageSize, MADV_HUGEPAGE);
 #endif
   return page;
 }
@@ -220,8 +211,15 @@ std::byte* TdomNodeArena::allocateLargePage() {
 std::byte* TdomNodeArena::populate(std::byte* from, std::byte* limit) {
   std::byte* to = static_cast<size_t>(limit - from) > kPopulateStep ? from + kPopulateStep : limit;
 #if VEK_ARENA_MAPS_PAGES && defined(MADV_POPULATE_WRITE)
+  // The first step of a page brings its huge page, if it has one.
+  const bool timed = reinterpret_cast<std::uintptr_t>(from) % kLargePageSize == 0 &&
+                     gHugePages.load(std::memory_order_relaxed);
+  const auto start =
+      timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
   // Where the system cannot, the pages come on first touch as before.
   madvise(from, static_cast<size_t>(to - from), MADV_POPULATE_WRITE);
+  if (timed && std::chrono::steady_clock::now() - start > kSlowHugePage)
+    gHugePages.store(false, std::memory_order_relaxed);
 #endif
   return to;
 }
