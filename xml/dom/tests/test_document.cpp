@@ -282,6 +282,70 @@ TEST_F(DocumentTest, FreeingLeavesNoDanglingEntries) {
   EXPECT_EQ(type->entities()->getNamedItem(u"newc")->nodeName(), u"newc");
 }
 
+// A node finds its document from the arena page it lies in: across many
+// pages, for nodes in blocks freed and taken again, and in pages a freed
+// document left to the next one.
+TEST_F(DocumentTest, EveryNodeAnswersItsOwnDocumentAcrossPagesAndDocuments) {
+  auto build = [](TdomDocument* d) {
+    std::vector<TdomNode*> nodes;
+    TdomElement* top = d->documentElement();
+    // Enough for the small pages and a few large ones.
+    for (int i = 0; i < 60000; ++i) {
+      TdomElement* e = static_cast<TdomElement*>(top->appendChild(d->createElement(u"e")));
+      e->setAttribute(u"a", u"v");
+      nodes.push_back(e->getAttributeNode(u"a"));
+      nodes.push_back(e->appendChild(d->createTextNode(u"t")));
+      nodes.push_back(e);
+    }
+    return nodes;
+  };
+  TdomDocument* first = impl.createDocument(u"first", nullptr);
+  build(first);
+  impl.freeDocument(first);
+  TdomDocument* second = impl.createDocument(u"second", nullptr);
+  std::vector<TdomNode*> nodes = build(second);
+  // Freed blocks taken again by nodes of another kind.
+  TdomNode* top = second->documentElement();
+  for (int i = 0; i < 100; ++i) {
+    TdomNode* child = top->removeChild(top->firstChild());
+    second->freeTreeNode(child);
+  }
+  for (int i = 0; i < 100; ++i) nodes.push_back(top->appendChild(second->createComment(u"c")));
+  size_t wrong = 0;
+  for (size_t i = 300; i < nodes.size(); ++i)
+    if (nodes[i]->ownerDocument() != second) ++wrong;
+  EXPECT_EQ(wrong, 0u);
+  EXPECT_THROW(root->appendChild(second->createTextNode(u"x")), EWrong_Document_Err);
+  EXPECT_EQ(doc->documentElement()->ownerDocument(), doc);
+  EXPECT_EQ(doc->ownerDocument(), doc);
+}
+
+// An element made without a map gets one on first use, which the document
+// keeps; a freed element's map goes with it and is never the map of the
+// element that takes its place.
+TEST_F(DocumentTest, MapsMadeOnFirstUseGoWithTheirElement) {
+  TdomElement* first = add(root, u"first");
+  EXPECT_FALSE(first->hasAttributes());
+  first->setAttribute(u"a", u"1");
+  TdomNamedNodeMap* map = first->attributes();
+  EXPECT_EQ(map->ownerNode(), first);
+  EXPECT_EQ(first->getAttribute(u"a"), u"1");
+  TdomElement* other = add(root, u"other");
+  other->setAttribute(u"b", u"2");
+  EXPECT_EQ(first->attributes(), map);
+  EXPECT_EQ(first->getAttributeNode(u"b"), nullptr);
+  root->removeChild(first);
+  doc->freeTreeNode(first);
+  TdomElement* next = add(root, u"next");
+  EXPECT_FALSE(next->hasAttributes());
+  EXPECT_EQ(next->getAttributeNode(u"a"), nullptr);
+  EXPECT_EQ(next->attributes()->length(), 0);
+  EXPECT_EQ(other->getAttribute(u"b"), u"2");
+  // Read-only reaches a map made later as well.
+  next->setReadOnly(true);
+  EXPECT_TRUE(next->attributes()->isReadOnly());
+}
+
 TEST_F(DocumentTest, FreeDocumentAndDocumentTypes) {
   TdomDocumentType* type = impl.createDocumentType(u"p:t", u"", u"t.dtd");
   EXPECT_EQ(impl.documentTypes()->item(0), type);
