@@ -22,7 +22,7 @@ const char* const kEdition = R"(<TEI xmlns="http://www.tei-c.org/ns/1.0" xmlns:x
        <lg id="lg"><l id="l2" n="2">y</l></lg></div>
      <div id="c12" n="2"><div id="inner" n="2"><seg id="s1" n="1"/></div></div>
    </div>
-   <div id="b2" n="2" x:k="v"><p id="p2"/><head id="h2">A &amp; <hi>B</hi><![CDATA[<C>]]></head></div>
+   <div id="b2" n="2" x:k="v"><p id="p2" x:n="9"/><head id="h2">A &amp; <hi id="hi">B</hi><![CDATA[<C>]]></head></div>
   </div>
  </body></text>
  <x:div id="xd" n="1"/>
@@ -77,6 +77,13 @@ TEST_F(XPathTest, SelectsWhatRepositoriesWrite) {
       {u"//tei:div/tei:div", "b1 c11 c12 inner b2"},
       {u"//tei:div/descendant::tei:div", "b1 c11 c12 inner b2"},
       {u"//tei:div/*[self::tei:p or self::tei:l]", "p111 l1 p2"},
+      // Children of contexts inside one another interleave.
+      {u"//tei:div[@n='1']/*", "h1 c11 p111 l1 lg c12"},
+      {u"//tei:div[@n='2']/*", "inner s1 p2 h2"},
+      // Results of "//" that do not nest, then a child step.
+      {u"//tei:lg/tei:l", "l2"},
+      {u"//tei:head/tei:hi", "hi"},
+      {u"/descendant-or-self::tei:div/tei:div", "b1 c11 c12 inner b2"},
       {u"//*[self::tei:p or self::tei:l][@n='1']", "p111 l1"},
       {u"//tei:div[@n][tei:head]", "b1 b2"},
       {u"//tei:div[@type='edition'][tei:div]", "ed"},
@@ -94,6 +101,9 @@ TEST_F(XPathTest, SelectsWhatRepositoriesWrite) {
       {u"/tei:TEI/*", "text xd"},
       {u"//tei:div[@x:k='v']", "b2"},
       {u"//tei:div[@*='edition']", "ed"},
+      // An attribute in a namespace is not the unprefixed one.
+      {u"//tei:p[@n]", "p111"},
+      {u"//tei:p[@x:n='9']", "p2"},
       // Unprefixed names are in no namespace.
       {u"//div", ""},
       {u"//tei:nothing", ""},
