@@ -206,6 +206,27 @@ void BM_LineLevelAsRead(benchmark::State& state) {
 }
 BENCHMARK(BM_LineLevelAsRead)->Unit(benchmark::kMillisecond);
 
+// The same level through the call that gives each line with its book and
+// its @n: one lookup per line for the passage above.
+void BM_LineLevelInOneCall(benchmark::State& state) {
+  const TXmlXPathExpression books = Compiled(kLevels + u"[@n]");
+  const TXmlXPathExpression lines = Compiled(kLevels + u"[@n]//tei:l[@n]");
+  std::int64_t found = 0;
+  for (auto _ : state) {
+    std::unordered_map<const TdomNode*, std::size_t> above;
+    for (TdomNode* b : books.Evaluate(Shared().Document.get())) above.emplace(b, above.size());
+    std::size_t characters = 0;
+    for (const TXmlXPathLevelNode& n :
+         lines.EvaluateLevel(Shared().Document.get(), books.Steps(), u"", u"n")) {
+      characters += n.Value.size() + above.find(n.Holder)->second;
+      ++found;
+    }
+    benchmark::DoNotOptimize(characters);
+  }
+  state.SetItemsProcessed(found);
+}
+BENCHMARK(BM_LineLevelInOneCall)->Unit(benchmark::kMillisecond);
+
 // The whole document searched for one kind of element.
 void BM_AllLines(benchmark::State& state) {
   const TXmlXPathExpression e = Compiled(u"//tei:l[@n]");

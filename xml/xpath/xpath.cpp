@@ -2,7 +2,8 @@
 
 #include <cmath>
 #include <cstdint>
-#include <unordered_set>
+#include <optional>
+#include <unordered_map>
 
 #include "xml/core/internal/qualified_name.h"
 #include "xml/core/namespaces.h"
@@ -65,13 +66,26 @@ class TNameAnswers {
     // Tests are aligned beyond the two bits of use.
     const std::uintptr_t key = reinterpret_cast<std::uintptr_t>(&test) | use;
     const std::uintptr_t n = reinterpret_cast<std::uintptr_t>(name);
-    TSlot& slot =
-        FSlots[(static_cast<std::uint64_t>(n ^ key) * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits)];
-    if (slot.Name != name || slot.Key != key) {
-      slot.Name = name;
-      slot.Key = key;
-      slot.Yes = nameMatches(test, *name, use);
+    // Open addressing: two names that meet the same slot must not push each
+    // other out at every element, as a walk alternates between its names.
+    std::size_t at =
+        (static_cast<std::uint64_t>(n ^ key) * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits);
+    for (;; at = (at + 1) % kSlots) {
+      TSlot& slot = FSlots[at];
+      if (slot.Name == name && slot.Key == key) return slot.Yes;
+      if (!slot.Name) break;
     }
+    if (FUsed == kSlots / 2) {
+      // Names beyond what a document usually holds: start afresh.
+      for (TSlot& slot : FSlots) slot = {};
+      FUsed = 0;
+      at = (static_cast<std::uint64_t>(n ^ key) * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits);
+    }
+    ++FUsed;
+    TSlot& slot = FSlots[at];
+    slot.Name = name;
+    slot.Key = key;
+    slot.Yes = nameMatches(test, *name, use);
     return slot.Yes;
   }
 
@@ -83,13 +97,15 @@ class TNameAnswers {
   }
 
  private:
-  static constexpr unsigned kSlotBits = 6;
+  static constexpr unsigned kSlotBits = 7;
+  static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
   struct TSlot {
     const TdomQualifiedName* Name = nullptr;
     std::uintptr_t Key = 0;
     bool Yes = false;
   };
-  TSlot FSlots[1u << kSlotBits];
+  TSlot FSlots[kSlots];
+  std::size_t FUsed = 0;
 };
 
 std::u16string attrValue(const TdomAttr* attr) {
@@ -352,16 +368,22 @@ TdomNode* rootOf(TdomNode* node) {
   return node;
 }
 
-// nodes in document order, each once: one walk over their tree.
-void putInDocumentOrder(std::vector<TdomNode*>& nodes) {
+// nodes in document order, each once: one walk over their tree. holders,
+// when given, runs beside nodes and is reordered with them; a node met
+// more than once keeps the holder it was met with last.
+void putInDocumentOrder(std::vector<TdomNode*>& nodes, std::vector<TdomNode*>* holders) {
   if (nodes.size() < 2) return;
-  std::unordered_set<TdomNode*> wanted(nodes.begin(), nodes.end());
+  std::unordered_map<TdomNode*, TdomNode*> wanted;
+  for (std::size_t i = 0; i < nodes.size(); ++i)
+    wanted[nodes[i]] = holders ? (*holders)[i] : nullptr;
   TdomNode* root = rootOf(nodes.front());
   nodes.clear();
+  if (holders) holders->clear();
   for (const TdomNode* n = root; n && !wanted.empty(); n = nextInSubtree(n, root)) {
     auto it = wanted.find(const_cast<TdomNode*>(n));
     if (it != wanted.end()) {
-      nodes.push_back(*it);
+      nodes.push_back(it->first);
+      if (holders) holders->push_back(it->second);
       wanted.erase(it);
     }
   }
@@ -376,6 +398,10 @@ struct TXmlXPathStep {
   TNodeTest Test;
   std::vector<std::unique_ptr<TExpr>> Predicates;
   bool Positional = false;  // some predicate is a position
+  // The location steps written up to this one: "//" adds a step of its own
+  // that counts for none.
+  std::size_t Written = 0;
+  bool Implied = false;  // the step "//" stands for
 };
 
 namespace {
@@ -402,40 +428,78 @@ bool accepts(const TXmlXPathStep& step, const TdomNode* node, TEvaluation& ev) {
   return true;
 }
 
+// The node set between two steps, and for a level the node of the holding
+// step that each node was reached from.
+struct TNodeSet {
+  std::vector<TdomNode*> Nodes;
+  std::vector<TdomNode*> Holders;  // beside Nodes while Tracked
+  bool Tracked = false;
+  // No node lies inside another: child steps then keep document order.
+  bool Flat = true;
+  // The attribute a level asks of each node, looked up as the node is
+  // added, while it is at hand; its value is fetched ahead of the read, as
+  // values are stored away from the nodes.
+  const TNodeTest* Piece = nullptr;
+  TNameAnswers* Names = nullptr;
+  std::vector<const TdomAttr*> Attributes;  // beside Nodes, unless reordered
+
+  void Clear(bool tracked) {
+    Nodes.clear();
+    Holders.clear();
+    Attributes.clear();
+    Tracked = tracked;
+  }
+  void Add(TdomNode* node, TdomNode* holder) {
+    Nodes.push_back(node);
+    if (Tracked) Holders.push_back(holder);
+    if (Piece) {
+      const TdomAttr* attr = namedAttribute(*Piece, node, *Names);
+      if (attr) __builtin_prefetch(attr->nodeValueView().data());
+      Attributes.push_back(attr);
+    }
+  }
+  void Reordered() { Attributes.clear(); }
+  TdomNode* HolderAt(std::size_t i) const { return Tracked ? Holders[i] : nullptr; }
+};
+
 // A step without positions over contexts that may lie inside one another
 // (descendants, or children of nested contexts): one walk over the subtree
 // of each outermost context, the contexts inside it met on the way, each
 // node looked at once, so the results come in document order. Depths are
-// counted from the outermost context, whose own depth is 0. nested tells
-// whether some result lies inside another.
-template <bool children>
-void walkStep(const TXmlXPathStep& step, const std::vector<TdomNode*>& in,
-              std::vector<TdomNode*>& out, bool& nested, TEvaluation& ev) {
+// counted from the outermost context, whose own depth is 0; a node's holder
+// is that of the innermost context around it, which only stacked keeps.
+template <bool children, bool stacked>
+void walkStep(const TXmlXPathStep& step, const TNodeSet& in, TNodeSet& out, TEvaluation& ev) {
   const bool orSelf = step.Axis == TAxis::DescendantOrSelf;
-  // The depths of the contexts around the walk's position (child axis).
-  std::vector<std::size_t> contexts;
-  nested = false;
+  struct TOpen {
+    std::size_t Depth;
+    TdomNode* Holder;
+  };
+  // The contexts around the walk's position, innermost last.
+  std::vector<TOpen> contexts;
+  bool nested = false;
   std::size_t i = 0;
-  while (i < in.size()) {
-    TdomNode* root = in[i++];
-    const TdomNode* nextContext = i < in.size() ? in[i] : nullptr;
+  while (i < in.Nodes.size()) {
+    TdomNode* root = in.Nodes[i];
+    contexts.assign(1, {0, in.HolderAt(i)});
+    ++i;
+    const TdomNode* nextContext = i < in.Nodes.size() ? in.Nodes[i] : nullptr;
     // The depth of the outermost result around the position; 0 for none.
     std::size_t openResult = 0;
     bool rootTaken = false;
     if (orSelf && accepts(step, root, ev)) {
-      out.push_back(root);
+      out.Add(root, contexts.back().Holder);
       rootTaken = true;
     }
-    contexts.assign(1, 0);
     std::size_t depth = 1;
     const TdomNode* d = root->firstChild();
     while (d) {
       const bool context = d == nextContext;
       if (context) {
         ++i;
-        nextContext = i < in.size() ? in[i] : nullptr;
+        nextContext = i < in.Nodes.size() ? in.Nodes[i] : nullptr;
       }
-      if ((!children || contexts.back() + 1 == depth) && ev.Names.Element(step.Test, d)) {
+      if ((!children || contexts.back().Depth + 1 == depth) && ev.Names.Element(step.Test, d)) {
         bool keep = true;
         for (const auto& p : step.Predicates)
           if (!ev.Truth(*p, d)) {
@@ -443,15 +507,17 @@ void walkStep(const TXmlXPathStep& step, const std::vector<TdomNode*>& in,
             break;
           }
         if (keep) {
-          out.push_back(const_cast<TdomNode*>(d));
+          // A context that selects itself keeps its own holder.
+          out.Add(const_cast<TdomNode*>(d),
+                  orSelf && context ? in.HolderAt(i - 1) : contexts.back().Holder);
           if (openResult || rootTaken)
             nested = true;
           else
             openResult = depth;
         }
       }
-      if constexpr (children)
-        if (context) contexts.push_back(depth);
+      if constexpr (stacked)
+        if (context) contexts.push_back({depth, in.HolderAt(i - 1)});
       if (d->firstChild()) {
         d = d->firstChild();
         ++depth;
@@ -460,8 +526,8 @@ void walkStep(const TXmlXPathStep& step, const std::vector<TdomNode*>& in,
       // Leave d, and its ancestors that have no next sibling, up to root.
       for (;;) {
         if (openResult >= depth) openResult = 0;
-        if constexpr (children)
-          while (contexts.back() >= depth) contexts.pop_back();
+        if constexpr (stacked)
+          while (contexts.back().Depth >= depth) contexts.pop_back();
         if (d->nextSibling()) {
           d = d->nextSibling();
           break;
@@ -474,64 +540,98 @@ void walkStep(const TXmlXPathStep& step, const std::vector<TdomNode*>& in,
       }
     }
   }
+  out.Flat = !nested;
 }
 
-// in is in document order without duplicates; flat tells that no node of
-// it lies inside another, which keeps child steps in order without a walk
-// below them, and stays true for a step whose results do not nest.
-void applyStep(const TXmlXPathStep& step, const std::vector<TdomNode*>& in,
-               std::vector<TdomNode*>& out, bool& flat, TEvaluation& ev) {
-  out.clear();
+// in is in document order without duplicates.
+void applyStep(const TXmlXPathStep& step, const TNodeSet& in, TNodeSet& out, TEvaluation& ev) {
+  out.Clear(in.Tracked);
+  out.Flat = in.Flat;
   switch (step.Axis) {
     case TAxis::Self:
-      for (TdomNode* n : in)
-        if (accepts(step, n, ev)) out.push_back(n);
+      for (std::size_t i = 0; i < in.Nodes.size(); ++i)
+        if (accepts(step, in.Nodes[i], ev)) out.Add(in.Nodes[i], in.HolderAt(i));
       return;
     case TAxis::Child:
       if (step.Positional) {
         std::vector<TdomNode*> candidates;
-        for (TdomNode* n : in) {
+        for (std::size_t i = 0; i < in.Nodes.size(); ++i) {
           candidates.clear();
-          for (TdomNode* c = n->firstChild(); c; c = c->nextSibling())
+          for (TdomNode* c = in.Nodes[i]->firstChild(); c; c = c->nextSibling())
             if (ev.Names.Element(step.Test, c)) candidates.push_back(c);
           filter(step, candidates, ev);
-          out.insert(out.end(), candidates.begin(), candidates.end());
+          for (TdomNode* c : candidates) out.Add(c, in.HolderAt(i));
         }
-        if (!flat) putInDocumentOrder(out);
+        if (!in.Flat) {
+          putInDocumentOrder(out.Nodes, out.Tracked ? &out.Holders : nullptr);
+          out.Reordered();
+        }
         return;
       }
-      if (flat) {
+      if (in.Flat) {
         // Children of contexts apart from one another stay apart.
-        for (TdomNode* n : in)
-          for (TdomNode* c = n->firstChild(); c; c = c->nextSibling())
-            if (accepts(step, c, ev)) out.push_back(c);
+        for (std::size_t i = 0; i < in.Nodes.size(); ++i)
+          for (TdomNode* c = in.Nodes[i]->firstChild(); c; c = c->nextSibling())
+            if (accepts(step, c, ev)) out.Add(c, in.HolderAt(i));
         return;
       }
-      break;
+      walkStep<true, true>(step, in, out, ev);
+      return;
     case TAxis::Descendant:
     case TAxis::DescendantOrSelf:
       if (step.Positional) {
         const bool orSelf = step.Axis == TAxis::DescendantOrSelf;
         std::vector<TdomNode*> candidates;
-        for (TdomNode* n : in) {
+        for (std::size_t i = 0; i < in.Nodes.size(); ++i) {
+          TdomNode* n = in.Nodes[i];
           candidates.clear();
           for (const TdomNode* d = orSelf ? n : nextInSubtree(n, n); d; d = nextInSubtree(d, n))
             if (ev.Names.Element(step.Test, d)) candidates.push_back(const_cast<TdomNode*>(d));
           filter(step, candidates, ev);
-          out.insert(out.end(), candidates.begin(), candidates.end());
+          for (TdomNode* c : candidates) out.Add(c, in.HolderAt(i));
         }
-        putInDocumentOrder(out);
-        flat = false;
+        putInDocumentOrder(out.Nodes, out.Tracked ? &out.Holders : nullptr);
+        out.Reordered();
+        out.Flat = false;
         return;
       }
-      break;
+      // Only a level needs the contexts around each node.
+      if (in.Tracked)
+        walkStep<false, true>(step, in, out, ev);
+      else
+        walkStep<false, false>(step, in, out, ev);
+      return;
   }
-  bool nested = false;
-  if (step.Axis == TAxis::Child)
-    walkStep<true>(step, in, out, nested, ev);
-  else
-    walkStep<false>(step, in, out, nested, ev);
-  flat = !nested;
+}
+
+// The nodes steps select from context; with holderSteps, the holders of
+// what they select are the nodes of the step that ends the first
+// holderSteps written steps (the start node for 0).
+TNodeSet run(const std::vector<std::unique_ptr<TXmlXPathStep>>& steps, bool absolute,
+             TdomNode* context, TEvaluation& ev, std::optional<std::size_t> holderSteps,
+             const TNodeTest* piece = nullptr) {
+  TNodeSet current;
+  if (!context) return current;
+  TdomNode* start = absolute ? rootOf(context) : context;
+  current.Nodes.push_back(start);
+  if (holderSteps == 0u) {
+    current.Tracked = true;
+    current.Holders.push_back(start);
+  }
+  TNodeSet next;
+  for (const auto& step : steps) {
+    if (current.Nodes.empty()) break;
+    // The sets trade places after each step.
+    next.Names = &ev.Names;
+    next.Piece = step == steps.back() ? piece : nullptr;
+    applyStep(*step, current, next, ev);
+    std::swap(current, next);
+    if (holderSteps && !current.Tracked && step->Written == *holderSteps) {
+      current.Tracked = true;
+      current.Holders = current.Nodes;
+    }
+  }
+  return current;
 }
 
 }  // namespace
@@ -603,6 +703,7 @@ class TXmlXPathParser {
   size_t FErrorAt = 0;
   std::u16string FMessage;
   int FNesting = 0;
+  std::size_t FWritten = 0;
 
   bool fail(std::u16string message, size_t at) {
     FErrorAt = at;
@@ -742,6 +843,8 @@ class TXmlXPathParser {
   void addDescendantOrSelf() {
     auto step = std::make_unique<TXmlXPathStep>();
     step->Axis = TAxis::DescendantOrSelf;
+    step->Written = FWritten;
+    step->Implied = true;
     FTarget->FSteps.push_back(std::move(step));
   }
 
@@ -753,7 +856,8 @@ class TXmlXPathParser {
     for (size_t i = 0; i + 1 < steps.size();) {
       TXmlXPathStep& a = *steps[i];
       TXmlXPathStep& b = *steps[i + 1];
-      const bool plainAnyNode = a.Axis == TAxis::DescendantOrSelf &&
+      // A step the caller wrote stays, so that its nodes can hold a level.
+      const bool plainAnyNode = a.Implied && a.Axis == TAxis::DescendantOrSelf &&
                                 a.Test.Kind == TNodeTest::AnyNode && a.Predicates.empty();
       if (plainAnyNode && !b.Positional &&
           (b.Axis == TAxis::Child || b.Axis == TAxis::Self || b.Axis == TAxis::Descendant)) {
@@ -819,6 +923,7 @@ class TXmlXPathParser {
       }
       step->Predicates.push_back(std::move(predicate));
     }
+    step->Written = ++FWritten;
     FTarget->FSteps.push_back(std::move(step));
     return true;
   }
@@ -1005,20 +1110,36 @@ TXmlXPathCompiled TXmlXPathExpression::Compile(std::u16string_view text, const T
 
 std::vector<TdomNode*> TXmlXPathExpression::Evaluate(TdomNode* context,
                                                      const TXmlXPathVariables& variables) const {
-  std::vector<TdomNode*> current;
-  if (!context) return current;
-  if (FAbsolute) {
-    current.push_back(rootOf(context));
-  } else {
-    current.push_back(context);
-  }
   TEvaluation ev(variables);
-  bool flat = true;
-  std::vector<TdomNode*> next;
-  for (const auto& step : FSteps) {
-    if (current.empty()) break;
-    applyStep(*step, current, next, flat, ev);
-    current.swap(next);
+  return run(FSteps, FAbsolute, context, ev, std::nullopt).Nodes;
+}
+
+std::size_t TXmlXPathExpression::Steps() const {
+  return FSteps.empty() ? 0 : FSteps.back()->Written;
+}
+
+std::vector<TXmlXPathLevelNode> TXmlXPathExpression::EvaluateLevel(
+    TdomNode* context, std::size_t holderSteps, std::u16string_view attributeUri,
+    std::u16string_view attributeLocal, const TXmlXPathVariables& variables) const {
+  TEvaluation ev(variables);
+  TNodeTest piece;
+  piece.Kind = TNodeTest::Name;
+  piece.Uri = attributeUri;
+  piece.Local = attributeLocal;
+  const TNodeSet found = run(FSteps, FAbsolute, context, ev, holderSteps, &piece);
+  // Where the last step did not look the attributes up on the way.
+  const bool lookedUp = found.Attributes.size() == found.Nodes.size();
+  std::vector<TXmlXPathLevelNode> level(found.Nodes.size());
+  for (std::size_t i = 0; i < found.Nodes.size(); ++i) {
+    TXmlXPathLevelNode& n = level[i];
+    n.Node = found.Nodes[i];
+    n.Holder = found.HolderAt(i);
+    if (const TdomAttr* attr =
+            lookedUp ? found.Attributes[i] : namedAttribute(piece, n.Node, ev.Names)) {
+      const std::u16string_view stored = attr->nodeValueView();
+      n.Value = storedIsValue(stored) ? std::u16string(stored) : attrValue(attr);
+      n.HasValue = true;
+    }
   }
-  return current;
+  return level;
 }
