@@ -63,7 +63,7 @@ bool nameMatches(const TNodeTest& test, const TdomQualifiedName& name, TNameUse 
 class TNameAnswers {
  public:
   bool Answer(const TNodeTest& test, const TdomQualifiedName* name, TNameUse use) {
-    // Tests are aligned beyond the two bits of use.
+    // Tests are aligned beyond the two bits of use and the answer's.
     const std::uintptr_t key = reinterpret_cast<std::uintptr_t>(&test) | use;
     const std::uintptr_t n = reinterpret_cast<std::uintptr_t>(name);
     // Open addressing: two names that meet the same slot must not push each
@@ -72,7 +72,7 @@ class TNameAnswers {
         (static_cast<std::uint64_t>(n ^ key) * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits);
     for (;; at = (at + 1) % kSlots) {
       TSlot& slot = FSlots[at];
-      if (slot.Name == name && slot.Key == key) return slot.Yes;
+      if (slot.Name == name && (slot.KeyAndAnswer & ~kYes) == key) return slot.KeyAndAnswer & kYes;
       if (!slot.Name) break;
     }
     if (FUsed == kSlots / 2) {
@@ -83,10 +83,10 @@ class TNameAnswers {
     }
     ++FUsed;
     TSlot& slot = FSlots[at];
+    const bool yes = nameMatches(test, *name, use);
     slot.Name = name;
-    slot.Key = key;
-    slot.Yes = nameMatches(test, *name, use);
-    return slot.Yes;
+    slot.KeyAndAnswer = key | (yes ? kYes : 0);
+    return yes;
   }
 
   bool Element(const TNodeTest& test, const TdomNode* node) {
@@ -99,10 +99,12 @@ class TNameAnswers {
  private:
   static constexpr unsigned kSlotBits = 7;
   static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
+  // The answer rides in a bit of the key that a test's alignment leaves.
+  static constexpr std::uintptr_t kYes = 4;
+  static_assert(alignof(TNodeTest) >= 8);
   struct TSlot {
     const TdomQualifiedName* Name = nullptr;
-    std::uintptr_t Key = 0;
-    bool Yes = false;
+    std::uintptr_t KeyAndAnswer = 0;
   };
   TSlot FSlots[kSlots];
   std::size_t FUsed = 0;
