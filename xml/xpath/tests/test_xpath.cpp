@@ -254,6 +254,20 @@ TEST_F(XPathTest, UnknownSyntaxIsAnErrorWithItsPosition) {
   EXPECT_FALSE(TXmlXPathExpression::Compile(u"//a[" + deep + u"@n", nullptr).Ok());
 }
 
+// More names than an evaluation keeps answers for at once.
+TEST_F(XPathTest, ManyNamesInOneEvaluation) {
+  std::string text = "<r>";
+  for (int i = 0; i < 300; ++i)
+    text += "<e" + std::to_string(i) + " id='" + std::to_string(i) + "' n='" +
+            std::to_string(i % 2) + "'/>";
+  TdomDocument* doc = read((text + "<e7 id='again' n='1'/></r>").c_str());
+  ASSERT_TRUE(doc);
+  EXPECT_EQ(select(doc, u"//e7[@n='1']"), "7 again");
+  EXPECT_EQ(select(doc, u"//*[self::e299 or self::e0 or self::e150]"), "0 150 299");
+  TXmlXPathCompiled odd = TXmlXPathExpression::Compile(u"/r/*[@n='1']", nullptr);
+  EXPECT_EQ(odd.Expression.Evaluate(doc).size(), 151u);
+}
+
 TEST_F(XPathTest, DeepDocumentsNeedNoRecursion) {
   TdomDocument* doc = impl.createDocument(u"e", nullptr);
   TdomNode* at = doc->documentElement();
