@@ -12,6 +12,8 @@ class TdomText;
 
 class TdomCharacterData : public TdomNode {
  public:
+  friend class TdomDocument;
+
   const std::u16string& nodeValue() const override { return FNodeValue.str(); }
   // Stores without notifying; data changes go through setData.
   void setNodeValue(const std::u16string& value) override;

@@ -310,6 +310,26 @@ void TdomDocument::dropAttributeMap(const TdomElement* element) {
   FAttributeMaps.erase(element);
 }
 
+// The usual texts, attributes and elements own nothing outside the arenas:
+// their destructors would free nothing, and a large tree is dropped faster
+// without calling one per node.
+bool TdomDocument::holdsNothingToFree(const TdomNode& node) {
+  switch (node.FNodeType) {
+    case TEXT_NODE:
+    case CDATA_SECTION_NODE:
+    case COMMENT_NODE:
+      return !static_cast<const TdomCharacterData&>(node).FNodeValue.ownsString();
+    case ATTRIBUTE_NODE:
+      return !static_cast<const TdomAttr&>(node).FNodeValue.ownsString();
+    case ELEMENT_NODE:
+      if (node.FMapInDocument) return false;
+      return !node.FMapInBlock ||
+             !static_cast<const TdomElementWithMap&>(node).FMap.FItems.onHeap();
+    default:
+      return false;
+  }
+}
+
 void TdomDocument::destroyArenaNodes() {
   FElementListsByElement.clear();
   FAttributeMaps.clear();
@@ -324,7 +344,7 @@ void TdomDocument::destroyArenaNodes() {
   FArena->forEachInUse([](void* block) {
     auto* node = static_cast<TdomNode*>(block);
     const size_t size = node->FArenaGranules * TdomNodeArena::kGranule;
-    node->~TdomNode();
+    if (!holdsNothingToFree(*node)) node->~TdomNode();
     return size;
   });
   FMemoNode = FLastLinked = nullptr;

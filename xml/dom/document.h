@@ -188,6 +188,7 @@ class TdomDocument : public TdomParentNode {
   TdomNamedNodeMap* keepAttributeMap(const TdomElement* element,
                                      std::unique_ptr<TdomNamedNodeMap> map);
   void dropAttributeMap(const TdomElement* element);
+  static bool holdsNothingToFree(const TdomNode& node);
   // createAttribute with the attribute's text.
   TdomAttr* newAttribute(const std::u16string& name, const std::u16string& text);
   // A node's text kept by this document until its nodes are freed; with

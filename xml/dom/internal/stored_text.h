@@ -59,6 +59,8 @@ class TdomStoredText {
     return FOwned ? std::u16string_view(*string()) : std::u16string_view(chars(), FLength);
   }
   std::size_t size() const { return FOwned ? string()->size() : FLength; }
+  // Whether the text has a string of its own, which its destructor frees.
+  bool ownsString() const { return FOwned; }
   bool empty() const { return size() == 0; }
   // The text as a string of the node's own, made on the first call.
   const std::u16string& str() const {
