@@ -324,7 +324,7 @@ bool TdomDocument::holdsNothingToFree(const TdomNode& node) {
     case ELEMENT_NODE:
       if (node.FMapInDocument) return false;
       return !node.FMapInBlock ||
-             !static_cast<const TdomElementWithMap&>(node).FMap.FItems.onHeap();
+             !static_cast<const TdomElementWithMap&>(node).map().FItems.onHeap();
     default:
       return false;
   }

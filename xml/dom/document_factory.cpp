@@ -20,7 +20,7 @@
 // bytes, an attribute in 56, an element in 56 (the bulk of a read tree).
 static_assert(sizeof(void*) != 8 ||
               (sizeof(TdomText) == 48 && sizeof(TdomAttr) == 56 && sizeof(TdomElement) == 56 &&
-               sizeof(TdomElementWithMap) == 96));
+               sizeof(TdomElementWithMap) == 88));
 
 template <class T, class... Args>
 T* TdomDocument::newNode(Args&&... args) {

@@ -20,8 +20,8 @@ TdomDocumentType::TdomDocumentType(TDomImplementation* domImplementation, std::u
       FPublicId(std::move(publicId)),
       FSystemId(std::move(systemId)),
       FDomImplementation(domImplementation),
-      FEntities(std::make_unique<TdomNamedNodeMap>(this, ENTITY_NODE, false)),
-      FNotations(std::make_unique<TdomNamedNodeMap>(this, NOTATION_NODE, false)) {}
+      FEntities(std::make_unique<TdomNamedNodeMapWithOwner>(this, ENTITY_NODE, false)),
+      FNotations(std::make_unique<TdomNamedNodeMapWithOwner>(this, NOTATION_NODE, false)) {}
 
 TdomDocumentType::~TdomDocumentType() = default;
 

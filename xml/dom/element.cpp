@@ -13,7 +13,7 @@ TdomElement::~TdomElement() {
 
 TdomNamedNodeMap* TdomElement::existingMap() const {
   if (FMapInBlock)
-    return &const_cast<TdomElementWithMap*>(static_cast<const TdomElementWithMap*>(this))->FMap;
+    return &const_cast<TdomElementWithMap*>(static_cast<const TdomElementWithMap*>(this))->map();
   if (!FMapInDocument) return nullptr;
   return ownerDocument()->attributeMapOf(this);
 }
@@ -22,8 +22,8 @@ TdomNamedNodeMap& TdomElement::attributeMap() const {
   if (TdomNamedNodeMap* map = existingMap()) return *map;
   // Most elements carry no attributes, so the map is made on first use and
   // kept by the document, not by a field in every element.
-  auto map = std::make_unique<TdomNamedNodeMap>(const_cast<TdomElement*>(this), ATTRIBUTE_NODE,
-                                                FIsNamespaceNode);
+  auto map = std::make_unique<TdomNamedNodeMapWithOwner>(const_cast<TdomElement*>(this),
+                                                         ATTRIBUTE_NODE, FIsNamespaceNode);
   map->setReadOnly(FReadOnly);
   TdomNamedNodeMap* made = ownerDocument()->keepAttributeMap(this, std::move(map));
   FMapInDocument = true;

@@ -79,17 +79,19 @@ class TdomElement : public TdomParentNode {
 // An element made with its attribute map, for one that is known to get
 // attributes right away (a builder's start tag with attributes): one block
 // instead of a node and a map on the heap. It answers exactly as an
-// element whose map was made on first use.
-class TdomElementWithMap final : public TdomElement {
+// element whose map was made on first use. The map is a base, not a
+// member, so that it finds its element by a cast instead of a pointer.
+class TdomElementWithMap final : public TdomElement, private TdomNamedNodeMap {
  private:
   friend class TdomDocument;
   friend class TdomElement;
   TdomElementWithMap(TdomDocument* ownerDocument, const TdomQualifiedName* name,
                      bool namespaceAware)
       : TdomElement(ownerDocument, name, namespaceAware),
-        FMap(this, ATTRIBUTE_NODE, namespaceAware) {
+        TdomNamedNodeMap(ATTRIBUTE_NODE, namespaceAware) {
     FMapInBlock = true;
   }
-
-  TdomNamedNodeMap FMap;
+  TdomNode* ownerNode() const override { return const_cast<TdomElementWithMap*>(this); }
+  TdomNamedNodeMap& map() { return *this; }
+  const TdomNamedNodeMap& map() const { return *this; }
 };

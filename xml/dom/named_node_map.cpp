@@ -141,19 +141,19 @@ void TdomNamedNodeMap::refuseFamily() { throw ENamespace_Err(); }
 
 void TdomNamedNodeMap::checkInsertable(TdomNode* node) const {
   if (!node) throw ENot_Supported_Err();
-  if (node->ownerDocument() != FOwnerNode->ownerDocument()) throw EWrong_Document_Err();
+  if (node->ownerDocument() != ownerNode()->ownerDocument()) throw EWrong_Document_Err();
   if (node->nodeType() != FAcceptedType) throw EHierarchy_Request_Err();
   if (node->parentNode()) throw EInuse_Err();
   if (node->nodeType() == ATTRIBUTE_NODE) {
     TdomElement* owner = static_cast<TdomAttr*>(node)->ownerElement();
-    if (owner && owner != FOwnerNode) throw EInuse_Err(dom_messages::InuseAttribute);
+    if (owner && owner != ownerNode()) throw EInuse_Err(dom_messages::InuseAttribute);
   }
 }
 
 void TdomNamedNodeMap::appendItem(TdomNode* node) {
   FItems.append(node);
-  if (node->nodeType() == ATTRIBUTE_NODE && FOwnerNode->nodeType() == ELEMENT_NODE)
-    static_cast<TdomAttr*>(node)->setOwnerElement(static_cast<TdomElement*>(FOwnerNode));
+  if (node->nodeType() == ATTRIBUTE_NODE && FAcceptedType == ATTRIBUTE_NODE)
+    static_cast<TdomAttr*>(node)->setOwnerElement(static_cast<TdomElement*>(ownerNode()));
 }
 
 void TdomNamedNodeMap::removeItemAt(int index) {

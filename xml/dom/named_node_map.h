@@ -74,12 +74,14 @@ class TdomNodeItems {
   bool FOnHeap = false;
 };
 
+// The map itself does not hold its owner: a map that is part of its
+// element's block answers it without a pointer of its own
+// (TdomElementWithMap), one apart from its owner keeps a pointer
+// (TdomNamedNodeMapWithOwner).
 class TdomNamedNodeMap : public TdomNodeList {
  public:
-  TdomNamedNodeMap(TdomNode* owner, TdomNodeType acceptedType, bool namespaceAware)
-      : FAcceptedType(acceptedType), FNamespaceAware(namespaceAware), FOwnerNode(owner) {}
-
-  TdomNode* ownerNode() const { return FOwnerNode; }
+  // The element or document type whose map this is.
+  virtual TdomNode* ownerNode() const = 0;
   TdomNodeType acceptedType() const { return FAcceptedType; }
   bool isReadOnly() const { return FReadOnly; }
   void setReadOnly(bool value) { FReadOnly = value; }
@@ -100,6 +102,10 @@ class TdomNamedNodeMap : public TdomNodeList {
   TdomNode* removeNamedItemNS(std::u16string_view namespaceURI, std::u16string_view localName);
 
   const TdomNodeItems& items() const { return FItems; }
+
+ protected:
+  TdomNamedNodeMap(TdomNodeType acceptedType, bool namespaceAware)
+      : FAcceptedType(acceptedType), FNamespaceAware(namespaceAware) {}
 
  private:
   friend class TdomElement;
@@ -131,5 +137,16 @@ class TdomNamedNodeMap : public TdomNodeList {
   TdomNodeType FAcceptedType;
   bool FReadOnly = false;
   bool FNamespaceAware;
+};
+
+// A map held apart from its owner: a document type's, or the map of an
+// element made without one.
+class TdomNamedNodeMapWithOwner final : public TdomNamedNodeMap {
+ public:
+  TdomNamedNodeMapWithOwner(TdomNode* owner, TdomNodeType acceptedType, bool namespaceAware)
+      : TdomNamedNodeMap(acceptedType, namespaceAware), FOwnerNode(owner) {}
+  TdomNode* ownerNode() const override { return FOwnerNode; }
+
+ private:
   TdomNode* FOwnerNode;
 };
