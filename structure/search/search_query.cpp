@@ -154,6 +154,25 @@ bool VekItemMatches(const TVekPreparedItem& item, const TVekSearchQuery& query) 
   return any;
 }
 
+bool VekContentMatches(const TVekSearchItem& item, const TVekSearchQuery& query) {
+  if (query.Empty()) return false;
+  if (query.Mode() == smCites) return VekItemMatches(VekPrepareSearchItem(item), query);
+  const TVekTextQuery& text = query.Text();
+  // A query in Latin letters looks at the transliteration of a Greek text.
+  const auto found = [&text](std::u16string_view original) {
+    const std::u16string folded = VekFoldText(original);
+    if (text.LatinOnly() && VekHasGreek(folded))
+      return text.FindIn(VekTransliterateFolded(folded)) != std::u16string::npos;
+    return text.FindIn(folded) != std::u16string::npos;
+  };
+  if (found(item.Caption)) return true;
+  for (const std::u16string& p : item.Paragraphs)
+    if (found(p)) return true;
+  for (const std::u16string& urn : item.Urns)
+    if (found(urn)) return true;
+  return false;
+}
+
 std::u16string VekMatchPlaceName(const TVekSearchItem& item, const TVekMatchPlace& place) {
   switch (place.Part) {
     case mpCaption:

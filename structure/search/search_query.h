@@ -89,6 +89,9 @@ std::vector<TVekMatchPlace> VekMatchItem(const TVekPreparedItem& item,
                                          const TVekSearchQuery& query);
 // Only whether it does; cheaper.
 bool VekItemMatches(const TVekPreparedItem& item, const TVekSearchQuery& query);
+// Whether an item not prepared answers the query, as VekItemMatches of it
+// prepared would say; for a single query, which folds each text once.
+bool VekContentMatches(const TVekSearchItem& item, const TVekSearchQuery& query);
 
 // How a place is named in result lists and in vekcorpus: "caption",
 // "note 2", "resource urn:...".
