@@ -99,6 +99,7 @@ const TVekPreparedItem& TVekStructureIndex::Prepared(const TVekStructureItem* it
 }
 
 void TVekStructureIndex::ClearLayout() {
+  FTotal = 0;
   FOrder.clear();
   FEntries.clear();
   FSignatures.clear();
@@ -111,33 +112,57 @@ void TVekStructureIndex::ClearLayout() {
   FPositions.clear();
 }
 
-void TVekStructureIndex::LayOut() {
-  if (FLaidOut || !FModel) return;
-  ClearLayout();
-  for (TVekStructureItem* item = FModel->FirstItem(); item;
-       item = TVekStructureModel::NextItem(item)) {
-    const TEntry& entry = EntryOf(item);
-    const TVekPreparedItem& p = entry.Prepared;
-    const std::size_t index = FOrder.size();
-    FOrder.push_back(item);
-    FEntries.push_back(&entry);
-    FSignatures.push_back(p.Signature);
-    FStarts.push_back(FText.size());
-    FLatinSignatures.push_back(p.LatinSignature);
-    FLatinStarts.push_back(FLatinText.size());
-    for (std::size_t k = 0; k < p.TextCount(); ++k) {
-      (FText += p.Folded(k)) += kEndOfText;
-      AppendUtf8(FLatinText, p.LatinOrFolded(k));
-      FLatinText += static_cast<char>(kEndOfText);
-    }
-    for (std::size_t u = 0; u < p.Works.size(); ++u) {
-      if (p.Works[u] && (FWorks.empty() || FWorks.back() != std::make_pair(p.Works[u], index)))
-        FWorks.emplace_back(p.Works[u], index);
-    }
+void TVekStructureIndex::Append(TVekStructureItem* item) {
+  const TEntry& entry = EntryOf(item);
+  const TVekPreparedItem& p = entry.Prepared;
+  const std::size_t index = FOrder.size();
+  FOrder.push_back(item);
+  FEntries.push_back(&entry);
+  FSignatures.push_back(p.Signature);
+  FStarts.push_back(FText.size());
+  FLatinSignatures.push_back(p.LatinSignature);
+  FLatinStarts.push_back(FLatinText.size());
+  for (std::size_t k = 0; k < p.TextCount(); ++k) {
+    (FText += p.Folded(k)) += kEndOfText;
+    AppendUtf8(FLatinText, p.LatinOrFolded(k));
+    FLatinText += static_cast<char>(kEndOfText);
+  }
+  for (std::size_t u = 0; u < p.Works.size(); ++u) {
+    if (p.Works[u] && (FWorks.empty() || FWorks.back() != std::make_pair(p.Works[u], index)))
+      FWorks.emplace_back(p.Works[u], index);
+  }
+}
+
+bool TVekStructureIndex::PrepareUntil(std::chrono::steady_clock::time_point deadline) {
+  if (Ready()) return true;
+  if (!FLayingOut) {
+    ClearLayout();
+    FTotal = static_cast<std::size_t>(FModel->ItemCount());
+    FCursor = FModel->FirstItem();
+    FLayingOut = true;
+  }
+  // The clock is read every few items: reading it costs more than an item
+  // already prepared.
+  constexpr int kItemsBetweenClocks = 32;
+  for (int n = 1; FCursor; ++n) {
+    Append(FCursor);
+    FCursor = TVekStructureModel::NextItem(FCursor);
+    if (n % kItemsBetweenClocks == 0 && FCursor && std::chrono::steady_clock::now() >= deadline)
+      return false;
   }
   FStarts.push_back(FText.size());
   FLatinStarts.push_back(FLatinText.size());
+  FLayingOut = false;
   FLaidOut = true;
+  return true;
+}
+
+void TVekStructureIndex::LayOut() { PrepareUntil(std::chrono::steady_clock::time_point::max()); }
+
+void TVekStructureIndex::Invalidate() {
+  FLaidOut = false;
+  FLayingOut = false;
+  FCursor = nullptr;
 }
 
 void TVekStructureIndex::PrepareAll() { LayOut(); }
@@ -216,28 +241,32 @@ void TVekStructureIndex::ForgetSubtree(const TVekStructureItem* item) {
 }
 
 void TVekStructureIndex::ModelAboutToBeReset(TVekStructureModel&) {
-  FLaidOut = false;
+  Invalidate();
+  ClearLayout();
   FItems.clear();
 }
 void TVekStructureIndex::ModelReset(TVekStructureModel&) {
-  FLaidOut = false;
+  Invalidate();
+  ClearLayout();
   FItems.clear();
   DoChanged();
 }
 void TVekStructureIndex::ItemInserted(TVekStructureModel&, TVekStructureItem*) {
-  FLaidOut = false;
+  Invalidate();
   DoChanged();
 }
 void TVekStructureIndex::ItemAboutToBeRemoved(TVekStructureModel&, TVekStructureItem* item) {
-  FLaidOut = false;
+  // The laid-out list points at the entries about to be forgotten.
+  Invalidate();
+  ClearLayout();
   ForgetSubtree(item);
 }
 void TVekStructureIndex::ItemRemoved(TVekStructureModel&, TVekStructureItem*, int) {
-  FLaidOut = false;
+  Invalidate();
   DoChanged();
 }
 void TVekStructureIndex::ItemMoved(TVekStructureModel&, TVekStructureItem*) {
-  FLaidOut = false;
+  Invalidate();
   DoChanged();
 }
 void TVekStructureIndex::ItemReplaced(TVekStructureModel&, TVekStructureItem* item, TdomElement*) {
@@ -246,7 +275,9 @@ void TVekStructureIndex::ItemReplaced(TVekStructureModel&, TVekStructureItem* it
   if (position >= 0) {
     Patch(static_cast<std::size_t>(position));
   } else {
-    FLaidOut = false;
+    // Under way, the layout may hold the entry about to be erased.
+    Invalidate();
+    ClearLayout();
     FItems.erase(item);
   }
   DoChanged();
@@ -298,7 +329,7 @@ void TVekStructureIndex::ModelDestroyed(TVekStructureModel&) {
   FModel = nullptr;
   FItems.clear();
   ClearLayout();
-  FLaidOut = false;
+  Invalidate();
   DoChanged();
 }
 

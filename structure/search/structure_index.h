@@ -6,6 +6,7 @@
 // tree order with their signatures side by side; the list is laid anew
 // (from the prepared items) after a change of the tree.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
@@ -39,8 +40,18 @@ class TVekStructureIndex : public TVekStructureObserver {
   long PositionOf(const TVekStructureItem* item);
   // Prepares every item now (what the first search does).
   void PrepareAll();
+  // Goes on preparing until the deadline and answers Ready(): a part at a
+  // time, so that an interface can prepare between its events. An edit in
+  // between makes it start over (the items already prepared stay).
+  bool PrepareUntil(std::chrono::steady_clock::time_point deadline);
+  // Whether every item is prepared and laid out: a search then only reads.
+  bool Ready() const { return FLaidOut || !FModel; }
   // How many items are prepared at present.
   std::size_t PreparedCount() const { return FItems.size(); }
+  // Of the preparation under way: items laid out so far, and how many there
+  // are (both 0 before it starts).
+  std::size_t LaidOutCount() const { return FOrder.size(); }
+  std::size_t ItemTotal() const { return FTotal; }
 
   // Fired after every change of the model's items (not for focus changes)
   // and when the model goes.
@@ -65,8 +76,12 @@ class TVekStructureIndex : public TVekStructureObserver {
   TEntry& EntryOf(const TVekStructureItem* item);
   void ForgetSubtree(const TVekStructureItem* item);
   void LayOut();
+  // Adds an item to the laid-out arrays.
+  void Append(TVekStructureItem* item);
   // Forgets the laid-out arrays (the prepared items stay).
   void ClearLayout();
+  // The tree changed: the layout, done or under way, starts over.
+  void Invalidate();
   // Item i of the laid-out list was edited: prepares it again and puts its
   // new texts in place of the old.
   void Patch(std::size_t i);
@@ -76,6 +91,10 @@ class TVekStructureIndex : public TVekStructureObserver {
   // can point at them.
   std::unordered_map<const TVekStructureItem*, TEntry> FItems;
   bool FLaidOut = false;
+  // A layout under way: the next item to add, and the count of all items.
+  bool FLayingOut = false;
+  TVekStructureItem* FCursor = nullptr;
+  std::size_t FTotal = 0;
   std::vector<TVekStructureItem*> FOrder;
   std::vector<const TEntry*> FEntries;
   std::vector<TVekTextSignature> FSignatures;
