@@ -50,8 +50,8 @@ class TVekStructureIndex : public TVekStructureObserver {
   std::size_t PreparedCount() const { return FItems.size(); }
   // Of the preparation under way: items laid out so far, and how many there
   // are (both 0 before it starts).
-  std::size_t LaidOutCount() const { return FOrder.size(); }
-  std::size_t ItemTotal() const { return FTotal; }
+  std::size_t LaidOutCount() const { return FLayingOut || FLaidOut ? FOrder.size() : 0; }
+  std::size_t ItemTotal() const { return FLayingOut || FLaidOut ? FTotal : 0; }
 
   // Fired after every change of the model's items (not for focus changes)
   // and when the model goes.
