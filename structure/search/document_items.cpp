@@ -26,25 +26,6 @@ bool TVekNameTest::Is(const TdomNode* node, std::u16string_view localName) {
   return true;
 }
 
-std::u16string_view VekTextView(const TdomElement* element, std::u16string& scratch) {
-  const TdomNode* child = element ? element->firstChild() : nullptr;
-  if (!child) return {};
-  if (!child->nextSibling() &&
-      (child->nodeType() == TEXT_NODE || child->nodeType() == CDATA_SECTION_NODE))
-    return child->nodeValueView();
-  scratch = element->textContent();
-  return scratch;
-}
-
-std::u16string_view VekAttributeView(const TdomAttr* attr, std::u16string& scratch) {
-  const std::u16string_view literal = attr->nodeValueView();
-  bool plain = true;
-  for (const char16_t c : literal) plain &= c != u'&' && c > u' ';
-  if (plain) return literal;
-  scratch = attr->value();
-  return scratch;
-}
-
 TVekItemWalk::TVekItemWalk(const TdomDocument& document)
     : FStack{{document.firstChild(), -1, -1, -1, -1}} {}
 

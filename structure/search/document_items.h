@@ -31,14 +31,6 @@ class TVekNameTest {
   std::size_t FNext = 0;
 };
 
-// The text content of element (empty for none) without a copy when it is
-// one text node; otherwise made in scratch. Valid while both are unchanged.
-std::u16string_view VekTextView(const TdomElement* element, std::u16string& scratch);
-// An attribute's value: the stored literal when it holds no reference and
-// no white space (which normalizing would not change), otherwise the value
-// made in scratch.
-std::u16string_view VekAttributeView(const TdomAttr* attr, std::u16string& scratch);
-
 // A walk over the item elements of a document in document order, without
 // recursion and without keeping anything per item.
 class TVekItemWalk {

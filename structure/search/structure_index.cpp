@@ -138,6 +138,13 @@ bool TVekStructureIndex::PrepareUntil(std::chrono::steady_clock::time_point dead
   if (!FLayingOut) {
     ClearLayout();
     FTotal = static_cast<std::size_t>(FModel->ItemCount());
+    FItems.reserve(FTotal);
+    FOrder.reserve(FTotal);
+    FEntries.reserve(FTotal);
+    FSignatures.reserve(FTotal);
+    FLatinSignatures.reserve(FTotal);
+    FStarts.reserve(FTotal + 1);
+    FLatinStarts.reserve(FTotal + 1);
     FCursor = FModel->FirstItem();
     FLayingOut = true;
   }
