@@ -37,6 +37,24 @@ TCorpusWriter& TCorpusWriter::OneLine(std::u16string_view text) {
   return *this;
 }
 
+bool TCorpusWriter::PlainLine(std::u16string_view text) {
+  const std::size_t start = FBuffer.size();
+  FBuffer.resize(start + text.size());
+  char* out = FBuffer.data() + start;
+  bool plain = true;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    plain &= c < 0x80 && c > u' ' && c != u'&';
+    out[i] = static_cast<char>(c);
+  }
+  if (!plain) {
+    FBuffer.resize(start);
+    return false;
+  }
+  if (FBuffer.size() >= kChunk) Flush();
+  return true;
+}
+
 bool CorpusAllRecords() { return allRecords; }
 
 void SetCorpusAllRecords(bool all) { allRecords = all; }

@@ -32,6 +32,9 @@ class TCorpusWriter {
   }
   // Text as CorpusOneLine gives it.
   TCorpusWriter& OneLine(std::u16string_view text);
+  // The same for text that is ASCII without '&' and white space, answering
+  // true; otherwise writes nothing and answers false.
+  bool PlainLine(std::u16string_view text);
   void Flush();
 
  private:

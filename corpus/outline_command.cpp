@@ -110,7 +110,9 @@ int OutlineCommand(const TCorpusArgs& args, std::ostream& out, std::ostream& err
                                  : nullptr;
       if (!href) continue;
       writer << indent << "  - ";
-      writer.OneLine(VekAttributeView(href, text)) << '\n';
+      // A stored value that is plain is the value as it stands.
+      if (!writer.PlainLine(href->nodeValueView())) writer.OneLine(href->value());
+      writer << '\n';
     }
   }
   return kExitOk;
