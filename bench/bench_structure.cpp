@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -479,6 +480,43 @@ void BM_FindPrepare(benchmark::State& state) {
 }
 BENCHMARK(BM_FindPrepare)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The same in parts of 8 ms, as the find bar prepares between events: the
+// whole time and the longest part (how long the window may wait for a turn).
+void BM_FindPrepareInParts(benchmark::State& state) {
+  TVekStructureModel model;
+  LoadStructure(model, Text(static_cast<int>(state.range(0))));
+  double longest = 0;
+  int parts = 0;
+  TBest best;
+  for (auto _ : state) {
+    const TStopwatch watch;
+    TVekStructureFinder finder;
+    finder.SetPrepareInParts(true);
+    finder.SetModels({&model});
+    finder.SetQuery(TVekSearchQuery(smText, u"section 7.7.7.7"));
+    for (bool ready = false; !ready;) {
+      const TStopwatch part;
+      ready = finder.PrepareUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(8));
+      longest = std::max(longest, part.Seconds());
+      ++parts;
+    }
+    best.Add(watch.Seconds());
+    state.PauseTiming();
+    finder.SetModels({});
+    state.ResumeTiming();
+  }
+  KeepBest("findparts", state, best);
+  gValues["findlongest/" + std::to_string(state.range(0))] = longest;
+  state.counters["parts"] = parts;
+  Label(state);
+}
+BENCHMARK(BM_FindPrepareInParts)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
 void BM_FindLaterQuery(benchmark::State& state) {
   TVekStructureModel model;
   LoadStructure(model, Text(static_cast<int>(state.range(0))));
@@ -620,6 +658,9 @@ void PrintRatios() {
     if (Seconds("findprepare" + size) > 0) {
       std::printf("  %-58s %6.0f ms\n", "find index prepared (the first query)",
                   Seconds("findprepare" + size) * 1e3);
+      if (Seconds("findparts" + size) > 0)
+        std::printf("  %-58s %6.0f ms, the longest part %.1f ms\n", "the same in parts of 8 ms",
+                    Seconds("findparts" + size) * 1e3, gValues["findlongest" + size] * 1e3);
       for (const char* kind : {"findrare", "findcommon"}) {
         const double ms = Seconds(kind + size) * 1e3;
         std::printf("  %-58s %6.1f ms  (at most 50)  %s\n",
