@@ -388,9 +388,14 @@ void TVekFindBar::SchedulePreparation() {
 void TVekFindBar::PreparePart() {
   // A few milliseconds a turn of the event loop keep the window answering.
   constexpr auto kPart = std::chrono::milliseconds(8);
+  // The part done is shown a few times a second: counting the items of
+  // the documents not begun yet is a walk over them.
+  constexpr auto kProgressEvery = std::chrono::milliseconds(200);
   if (FFinder->PrepareUntil(std::chrono::steady_clock::now() + kPart)) {
     FPrepareTimer->stop();
-  } else if (FFinder->Waiting()) {
+  } else if (FFinder->Waiting() &&
+             std::chrono::steady_clock::now() - FProgressShown >= kProgressEvery) {
+    FProgressShown = std::chrono::steady_clock::now();
     UpdateCount();
   }
 }

@@ -125,6 +125,8 @@ class TVekFindBar : public QWidget {
   QAction* FFindPreviousAction;
   QAction* FCitingAction;
   QTimer* FPrepareTimer;
+  // When the count last showed the part prepared.
+  std::chrono::steady_clock::time_point FProgressShown;
   // Preparation begins when the bar first opens (an index costs memory).
   bool FPrepare = false;
   // Next (1) or Previous (-1) asked while the query waited.
