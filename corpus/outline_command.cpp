@@ -17,6 +17,7 @@
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/dom/element.h"
+#include "xml/dom/named_node_map.h"
 #include "xml/io/dtd/standard_read.h"
 
 namespace {
@@ -86,6 +87,7 @@ int OutlineCommand(const TCorpusArgs& args, std::ostream& out, std::ostream& err
   std::string indent;
   std::u16string text;
   TVekNameTest names;
+  TVekNameTest xlink(XLINK_NAMESPACE);
   TVekItemWalk walk(*read.Document);
   while (const TdomElement* item = walk.Next()) {
     const int level = walk.Level();
@@ -105,9 +107,14 @@ int OutlineCommand(const TCorpusArgs& args, std::ostream& out, std::ostream& err
     for (const TdomNode* r = map ? map->firstChild() : nullptr; r; r = r->nextSibling()) {
       if (!names.Is(r, u"resource")) continue;
       const auto* resource = static_cast<const TdomElement*>(r);
-      const TdomAttr* href = resource->hasAttributes()
-                                 ? resource->getAttributeNodeNS(XLINK_NAMESPACE, u"href")
-                                 : nullptr;
+      const TdomAttr* href = nullptr;
+      if (resource->hasAttributes()) {
+        const TdomNamedNodeMap* attributes = resource->attributes();
+        for (int a = 0; a < attributes->length() && !href; ++a) {
+          if (xlink.Named(attributes->item(a), u"href"))
+            href = static_cast<const TdomAttr*>(attributes->item(a));
+        }
+      }
       if (!href) continue;
       writer << indent << "  - ";
       // A stored value that is plain is the value as it stands.

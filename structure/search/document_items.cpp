@@ -11,7 +11,10 @@
 #include "xml/dom/element.h"
 
 bool TVekNameTest::Is(const TdomNode* node, std::u16string_view localName) {
-  if (node->nodeType() != ELEMENT_NODE) return false;
+  return node->nodeType() == ELEMENT_NODE && Named(node, localName);
+}
+
+bool TVekNameTest::Named(const TdomNode* node, std::u16string_view localName) {
   const std::u16string& name = node->localName();
   if (name.size() != localName.size() ||
       std::memcmp(name.data(), localName.data(), name.size() * sizeof(char16_t)) != 0)
@@ -19,8 +22,8 @@ bool TVekNameTest::Is(const TdomNode* node, std::u16string_view localName) {
   const std::u16string& ns = node->namespaceURI();
   for (const std::u16string* known : FKnown)
     if (known == &ns) return true;
-  if (ns.size() != VEK_NAMESPACE.size() ||
-      std::memcmp(ns.data(), VEK_NAMESPACE.data(), ns.size() * sizeof(char16_t)) != 0)
+  if (ns.size() != FNamespace.size() ||
+      std::memcmp(ns.data(), FNamespace.data(), ns.size() * sizeof(char16_t)) != 0)
     return false;
   FKnown[FNext++ % std::size(FKnown)] = &ns;
   return true;

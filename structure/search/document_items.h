@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "structure/search/search_query.h"
+#include "xml/core/namespaces.h"
 
 class TdomDocument;
 class TdomAttr;
@@ -24,9 +25,15 @@ class TdomNode;
 // address after that. For one unchanged document.
 class TVekNameTest {
  public:
+  explicit TVekNameTest(std::u16string_view namespaceURI = VEK_NAMESPACE)
+      : FNamespace(namespaceURI) {}
+  // An element of the namespace with this local name.
   bool Is(const TdomNode* node, std::u16string_view localName);
+  // Any node (an attribute, say) of the namespace with this local name.
+  bool Named(const TdomNode* node, std::u16string_view localName);
 
  private:
+  std::u16string_view FNamespace;
   const std::u16string* FKnown[8] = {};
   std::size_t FNext = 0;
 };

@@ -152,6 +152,14 @@ bool TVekStructureIndex::PrepareUntil(std::chrono::steady_clock::time_point dead
   // already prepared.
   constexpr int kItemsBetweenClocks = 32;
   for (int n = 1; FCursor; ++n) {
+    // Once some items show how long their texts are, room for all of them:
+    // growing a buffer of many megabytes copies it, all in one part.
+    constexpr std::size_t kSample = 1024;
+    if (FOrder.size() == kSample && FTotal > 2 * kSample) {
+      const double scale = 1.1 * static_cast<double>(FTotal) / static_cast<double>(kSample);
+      FText.reserve(static_cast<std::size_t>(static_cast<double>(FText.size()) * scale));
+      FLatinText.reserve(static_cast<std::size_t>(static_cast<double>(FLatinText.size()) * scale));
+    }
     Append(FCursor);
     FCursor = TVekStructureModel::NextItem(FCursor);
     if (n % kItemsBetweenClocks == 0 && FCursor && std::chrono::steady_clock::now() >= deadline)
