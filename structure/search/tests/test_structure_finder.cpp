@@ -336,6 +336,18 @@ TEST_F(FinderInParts, EditsDuringThePreparationAreFollowed) {
   EXPECT_EQ(std::count(found.begin(), found.end(), "0 Μῆνις 0"), 0);
   EXPECT_EQ(found.size(), 2u * 10);  // ten of each; one gone, one new
 
+  // A document taken out while its index is being prepared is left out.
+  FOther.SetFocusedItem(FOther.TopLevelItem(3));
+  FOther.MoveItemDown();
+  EXPECT_TRUE(FFinder.Waiting());
+  FFinder.PrepareUntil(std::chrono::steady_clock::time_point::min());
+  FFinder.RemoveModel(&FOther);
+  PrepareInParts();
+  EXPECT_EQ(FFinder.Count(), 10);
+  FFinder.AddModel(&FOther);
+  PrepareInParts();
+  EXPECT_EQ(Found(FFinder), AtOnce(wrath));
+
   // After it, an edit keeps the finder ready unless the tree changes.
   FModel.Undo();
   EXPECT_TRUE(FFinder.Waiting());
