@@ -17,7 +17,6 @@
 #include "importer/cts_metadata.h"
 #include "importer/import_documents.h"
 #include "importer/tei_edition.h"
-#include "importer/tei_licence.h"
 #include "mapping/mapping_catalog.h"
 #include "mapping/mapping_repository.h"
 #include "unicode/codecs.h"
@@ -219,6 +218,7 @@ struct TVersionRead {
   std::u16string RoleTitle;  // of its resources
   std::vector<TTeiCitationLevel> Levels;
   std::vector<TTeiPassage> Passages;
+  TTeiLicence Licence;
 };
 
 std::u16string_view LastPart(std::u16string_view reference) {
@@ -576,6 +576,7 @@ void TImporter::ImportWork(const TCtsWorkFolder& folder) {
     v.RoleTitle = RoleTitle(meta);
     v.Levels = std::move(edition.Levels);
     v.Passages = std::move(edition.Passages);
+    v.Licence = std::move(edition.Licence);
     versions.push_back(std::move(v));
   }
   for (const std::string& file : files) {
@@ -687,9 +688,8 @@ void TImporter::Commit(const TCtsWorkFolder& folder, const fs::path& staged, con
   s.Titles = work.Titles;
   s.Label = title;
   s.Author = CtsPreferredText(FGroups[folder.TextGroup].Names);
-  const TTeiLicence licence = ReadTeiLicence(base.File, FOptions.MaxFileBytes);
-  s.Licence = licence.Text;
-  s.Free = licence.Free;
+  s.Licence = base.Licence.Text;
+  s.Free = base.Licence.Free;
   for (const TVersionRead& v : versions)
     for (const TCtsText& d : v.Meta->Descriptions) s.Sources.push_back(d);
   s.WorkUrn = work.Urn;

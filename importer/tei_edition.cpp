@@ -1023,6 +1023,7 @@ TTeiEdition TReader::Run() {
             utf8(kTeiNamespace));
     return std::move(FEdition);
   }
+  FEdition.Licence = TeiLicenceOf(root);
   for (TdomNode* text : select(doc, u"/tei:TEI/tei:text")) {
     FEdition.Language = langOf(static_cast<TdomElement*>(text));
     if (FEdition.Language.empty())
