@@ -251,13 +251,10 @@ std::string fileNamePart(std::u16string_view text) {
   return form.substr(0, 80) + "_" + h;
 }
 
-// Appends text as UTF-8 with the characters markup gives a meaning escaped;
-// a lone surrogate becomes U+FFFD. Written in place: a unit takes at most
-// six bytes ("&quot;"), a pair at most four.
-void escapeInto(std::string& out, std::u16string_view text) {
-  const std::size_t start = out.size();
-  out.resize(start + 6 * text.size());
-  char* p = out.data() + start;
+// Writes text as UTF-8 with the characters markup gives a meaning escaped
+// into out, which has room for six bytes a unit ("&quot;"; a pair takes at
+// most four); answers the end. A lone surrogate becomes U+FFFD.
+char* escapeChunk(std::u16string_view text, char* p) {
   auto put = [&p](const char* s, std::size_t n) {
     std::memcpy(p, s, n);
     p += n;
@@ -313,7 +310,21 @@ void escapeInto(std::string& out, std::u16string_view text) {
     }
     *p++ = static_cast<char>(0x80 | (c & 0x3F));
   }
-  out.resize(static_cast<std::size_t>(p - out.data()));
+  return p;
+}
+
+// Appends text escaped. Written through a buffer on the stack, a chunk at a
+// time (never between the units of a pair), so that the page is not first
+// filled with room for the longest form of every unit.
+void escapeInto(std::string& out, std::u16string_view text) {
+  constexpr std::size_t kChunk = 1024;
+  char buffer[6 * kChunk];
+  while (!text.empty()) {
+    std::size_t n = std::min(text.size(), kChunk);
+    if (n < text.size() && text[n - 1] >= 0xD800 && text[n - 1] < 0xDC00) --n;
+    out.append(buffer, static_cast<std::size_t>(escapeChunk(text.substr(0, n), buffer) - buffer));
+    text.remove_prefix(n);
+  }
 }
 std::string escaped(std::u16string_view text) {
   std::string out;
@@ -751,52 +762,47 @@ TTeiPassage TReader::makePassage(std::size_t index, const std::string& pageFile,
   return p;
 }
 
-// How a TEI element shows in a page.
+// How a TEI element shows in a page: its tag, the end tag that closes it,
+// and its class (none: the TEI name, kept to letters and digits).
 struct TShape {
   const char* Tag;
+  const char* End;
   const char* Class;
 };
 
-// The end tag of a tag shapeOf gives.
-const char* endTagOf(const char* tag) {
-  static constexpr const char* kTags[][2] = {
-      {"div", "</div>"}, {"span", "</span>"}, {"i", "</i>"},     {"b", "</b>"},
-      {"ins", "</ins>"}, {"del", "</del>"},   {"sup", "</sup>"}, {"sub", "</sub>"}};
-  for (const auto& t : kTags)
-    if (std::strcmp(t[0], tag) == 0) return t[1];
-  throw std::logic_error(std::string("no end tag for ") + tag);
-}
+constexpr TShape kDiv(const char* cls) { return {"<div", "</div>", cls}; }
+constexpr TShape kSpan(const char* cls) { return {"<span", "</span>", cls}; }
 
 TShape shapeOf(const TdomElement* e) {
-  if (!same(e->namespaceURI(), kTeiNamespace)) return {"span", nullptr};
+  if (!same(e->namespaceURI(), kTeiNamespace)) return kSpan(nullptr);
   const std::u16string_view n = e->localName();
-  if (same(n, u"div")) return {"div", "div"};
-  if (same(n, u"p")) return {"div", "p"};
-  if (same(n, u"l")) return {"div", "l"};
-  if (same(n, u"lg")) return {"div", "lg"};
-  if (same(n, u"head")) return {"div", "head"};
-  if (same(n, u"sp")) return {"div", "sp"};
-  if (same(n, u"speaker")) return {"div", "speaker"};
-  if (same(n, u"list")) return {"div", "list"};
-  if (same(n, u"item")) return {"div", "item"};
+  if (same(n, u"div")) return kDiv("div");
+  if (same(n, u"p")) return kDiv("p");
+  if (same(n, u"l")) return kDiv("l");
+  if (same(n, u"lg")) return kDiv("lg");
+  if (same(n, u"head")) return kDiv("head");
+  if (same(n, u"sp")) return kDiv("sp");
+  if (same(n, u"speaker")) return kDiv("speaker");
+  if (same(n, u"list")) return kDiv("list");
+  if (same(n, u"item")) return kDiv("item");
   if (same(n, u"quote") || same(n, u"cit")) {
     for (const TdomNode* c = e->firstChild(); c; c = c->nextSibling())
       if (isTei(c, u"l") || isTei(c, u"lg") || isTei(c, u"p") || isTei(c, u"sp"))
-        return {"div", "quote"};
-    return {"span", "quote"};
+        return kDiv("quote");
+    return kSpan("quote");
   }
-  if (same(n, u"foreign")) return {"i", "foreign"};
-  if (same(n, u"add")) return {"ins", "add"};
-  if (same(n, u"del")) return {"del", "del"};
+  if (same(n, u"foreign")) return {"<i", "</i>", "foreign"};
+  if (same(n, u"add")) return {"<ins", "</ins>", "add"};
+  if (same(n, u"del")) return {"<del", "</del>", "del"};
   if (same(n, u"hi")) {
     const std::u16string rend = attribute(e, u"rend");
-    if (rend.find(u"ital") != std::u16string::npos) return {"i", "hi"};
-    if (rend.find(u"bold") != std::u16string::npos) return {"b", "hi"};
-    if (rend.find(u"sup") != std::u16string::npos) return {"sup", "hi"};
-    if (rend.find(u"sub") != std::u16string::npos) return {"sub", "hi"};
-    return {"span", "hi"};
+    if (rend.find(u"ital") != std::u16string::npos) return {"<i", "</i>", "hi"};
+    if (rend.find(u"bold") != std::u16string::npos) return {"<b", "</b>", "hi"};
+    if (rend.find(u"sup") != std::u16string::npos) return {"<sup", "</sup>", "hi"};
+    if (rend.find(u"sub") != std::u16string::npos) return {"<sub", "</sub>", "hi"};
+    return kSpan("hi");
   }
-  return {"span", nullptr};
+  return kSpan(nullptr);
 }
 
 // Renders TEI subtrees into a page, passages with their anchors, notes
@@ -897,16 +903,9 @@ class TPageWriter {
       out += "<span class=\"gap\" title=\"text omitted\">[\xe2\x80\xa6]</span>";
       return false;
     }
-    TShape shape = tei && (same(name, u"sic") || same(name, u"corr") || same(name, u"choice"))
-                       ? TShape{"span", nullptr}
-                       : shapeOf(e);
-    std::string cls = shape.Class ? shape.Class : "";
-    if (!shape.Class && tei) {
-      for (char16_t c : name)
-        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'))
-          cls += static_cast<char>(c);
-    }
-    out += '<';
+    const TShape shape = tei && (same(name, u"sic") || same(name, u"corr") || same(name, u"choice"))
+                             ? kSpan(nullptr)
+                             : shapeOf(e);
     out += shape.Tag;
     const auto anchor = FAnchors.find(node);
     if (anchor != FAnchors.end()) {
@@ -915,10 +914,22 @@ class TPageWriter {
       out += '"';
       ++FWritten;
     }
-    if (!cls.empty()) {
+    if (shape.Class) {
       out += " class=\"";
-      out += cls;
+      out += shape.Class;
       out += '"';
+    } else if (tei) {
+      // The TEI name, kept to letters and digits; no class when none is left.
+      const std::size_t at = out.size();
+      out += " class=\"";
+      const std::size_t start = out.size();
+      for (char16_t c : name)
+        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'))
+          out += static_cast<char>(c);
+      if (out.size() == start)
+        out.resize(at);
+      else
+        out += '"';
     }
     if (const std::u16string lang = langOf(e); !lang.empty()) {
       out += " lang=\"";
@@ -938,7 +949,7 @@ class TPageWriter {
       escapeInto(out, *anchor->second.Reference);
       out += "</span> ";
     }
-    close = endTagOf(shape.Tag);
+    close = shape.End;
     return true;
   }
 };
