@@ -98,7 +98,7 @@ class TBuilder {
     char* p = Indent(start, depth);
     *p++ = '<';
     *p++ = '/';
-    p = Write(p, name, kNone);
+    p = Name(p, name);
     *p++ = '>';
     FLength += static_cast<std::size_t>(p - start);
   }
@@ -120,7 +120,7 @@ class TBuilder {
     for (std::u16string_view piece : pieces) p = Write(p, piece, kEscapes.Text);
     *p++ = '<';
     *p++ = '/';
-    p = Write(p, name, kNone);
+    p = Name(p, name);
     *p++ = '>';
     FLength += static_cast<std::size_t>(p - start);
   }
@@ -133,9 +133,9 @@ class TBuilder {
     char* const start = Room(size);
     char* p = Indent(start, depth);
     *p++ = '<';
-    p = Write(p, name, kNone);
+    p = Name(p, name);
     *p++ = ' ';
-    p = Write(p, attribute, kNone);
+    p = Name(p, attribute);
     *p++ = '=';
     *p++ = '"';
     for (std::u16string_view piece : pieces) p = Write(p, piece, kEscapes.Attribute);
@@ -153,7 +153,7 @@ class TBuilder {
     char* const start = Room(size);
     char* p = start - 1;  // over the '>'
     *p++ = ' ';
-    p = Write(p, second, kNone);
+    p = Name(p, second);
     *p++ = '=';
     *p++ = '"';
     for (std::u16string_view piece : secondPieces) p = Write(p, piece, kEscapes.Attribute);
@@ -192,10 +192,10 @@ class TBuilder {
     char* const start = Room(size);
     char* p = Indent(start, depth);
     *p++ = '<';
-    p = Write(p, name, kNone);
+    p = Name(p, name);
     for (const auto& [attribute, value] : attributes) {
       *p++ = ' ';
-      p = Write(p, attribute, kNone);
+      p = Name(p, attribute);
       *p++ = '=';
       *p++ = '"';
       p = Write(p, value, kEscapes.Attribute);
@@ -208,6 +208,12 @@ class TBuilder {
   void Append(std::u16string_view text) {
     char* const start = Room(6 * text.size());
     FLength += static_cast<std::size_t>(Write(start, text, kNone) - start);
+  }
+  // The names of elements and attributes are the vocabulary's, all ASCII
+  // (the longest form is still made room for).
+  static char* Name(char* p, std::u16string_view name) {
+    for (std::size_t i = 0; i < name.size(); ++i) p[i] = static_cast<char>(name[i]);
+    return p + name.size();
   }
   // UTF-8 of text at p, the characters escapes names as references; p has
   // room for the longest form (six bytes a unit). Answers the end. A lone
@@ -222,7 +228,8 @@ class TBuilder {
       }
       const char16_t c = text[i];
       if (c < 0x80) {
-        if (const unsigned char e = escapes[c]) {
+        // Short values (references, separators) go this way a unit at a time.
+        if (const unsigned char e = escapes[c]) [[unlikely]] {
           const std::string_view r = kReferences[e];
           std::memcpy(p, r.data(), r.size());
           p += r.size();

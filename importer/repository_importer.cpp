@@ -67,6 +67,21 @@ bool Readable(const fs::path& corpusRoot, const fs::path& path, std::vector<std:
   return true;
 }
 
+// Readable for a path directly in a folder already found to lie inside the
+// corpus: only its own last step can lead out, so only a link costs the
+// resolution of the whole path (a system call for each of its steps).
+bool ReadableIn(const fs::path& corpusRoot, const fs::path& path,
+                std::vector<std::string>& problems, bool& missing) {
+  std::error_code ec;
+  missing = false;
+  const fs::file_status link = fs::symlink_status(path, ec);
+  if (ec || !fs::exists(link)) {
+    missing = true;
+    return false;
+  }
+  return !fs::is_symlink(link) || Readable(corpusRoot, path, problems, missing);
+}
+
 std::vector<fs::path> SortedEntries(const fs::path& folder) {
   std::vector<fs::path> entries;
   std::error_code ec;
@@ -463,7 +478,7 @@ void TImporter::ImportWork(const TCtsWorkFolder& folder) {
   const fs::path metadata = folder.Folder / kMetadata;
   bool missing = false;
   TCtsWork work;
-  if (!Readable(FCorpusRoot, metadata, FResult.Problems, missing) ||
+  if (!ReadableIn(FCorpusRoot, metadata, FResult.Problems, missing) ||
       !ReadCtsWork(metadata, FOptions.MaxFileBytes, work, FResult.Problems)) {
     if (missing) {
       for (const std::string& file : files)
@@ -490,7 +505,7 @@ void TImporter::ImportWork(const TCtsWorkFolder& folder) {
     TCtsTextGroup read;
     const fs::path file = folder.Folder.parent_path() / kMetadata;
     std::vector<std::string> problems;
-    if (!Readable(FCorpusRoot, file, problems, missing) ||
+    if (!ReadableIn(FCorpusRoot, file, problems, missing) ||
         !ReadCtsTextGroup(file, FOptions.MaxFileBytes, read, problems))
       problems.push_back(file.string() + ": no text group metadata; the structures name no author");
     for (std::string& line : problems) Problem(std::move(line));
@@ -530,7 +545,7 @@ void TImporter::ImportWork(const TCtsWorkFolder& folder) {
       continue;
     }
     files.erase(name);
-    if (!Readable(FCorpusRoot, file, FResult.Problems, missing)) {
+    if (!ReadableIn(FCorpusRoot, file, FResult.Problems, missing)) {
       if (missing) Problem(file.string() + ": listed in " + kMetadata + " but missing; skipped");
       ++FResult.Skipped;
       continue;
@@ -789,7 +804,7 @@ std::vector<TCtsWorkFolder> CtsWorkFolders(const fs::path& corpusDir,
     for (const fs::path& work : SortedEntries(group)) {
       const std::string workName = work.filename().string();
       if (workName.starts_with('.') || !fs::is_directory(work, ec)) continue;
-      if (!Readable(root, work, report, missing)) continue;
+      if (!ReadableIn(root, work, report, missing)) continue;
       if (!PlainName(workName)) {
         report.push_back(work.string() + ": a folder name that cannot name a structure; skipped");
         continue;

@@ -23,6 +23,8 @@
 
 namespace {
 
+using namespace std::literals;
+
 constexpr std::u16string_view kTeiNamespace = u"http://www.tei-c.org/ns/1.0";
 constexpr std::size_t kHeadingLength = 60;
 // Citation schemes have a handful of levels; the passages' tree is nested
@@ -151,10 +153,10 @@ const TdomNode* nextIn(const TdomNode* node, const TdomNode* root, bool enter, S
 }
 
 // The text of node without its notes, whitespace collapsed, gathered only
-// as far as limit units (a book without a head gives its first words).
-std::u16string collapsedText(const TdomNode* root, std::size_t limit) {
-  // Written in place: a blank and a character may go in after limit - 1.
-  std::u16string text(limit + 1, u'\0');
+// as far as limit units (a book without a head gives its first words) into
+// text, which has room for limit + 1; answers how many were written.
+std::size_t collapsedText(const TdomNode* root, std::size_t limit, char16_t* text) {
+  // A blank and a character may go in after limit - 1.
   std::size_t size = 0;
   bool space = false;
   auto skip = [](const TdomNode* n) { return isTei(n, u"note"); };
@@ -179,21 +181,25 @@ std::u16string collapsedText(const TdomNode* root, std::size_t limit) {
       text[size++] = c;
     }
   }
-  text.resize(size);
-  return text;
+  return size;
 }
 
 // The passage's head, else its first words: at most about 60 units, cut at
 // a clause where one ends late enough, else at a word, and marked "…".
 std::u16string headingOf(const TdomElement* node) {
+  char16_t buffer[kHeadingLength + 3];
   for (const TdomNode* c = node->firstChild(); c; c = c->nextSibling())
     if (isTei(c, u"head")) {
-      std::u16string head = collapsedText(c, kHeadingLength + 1);
-      if (!head.empty())
-        return head.size() <= kHeadingLength ? head : head.substr(0, kHeadingLength) + u"…";
+      const std::size_t size = collapsedText(c, kHeadingLength + 1, buffer);
+      if (size == 0) continue;
+      if (size <= kHeadingLength) return std::u16string(buffer, size);
+      std::u16string head(buffer, kHeadingLength);
+      head += u'…';
+      return head;
     }
-  std::u16string text = collapsedText(node, kHeadingLength + 1);
-  if (text.size() <= kHeadingLength) return text;
+  const std::size_t size = collapsedText(node, kHeadingLength + 1, buffer);
+  const std::u16string_view text(buffer, size);
+  if (size <= kHeadingLength) return std::u16string(text);
   std::size_t cut = std::u16string::npos;
   for (std::size_t i = kHeadingLength; i > kHeadingLength / 3; --i)
     if (text[i] == u',' || text[i] == u';' || text[i] == u':' || text[i] == u'.' ||
@@ -205,11 +211,14 @@ std::u16string headingOf(const TdomElement* node) {
     cut = text.rfind(u' ', kHeadingLength);
     if (cut == std::u16string::npos || cut < kHeadingLength / 3) cut = kHeadingLength;
   }
-  text.resize(cut);
-  while (!text.empty() &&
-         (text.back() == u' ' || text.back() == u',' || text.back() == u';' || text.back() == u':'))
-    text.pop_back();
-  return text + u"…";
+  while (cut > 0 && (text[cut - 1] == u' ' || text[cut - 1] == u',' || text[cut - 1] == u';' ||
+                     text[cut - 1] == u':'))
+    --cut;
+  std::u16string heading;
+  heading.reserve(cut + 1);
+  heading.append(text.substr(0, cut));
+  heading += u'…';
+  return heading;
 }
 
 // A form of text that is safe as a file name part, an HTML id and a URI
@@ -765,16 +774,14 @@ TTeiPassage TReader::makePassage(std::size_t index, const std::string& pageFile,
 // How a TEI element shows in a page: its tag, the end tag that closes it,
 // and its class (none: the TEI name, kept to letters and digits).
 struct TShape {
-  const char* Tag;
-  const char* End;
-  const char* Class;
+  std::string_view Tag, End, Class;
 };
 
-constexpr TShape kDiv(const char* cls) { return {"<div", "</div>", cls}; }
-constexpr TShape kSpan(const char* cls) { return {"<span", "</span>", cls}; }
+constexpr TShape kDiv(std::string_view cls) { return {"<div", "</div>", cls}; }
+constexpr TShape kSpan(std::string_view cls = {}) { return {"<span", "</span>", cls}; }
 
 TShape shapeOf(const TdomElement* e) {
-  if (!same(e->namespaceURI(), kTeiNamespace)) return kSpan(nullptr);
+  if (!same(e->namespaceURI(), kTeiNamespace)) return kSpan();
   const std::u16string_view n = e->localName();
   if (same(n, u"div")) return kDiv("div");
   if (same(n, u"p")) return kDiv("p");
@@ -802,7 +809,7 @@ TShape shapeOf(const TdomElement* e) {
     if (rend.find(u"sub") != std::u16string::npos) return {"<sub", "</sub>", "hi"};
     return kSpan("hi");
   }
-  return kSpan(nullptr);
+  return kSpan();
 }
 
 // Renders TEI subtrees into a page, passages with their anchors, notes
@@ -817,10 +824,10 @@ class TPageWriter {
   TPageWriter(const std::unordered_map<const TdomNode*, TAnchor>& anchors) : FAnchors(anchors) {}
 
   void Render(const TdomNode* root, std::string& out) {
-    std::vector<const char*> stack;  // the end tags of the open elements
+    std::vector<std::string_view> stack;  // the end tags of the open elements
     const TdomNode* n = root;
     for (;;) {
-      const char* close = "";
+      std::string_view close;
       const bool descend = open(n, out, close);
       if (descend && n->firstChild()) {
         stack.push_back(close);
@@ -840,7 +847,7 @@ class TPageWriter {
 
   void RenderNotes(std::string& out) {
     if (FNotes.empty()) return;
-    out += "<section class=\"notes\"><ol>\n";
+    out += "<section class=\"notes\"><ol>\n"sv;
     for (std::size_t i = 0; i < FNotes.size(); ++i) {  // notes in notes join the queue
       const std::string k = std::to_string(i + 1);
       out += "<li id=\"_n" + k + "\">";
@@ -848,7 +855,7 @@ class TPageWriter {
       for (const TdomNode* c = note->firstChild(); c; c = c->nextSibling()) Render(c, out);
       out += " <a class=\"back\" href=\"#_r" + k + "\">\xe2\x86\xa9</a></li>\n";
     }
-    out += "</ol></section>\n";
+    out += "</ol></section>\n"sv;
   }
 
   std::size_t AnchorsWritten() const { return FWritten; }
@@ -860,7 +867,7 @@ class TPageWriter {
 
   // Writes node's start, sets what closes it, and tells whether its
   // children are to be written.
-  bool open(const TdomNode* node, std::string& out, const char*& close) {
+  bool open(const TdomNode* node, std::string& out, std::string_view& close) {
     switch (node->nodeType()) {
       case TEXT_NODE:
       case CDATA_SECTION_NODE:
@@ -888,7 +895,7 @@ class TPageWriter {
       return false;
     }
     if (tei && same(name, u"lb")) {
-      out += "<br class=\"lb\">";
+      out += "<br class=\"lb\">"sv;
       return false;
     }
     if (tei && (same(name, u"pb") || same(name, u"milestone"))) {
@@ -900,28 +907,28 @@ class TPageWriter {
       return false;
     }
     if (tei && same(name, u"gap")) {
-      out += "<span class=\"gap\" title=\"text omitted\">[\xe2\x80\xa6]</span>";
+      out += "<span class=\"gap\" title=\"text omitted\">[\xe2\x80\xa6]</span>"sv;
       return false;
     }
     const TShape shape = tei && (same(name, u"sic") || same(name, u"corr") || same(name, u"choice"))
-                             ? kSpan(nullptr)
+                             ? kSpan()
                              : shapeOf(e);
     out += shape.Tag;
     const auto anchor = FAnchors.find(node);
     if (anchor != FAnchors.end()) {
-      out += " id=\"";
+      out += " id=\""sv;
       out += *anchor->second.Id;
       out += '"';
       ++FWritten;
     }
-    if (shape.Class) {
-      out += " class=\"";
+    if (!shape.Class.empty()) {
+      out += " class=\""sv;
       out += shape.Class;
       out += '"';
     } else if (tei) {
       // The TEI name, kept to letters and digits; no class when none is left.
       const std::size_t at = out.size();
-      out += " class=\"";
+      out += " class=\""sv;
       const std::size_t start = out.size();
       for (char16_t c : name)
         if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'))
@@ -932,22 +939,22 @@ class TPageWriter {
         out += '"';
     }
     if (const std::u16string lang = langOf(e); !lang.empty()) {
-      out += " lang=\"";
+      out += " lang=\""sv;
       escapeInto(out, lang);
       out += '"';
     }
     out += '>';
     if (tei && same(name, u"l")) {
       if (const std::u16string n = attribute(e, u"n"); !n.empty()) {
-        out += "<span class=\"ln\">";
+        out += "<span class=\"ln\">"sv;
         escapeInto(out, n);
-        out += "</span> ";
+        out += "</span> "sv;
       }
     } else if (anchor != FAnchors.end() && anchor->second.Leaf) {
       // The smallest passages show their reference, as lines their number.
-      out += "<span class=\"ref\">";
+      out += "<span class=\"ref\">"sv;
       escapeInto(out, *anchor->second.Reference);
-      out += "</span> ";
+      out += "</span> "sv;
     }
     close = shape.End;
     return true;
