@@ -644,6 +644,7 @@ void TImporter::Commit(const TCtsWorkFolder& folder, const fs::path& staged, con
   std::vector<std::size_t> unaligned(versions.size(), 0);
   std::vector<std::u16string> firstUnaligned(versions.size());
   std::unordered_set<std::u16string_view> seen;
+  seen.reserve(passages);
   std::vector<std::u16string_view> parts;
   Walk(base.Passages, [&](const TTeiPassage& p, std::size_t) {
     if (!seen.insert(p.Reference).second) {
@@ -675,6 +676,7 @@ void TImporter::Commit(const TCtsWorkFolder& folder, const fs::path& staged, con
   for (const TVersionRead& v : versions) {
     TImportMappingWriter display(u"displayMap", v.RoleTitle, v.Urn + u":", v.Urn, passages * 170);
     std::unordered_set<std::u16string_view> refs;
+    refs.reserve(passages);
     const std::string* pageFile = nullptr;
     std::u16string page, href;  // the page's part of the address, made once per page
     Walk(v.Passages, [&](const TTeiPassage& p, std::size_t) {

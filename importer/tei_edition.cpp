@@ -581,7 +581,9 @@ bool TReader::readCtsScheme(TdomDocument* doc, const std::vector<TdomNode*>& pat
     const std::size_t before = FFound.size();
     if (level == 1) {
       std::set<std::u16string> seen;
-      for (TdomNode* n : compiled.Expression.Evaluate(doc))
+      const std::vector<TdomNode*> nodes = compiled.Expression.Evaluate(doc);
+      FFound.reserve(FFound.size() + nodes.size());
+      for (TdomNode* n : nodes)
         if (n->nodeType() == ELEMENT_NODE)
           addPassage(SIZE_MAX, static_cast<const TdomElement*>(n), pieceOf(n), seen);
     } else if (atOnce) {
@@ -589,7 +591,10 @@ bool TReader::readCtsScheme(TdomDocument* doc, const std::vector<TdomNode*>& pat
       for (std::size_t i : previous) above.emplace(FFound[i].Node, i);
       std::unordered_map<std::size_t, std::set<std::u16string>> seen;
       std::size_t outside = 0;
-      for (TdomNode* n : compiled.Expression.Evaluate(doc)) {
+      const std::vector<TdomNode*> nodes = compiled.Expression.Evaluate(doc);
+      // Grown once: a passage found holds three strings and a list.
+      FFound.reserve(FFound.size() + nodes.size());
+      for (TdomNode* n : nodes) {
         if (n->nodeType() != ELEMENT_NODE) continue;
         auto holder = above.end();
         for (const TdomNode* a = n->parentNode(); a && holder == above.end(); a = a->parentNode())
