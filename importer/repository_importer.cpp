@@ -357,6 +357,13 @@ struct TProfileFiles {
   fs::path Structures, Texts;
   TVekProfileCatalogFiles Catalogs;
   TVekMappingCatalog Display, Info, Resolve;
+  // The entries the catalogs held when the run began that lead into a
+  // work's folder under texts/, by that folder's URL ("file:///.../texts/
+  // KEY/"): what importing the work again replaces. Entries the run adds
+  // are never replaced in it (each work is imported once), so finding a
+  // work's old entries costs no walk over the catalogs.
+  using TEntries = std::vector<std::pair<std::u16string, std::u16string>>;
+  std::unordered_map<std::u16string, TEntries> OldDisplay, OldInfo, OldResolve;
 };
 
 class TImporter {
@@ -426,6 +433,22 @@ bool TImporter::OpenProfile() {
       return false;
     }
   }
+  const std::u16string textsUrl = FileUrl(FProfile.Texts) + u"/";
+  const struct {
+    const TVekMappingCatalog& Catalog;
+    std::unordered_map<std::u16string, TProfileFiles::TEntries>& Old;
+  } loaded[] = {{FProfile.Display, FProfile.OldDisplay},
+                {FProfile.Info, FProfile.OldInfo},
+                {FProfile.Resolve, FProfile.OldResolve}};
+  for (const auto& c : loaded)
+    for (int i = 0; i < c.Catalog.SourceCount(); ++i)
+      for (int j = 0; j < c.Catalog.TargetCount(i); ++j) {
+        const std::u16string& target = c.Catalog.Target(i, j);
+        if (!target.starts_with(textsUrl)) continue;
+        const std::size_t slash = target.find(u'/', textsUrl.size());
+        if (slash == std::u16string::npos) continue;
+        c.Old[target.substr(0, slash + 1)].push_back({c.Catalog.Source(i), target});
+      }
   ReplaceFile(FProfile.Texts / "tei.css", TeiPageStylesheet());
   return true;
 }
@@ -746,14 +769,17 @@ void TImporter::Commit(const TCtsWorkFolder& folder, const fs::path& staged, con
 
   // In the catalogs, this work's old entries out and its new ones in.
   const std::u16string folderUrl = FileUrl(finalFolder) + u"/";
-  TVekMappingCatalog* catalogs[] = {&FProfile.Display, &FProfile.Info, &FProfile.Resolve};
-  for (TVekMappingCatalog* catalog : catalogs) {
-    std::vector<std::pair<std::u16string, std::u16string>> old;
-    for (int i = 0; i < catalog->SourceCount(); ++i)
-      for (int j = 0; j < catalog->TargetCount(i); ++j)
-        if (catalog->Target(i, j).starts_with(folderUrl))
-          old.push_back({catalog->Source(i), catalog->Target(i, j)});
-    for (const auto& [source, target] : old) catalog->DeleteTargetOf(source, target);
+  const struct {
+    TVekMappingCatalog& Catalog;
+    std::unordered_map<std::u16string, TProfileFiles::TEntries>& Old;
+  } catalogs[] = {{FProfile.Display, FProfile.OldDisplay},
+                  {FProfile.Info, FProfile.OldInfo},
+                  {FProfile.Resolve, FProfile.OldResolve}};
+  for (const auto& c : catalogs) {
+    const auto old = c.Old.find(folderUrl);
+    if (old == c.Old.end()) continue;
+    for (const auto& [source, target] : old->second) c.Catalog.DeleteTargetOf(source, target);
+    c.Old.erase(old);
   }
   for (const TVersionRead& v : versions)
     FProfile.Display.AddEntry(v.Urn, v.Urn + u":",
