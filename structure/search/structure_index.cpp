@@ -2,6 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <system_error>
+#include <thread>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "structure/model/structure_item.h"
 #include "structure/model/structure_model.h"
@@ -41,31 +47,77 @@ void AppendUtf8(std::string& out, std::u16string_view text) {
   }
 }
 
-// Horspool's search with the shift table keyed by the low byte of a unit,
-// which tells the letters of one script apart.
+// Looks for the needle where its first and its last unit both stand at
+// their distance, eight places at a time with vector compares where the
+// machine has them, and compares the whole needle only there.
 class TVekTextSearcher {
  public:
-  explicit TVekTextSearcher(const std::u16string& needle) : FNeedle(needle) {
-    const std::size_t m = needle.size();
-    for (std::size_t& s : FShift) s = m;
-    for (std::size_t j = 0; j + 1 < m; ++j) FShift[needle[j] & 0xFF] = m - 1 - j;
-  }
+  explicit TVekTextSearcher(const std::u16string& needle) : FNeedle(needle) {}
   bool Within(const char16_t* begin, const char16_t* end) const {
     const std::size_t m = FNeedle.size();
+    if (static_cast<std::size_t>(end - begin) < m) return false;
     const char16_t* needle = FNeedle.data();
-    const char16_t last = needle[m - 1];
-    for (const char16_t* p = begin; end - p >= static_cast<std::ptrdiff_t>(m);) {
-      const char16_t c = p[m - 1];
-      if (c == last && std::char_traits<char16_t>::compare(p, needle, m - 1) == 0) return true;
-      p += FShift[c & 0xFF];
+    const char16_t first = needle[0], last = needle[m - 1];
+    // The places where the needle may begin.
+    const char16_t* const stop = end - m + 1;
+    const char16_t* p = begin;
+#ifdef __SSE2__
+    // Eight places a step: the units there and m - 1 further on.
+    const __m128i wantFirst = _mm_set1_epi16(static_cast<short>(first));
+    const __m128i wantLast = _mm_set1_epi16(static_cast<short>(last));
+    for (; stop - p >= 8; p += 8) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + m - 1));
+      unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(
+          _mm_and_si128(_mm_cmpeq_epi16(a, wantFirst), _mm_cmpeq_epi16(b, wantLast))));
+      // Two bits a place.
+      for (; hits; hits &= hits - 1) {
+        const int bit = __builtin_ctz(hits);
+        hits &= hits - 1;
+        const char16_t* at = p + bit / 2;
+        if (std::char_traits<char16_t>::compare(at, needle, m) == 0) return true;
+      }
+    }
+#endif
+    for (; p < stop; ++p) {
+      if (*p == first && p[m - 1] == last && std::char_traits<char16_t>::compare(p, needle, m) == 0)
+        return true;
     }
     return false;
   }
 
  private:
   const std::u16string& FNeedle;
-  std::size_t FShift[256];
 };
+
+// Runs scan(from, to, out) over [0, count) and gathers what it finds in
+// order: a long list in a few ranges on threads of their own, as one core
+// does not read memory as fast as several. The arrays scanned are only
+// read meanwhile; the caller waits.
+template <typename Scan, typename T>
+void ScanInParallel(std::size_t count, const Scan& scan, std::vector<T>& found) {
+  constexpr std::size_t kItemsPerThread = 65536;
+  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t parts = std::min<std::size_t>({cores, 8, count / kItemsPerThread + 1});
+  if (parts <= 1) {
+    scan(0, count, found);
+    return;
+  }
+  std::vector<std::vector<T>> results(parts);
+  std::vector<std::thread> threads;
+  const auto bound = [&](std::size_t part) { return count * part / parts; };
+  try {
+    for (std::size_t part = 1; part < parts; ++part)
+      threads.emplace_back([&, part] { scan(bound(part), bound(part + 1), results[part]); });
+  } catch (const std::system_error&) {
+    // No thread to be had: this one does the ranges left.
+    for (std::size_t part = threads.size() + 1; part < parts; ++part)
+      scan(bound(part), bound(part + 1), results[part]);
+  }
+  scan(0, bound(1), results[0]);
+  for (std::thread& thread : threads) thread.join();
+  for (std::vector<T>& result : results) found.insert(found.end(), result.begin(), result.end());
+}
 
 }  // namespace
 
@@ -217,24 +269,25 @@ std::vector<TVekStructureItem*> TVekStructureIndex::Find(const TVekSearchQuery& 
   const std::u16string& needle = query.Text().Folded();
   if (needle.find(kEndOfText) != std::u16string::npos) return matches;
   const TVekTextSignature& wanted = query.Text().Signature();
-  if (query.Text().LatinOnly()) {
-    // UTF-8 matches only on character boundaries, so bytes can be compared.
-    std::string bytes;
-    AppendUtf8(bytes, needle);
-    for (std::size_t i = 0; i < FOrder.size(); ++i) {
-      if (!FLatinSignatures[i].Covers(wanted)) continue;
-      if (memmem(FLatinText.data() + FLatinStarts[i], FLatinStarts[i + 1] - FLatinStarts[i],
-                 bytes.data(), bytes.size()))
-        matches.push_back(FOrder[i]);
-    }
-    return matches;
-  }
+  const bool latin = query.Text().LatinOnly();
+  // UTF-8 matches only on character boundaries, so bytes can be compared.
+  std::string bytes;
+  if (latin) AppendUtf8(bytes, needle);
   const TVekTextSearcher searcher(needle);
-  for (std::size_t i = 0; i < FOrder.size(); ++i) {
-    if (!FSignatures[i].Covers(wanted)) continue;
-    if (searcher.Within(FText.data() + FStarts[i], FText.data() + FStarts[i + 1]))
-      matches.push_back(FOrder[i]);
-  }
+  const auto scan = [&](std::size_t from, std::size_t to, std::vector<TVekStructureItem*>& out) {
+    for (std::size_t i = from; i < to; ++i) {
+      if (latin) {
+        if (FLatinSignatures[i].Covers(wanted) &&
+            memmem(FLatinText.data() + FLatinStarts[i], FLatinStarts[i + 1] - FLatinStarts[i],
+                   bytes.data(), bytes.size()))
+          out.push_back(FOrder[i]);
+      } else if (FSignatures[i].Covers(wanted) &&
+                 searcher.Within(FText.data() + FStarts[i], FText.data() + FStarts[i + 1])) {
+        out.push_back(FOrder[i]);
+      }
+    }
+  };
+  ScanInParallel(FOrder.size(), scan, matches);
   return matches;
 }
 

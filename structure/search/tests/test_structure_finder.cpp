@@ -217,6 +217,28 @@ TEST(StructureIndex, AnEditPreparesOnlyTheItemsItTouched) {
   EXPECT_EQ(index.PreparedCount(), all);
 }
 
+// The search looks at several places at once: a text is found at every
+// place of a run, at its ends too, and a near miss nowhere.
+TEST(StructureIndex, FindsATextAtEveryPlaceOfARun) {
+  std::string body = "<vek:list>";
+  for (int k = 0; k <= 24; ++k) {
+    body += "<vek:item><vek:caption>" + std::string(static_cast<std::size_t>(k), 'a') + "Ωmega" +
+            std::string(static_cast<std::size_t>(24 - k), 'b') +
+            "</vek:caption><vek:comment/></vek:item>";
+  }
+  TVekStructureModel model;
+  LoadText(model, StructureText(FileDescText(), body + "</vek:list>"));
+  TVekStructureIndex index(&model);
+  struct Case {
+    const char16_t* Query;
+    std::size_t Found;
+  };
+  const Case cases[] = {{u"ωmega", 25}, {u"ω", 25},     {u"aωm", 24},  {u"gab", 24},
+                        {u"ωmegb", 0},  {u"aaaaω", 21}, {u"abbb", 22}, {u"ωmegabbbbbbbbbbb", 14}};
+  for (const Case& c : cases)
+    EXPECT_EQ(index.Find(TVekSearchQuery(smText, c.Query)).size(), c.Found) << WideToUTF8(c.Query);
+}
+
 // Preparing in parts, as the find bar does between the window's events.
 class FinderInParts : public ::testing::Test {
  protected:
