@@ -154,12 +154,17 @@ BENCHMARK(BM_EditThenFind)->Unit(benchmark::kMillisecond);
 
 // One document of 1,000,000 items of the same kind (10,000 books), its
 // index prepared: the queries after the first.
-void BM_FindInAMillionItems(benchmark::State& state) {
+TVekStructureModel& MillionItems() {
   static TVekStructureModel* model = [] {
     auto* m = new TVekStructureModel();
     LoadStructure(*m, DocumentText(0, 10000));
     return m;
   }();
+  return *model;
+}
+
+void BM_FindInAMillionItems(benchmark::State& state) {
+  TVekStructureModel* model = &MillionItems();
   TVekStructureFinder finder;
   finder.SetModels({model});
   finder.SetQuery(TVekSearchQuery(smText, u"prepare"));
@@ -174,6 +179,30 @@ void BM_FindInAMillionItems(benchmark::State& state) {
   finder.SetModels({});
 }
 BENCHMARK(BM_FindInAMillionItems)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// A caption edited in the middle of the million items, and the query the
+// finder runs again on it.
+void BM_EditThenFindInAMillionItems(benchmark::State& state) {
+  TVekStructureModel& model = MillionItems();
+  TVekStructureFinder finder;
+  finder.SetModels({&model});
+  finder.SetQuery(TVekSearchQuery(smText, u"μηνιν"));
+  TVekStructureItem* item = model.TopLevelItem(5000)->Child(kSections / 2);
+  TdomDocument* doc = model.InternalDocument();
+  int round = 0;
+  for (auto _ : state) {
+    auto* copy = static_cast<TdomElement*>(item->Element()->cloneNode(true));
+    TdomElement* caption = copy->firstElementChildNS(VEK_NAMESPACE, u"caption");
+    caption->clearChildren();
+    caption->appendChild(doc->createTextNode(round++ % 2 ? u"μῆνιν" : u"ψυχὴ πολλή"));
+    model.ReplaceItemElement(item, copy);
+    doc->freeTreeNode(copy);
+    benchmark::DoNotOptimize(finder.Count());
+  }
+  model.ClearHistory();
+  finder.SetModels({});
+}
+BENCHMARK(BM_EditThenFindInAMillionItems)->Unit(benchmark::kMillisecond);
 
 // The first query, which prepares (folds and parses) every item: for
 // comparison with the queries after it.
