@@ -4,6 +4,10 @@
 #include <cstring>
 #include <stdexcept>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 template <class TUnit>
 std::uint32_t TVekPackedStrings::TUnits<TUnit>::NewRun(std::size_t n) {
   // A new run of blocks; the rest of the last one stays unused.
@@ -28,64 +32,37 @@ void TVekPackedStrings::TUnits<TUnit>::Clear() {
   FEnd = 0;
 }
 
-TVekPackedStrings::TRef TVekPackedStrings::Add(std::u16string_view s) {
-  if (s.empty()) return TRef{};
-  const auto length = static_cast<std::uint32_t>(s.size());
-  // Narrowed and tested in one pass, which the compiler runs on many units
-  // at a time; the rare wide string is stored again as it is.
-  const std::uint32_t offset = FNarrow.Append(s.size());
-  unsigned char* p = FNarrow.At(offset);
-  unsigned bits = 0;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    bits |= s[i];
-    p[i] = static_cast<unsigned char>(s[i]);
-  }
-  if (bits < 0x100) return TRef{offset, length};
-  FNarrow.Unappend(s.size());
-  const std::uint32_t wide = FWide.Append(s.size());
-  std::copy(s.begin(), s.end(), FWide.At(wide));
-  return TRef{wide, length | kWide};
-}
-
-std::u16string TVekPackedStrings::Get(TRef ref) const {
-  const std::uint32_t length = ref.Length & ~kWide;
-  if (ref.Length & kWide) return std::u16string(WideUnits(ref), length);
-  std::u16string s(length, u'\0');
-  const unsigned char* p = NarrowUnits(ref);
-  for (std::uint32_t i = 0; i < length; ++i) s[i] = p[i];
-  return s;
-}
-
 namespace {
 
-template <class A, class B>
-int CompareUnits(const A* a, std::size_t na, const B* b, std::size_t nb) {
+// The number of units, up to most, that a stored narrow string and s begin
+// with alike. Sixteen units at a time where the processor allows.
+std::size_t SharedBeginning(const unsigned char* stored, const char16_t* s, std::size_t most) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 16 <= most; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(stored + i));
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 8));
+    const int same =
+        _mm_movemask_epi8(_mm_packs_epi16(_mm_cmpeq_epi16(_mm_unpacklo_epi8(bytes, zero), low),
+                                          _mm_cmpeq_epi16(_mm_unpackhi_epi8(bytes, zero), high)));
+    if (same != 0xFFFF) return i + static_cast<std::size_t>(__builtin_ctz(~same & 0xFFFF));
+  }
+#endif
+  while (i < most && stored[i] == s[i]) ++i;
+  return i;
+}
+
+template <class TUnit>
+int CompareUnits(const TUnit* a, std::size_t na, const char16_t* b, std::size_t nb) {
   const std::size_t n = std::min(na, nb);
   for (std::size_t i = 0; i < n; ++i) {
-    const char16_t x = static_cast<char16_t>(a[i]), y = static_cast<char16_t>(b[i]);
+    const char16_t x = static_cast<char16_t>(a[i]), y = b[i];
     if (x != y) return x < y ? -1 : 1;
   }
   return na == nb ? 0 : (na < nb ? -1 : 1);
 }
-
-}  // namespace
-
-int TVekPackedStrings::Compare(TRef ref, std::u16string_view s) const {
-  const std::uint32_t length = ref.Length & ~kWide;
-  if (ref.Length & kWide) return CompareUnits(WideUnits(ref), length, s.data(), s.size());
-  return CompareUnits(NarrowUnits(ref), length, s.data(), s.size());
-}
-
-int TVekPackedStrings::Compare(TRef a, TRef b) const {
-  const std::uint32_t lb = b.Length & ~kWide;
-  if (b.Length & kWide) return Compare(a, std::u16string_view(WideUnits(b), lb));
-  const std::uint32_t la = a.Length & ~kWide;
-  const unsigned char* nb = NarrowUnits(b);
-  if (a.Length & kWide) return CompareUnits(WideUnits(a), la, nb, lb);
-  return CompareUnits(NarrowUnits(a), la, nb, lb);
-}
-
-namespace {
 
 // Without an early exit, so that the compiler compares many units at a time.
 // Units of the same width, so that nothing widens them.
@@ -102,20 +79,110 @@ bool SameText(std::u16string_view a, std::u16string_view b) {
   return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
 }
 
+// A shared beginning saves bytes only from this length on.
+constexpr std::size_t kLeastShared = 4;
+
 }  // namespace
 
+TVekPackedStrings::TRef TVekPackedStrings::Add(std::u16string_view s) {
+  if (s.empty()) return TRef{};
+  if (s.size() > kLength) throw std::length_error("mapping cache string too long");
+  const auto length = static_cast<std::uint32_t>(s.size());
+  const std::size_t block = FNarrow.CurrentBlock();
+  if (block < FAnchors.size() && FAnchors[block].Length != 0) {
+    const TRef anchor = FAnchors[block];
+    const std::size_t shared = SharedBeginning(
+        FNarrow.At(anchor.Offset), s.data(), std::min<std::size_t>({s.size(), anchor.Length, 255}));
+    const std::size_t rest = s.size() - shared;
+    if (shared >= kLeastShared && FNarrow.FitsInBlock(1 + rest)) {
+      const std::uint32_t offset = FNarrow.Append(1 + rest);
+      unsigned char* p = FNarrow.At(offset);
+      p[0] = static_cast<unsigned char>(shared);
+      unsigned bits = 0;
+      for (std::size_t i = 0; i < rest; ++i) {
+        bits |= s[shared + i];
+        p[1 + i] = static_cast<unsigned char>(s[shared + i]);
+      }
+      if (bits < 0x100) return TRef{offset, length | kShared};
+      FNarrow.Unappend(1 + rest);
+      return AddWide(s);
+    }
+  }
+  // Narrowed and tested in one pass, which the compiler runs on many units
+  // at a time; the rare wide string is stored again as it is.
+  const std::uint32_t offset = FNarrow.Append(s.size());
+  unsigned char* p = FNarrow.At(offset);
+  unsigned bits = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    bits |= s[i];
+    p[i] = static_cast<unsigned char>(s[i]);
+  }
+  if (bits >= 0x100) {
+    FNarrow.Unappend(s.size());
+    return AddWide(s);
+  }
+  const TRef ref{offset, length};
+  const std::size_t first = offset >> TUnits<unsigned char>::kShift;
+  if (FAnchors.size() < FNarrow.BlockCount()) FAnchors.resize(FNarrow.BlockCount());
+  if (FAnchors[first].Length == 0) FAnchors[first] = ref;
+  return ref;
+}
+
+TVekPackedStrings::TRef TVekPackedStrings::AddWide(std::u16string_view s) {
+  const std::uint32_t wide = FWide.Append(s.size());
+  std::copy(s.begin(), s.end(), FWide.At(wide));
+  return TRef{wide, static_cast<std::uint32_t>(s.size()) | kWide};
+}
+
+TVekPackedStrings::TPieces TVekPackedStrings::Pieces(TRef ref) const {
+  static constexpr unsigned char kNone[1] = {};
+  const std::uint32_t length = ref.Length & kLength;
+  if (length == 0) return {kNone, 0, kNone, 0};
+  const unsigned char* p = FNarrow.At(ref.Offset);
+  if (!(ref.Length & kShared)) return {p, length, p + length, 0};
+  const std::uint32_t shared = p[0];
+  const TRef anchor = FAnchors[ref.Offset >> TUnits<unsigned char>::kShift];
+  return {FNarrow.At(anchor.Offset), shared, p + 1, length - shared};
+}
+
+std::u16string TVekPackedStrings::Get(TRef ref) const {
+  const std::uint32_t length = ref.Length & kLength;
+  if (ref.Length & kWide) return std::u16string(FWide.At(ref.Offset), length);
+  const TPieces pieces = Pieces(ref);
+  std::u16string s(length, u'\0');
+  for (std::uint32_t i = 0; i < pieces.HeadLength; ++i) s[i] = pieces.Head[i];
+  for (std::uint32_t i = 0; i < pieces.TailLength; ++i) s[pieces.HeadLength + i] = pieces.Tail[i];
+  return s;
+}
+
+int TVekPackedStrings::Compare(TRef ref, std::u16string_view s) const {
+  const std::uint32_t length = ref.Length & kLength;
+  if (ref.Length & kWide) return CompareUnits(FWide.At(ref.Offset), length, s.data(), s.size());
+  const TPieces pieces = Pieces(ref);
+  const std::size_t head = std::min<std::size_t>(pieces.HeadLength, s.size());
+  if (const int c = CompareUnits(pieces.Head, head, s.data(), head); c != 0) return c;
+  if (s.size() < pieces.HeadLength) return 1;
+  return CompareUnits(pieces.Tail, pieces.TailLength, s.data() + pieces.HeadLength,
+                      s.size() - pieces.HeadLength);
+}
+
+int TVekPackedStrings::Compare(TRef a, TRef b) const { return Compare(a, Get(b)); }
+
 bool TVekPackedStrings::Equals(TRef ref, std::u16string_view s) const {
-  const std::uint32_t length = ref.Length & ~kWide;
+  const std::uint32_t length = ref.Length & kLength;
   if (length != s.size()) return false;
   if (length == 0) return true;
   // Keys that are not the same mostly end differently ("...:7", "...:8"):
   // the last unit first.
   if (ref.Length & kWide) {
-    const char16_t* units = WideUnits(ref);
+    const char16_t* units = FWide.At(ref.Offset);
     return units[length - 1] == s[length - 1] && SameUnits(units, s.data(), length);
   }
-  const unsigned char* units = NarrowUnits(ref);
-  return units[length - 1] == s[length - 1] && SameUnits(units, s.data(), length);
+  const TPieces pieces = Pieces(ref);
+  const unsigned char last =
+      pieces.TailLength ? pieces.Tail[pieces.TailLength - 1] : pieces.Head[pieces.HeadLength - 1];
+  return last == s[length - 1] && SameUnits(pieces.Head, s.data(), pieces.HeadLength) &&
+         SameUnits(pieces.Tail, s.data() + pieces.HeadLength, pieces.TailLength);
 }
 
 namespace {
@@ -128,8 +195,7 @@ std::uint64_t Chunk(const TUnit* p) {
          static_cast<std::uint64_t>(static_cast<std::uint16_t>(p[3])) << 48;
 }
 
-// Four code units at a time, in two lanes that do not wait for each other,
-// the same for both forms of a string.
+// Four code units at a time, in two lanes that do not wait for each other.
 template <class TUnit>
 std::uint32_t HashUnits(const TUnit* p, std::size_t n) {
   std::uint64_t h = 0x9E3779B97F4A7C15ull ^ n, g = 0xC2B2AE3D27D4EB4Full;
@@ -157,19 +223,16 @@ std::uint32_t TVekPackedStrings::Hash(std::u16string_view s) {
   return HashUnits(s.data(), s.size());
 }
 
-std::uint32_t TVekPackedStrings::Hash(TRef ref) const {
-  const std::uint32_t length = ref.Length & ~kWide;
-  if (ref.Length & kWide) return HashUnits(WideUnits(ref), length);
-  return HashUnits(NarrowUnits(ref), length);
-}
+std::uint32_t TVekPackedStrings::Hash(TRef ref) const { return Hash(Get(ref)); }
 
 void TVekPackedStrings::Clear() {
   FNarrow.Clear();
   FWide.Clear();
+  FAnchors = {};
 }
 
 std::size_t TVekPackedStrings::MemorySize() const {
-  return FNarrow.MemorySize() + FWide.MemorySize();
+  return FNarrow.MemorySize() + FWide.MemorySize() + FAnchors.capacity() * sizeof(TRef);
 }
 
 namespace {
@@ -283,8 +346,8 @@ void TVekMappingCache::Add(std::u16string_view key, std::u16string_view fileUrl,
     }
     FLastTarget = known->second;
   }
-  if (FEntries.empty() || !FStrings.Equals(FLastKeyRef, key)) {
-    FLastKeyRef = FStrings.Add(key);
+  if (FEntries.empty() || !FKeys.Equals(FLastKeyRef, key)) {
+    FLastKeyRef = FKeys.Add(key);
     FLastKeyHash = TVekPackedStrings::Hash(key);
     ++FNewKeys;
   }
@@ -302,7 +365,7 @@ int TVekMappingCache::KeyCount() {
 }
 
 void TVekMappingCache::Compact() {
-  FIndex.Link(FStrings, FEntries, FNewKeys);
+  FIndex.Link(FKeys, FEntries, FNewKeys);
   FNewKeys = 0;
 }
 
@@ -312,7 +375,7 @@ bool TVekMappingCache::Lookup(std::u16string_view key, TVekMappingPairs& pairs) 
     ClearAll();
     return false;
   }
-  std::uint32_t i = FIndex.Find(FStrings, FEntries, key);
+  std::uint32_t i = FIndex.Find(FKeys, FEntries, key);
   if (i == 0) return false;
   // Newest first along the chain; the caller gets them in the order they came.
   const std::size_t first = pairs.size();
@@ -329,6 +392,7 @@ bool TVekMappingCache::HasFile(std::u16string_view fileUrl) const {
 }
 
 void TVekMappingCache::ClearAll() {
+  FKeys.Clear();
   FStrings.Clear();
   FEntries.clear();
   FNewKeys = 0;
@@ -343,9 +407,9 @@ void TVekMappingCache::ClearAll() {
 }
 
 std::size_t TVekMappingCache::MemorySize() const {
-  std::size_t bytes = FStrings.MemorySize() + FIndex.MemorySize() + FEntries.MemorySize() +
-                      FFilePairs.capacity() * sizeof(std::uint32_t) + MapMemory(FFiles) +
-                      MapMemory(FTargetIds);
+  std::size_t bytes = FKeys.MemorySize() + FStrings.MemorySize() + FIndex.MemorySize() +
+                      FEntries.MemorySize() + FFilePairs.capacity() * sizeof(std::uint32_t) +
+                      MapMemory(FFiles) + MapMemory(FTargetIds);
   for (const std::u16string& t : FTargets) bytes += sizeof(t) + t.capacity() * sizeof(char16_t);
   return bytes;
 }
@@ -362,7 +426,7 @@ void TVekInfoCache::Add(std::u16string_view fileUrl, std::u16string_view key,
   }
   if (FEntries.size() >= 0xFFFFFFFFu) throw std::length_error("info cache is full");
   TEntry& entry = FEntries.emplace_back();
-  entry.Key = FStrings.Add(key);
+  entry.Key = FKeys.Add(key);
   entry.Label = FStrings.Add(label);
   entry.Previous = TVekPackedStrings::Hash(key);
   ++FNewKeys;
@@ -374,7 +438,7 @@ int TVekInfoCache::KeyCount() {
 }
 
 void TVekInfoCache::Compact() {
-  FIndex.Link(FStrings, FEntries, FNewKeys);
+  FIndex.Link(FKeys, FEntries, FNewKeys);
   FNewKeys = 0;
 }
 
@@ -385,7 +449,7 @@ bool TVekInfoCache::Lookup(std::u16string_view key, std::u16string& label) {
     return false;
   }
   Compact();
-  std::uint32_t i = FIndex.Find(FStrings, FEntries, key);
+  std::uint32_t i = FIndex.Find(FKeys, FEntries, key);
   if (i == 0) return false;
   // The first one stored: the end of the chain.
   while (FEntries[i - 1].Previous != 0) i = FEntries[i - 1].Previous;
@@ -398,6 +462,7 @@ bool TVekInfoCache::HasFile(std::u16string_view fileUrl) const {
 }
 
 void TVekInfoCache::ClearAll() {
+  FKeys.Clear();
   FStrings.Clear();
   FEntries.clear();
   FNewKeys = 0;
@@ -408,5 +473,6 @@ void TVekInfoCache::ClearAll() {
 }
 
 std::size_t TVekInfoCache::MemorySize() const {
-  return FStrings.MemorySize() + FEntries.MemorySize() + FIndex.MemorySize() + MapMemory(FFiles);
+  return FKeys.MemorySize() + FStrings.MemorySize() + FEntries.MemorySize() + FIndex.MemorySize() +
+         MapMemory(FFiles);
 }

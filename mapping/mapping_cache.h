@@ -58,11 +58,18 @@ class TVekBlockStore {
 };
 
 // Packed strings, addressed by a small reference.
+//
+// The strings a cache keeps of one kind (keys, addresses) mostly begin
+// alike. The first string that starts in a block is stored in full; a later
+// one in the same block that begins as that one does is stored as the
+// length of the beginning they share and the rest.
 class TVekPackedStrings {
  public:
   struct TRef {
     std::uint32_t Offset = 0;
-    std::uint32_t Length = 0;  // top bit: stored with two bytes a unit
+    // Top bit: stored with two bytes a unit; the next: stored as a shared
+    // beginning and the rest.
+    std::uint32_t Length = 0;
     bool operator==(const TRef&) const = default;
   };
 
@@ -80,18 +87,30 @@ class TVekPackedStrings {
 
  private:
   static constexpr std::uint32_t kWide = 0x80000000u;
+  static constexpr std::uint32_t kShared = 0x40000000u;
+  static constexpr std::uint32_t kLength = 0x3FFFFFFFu;
   // Units in blocks that never move; a string lies within one run of
   // blocks, so that it can be read as one array.
   template <class TUnit>
   class TUnits {
    public:
+    static constexpr unsigned kShift = 14;
+    static constexpr std::size_t kBlock = std::size_t{1} << kShift;
+
     // Room for n units: the offset where they start.
     std::uint32_t Append(std::size_t n) {
       const std::uint64_t start = FEnd;
-      if (start + n > (static_cast<std::uint64_t>(FBlocks.size()) << kShift)) return NewRun(n);
+      if (start + n > Filled()) return NewRun(n);
       FEnd = start + n;
       return static_cast<std::uint32_t>(start);
     }
+    // Whether n units fit in the block the next unit goes to.
+    bool FitsInBlock(std::size_t n) const {
+      return FEnd < Filled() && (FEnd & (kBlock - 1)) + n <= kBlock;
+    }
+    // The block the next unit goes to.
+    std::size_t CurrentBlock() const { return static_cast<std::size_t>(FEnd >> kShift); }
+    std::size_t BlockCount() const { return FBlocks.size(); }
     // Gives back the last n units appended.
     void Unappend(std::size_t n);
     TUnit* At(std::uint32_t offset) { return FBlocks[offset >> kShift] + (offset & (kBlock - 1)); }
@@ -102,24 +121,29 @@ class TVekPackedStrings {
     std::size_t MemorySize() const { return FBlocks.size() * kBlock * sizeof(TUnit); }
 
    private:
+    std::uint64_t Filled() const { return static_cast<std::uint64_t>(FBlocks.size()) << kShift; }
     std::uint32_t NewRun(std::size_t n);
 
-    static constexpr unsigned kShift = 14;
-    static constexpr std::size_t kBlock = std::size_t{1} << kShift;
     // A string longer than a block gets a run of blocks in one piece.
     std::vector<TUnit*> FBlocks;
     std::vector<std::unique_ptr<TUnit[]>> FPieces;
     std::uint64_t FEnd = 0;
   };
-  // The units of a string; an empty one has none stored.
-  const unsigned char* NarrowUnits(TRef ref) const {
-    static constexpr unsigned char kNone[1] = {};
-    return (ref.Length & ~kWide) == 0 ? kNone : FNarrow.At(ref.Offset);
-  }
-  const char16_t* WideUnits(TRef ref) const { return FWide.At(ref.Offset); }
+  // A narrow string as the beginning it shares and the rest.
+  struct TPieces {
+    const unsigned char* Head;
+    std::uint32_t HeadLength;
+    const unsigned char* Tail;
+    std::uint32_t TailLength;
+  };
+  TPieces Pieces(TRef ref) const;
+  TRef AddWide(std::u16string_view s);
 
   TUnits<unsigned char> FNarrow;
   TUnits<char16_t> FWide;
+  // For each narrow block, the string stored in full that began in it
+  // first, if any (length 0: none).
+  std::vector<TRef> FAnchors;
 };
 
 // Open addressing over keys: each slot names the newest entry of one key,
@@ -189,7 +213,8 @@ class TVekMappingCache {
   // Links in what came since the last lookup.
   void Compact();
 
-  TVekPackedStrings FStrings;
+  TVekPackedStrings FKeys;
+  TVekPackedStrings FStrings;           // the addresses
   TVekBlockStore<TEntry, 10> FEntries;  // in the order they came
   // The key of the last entry: the items of a sequence share its text.
   TVekPackedStrings::TRef FLastKeyRef;
@@ -231,7 +256,8 @@ class TVekInfoCache {
   };
   void Compact();
 
-  TVekPackedStrings FStrings;
+  TVekPackedStrings FKeys;
+  TVekPackedStrings FStrings;  // the labels
   TVekBlockStore<TEntry, 10> FEntries;
   std::size_t FNewKeys = 0;
   TVekKeyIndex FIndex;

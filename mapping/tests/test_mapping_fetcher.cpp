@@ -299,6 +299,47 @@ TEST(PackedStringsTest, LongAndWideStringsAmongShortOnes) {
   EXPECT_FALSE(strings.Equals(refs[1000], std::u16string(70000, u'm')));
 }
 
+// Strings that begin alike, as a cache's keys and addresses do, against
+// what the strings themselves say: beginnings shared with the first string
+// of a block or not, longer than can be noted, rests with wide units,
+// strings that are beginnings of others, and blocks that fill up.
+TEST(PackedStringsTest, StringsThatBeginAlikeReadAndSortAsThemselves) {
+  const std::vector<std::u16string> starts = {u"http://img.example.org/12/", u"urn:x:", u"",
+                                              std::u16string(300, u'a'), u"htt"};
+  const std::u16string units = u"ab/:.0\u00ff";
+  std::uint32_t seed = 7;
+  const auto next = [&seed](std::uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  std::vector<std::u16string> texts;
+  for (int i = 0; i < 6000; ++i) {
+    std::u16string t = starts[next(static_cast<std::uint32_t>(starts.size()))];
+    // Now and then a cut start: a beginning of the others.
+    if (next(8) == 0 && !t.empty()) t.resize(next(static_cast<std::uint32_t>(t.size())));
+    for (std::uint32_t n = next(40); n > 0; --n)
+      t += units[next(static_cast<std::uint32_t>(units.size()))];
+    if (next(50) == 0) t += u'\u4e2d';
+    texts.push_back(t);
+  }
+  TVekPackedStrings strings;
+  std::vector<TVekPackedStrings::TRef> refs;
+  for (const std::u16string& t : texts) refs.push_back(strings.Add(t));
+  const auto sign = [](int c) { return (c > 0) - (c < 0); };
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    ASSERT_EQ(strings.Get(refs[i]), texts[i]) << i;
+    ASSERT_TRUE(strings.Equals(refs[i], texts[i])) << i;
+    ASSERT_EQ(strings.Hash(refs[i]), TVekPackedStrings::Hash(texts[i])) << i;
+    for (std::size_t j : {i + 1, i + 7, i * 31 + 5}) {
+      j %= texts.size();
+      const int expected = sign(texts[i].compare(texts[j]));
+      ASSERT_EQ(sign(strings.Compare(refs[i], texts[j])), expected) << i << " " << j;
+      ASSERT_EQ(sign(strings.Compare(refs[i], refs[j])), expected) << i << " " << j;
+      ASSERT_EQ(strings.Equals(refs[i], texts[j]), texts[i] == texts[j]) << i << " " << j;
+    }
+  }
+}
+
 // An empty label may come first, or just when a block is full.
 TEST(PackedStringsTest, EmptyStringsAnywhere) {
   TVekPackedStrings strings;
