@@ -136,9 +136,22 @@ void TVekStructureIndex::DoChanged() {
 TVekStructureIndex::TEntry& TVekStructureIndex::EntryOf(const TVekStructureItem* item) {
   auto it = FItems.find(item);
   if (it != FItems.end() && it->second.Element == item->Element()) return it->second;
-  TVekSearchItem content;
-  if (const TdomElement* element = item->Element()) content = VekReadSearchItem(*element);
-  TEntry entry{item->Element(), VekPrepareSearchItem(std::move(content))};
+  TEntry entry{item->Element(), Prepared(item), {}, {}};
+  TVekPreparedItem& p = entry.Prepared;
+  for (std::size_t k = 0; k < p.TextCount(); ++k) {
+    (entry.Text += p.Folded(k)) += kEndOfText;
+    if (!p.Latin.empty()) {
+      AppendUtf8(entry.Latin, p.LatinOrFolded(k));
+      entry.Latin += static_cast<char>(kEndOfText);
+    }
+  }
+  // What the flat arrays hold, or a search makes again when it needs it.
+  p.Item.Caption = std::u16string();
+  p.Item.Paragraphs = std::vector<std::u16string>();
+  p.FoldedCaption = std::u16string();
+  p.FoldedParagraphs = std::vector<std::u16string>();
+  p.FoldedUrns = std::vector<std::u16string>();
+  p.Latin = std::vector<std::u16string>();
   if (it != FItems.end()) {
     it->second = std::move(entry);
     return it->second;
@@ -146,8 +159,10 @@ TVekStructureIndex::TEntry& TVekStructureIndex::EntryOf(const TVekStructureItem*
   return FItems.emplace(item, std::move(entry)).first->second;
 }
 
-const TVekPreparedItem& TVekStructureIndex::Prepared(const TVekStructureItem* item) {
-  return EntryOf(item).Prepared;
+TVekPreparedItem TVekStructureIndex::Prepared(const TVekStructureItem* item) const {
+  TVekSearchItem content;
+  if (const TdomElement* element = item->Element()) content = VekReadSearchItem(*element);
+  return VekPrepareSearchItem(std::move(content));
 }
 
 void TVekStructureIndex::ClearLayout() {
@@ -174,11 +189,12 @@ void TVekStructureIndex::Append(TVekStructureItem* item) {
   FStarts.push_back(FText.size());
   FLatinSignatures.push_back(p.LatinSignature);
   FLatinStarts.push_back(FLatinText.size());
-  for (std::size_t k = 0; k < p.TextCount(); ++k) {
-    (FText += p.Folded(k)) += kEndOfText;
-    AppendUtf8(FLatinText, p.LatinOrFolded(k));
-    FLatinText += static_cast<char>(kEndOfText);
-  }
+  FText += entry.Text;
+  // Without Greek the transliteration is the folded text (U+0001 included).
+  if (entry.Latin.empty())
+    AppendUtf8(FLatinText, entry.Text);
+  else
+    FLatinText += entry.Latin;
   for (std::size_t u = 0; u < p.Works.size(); ++u) {
     if (p.Works[u] && (FWorks.empty() || FWorks.back() != std::make_pair(p.Works[u], index)))
       FWorks.emplace_back(p.Works[u], index);
@@ -369,14 +385,9 @@ void TVekStructureIndex::Patch(std::size_t i) {
   const TEntry& entry = EntryOf(FOrder[i]);  // prepared again, in place
   FEntries[i] = &entry;
   const TVekPreparedItem& p = entry.Prepared;
-  std::u16string text;
-  std::string latin;
-  for (std::size_t k = 0; k < p.TextCount(); ++k) {
-    (text += p.Folded(k)) += kEndOfText;
-    AppendUtf8(latin, p.LatinOrFolded(k));
-    latin += static_cast<char>(kEndOfText);
-  }
-  Splice(FText, FStarts, i, text);
+  std::string latin = entry.Latin;
+  if (latin.empty()) AppendUtf8(latin, entry.Text);
+  Splice(FText, FStarts, i, entry.Text);
   Splice(FLatinText, FLatinStarts, i, latin);
   FSignatures[i] = p.Signature;
   FLatinSignatures[i] = p.LatinSignature;

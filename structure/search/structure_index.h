@@ -33,8 +33,9 @@ class TVekStructureIndex : public TVekStructureObserver {
   std::vector<TVekStructureItem*> Find(const TVekSearchQuery& query);
   // Where an item of the model answers the query.
   std::vector<TVekMatchPlace> Places(const TVekStructureItem* item, const TVekSearchQuery& query);
-  // The prepared content of an attached item of the model.
-  const TVekPreparedItem& Prepared(const TVekStructureItem* item);
+  // The prepared content of an attached item of the model, made afresh (the
+  // index keeps only what its searches read).
+  TVekPreparedItem Prepared(const TVekStructureItem* item) const;
   // An attached item's place in tree order (pre-order, from 0); -1 for
   // an item the model does not show.
   long PositionOf(const TVekStructureItem* item);
@@ -71,7 +72,14 @@ class TVekStructureIndex : public TVekStructureObserver {
  private:
   struct TEntry {
     const TdomElement* Element;  // the element it was prepared from
+    // The item prepared, less its caption, paragraphs, folded texts and
+    // transliterations: its URNs, their parse and the signatures stay, all
+    // that cites queries and the layout read.
     TVekPreparedItem Prepared;
+    // The folded texts one after the other, each closed by U+0001, and the
+    // same transliterated in UTF-8, empty when no text holds Greek.
+    std::u16string Text;
+    std::string Latin;
   };
   TEntry& EntryOf(const TVekStructureItem* item);
   void ForgetSubtree(const TVekStructureItem* item);
