@@ -373,19 +373,20 @@ void TUserInterface::ReopenSession() {
     FReopening.clear();
     return;
   }
-  // In tab order; the first of them ends up shown.
+  // In tab order; the first of them ends up shown, once all are done.
   const int first = FStructureDisplay->PageControl()->PageCount();
-  OpenDocuments(urls);
-  if (first < FStructureDisplay->PageControl()->PageCount()) {
-    const std::string status = StatusText();
-    const int shown = PageOfAddress(urls.front());
-    FStructureDisplay->PageControl()->Tabs()->setCurrentIndex(shown >= 0 ? shown : first);
-    StructureDisplayActivePageChange(FStructureDisplay->Focus());
-    // The names of those that failed stay in view.
-    if (!status.empty()) FHub.ShowStatus(status, true);
-    FSessionStatus = status;
-  }
-  FReopening.clear();
+  OpenDocuments(urls, [this, first, front = urls.front()](int) {
+    if (first < FStructureDisplay->PageControl()->PageCount()) {
+      const std::string status = StatusText();
+      const int shown = PageOfAddress(front);
+      FStructureDisplay->PageControl()->Tabs()->setCurrentIndex(shown >= 0 ? shown : first);
+      StructureDisplayActivePageChange(FStructureDisplay->Focus());
+      // The names of those that failed stay in view.
+      if (!status.empty()) FHub.ShowStatus(status, true);
+      FSessionStatus = status;
+    }
+    FReopening.clear();
+  });
 }
 
 void TUserInterface::NoteOpenedDocuments() {

@@ -1,13 +1,23 @@
 #include "structure/display/structure_display.h"
 
+#include <time.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string_view>
 
 #include "base/file_utils.h"
@@ -22,7 +32,149 @@
 #include "structure/display/structure_actions.h"
 #include "structure/display/structure_file_writer.h"
 #include "structure/views/structure_page_control.h"
+#include "structure/views/structure_tree_view.h"
+#include "structure/views/virtual_structure_tree.h"
 #include "xml/core/uri.h"
+
+// Quiet unless asked (QT_LOGGING_RULES="vek.structure.info=true"): the
+// times of the reads in the background, for measuring them.
+Q_LOGGING_CATEGORY(lcStructure, "vek.structure", QtWarningMsg)
+
+namespace {
+
+// The file a "file" address names, or false.
+bool FileOfUrl(const std::string& url, std::string& fileName) {
+  TUriStrAnalyzer analyzer;
+  if (!analyzer.Analyze(url) || !analyzer.HasScheme() || analyzer.Scheme() != "file") return false;
+  std::string authority, fragment, query;
+  return FileUriToFilename(url, fileName, authority, fragment, query);
+}
+
+// Seconds since this process began (its start as the system counts it), so
+// that a time noted covers the loading of the program too; -1 unknown.
+double SecondsSinceProcessStart() {
+  std::ifstream stat("/proc/self/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return -1;
+  const std::size_t close = line.rfind(')');
+  if (close == std::string::npos) return -1;
+  // After the command's name: the state is field 3, the start time 22.
+  std::istringstream fields(line.substr(close + 2));
+  std::string field;
+  for (int i = 3; i < 22 && fields >> field;) ++i;
+  unsigned long long ticks = 0;
+  if (!(fields >> ticks)) return -1;
+  timespec now{};
+  if (clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1;
+  const long hz = sysconf(_SC_CLK_TCK);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9 -
+         static_cast<double>(ticks) / static_cast<double>(hz > 0 ? hz : 100);
+}
+
+// Tells once when the watched view is first painted.
+class TFirstPaintNote : public QObject {
+ public:
+  TFirstPaintNote(QObject* view, std::string url) : QObject(view), FUrl(std::move(url)) {
+    view->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      watched->removeEventFilter(this);
+      // After the painting, which this event starts.
+      const std::string url = FUrl;
+      QTimer::singleShot(0, [url] {
+        qCInfo(lcStructure, "tree of %s painted %.2f s after the program started", url.c_str(),
+               SecondsSinceProcessStart());
+      });
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  std::string FUrl;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Reads in the background
+
+TVekBackgroundRead::TVekBackgroundRead(std::string url, TRead read, QObject* parent)
+    : QObject(parent),
+      FUrl(std::move(url)),
+      FProgress(std::make_shared<TVekReadProgress>()),
+      FResult(std::make_shared<TVekOpenedRead>()) {
+  // The thread holds its own references: what it writes outlives this
+  // object if need be.
+  FThread = QThread::create([progress = FProgress, result = FResult, read = std::move(read)] {
+    TVekOpenedRead done = read(*progress);
+    // A stopped read's document goes here, on the thread that made it.
+    if (progress->Stopped()) done = TVekOpenedRead{};
+    *result = std::move(done);
+  });
+  connect(FThread, &QThread::finished, this, &TVekBackgroundRead::Done);
+  FThread->start();
+}
+
+TVekBackgroundRead::TRead TVekBackgroundRead::FileRead(const std::string& fileName,
+                                                       const std::u16string& uri) {
+  return [fileName, uri](TVekReadProgress& progress) {
+    try {
+      return TVekStructureDocuments::ReadFile(fileName, uri, &progress);
+    } catch (const std::exception& e) {
+      // Nothing may leave the thread; the error goes to the display.
+      TVekOpenedRead failed;
+      failed.Result =
+          TVekOpenResult::Failure(sdProcessingError, fileName, fileName + ": " + e.what());
+      return failed;
+    }
+  };
+}
+
+TVekBackgroundRead::~TVekBackgroundRead() {
+  Stop();
+  FThread->wait();
+  delete FThread;
+}
+
+void TVekBackgroundRead::Stop() { FProgress->Stop(); }
+
+bool TVekBackgroundRead::Stopped() const { return FProgress->Stopped(); }
+
+bool TVekBackgroundRead::Finished() const { return FThread->isFinished(); }
+
+TVekOpenedRead TVekBackgroundRead::TakeResult() {
+  FThread->wait();
+  return std::move(*FResult);
+}
+
+TVekReadAhead* TVekReadAhead::FCurrent = nullptr;
+
+TVekReadAhead::TVekReadAhead(const std::vector<std::string>& urls) {
+  for (const std::string& url : urls) {
+    std::string fileName;
+    if (!FileOfUrl(url, fileName) || !FileExists(fileName)) continue;
+    FReads.push_back(std::make_unique<TVekBackgroundRead>(
+        url, TVekBackgroundRead::FileRead(fileName, VekWideFromUtf8(url))));
+  }
+  FCurrent = this;
+}
+
+TVekReadAhead::~TVekReadAhead() {
+  if (FCurrent == this) FCurrent = nullptr;
+}
+
+std::unique_ptr<TVekBackgroundRead> TVekReadAhead::Take(const std::string& url) {
+  if (!FCurrent) return nullptr;
+  auto& reads = FCurrent->FReads;
+  const auto it = std::find_if(reads.begin(), reads.end(),
+                               [&url](const auto& read) { return read->Url() == url; });
+  if (it == reads.end()) return nullptr;
+  std::unique_ptr<TVekBackgroundRead> read = std::move(*it);
+  reads.erase(it);
+  return read;
+}
 
 namespace {
 
@@ -91,10 +243,18 @@ TStructDispFrame::TStructDispFrame(QWidget* parent)
     FStopButton->setEnabled(busy);
     UpdateActions();
   });
+  FProgressTimer = new QTimer(this);
+  FProgressTimer->setInterval(100);
+  connect(FProgressTimer, &QTimer::timeout, this, [this] { ReportReadProgress(); });
   UpdateActions();
 }
 
 TStructDispFrame::~TStructDispFrame() {
+  // Nobody hears of the reads any more; their threads end before the
+  // frame does.
+  StopReads(true);
+  FRead.reset();
+  FStoppedReads.clear();
   // The pages go before the DOM implementation they were filled from.
   delete FPageControl;
   FPageControl = nullptr;
@@ -204,7 +364,7 @@ void TStructDispFrame::UpdateActions() {
   const TVekStructurePageControl& pages = *FPageControl;
   TVekStructureActionFacts facts;
   facts.PageCount = pages.PageCount();
-  facts.Idle = !FHttpClient->Busy();
+  facts.Idle = !FHttpClient->Busy() && !Reading();
   facts.ShowInfo = pages.ShowInfo();
   facts.ActiveModified = pages.Modified(pages.ActivePageIndex());
   facts.ModifiedCount = pages.ModifiedCount();
@@ -400,6 +560,126 @@ bool TStructDispFrame::OpenDirectory(const std::string& directory) {
   return any;
 }
 
+void TStructDispFrame::OpenUrlInBackground(const std::string& url, TVekOpenDone done) {
+  FPendingOpens.push_back({url, std::move(done)});
+  if (!FRead) StartNextOpen();
+}
+
+void TStructDispFrame::StartNextOpen() {
+  while (!FRead && !FPendingOpens.empty()) {
+    TPendingOpen open = std::move(FPendingOpens.front());
+    FPendingOpens.pop_front();
+    std::unique_ptr<TVekBackgroundRead> read = TVekReadAhead::Take(open.Url);
+    std::string fileName;
+    if (!read && FileOfUrl(open.Url, fileName) && FileExists(fileName)) {
+      std::error_code ec;
+      const auto size = std::filesystem::file_size(fileName, ec);
+      if (!ec && static_cast<std::int64_t>(size) > FBackgroundReadSize) {
+        read = std::make_unique<TVekBackgroundRead>(
+            open.Url, TVekBackgroundRead::FileRead(fileName, VekWideFromUtf8(open.Url)));
+      }
+    }
+    if (!read) {
+      const TVekOpenResult result = OpenUrl(open.Url);
+      if (open.Done) open.Done(result);
+      continue;
+    }
+    TVekBackgroundRead* running = read.get();
+    FRead = std::move(read);
+    FReadDone = std::move(open.Done);
+    if (FRead->Finished()) {
+      // Read ahead and done already: the page comes at once.
+      FinishRead();
+      continue;
+    }
+    connect(running, &TVekBackgroundRead::Done, this, [this, running] {
+      if (FRead.get() == running) FinishRead();
+    });
+    ReportReadProgress();
+    FProgressTimer->start();
+    UpdateActions();
+  }
+}
+
+void TStructDispFrame::FinishRead() {
+  FProgressTimer->stop();
+  std::unique_ptr<TVekBackgroundRead> read = std::move(FRead);
+  TVekOpenDone done = std::move(FReadDone);
+  const std::string url = read->Url();
+  TVekOpenResult result;
+  if (lcStructure().isInfoEnabled()) {
+    qCInfo(lcStructure, "read of %s done %.2f s after the program started", url.c_str(),
+           SecondsSinceProcessStart());
+  }
+  try {
+    const int before = FPageControl->PageCount();
+    result = FDocuments->AddRead(read->TakeResult());
+    if (result && FPageControl->PageCount() > before && lcStructure().isInfoEnabled()) {
+      qCInfo(lcStructure, "page of %s added %.2f s after the program started", url.c_str(),
+             SecondsSinceProcessStart());
+      TimeFirstPaint(FPageControl->ActivePageIndex(), url);
+    }
+  } catch (const std::exception& e) {
+    result = TVekOpenResult::Failure(sdProcessingError, url, url + ": " + e.what());
+  }
+  // Its thread has ended; the object goes once its signal is through.
+  read.release()->deleteLater();
+  ScheduleUpdate();
+  UpdateActions();
+  if (!result) DoError(result);
+  if (done) done(result);
+  StartNextOpen();
+}
+
+void TStructDispFrame::StopReads(bool quiet) {
+  std::vector<TPendingOpen> stopped;
+  if (FRead) {
+    FRead->Stop();
+    TVekBackgroundRead* read = FRead.get();
+    // Its thread ends at the next block it reads; the object waits for it
+    // without holding the window.
+    connect(read, &TVekBackgroundRead::Done, this, [this, read] {
+      const auto it = std::find_if(FStoppedReads.begin(), FStoppedReads.end(),
+                                   [read](const auto& r) { return r.get() == read; });
+      if (it == FStoppedReads.end()) return;
+      it->release()->deleteLater();
+      FStoppedReads.erase(it);
+    });
+    stopped.push_back({read->Url(), std::move(FReadDone)});
+    FStoppedReads.push_back(std::move(FRead));
+    FReadDone = nullptr;
+  }
+  while (!FPendingOpens.empty()) {
+    stopped.push_back(std::move(FPendingOpens.front()));
+    FPendingOpens.pop_front();
+  }
+  FProgressTimer->stop();
+  if (quiet || stopped.empty()) return;
+  UpdateActions();
+  for (TPendingOpen& open : stopped) {
+    const TVekOpenResult result = TVekOpenResult::Failure(sdLoadingCanceledError, open.Url);
+    DoError(result);
+    if (open.Done) open.Done(result);
+  }
+}
+
+void TStructDispFrame::ReportReadProgress() {
+  if (!FRead || !OnReadProgress) return;
+  const TVekReadProgress& progress = FRead->Progress();
+  const std::int64_t total = progress.Total();
+  std::int64_t done = progress.Done();
+  // All bytes are in: what remains (the checks, the namespace step) has no
+  // measure.
+  if (total >= 0 && done >= total) done = -1;
+  OnReadProgress(*this, FRead->Url(), done, done < 0 ? -1 : total);
+}
+
+void TStructDispFrame::TimeFirstPaint(int page, const std::string& url) {
+  TVekVirtualStructureTree* tree = FPageControl->Tree(page);
+  if (!tree || !tree->TreeView()) return;
+  new TFirstPaintNote(tree->TreeView()->viewport(), url);
+}
+
 // ---------------------------------------------------------------------------
 // Saving
 
@@ -439,6 +719,9 @@ bool TStructDispFrame::CloseActive() {
 }
 
 bool TStructDispFrame::CloseAll() {
+  // A document being read is not a page yet: the read stops and the pages
+  // close.
+  StopReads();
   if (FHttpClient->Busy()) {
     // A page is on its way: stop it, and let the caller ask again.
     FHttpClient->Stop();
@@ -487,6 +770,7 @@ void TStructDispFrame::UrlFieldEnter() {
 
 void TStructDispFrame::StopButtonClick() {
   FHttpClient->Stop();
+  StopReads();
   FStopButton->setEnabled(false);
 }
 

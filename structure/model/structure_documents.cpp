@@ -156,22 +156,38 @@ void TVekStructureDocuments::SetOutputFormat(TdomEncodingType format) {
 
 TVekOpenResult TVekStructureDocuments::OpenFile(const std::string& fileName,
                                                 const std::u16string& uri) {
-  // Each document has an implementation of its own, which goes with it to
-  // the page's model.
-  auto impl = std::make_unique<TDomImplementation>();
-  TVekStructureRead read = VekReadStructureFile(*impl, fileName, fileName);
-  if (!read.Result) return std::move(read.Result);
-  SetUri(read.Document.get(), uri);
-  return AddPage({std::move(impl), std::move(read.Document)}, std::move(read.Result));
+  return AddRead(ReadFile(fileName, uri));
 }
 
 TVekOpenResult TVekStructureDocuments::OpenString(std::string_view text,
                                                   const std::u16string& uri) {
+  return AddRead(ReadString(text, uri));
+}
+
+TVekOpenedRead TVekStructureDocuments::ReadFile(const std::string& fileName,
+                                                const std::u16string& uri,
+                                                TVekReadProgress* progress) {
+  // Each document has an implementation of its own, which goes with it to
+  // the page's model.
   auto impl = std::make_unique<TDomImplementation>();
-  TVekStructureRead read = VekReadStructureBytes(*impl, text, uri, Narrow(uri));
-  if (!read.Result) return std::move(read.Result);
+  TVekStructureRead read = VekReadStructureFile(*impl, fileName, fileName, progress);
+  if (!read.Result) return {{}, std::move(read.Result)};
   SetUri(read.Document.get(), uri);
-  return AddPage({std::move(impl), std::move(read.Document)}, std::move(read.Result));
+  return {{std::move(impl), std::move(read.Document)}, std::move(read.Result)};
+}
+
+TVekOpenedRead TVekStructureDocuments::ReadString(std::string_view text, const std::u16string& uri,
+                                                  TVekReadProgress* progress) {
+  auto impl = std::make_unique<TDomImplementation>();
+  TVekStructureRead read = VekReadStructureBytes(*impl, text, uri, Narrow(uri), progress);
+  if (!read.Result) return {{}, std::move(read.Result)};
+  SetUri(read.Document.get(), uri);
+  return {{std::move(impl), std::move(read.Document)}, std::move(read.Result)};
+}
+
+TVekOpenResult TVekStructureDocuments::AddRead(TVekOpenedRead read) {
+  if (!read.Result) return std::move(read.Result);
+  return AddPage(std::move(read.Document), std::move(read.Result));
 }
 
 TVekOpenResult TVekStructureDocuments::AddParsedDocument(TdomDocument* document) {

@@ -49,6 +49,14 @@ class TVekDocumentList : public TVekDocumentPages {
   int FActive = -1;
 };
 
+// A document read for a page, with the implementation that made it, or why
+// there is none. Made on any thread and handed whole to the one that adds
+// it as a page.
+struct TVekOpenedRead {
+  TVekOwnedDocument Document;
+  TVekOpenResult Result;
+};
+
 class TVekStructureDocuments {
  public:
   // Writes bytes over fileName as a whole or not at all; false with the
@@ -86,6 +94,14 @@ class TVekStructureDocuments {
   // the active page with uri as its address.
   TVekOpenResult OpenFile(const std::string& fileName, const std::u16string& uri);
   TVekOpenResult OpenString(std::string_view text, const std::u16string& uri);
+  // The two halves of those: the read, which touches nothing of the
+  // controller and may run on another thread (progress counts it and can
+  // stop it), and the adding of what it gave as the active page.
+  static TVekOpenedRead ReadFile(const std::string& fileName, const std::u16string& uri,
+                                 TVekReadProgress* progress = nullptr);
+  static TVekOpenedRead ReadString(std::string_view text, const std::u16string& uri,
+                                   TVekReadProgress* progress = nullptr);
+  TVekOpenResult AddRead(TVekOpenedRead read);
   // A document parsed without namespace processing: its namespace-aware
   // copy becomes a page. The document stays the caller's.
   TVekOpenResult AddParsedDocument(TdomDocument* document);
