@@ -469,6 +469,7 @@ void TUserInterface::ShowLoading(const std::string& url, long long received, lon
             (total > 0 ? " of " + std::to_string(total) + " bytes" : " bytes");
   }
   FHub.ShowStatus(text, false);
+  FLoadingText = StatusText();
   if (total > 0) {
     FLoadingBar->setRange(0, 1000);
     FLoadingBar->setValue(static_cast<int>(std::min(received, total) * 1000 / total));
@@ -489,7 +490,10 @@ void TUserInterface::EndLoading() {
     FLoading = false;
     QApplication::restoreOverrideCursor();
   }
-  if (StatusText().rfind(" Loading ", 0) == 0) FHub.ClearStatus();
+  // Only its own text: an error reported meanwhile (" Loading Canceled.")
+  // stays.
+  if (!FLoadingText.empty() && StatusText() == FLoadingText) FHub.ClearStatus();
+  FLoadingText.clear();
 }
 
 // ---------------------------------------------------------------------------

@@ -243,6 +243,8 @@ class TUserInterface : public QMainWindow, public TVekPreferencesTarget {
   QToolButton* FProblemsButton = nullptr;
   QProgressBar* FLoadingBar = nullptr;
   bool FLoading = false;
+  // The status text ShowLoading put there last.
+  std::string FLoadingText;
   TVekProblemsDialog* FProblemsDialog = nullptr;
   QMenu* FAdministrationMenu = nullptr;
   QMenu* FFileMenu = nullptr;

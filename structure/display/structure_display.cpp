@@ -592,13 +592,23 @@ void TStructDispFrame::StartNextOpen() {
       FinishRead();
       continue;
     }
-    connect(running, &TVekBackgroundRead::Done, this, [this, running] {
-      if (FRead.get() == running) FinishRead();
-    });
+    connect(running, &TVekBackgroundRead::Done, this, [this, running] { FinishReadOf(running); });
     ReportReadProgress();
     FProgressTimer->start();
     UpdateActions();
   }
+}
+
+void TStructDispFrame::FinishReadOf(const TVekBackgroundRead* read) {
+  if (FRead.get() != read) return;
+  // A dialog or a download waits in an event loop of its own over the
+  // pages as they are (a Save As holds its target page): the new page comes
+  // when it is over.
+  if (QApplication::activeModalWidget() || FHttpClient->Busy()) {
+    QTimer::singleShot(50, this, [this, read] { FinishReadOf(read); });
+    return;
+  }
+  FinishRead();
 }
 
 void TStructDispFrame::FinishRead() {

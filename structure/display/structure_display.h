@@ -256,6 +256,7 @@ class TStructDispFrame : public QWidget {
   // The background opens: the next request, the end of the running read,
   // a stop of all of them (reported as cancelled unless quiet).
   void StartNextOpen();
+  void FinishReadOf(const TVekBackgroundRead* read);
   void FinishRead();
   void StopReads(bool quiet = false);
   void ReportReadProgress();
