@@ -121,7 +121,10 @@ TVekBackgroundRead::TRead TVekBackgroundRead::FileRead(const std::string& fileNa
                                                        const std::u16string& uri) {
   return [fileName, uri](TVekReadProgress& progress) {
     try {
-      return TVekStructureDocuments::ReadFile(fileName, uri, &progress);
+      TVekOpenedRead read = TVekStructureDocuments::ReadFile(fileName, uri, &progress);
+      // The model is made here too, so that the page only has to show it.
+      if (!progress.Stopped()) VekAdoptRead(read);
+      return read;
     } catch (const std::exception& e) {
       // Nothing may leave the thread; the error goes to the display.
       TVekOpenedRead failed;

@@ -52,8 +52,9 @@ class TdomElement;
 class TStructDispFrame;
 
 // A structure document read on a thread of its own. The thread makes the
-// document and its implementation and hands both over whole when it ends;
-// until then nothing else touches them.
+// document and its implementation (for a file, the model that adopts them
+// too) and hands them over whole when it ends; until then nothing else
+// touches them.
 class TVekBackgroundRead : public QObject {
   Q_OBJECT
 
@@ -89,8 +90,8 @@ class TVekBackgroundRead : public QObject {
 
 // The reads of the documents a program start names, begun before the window
 // exists so that they run while it is built; the display takes a read over
-// when it is asked to open that address. One at a time; what is not taken
-// is stopped when it goes.
+// when it is asked to open that address. One object at a time; what is not
+// taken is stopped when it goes.
 class TVekReadAhead {
  public:
   // Starts a read of every file address among urls.

@@ -49,6 +49,10 @@ TEST_F(BackgroundOpenTest, APageReadInTheBackgroundIsThePageOpenUrlMakes) {
   const std::string first = Write("first.xml", Document("First", items));
   const std::string second = WriteDocument("second.xml", "Second");
 
+  int focusEvents = 0;
+  display->OnFocusChanged = [&focusEvents](TStructDispFrame&, const TVekStructureFocus&) {
+    ++focusEvents;
+  };
   Request(Uri(first));
   Request(Uri(second));
   // Nothing is a page yet; the commands that would disturb the read wait.
@@ -71,11 +75,24 @@ TEST_F(BackgroundOpenTest, APageReadInTheBackgroundIsThePageOpenUrlMakes) {
   EXPECT_FALSE(display->StopButton()->isEnabled());
   EXPECT_TRUE(display->Action("StructureOpen")->isEnabled());
 
+  // The page tells what a page opened at once tells: its focus, and the
+  // same events.
   TVekStructureDisplay plain;
+  int plainFocusEvents = 0;
+  plain.OnFocusChanged = [&plainFocusEvents](TStructDispFrame&, const TVekStructureFocus&) {
+    ++plainFocusEvents;
+  };
+  ASSERT_TRUE(plain.OpenUrl(Uri(second)));
   ASSERT_TRUE(plain.OpenUrl(Uri(first)));
-  EXPECT_EQ(Pages().GetXml(0), plain.PageControl()->GetXml(0));
+  EXPECT_EQ(focusEvents, plainFocusEvents);
+  Pages().SetActivePageIndex(0);
+  EXPECT_EQ(display->Focus().ResourceUrns, plain.Focus().ResourceUrns);
+  EXPECT_EQ(display->NoteHtml(), plain.NoteHtml());
+  EXPECT_EQ(Pages().Tree(0)->Model().FocusedItem() != nullptr,
+            plain.PageControl()->Tree(1)->Model().FocusedItem() != nullptr);
+  EXPECT_EQ(Pages().GetXml(0), plain.PageControl()->GetXml(1));
   EXPECT_EQ(Pages().Tree(0)->Model().FirstItem()->ChildCount(),
-            plain.PageControl()->Tree(0)->Model().FirstItem()->ChildCount());
+            plain.PageControl()->Tree(1)->Model().FirstItem()->ChildCount());
 }
 
 TEST_F(BackgroundOpenTest, StopEndsTheReadsWithTheCancelErrorAndAddsNoPage) {
