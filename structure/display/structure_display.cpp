@@ -131,6 +131,10 @@ TVekBackgroundRead::TRead TVekBackgroundRead::FileRead(const std::string& fileNa
       failed.Result =
           TVekOpenResult::Failure(sdProcessingError, fileName, fileName + ": " + e.what());
       return failed;
+    } catch (...) {
+      TVekOpenedRead failed;
+      failed.Result = TVekOpenResult::Failure(sdProcessingError, fileName);
+      return failed;
     }
   };
 }
