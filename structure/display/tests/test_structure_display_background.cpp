@@ -147,3 +147,30 @@ TEST_F(BackgroundOpenTest, AFailedReadIsReportedWithTheRecordsOpenUrlGives) {
   }
   EXPECT_EQ(Pages().PageCount(), 0);
 }
+
+TEST_F(DisplayTest, AReadBegunBeforeTheWindowIsTakenOverByTheOpen) {
+  const std::string file = WriteDocument("ahead.xml", "Ahead");
+  const std::string other = WriteDocument("other.xml", "Other");
+  TVekReadAhead ahead({Uri(file), Uri(dir.Path() + "missing.xml")});
+  // Small as it is, the file begun ahead comes through that read; another
+  // opens at once.
+  std::vector<TVekOpenResult> answers;
+  const auto note = [&answers](const TVekOpenResult& r) { answers.push_back(r); };
+  display->OpenUrlInBackground(Uri(file), note);
+  display->OpenUrlInBackground(Uri(other), note);
+  QEventLoop loop;
+  QTimer check;
+  QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+    if (answers.size() >= 2) loop.quit();
+  });
+  check.start(5);
+  QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+  loop.exec();
+  ASSERT_EQ(answers.size(), 2u);
+  EXPECT_TRUE(answers[0]);
+  EXPECT_TRUE(answers[1]);
+  EXPECT_EQ(Captions(), (std::vector<std::string>{"Ahead", "Other"}));
+  // Taken once: a second open of it reads the file again.
+  EXPECT_FALSE(TVekReadAhead::Take(Uri(file)));
+  EXPECT_FALSE(TVekReadAhead::Take(Uri(dir.Path() + "missing.xml")));
+}
