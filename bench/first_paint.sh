@@ -4,7 +4,7 @@
 # tree (the program notes it under the logging category vek.structure) and
 # the peak memory, beside `vekxml valid FILE` of the same file.
 #
-#   bench/first_paint.sh build-bench/bin /tmp/s1m.xml [RUNS]
+#   bench/first_paint.sh build-bench/bin /tmp/s1m.xml [RUNS [PROGRAM]]
 #
 # A document for it: build-bench/bench/bench_structure --write=FILE --size=1000000
 set -euo pipefail
@@ -12,6 +12,7 @@ set -euo pipefail
 bin=${1:?program directory, e.g. build-bench/bin}
 file=${2:?structure document}
 runs=${3:-3}
+program=${4:-vek}  # another build of the workbench in the same folder
 display=:$((90 + RANDOM % 100))
 
 Xvfb "$display" -screen 0 1400x950x24 -nolisten tcp >/dev/null 2>&1 &
@@ -27,7 +28,7 @@ for ((run = 1; run <= runs; ++run)); do
 
   : >"$log"
   DISPLAY=$display QTWEBENGINE_DISABLE_SANDBOX=1 QT_LOGGING_RULES="vek.structure.info=true" \
-    /usr/bin/time -f "vek: peak %M KB" "$bin/vek" "$file" 2>"$log" &
+    /usr/bin/time -f "vek: peak %M KB" "$bin/$program" "$file" 2>"$log" &
   timer=$!
   for ((wait = 0; wait < 1200; ++wait)); do
     grep -q "painted" "$log" && break
