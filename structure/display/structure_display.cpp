@@ -259,7 +259,8 @@ TStructDispFrame::TStructDispFrame(QWidget* parent)
 TStructDispFrame::~TStructDispFrame() {
   // Nobody hears of the reads any more; their threads end before the
   // frame does.
-  StopReads(true);
+  FPendingOpens.clear();
+  FReadDone = nullptr;
   FRead.reset();
   FStoppedReads.clear();
   // The pages go before the DOM implementation they were filled from.
@@ -648,30 +649,35 @@ void TStructDispFrame::FinishRead() {
   StartNextOpen();
 }
 
-void TStructDispFrame::StopReads(bool quiet) {
+void TStructDispFrame::StopReads() {
   std::vector<TPendingOpen> stopped;
   if (FRead) {
     FRead->Stop();
     TVekBackgroundRead* read = FRead.get();
-    // Its thread ends at the next block it reads; the object waits for it
-    // without holding the window.
-    connect(read, &TVekBackgroundRead::Done, this, [this, read] {
-      const auto it = std::find_if(FStoppedReads.begin(), FStoppedReads.end(),
-                                   [read](const auto& r) { return r.get() == read; });
-      if (it == FStoppedReads.end()) return;
-      it->release()->deleteLater();
-      FStoppedReads.erase(it);
-    });
     stopped.push_back({read->Url(), std::move(FReadDone)});
-    FStoppedReads.push_back(std::move(FRead));
     FReadDone = nullptr;
+    if (read->Finished()) {
+      // Done already (its page waited for a dialog): what it gave goes.
+      FRead.release()->deleteLater();
+    } else {
+      // Its thread ends at the next block it reads; the object waits for
+      // it without holding the window.
+      connect(read, &TVekBackgroundRead::Done, this, [this, read] {
+        const auto it = std::find_if(FStoppedReads.begin(), FStoppedReads.end(),
+                                     [read](const auto& r) { return r.get() == read; });
+        if (it == FStoppedReads.end()) return;
+        it->release()->deleteLater();
+        FStoppedReads.erase(it);
+      });
+      FStoppedReads.push_back(std::move(FRead));
+    }
   }
   while (!FPendingOpens.empty()) {
     stopped.push_back(std::move(FPendingOpens.front()));
     FPendingOpens.pop_front();
   }
   FProgressTimer->stop();
-  if (quiet || stopped.empty()) return;
+  if (stopped.empty()) return;
   UpdateActions();
   for (TPendingOpen& open : stopped) {
     const TVekOpenResult result = TVekOpenResult::Failure(sdLoadingCanceledError, open.Url);

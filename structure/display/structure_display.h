@@ -255,11 +255,11 @@ class TStructDispFrame : public QWidget {
   TVekMessageService& Messages() const;
   TVekFileDialogs& FileDialogs() const;
   // The background opens: the next request, the end of the running read,
-  // a stop of all of them (reported as cancelled unless quiet).
+  // a stop of all of them (each reported as cancelled).
   void StartNextOpen();
   void FinishReadOf(const TVekBackgroundRead* read);
   void FinishRead();
-  void StopReads(bool quiet = false);
+  void StopReads();
   void ReportReadProgress();
   // Notes when the tree of page i is first painted (vek.structure).
   void TimeFirstPaint(int page, const std::string& url);
