@@ -7,7 +7,9 @@
 
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 
+#include "xml/dom/attr.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/io/dtd/standard_read.h"
@@ -99,6 +101,25 @@ void BM_PlainWalk(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainWalk)->Unit(benchmark::kMillisecond);
 
+// The same walk through the object model's node iterator, for reference: a
+// caller that walks with it pays this, but the bound stays the plain walk.
+void BM_IteratorWalk(benchmark::State& state) {
+  TdomDocument* doc = Shared().Document.get();
+  std::int64_t visited = 0;
+  for (auto _ : state) {
+    std::int64_t elements = 0;
+    TdomNodeIterator* it = doc->createNodeIterator(doc, SHOW_ALL, nullptr, false);
+    for (TdomNode* n = it->nextNode(); n; n = it->nextNode())
+      if (n->nodeType() == ELEMENT_NODE) ++elements;
+    it->detach();
+    doc->freeDetachedIterators();
+    benchmark::DoNotOptimize(elements);
+    visited += elements;
+  }
+  state.SetItemsProcessed(visited);
+}
+BENCHMARK(BM_IteratorWalk)->Unit(benchmark::kMillisecond);
+
 const std::u16string kLevels = u"/tei:TEI/tei:text/tei:body/tei:div/tei:div";
 
 // The section level in one evaluation.
@@ -158,6 +179,53 @@ void BM_LineLevelAtOnce(benchmark::State& state) {
   state.SetItemsProcessed(found);
 }
 BENCHMARK(BM_LineLevelAtOnce)->Unit(benchmark::kMillisecond);
+
+// The line level as the reader takes it today: one evaluation, then for
+// each line the book that holds it (a lookup among the level above's
+// passages, climbing from the line) and its @n as a string.
+void BM_LineLevelAsRead(benchmark::State& state) {
+  const TXmlXPathExpression books = Compiled(kLevels + u"[@n]");
+  const TXmlXPathExpression lines = Compiled(kLevels + u"[@n]//tei:l[@n]");
+  std::int64_t found = 0;
+  for (auto _ : state) {
+    std::unordered_map<const TdomNode*, std::size_t> above;
+    for (TdomNode* b : books.Evaluate(Shared().Document.get())) above.emplace(b, above.size());
+    std::size_t characters = 0;
+    for (TdomNode* n : lines.Evaluate(Shared().Document.get())) {
+      auto holder = above.end();
+      for (const TdomNode* a = n->parentNode(); a && holder == above.end(); a = a->parentNode())
+        holder = above.find(a);
+      const std::u16string piece(
+          static_cast<TdomElement*>(n)->getAttributeNodeNS(u"", u"n")->nodeValueView());
+      characters += piece.size() + holder->second;
+      ++found;
+    }
+    benchmark::DoNotOptimize(characters);
+  }
+  state.SetItemsProcessed(found);
+}
+BENCHMARK(BM_LineLevelAsRead)->Unit(benchmark::kMillisecond);
+
+// The same level through the call that gives each line with its book and
+// its @n: one lookup per line for the passage above.
+void BM_LineLevelInOneCall(benchmark::State& state) {
+  const TXmlXPathExpression books = Compiled(kLevels + u"[@n]");
+  const TXmlXPathExpression lines = Compiled(kLevels + u"[@n]//tei:l[@n]");
+  std::int64_t found = 0;
+  for (auto _ : state) {
+    std::unordered_map<const TdomNode*, std::size_t> above;
+    for (TdomNode* b : books.Evaluate(Shared().Document.get())) above.emplace(b, above.size());
+    std::size_t characters = 0;
+    for (const TXmlXPathLevelNode& n :
+         lines.EvaluateLevel(Shared().Document.get(), books.Steps(), u"", u"n")) {
+      characters += n.Value.size() + above.find(n.Holder)->second;
+      ++found;
+    }
+    benchmark::DoNotOptimize(characters);
+  }
+  state.SetItemsProcessed(found);
+}
+BENCHMARK(BM_LineLevelInOneCall)->Unit(benchmark::kMillisecond);
 
 // The whole document searched for one kind of element.
 void BM_AllLines(benchmark::State& state) {

@@ -1,7 +1,9 @@
 #include "xml/xpath/xpath.h"
 
 #include <cmath>
-#include <unordered_set>
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
 
 #include "xml/core/internal/qualified_name.h"
 #include "xml/core/namespaces.h"
@@ -31,60 +33,81 @@ struct TExpr {
   double Value = 0;
 };
 
-const std::u16string& localNameOf(const TdomNode* node) {
-  const std::u16string& local = node->localName();
-  return local.empty() ? node->nodeName() : local;
-}
+// How a name record is looked at: as an element's name, or as the name of
+// an attribute of an element of either family (the plain family finds an
+// attribute by its qualified name, the namespace-aware one by URI and
+// local name).
+enum TNameUse : std::uintptr_t { nuElement = 0, nuAwareAttribute = 1, nuPlainAttribute = 2 };
 
-bool matches(const TNodeTest& test, const TdomNode* node) {
-  switch (test.Kind) {
-    case TNodeTest::AnyNode:
-      return true;
-    case TNodeTest::AnyName:
-      return node->nodeType() == ELEMENT_NODE;
-    case TNodeTest::NamespaceAny:
-      return node->nodeType() == ELEMENT_NODE && node->namespaceURI() == test.Uri;
-    case TNodeTest::Name:
-      return node->nodeType() == ELEMENT_NODE && node->namespaceURI() == test.Uri &&
-             localNameOf(node) == test.Local;
+bool nameMatches(const TNodeTest& test, const TdomQualifiedName& name, TNameUse use) {
+  switch (use) {
+    case nuElement: {
+      if (name.namespaceURI != test.Uri) return false;
+      if (test.Kind == TNodeTest::NamespaceAny) return true;
+      const std::u16string& local = name.localName.empty() ? name.qualifiedName : name.localName;
+      return local == test.Local;
+    }
+    case nuAwareAttribute:
+      return name.namespaceURI == test.Uri &&
+             (test.Kind == TNodeTest::NamespaceAny || name.localName == test.Local);
+    case nuPlainAttribute:
+      return test.Kind == TNodeTest::Name && test.Uri.empty() && name.qualifiedName == test.Local;
   }
   return false;
 }
 
-// The answers of one name test for the names a walk meets: a document
-// interns its names, so a handful of records cover a whole edition.
-class TNameCache {
+// The answers of an evaluation's name tests for the names it meets. A
+// document interns its names, so one record stands for every element (or
+// attribute) of that name and a test compares strings once per record; a
+// walk then costs a pointer compare per element.
+class TNameAnswers {
  public:
-  explicit TNameCache(const TNodeTest& test) : FTest(test) {}
+  bool Answer(const TNodeTest& test, const TdomQualifiedName* name, TNameUse use) {
+    // Tests are aligned beyond the two bits of use and the answer's.
+    const std::uintptr_t key = reinterpret_cast<std::uintptr_t>(&test) | use;
+    const std::uintptr_t n = reinterpret_cast<std::uintptr_t>(name);
+    // Open addressing: two names that meet the same slot must not push each
+    // other out at every element, as a walk alternates between its names.
+    std::size_t at =
+        (static_cast<std::uint64_t>(n ^ key) * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits);
+    for (;; at = (at + 1) % kSlots) {
+      TSlot& slot = FSlots[at];
+      if (slot.Name == name && (slot.KeyAndAnswer & ~kYes) == key) return slot.KeyAndAnswer & kYes;
+      if (!slot.Name) break;
+    }
+    if (FUsed == kSlots / 2) {
+      // Names beyond what a document usually holds: start afresh.
+      for (TSlot& slot : FSlots) slot = {};
+      FUsed = 0;
+      at = (static_cast<std::uint64_t>(n ^ key) * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits);
+    }
+    ++FUsed;
+    TSlot& slot = FSlots[at];
+    const bool yes = nameMatches(test, *name, use);
+    slot.Name = name;
+    slot.KeyAndAnswer = key | (yes ? kYes : 0);
+    return yes;
+  }
 
-  bool Matches(const TdomNode* node) {
-    if (FTest.Kind == TNodeTest::AnyNode) return true;
+  bool Element(const TNodeTest& test, const TdomNode* node) {
+    if (test.Kind == TNodeTest::AnyNode) return true;
     if (node->nodeType() != ELEMENT_NODE) return false;
-    if (FTest.Kind == TNodeTest::AnyName) return true;
-    const TdomQualifiedName* name = static_cast<const TdomElement*>(node)->qualifiedNameRecord();
-    if (name == FNames[FLast]) return FAnswers[FLast];
-    for (std::size_t i = 0; i < FSize; ++i)
-      if (FNames[i] == name) {
-        FLast = i;
-        return FAnswers[i];
-      }
-    const bool answer = matches(FTest, node);
-    FNames[FNext] = name;
-    FAnswers[FNext] = answer;
-    FLast = FNext;
-    FNext = (FNext + 1) % kSlots;
-    if (FSize < kSlots) ++FSize;
-    return answer;
+    if (test.Kind == TNodeTest::AnyName) return true;
+    return Answer(test, static_cast<const TdomElement*>(node)->qualifiedNameRecord(), nuElement);
   }
 
  private:
-  static constexpr std::size_t kSlots = 16;
-  const TNodeTest& FTest;
-  const TdomQualifiedName* FNames[kSlots] = {};
-  bool FAnswers[kSlots] = {};
-  std::size_t FSize = 0;
-  std::size_t FNext = 0;
-  std::size_t FLast = 0;
+  static constexpr unsigned kSlotBits = 7;
+  static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
+  // The answer rides in a bit of the key that a test's alignment leaves.
+  static constexpr std::uintptr_t kYes = 4;
+  static_assert(alignof(TNodeTest) >= 8);
+  struct TSlot {
+    const TdomQualifiedName* Name = nullptr;
+    std::uintptr_t KeyAndAnswer = 0;
+  };
+  TSlot FSlots[kSlots];
+  std::size_t FUsed = 0;
 };
 
 std::u16string attrValue(const TdomAttr* attr) {
@@ -104,15 +127,20 @@ bool storedIsValue(std::u16string_view text) {
   return true;
 }
 
-// The attribute a name test without wildcard selects, or null.
-TdomAttr* namedAttribute(const TNodeTest& test, const TdomNode* node) {
+// The attribute a name test without wildcard selects, or null: the first
+// of the element's attributes whose name record answers, as the map's own
+// lookups would find it, without comparing strings again for each element.
+TdomAttr* namedAttribute(const TNodeTest& test, const TdomNode* node, TNameAnswers& names) {
   if (node->nodeType() != ELEMENT_NODE) return nullptr;
   const auto* element = static_cast<const TdomElement*>(node);
-  // The two families of the object model answer only their own lookups; the
-  // namespace-aware one answers null for an element without attributes.
-  if (element->isNamespaceNode()) return element->getAttributeNodeNS(test.Uri, test.Local);
-  return test.Uri.empty() && element->hasAttributes() ? element->getAttributeNode(test.Local)
-                                                      : nullptr;
+  // attributes() would make a map for an element without one.
+  if (!element->hasAttributes()) return nullptr;
+  const TNameUse use = element->isNamespaceNode() ? nuAwareAttribute : nuPlainAttribute;
+  for (TdomNode* item : element->attributes()->items()) {
+    auto* attr = static_cast<TdomAttr*>(item);
+    if (names.Answer(test, attr->qualifiedNameRecord(), use)) return attr;
+  }
+  return nullptr;
 }
 
 bool attributeEquals(const TdomAttr* attr, const std::u16string& text) {
@@ -123,11 +151,11 @@ bool attributeEquals(const TdomAttr* attr, const std::u16string& text) {
 
 // The attributes of node that test (an attribute name test) selects.
 void selectAttributes(const TNodeTest& test, const TdomNode* node,
-                      std::vector<std::u16string>& values) {
+                      std::vector<std::u16string>& values, TNameAnswers& names) {
   if (node->nodeType() != ELEMENT_NODE || !node->hasAttributes()) return;
   const auto* element = static_cast<const TdomElement*>(node);
   if (test.Kind == TNodeTest::Name) {
-    if (TdomAttr* attr = namedAttribute(test, node)) values.push_back(attrValue(attr));
+    if (TdomAttr* attr = namedAttribute(test, node, names)) values.push_back(attrValue(attr));
     return;
   }
   for (TdomNode* item : element->attributes()->items()) {
@@ -172,7 +200,12 @@ double toNumber(std::u16string_view s) {
 
 const std::u16string kEmpty;
 
-const TdomNode* nextInSubtree(const TdomNode* node, const TdomNode* root);
+// The next node after node in document order within root's subtree, or null.
+const TdomNode* nextInSubtree(const TdomNode* node, const TdomNode* root) {
+  if (node->firstChild()) return node->firstChild();
+  while (node != root && !node->nextSibling()) node = node->parentNode();
+  return node == root ? nullptr : node->nextSibling();
+}
 
 const std::u16string* findVariable(const TXmlXPathVariables& variables, const std::u16string& n) {
   for (const auto& [name, value] : variables)
@@ -209,123 +242,127 @@ std::u16string stringValue(const TdomNode* node) {
   return text;
 }
 
-// The string values an operand of a comparison stands for.
-void operandValues(const TExpr& e, const TdomNode* node, const TXmlXPathVariables& variables,
-                   std::vector<std::u16string>& values) {
-  switch (e.Kind) {
-    case TExpr::Attribute:
-      selectAttributes(e.Test, node, values);
-      break;
-    case TExpr::Self:
-      if (matches(e.Test, node)) values.push_back(stringValue(node));
-      break;
-    case TExpr::Child:
-      for (const TdomNode* c = node->firstChild(); c; c = c->nextSibling())
-        if (matches(e.Test, c)) values.push_back(stringValue(c));
-      break;
-    case TExpr::Literal:
-      values.push_back(e.Text);
-      break;
-    case TExpr::Variable: {
-      const std::u16string* v = findVariable(variables, e.Text);
-      values.push_back(v ? *v : std::u16string());
-      break;
-    }
-    default:
-      break;
-  }
-}
+// What one evaluation carries from node to node: the variables and the
+// answers its name tests gave so far.
+class TEvaluation {
+ public:
+  explicit TEvaluation(const TXmlXPathVariables& variables) : FVariables(variables) {}
 
-bool compare(const TExpr& e, const TdomNode* node, const TXmlXPathVariables& variables) {
-  const TExpr& a = *e.Operands[0];
-  const TExpr& b = *e.Operands[1];
-  const bool equal = e.Kind == TExpr::Equal;
-  // What citation patterns compare: a named attribute with a string.
-  for (const auto& [attr, other] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
-    if (attr->Kind != TExpr::Attribute || attr->Test.Kind != TNodeTest::Name) continue;
-    const std::u16string* text = nullptr;
-    if (other->Kind == TExpr::Literal) {
-      text = &other->Text;
-    } else if (other->Kind == TExpr::Variable) {
-      text = findVariable(variables, other->Text);
-      if (!text) text = &kEmpty;
-    } else {
-      continue;
-    }
-    const TdomAttr* found = namedAttribute(attr->Test, node);
-    return found && attributeEquals(found, *text) == equal;
-  }
-  if (a.Kind == TExpr::Number || b.Kind == TExpr::Number) {
-    std::vector<double> left, right;
-    for (const TExpr* side : {&a, &b}) {
-      std::vector<double>& out = side == &a ? left : right;
-      if (side->Kind == TExpr::Number) {
-        out.push_back(side->Value);
-      } else {
-        std::vector<std::u16string> values;
-        operandValues(*side, node, variables, values);
-        for (const std::u16string& v : values) out.push_back(toNumber(v));
+  TNameAnswers Names;
+
+  bool Truth(const TExpr& e, const TdomNode* node) {
+    switch (e.Kind) {
+      case TExpr::Or:
+        for (const auto& op : e.Operands)
+          if (Truth(*op, node)) return true;
+        return false;
+      case TExpr::And:
+        for (const auto& op : e.Operands)
+          if (!Truth(*op, node)) return false;
+        return true;
+      case TExpr::Not:
+        return !Truth(*e.Operands[0], node);
+      case TExpr::Equal:
+      case TExpr::NotEqual:
+        return compare(e, node);
+      case TExpr::Number:
+        return e.Value != 0 && !std::isnan(e.Value);
+      case TExpr::Literal:
+        return !e.Text.empty();
+      case TExpr::Variable: {
+        const std::u16string* v = findVariable(FVariables, e.Text);
+        return v && !v->empty();
       }
+      case TExpr::Attribute: {
+        if (e.Test.Kind == TNodeTest::Name) return namedAttribute(e.Test, node, Names) != nullptr;
+        std::vector<std::u16string> values;
+        selectAttributes(e.Test, node, values, Names);
+        return !values.empty();
+      }
+      case TExpr::Self:
+        return Names.Element(e.Test, node);
+      case TExpr::Child:
+        for (const TdomNode* c = node->firstChild(); c; c = c->nextSibling())
+          if (Names.Element(e.Test, c)) return true;
+        return false;
     }
-    for (double l : left)
-      for (double r : right)
-        if (equal ? l == r : l != r) return true;
     return false;
   }
-  std::vector<std::u16string> left, right;
-  operandValues(a, node, variables, left);
-  operandValues(b, node, variables, right);
-  for (const std::u16string& l : left)
-    for (const std::u16string& r : right)
-      if ((l == r) == equal) return true;
-  return false;
-}
 
-bool truth(const TExpr& e, const TdomNode* node, const TXmlXPathVariables& variables) {
-  switch (e.Kind) {
-    case TExpr::Or:
-      for (const auto& op : e.Operands)
-        if (truth(*op, node, variables)) return true;
-      return false;
-    case TExpr::And:
-      for (const auto& op : e.Operands)
-        if (!truth(*op, node, variables)) return false;
-      return true;
-    case TExpr::Not:
-      return !truth(*e.Operands[0], node, variables);
-    case TExpr::Equal:
-    case TExpr::NotEqual:
-      return compare(e, node, variables);
-    case TExpr::Number:
-      return e.Value != 0 && !std::isnan(e.Value);
-    case TExpr::Literal:
-      return !e.Text.empty();
-    case TExpr::Variable: {
-      const std::u16string* v = findVariable(variables, e.Text);
-      return v && !v->empty();
+ private:
+  const TXmlXPathVariables& FVariables;
+
+  // The string values an operand of a comparison stands for.
+  void operandValues(const TExpr& e, const TdomNode* node, std::vector<std::u16string>& values) {
+    switch (e.Kind) {
+      case TExpr::Attribute:
+        selectAttributes(e.Test, node, values, Names);
+        break;
+      case TExpr::Self:
+        if (Names.Element(e.Test, node)) values.push_back(stringValue(node));
+        break;
+      case TExpr::Child:
+        for (const TdomNode* c = node->firstChild(); c; c = c->nextSibling())
+          if (Names.Element(e.Test, c)) values.push_back(stringValue(c));
+        break;
+      case TExpr::Literal:
+        values.push_back(e.Text);
+        break;
+      case TExpr::Variable: {
+        const std::u16string* v = findVariable(FVariables, e.Text);
+        values.push_back(v ? *v : std::u16string());
+        break;
+      }
+      default:
+        break;
     }
-    case TExpr::Attribute: {
-      if (e.Test.Kind == TNodeTest::Name) return namedAttribute(e.Test, node) != nullptr;
-      std::vector<std::u16string> values;
-      selectAttributes(e.Test, node, values);
-      return !values.empty();
-    }
-    case TExpr::Self:
-      return matches(e.Test, node);
-    case TExpr::Child:
-      for (const TdomNode* c = node->firstChild(); c; c = c->nextSibling())
-        if (matches(e.Test, c)) return true;
-      return false;
   }
-  return false;
-}
 
-// The next node after node in document order within root's subtree, or null.
-const TdomNode* nextInSubtree(const TdomNode* node, const TdomNode* root) {
-  if (node->firstChild()) return node->firstChild();
-  while (node != root && !node->nextSibling()) node = node->parentNode();
-  return node == root ? nullptr : node->nextSibling();
-}
+  bool compare(const TExpr& e, const TdomNode* node) {
+    const TExpr& a = *e.Operands[0];
+    const TExpr& b = *e.Operands[1];
+    const bool equal = e.Kind == TExpr::Equal;
+    // What citation patterns compare: a named attribute with a string.
+    for (const auto& [attr, other] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
+      if (attr->Kind != TExpr::Attribute || attr->Test.Kind != TNodeTest::Name) continue;
+      const std::u16string* text = nullptr;
+      if (other->Kind == TExpr::Literal) {
+        text = &other->Text;
+      } else if (other->Kind == TExpr::Variable) {
+        text = findVariable(FVariables, other->Text);
+        if (!text) text = &kEmpty;
+      } else {
+        continue;
+      }
+      const TdomAttr* found = namedAttribute(attr->Test, node, Names);
+      return found && attributeEquals(found, *text) == equal;
+    }
+    if (a.Kind == TExpr::Number || b.Kind == TExpr::Number) {
+      std::vector<double> left, right;
+      for (const TExpr* side : {&a, &b}) {
+        std::vector<double>& out = side == &a ? left : right;
+        if (side->Kind == TExpr::Number) {
+          out.push_back(side->Value);
+        } else {
+          std::vector<std::u16string> values;
+          operandValues(*side, node, values);
+          for (const std::u16string& v : values) out.push_back(toNumber(v));
+        }
+      }
+      for (double l : left)
+        for (double r : right)
+          if (equal ? l == r : l != r) return true;
+      return false;
+    }
+    std::vector<std::u16string> left, right;
+    operandValues(a, node, left);
+    operandValues(b, node, right);
+    for (const std::u16string& l : left)
+      for (const std::u16string& r : right)
+        if ((l == r) == equal) return true;
+    return false;
+  }
+};
 
 // The document, or the top of a tree outside one.
 TdomNode* rootOf(TdomNode* node) {
@@ -333,16 +370,22 @@ TdomNode* rootOf(TdomNode* node) {
   return node;
 }
 
-// nodes in document order, each once: one walk over their tree.
-void putInDocumentOrder(std::vector<TdomNode*>& nodes) {
+// nodes in document order, each once: one walk over their tree. holders,
+// when given, runs beside nodes and is reordered with them; a node met
+// more than once keeps the holder it was met with last.
+void putInDocumentOrder(std::vector<TdomNode*>& nodes, std::vector<TdomNode*>* holders) {
   if (nodes.size() < 2) return;
-  std::unordered_set<TdomNode*> wanted(nodes.begin(), nodes.end());
+  std::unordered_map<TdomNode*, TdomNode*> wanted;
+  for (std::size_t i = 0; i < nodes.size(); ++i)
+    wanted[nodes[i]] = holders ? (*holders)[i] : nullptr;
   TdomNode* root = rootOf(nodes.front());
   nodes.clear();
+  if (holders) holders->clear();
   for (const TdomNode* n = root; n && !wanted.empty(); n = nextInSubtree(n, root)) {
     auto it = wanted.find(const_cast<TdomNode*>(n));
     if (it != wanted.end()) {
-      nodes.push_back(*it);
+      nodes.push_back(it->first);
+      if (holders) holders->push_back(it->second);
       wanted.erase(it);
     }
   }
@@ -357,91 +400,240 @@ struct TXmlXPathStep {
   TNodeTest Test;
   std::vector<std::unique_ptr<TExpr>> Predicates;
   bool Positional = false;  // some predicate is a position
+  // The location steps written up to this one: "//" adds a step of its own
+  // that counts for none.
+  std::size_t Written = 0;
+  bool Implied = false;  // the step "//" stands for
 };
 
 namespace {
 
 // Filters candidates (the nodes of one context's axis, in axis order)
 // through the predicates, each numbering what the ones before it kept.
-void filter(const TXmlXPathStep& step, std::vector<TdomNode*>& candidates,
-            const TXmlXPathVariables& variables) {
+void filter(const TXmlXPathStep& step, std::vector<TdomNode*>& candidates, TEvaluation& ev) {
   for (const auto& p : step.Predicates) {
     std::vector<TdomNode*> kept;
     for (size_t i = 0; i < candidates.size(); ++i) {
-      const bool keep = isPositional(*p) ? static_cast<double>(i + 1) == p->Value
-                                         : truth(*p, candidates[i], variables);
+      const bool keep =
+          isPositional(*p) ? static_cast<double>(i + 1) == p->Value : ev.Truth(*p, candidates[i]);
       if (keep) kept.push_back(candidates[i]);
     }
     candidates.swap(kept);
   }
 }
 
-bool accepts(const TXmlXPathStep& step, const TdomNode* node, const TXmlXPathVariables& variables,
-             TNameCache& names) {
-  if (!names.Matches(node)) return false;
+bool accepts(const TXmlXPathStep& step, const TdomNode* node, TEvaluation& ev) {
+  if (!ev.Names.Element(step.Test, node)) return false;
   // Only the self axis comes here with positions: its one node is the first.
   for (const auto& p : step.Predicates)
-    if (isPositional(*p) ? p->Value != 1 : !truth(*p, node, variables)) return false;
+    if (isPositional(*p) ? p->Value != 1 : !ev.Truth(*p, node)) return false;
   return true;
 }
 
-// in is in document order without duplicates; flat tells that no node of
-// it lies inside another, which keeps child steps in order.
-void applyStep(const TXmlXPathStep& step, const std::vector<TdomNode*>& in,
-               std::vector<TdomNode*>& out, bool& flat, const TXmlXPathVariables& variables) {
-  out.clear();
-  TNameCache names(step.Test);
+// The node set between two steps, and for a level the node of the holding
+// step that each node was reached from.
+struct TNodeSet {
+  std::vector<TdomNode*> Nodes;
+  std::vector<TdomNode*> Holders;  // beside Nodes while Tracked
+  bool Tracked = false;
+  // No node lies inside another: child steps then keep document order.
+  bool Flat = true;
+  // The attribute a level asks of each node, looked up as the node is
+  // added, while it is at hand; its value is fetched ahead of the read, as
+  // values are stored away from the nodes.
+  const TNodeTest* Piece = nullptr;
+  TNameAnswers* Names = nullptr;
+  std::vector<const TdomAttr*> Attributes;  // beside Nodes, unless reordered
+
+  void Clear(bool tracked) {
+    Nodes.clear();
+    Holders.clear();
+    Attributes.clear();
+    Tracked = tracked;
+  }
+  void Add(TdomNode* node, TdomNode* holder) {
+    Nodes.push_back(node);
+    if (Tracked) Holders.push_back(holder);
+    if (Piece) {
+      const TdomAttr* attr = namedAttribute(*Piece, node, *Names);
+      if (attr) __builtin_prefetch(attr->nodeValueView().data());
+      Attributes.push_back(attr);
+    }
+  }
+  void Reordered() { Attributes.clear(); }
+  TdomNode* HolderAt(std::size_t i) const { return Tracked ? Holders[i] : nullptr; }
+};
+
+// A step without positions over contexts that may lie inside one another
+// (descendants, or children of nested contexts): one walk over the subtree
+// of each outermost context, the contexts inside it met on the way, each
+// node looked at once, so the results come in document order. Depths are
+// counted from the outermost context, whose own depth is 0; a node's holder
+// is that of the innermost context around it, which only stacked keeps.
+template <bool children, bool stacked>
+void walkStep(const TXmlXPathStep& step, const TNodeSet& in, TNodeSet& out, TEvaluation& ev) {
+  const bool orSelf = step.Axis == TAxis::DescendantOrSelf;
+  struct TOpen {
+    std::size_t Depth;
+    TdomNode* Holder;
+  };
+  // The contexts around the walk's position, innermost last.
+  std::vector<TOpen> contexts;
+  bool nested = false;
+  std::size_t i = 0;
+  while (i < in.Nodes.size()) {
+    TdomNode* root = in.Nodes[i];
+    contexts.assign(1, {0, in.HolderAt(i)});
+    ++i;
+    const TdomNode* nextContext = i < in.Nodes.size() ? in.Nodes[i] : nullptr;
+    // The depth of the outermost result around the position; 0 for none.
+    std::size_t openResult = 0;
+    bool rootTaken = false;
+    if (orSelf && accepts(step, root, ev)) {
+      out.Add(root, contexts.back().Holder);
+      rootTaken = true;
+    }
+    std::size_t depth = 1;
+    const TdomNode* d = root->firstChild();
+    while (d) {
+      const bool context = d == nextContext;
+      if (context) {
+        ++i;
+        nextContext = i < in.Nodes.size() ? in.Nodes[i] : nullptr;
+      }
+      if ((!children || contexts.back().Depth + 1 == depth) && ev.Names.Element(step.Test, d)) {
+        bool keep = true;
+        for (const auto& p : step.Predicates)
+          if (!ev.Truth(*p, d)) {
+            keep = false;
+            break;
+          }
+        if (keep) {
+          // A context that selects itself keeps its own holder.
+          out.Add(const_cast<TdomNode*>(d),
+                  orSelf && context ? in.HolderAt(i - 1) : contexts.back().Holder);
+          if (openResult || rootTaken)
+            nested = true;
+          else
+            openResult = depth;
+        }
+      }
+      if constexpr (stacked)
+        if (context) contexts.push_back({depth, in.HolderAt(i - 1)});
+      if (d->firstChild()) {
+        d = d->firstChild();
+        ++depth;
+        continue;
+      }
+      // Leave d, and its ancestors that have no next sibling, up to root.
+      for (;;) {
+        if (openResult >= depth) openResult = 0;
+        if constexpr (stacked)
+          while (contexts.back().Depth >= depth) contexts.pop_back();
+        if (d->nextSibling()) {
+          d = d->nextSibling();
+          break;
+        }
+        d = d->parentNode();
+        if (--depth == 0) {
+          d = nullptr;
+          break;
+        }
+      }
+    }
+  }
+  out.Flat = !nested;
+}
+
+// in is in document order without duplicates.
+void applyStep(const TXmlXPathStep& step, const TNodeSet& in, TNodeSet& out, TEvaluation& ev) {
+  out.Clear(in.Tracked);
+  out.Flat = in.Flat;
   switch (step.Axis) {
     case TAxis::Self:
-      for (TdomNode* n : in)
-        if (accepts(step, n, variables, names)) out.push_back(n);
+      for (std::size_t i = 0; i < in.Nodes.size(); ++i)
+        if (accepts(step, in.Nodes[i], ev)) out.Add(in.Nodes[i], in.HolderAt(i));
       return;
-    case TAxis::Child: {
-      std::vector<TdomNode*> candidates;
-      for (TdomNode* n : in) {
-        if (!step.Positional) {
-          for (TdomNode* c = n->firstChild(); c; c = c->nextSibling())
-            if (accepts(step, c, variables, names)) out.push_back(c);
-          continue;
+    case TAxis::Child:
+      if (step.Positional) {
+        std::vector<TdomNode*> candidates;
+        for (std::size_t i = 0; i < in.Nodes.size(); ++i) {
+          candidates.clear();
+          for (TdomNode* c = in.Nodes[i]->firstChild(); c; c = c->nextSibling())
+            if (ev.Names.Element(step.Test, c)) candidates.push_back(c);
+          filter(step, candidates, ev);
+          for (TdomNode* c : candidates) out.Add(c, in.HolderAt(i));
         }
-        candidates.clear();
-        for (TdomNode* c = n->firstChild(); c; c = c->nextSibling())
-          if (names.Matches(c)) candidates.push_back(c);
-        filter(step, candidates, variables);
-        out.insert(out.end(), candidates.begin(), candidates.end());
+        if (!in.Flat) {
+          putInDocumentOrder(out.Nodes, out.Tracked ? &out.Holders : nullptr);
+          out.Reordered();
+        }
+        return;
       }
-      if (!flat) putInDocumentOrder(out);
+      if (in.Flat) {
+        // Children of contexts apart from one another stay apart.
+        for (std::size_t i = 0; i < in.Nodes.size(); ++i)
+          for (TdomNode* c = in.Nodes[i]->firstChild(); c; c = c->nextSibling())
+            if (accepts(step, c, ev)) out.Add(c, in.HolderAt(i));
+        return;
+      }
+      walkStep<true, true>(step, in, out, ev);
       return;
-    }
     case TAxis::Descendant:
     case TAxis::DescendantOrSelf:
-      break;
-  }
-  const bool orSelf = step.Axis == TAxis::DescendantOrSelf;
-  if (step.Positional) {
-    std::vector<TdomNode*> candidates;
-    for (TdomNode* n : in) {
-      candidates.clear();
-      for (const TdomNode* d = orSelf ? n : nextInSubtree(n, n); d; d = nextInSubtree(d, n))
-        if (names.Matches(d)) candidates.push_back(const_cast<TdomNode*>(d));
-      filter(step, candidates, variables);
-      out.insert(out.end(), candidates.begin(), candidates.end());
-    }
-    putInDocumentOrder(out);
-  } else {
-    // One walk over each outermost context; contexts inside it are met on
-    // the way and need no walk of their own.
-    size_t i = 0;
-    while (i < in.size()) {
-      TdomNode* root = in[i++];
-      if (orSelf && accepts(step, root, variables, names)) out.push_back(root);
-      for (const TdomNode* d = nextInSubtree(root, root); d; d = nextInSubtree(d, root)) {
-        if (i < in.size() && d == in[i]) ++i;
-        if (accepts(step, d, variables, names)) out.push_back(const_cast<TdomNode*>(d));
+      if (step.Positional) {
+        const bool orSelf = step.Axis == TAxis::DescendantOrSelf;
+        std::vector<TdomNode*> candidates;
+        for (std::size_t i = 0; i < in.Nodes.size(); ++i) {
+          TdomNode* n = in.Nodes[i];
+          candidates.clear();
+          for (const TdomNode* d = orSelf ? n : nextInSubtree(n, n); d; d = nextInSubtree(d, n))
+            if (ev.Names.Element(step.Test, d)) candidates.push_back(const_cast<TdomNode*>(d));
+          filter(step, candidates, ev);
+          for (TdomNode* c : candidates) out.Add(c, in.HolderAt(i));
+        }
+        putInDocumentOrder(out.Nodes, out.Tracked ? &out.Holders : nullptr);
+        out.Reordered();
+        out.Flat = false;
+        return;
       }
+      // Only a level needs the contexts around each node.
+      if (in.Tracked)
+        walkStep<false, true>(step, in, out, ev);
+      else
+        walkStep<false, false>(step, in, out, ev);
+      return;
+  }
+}
+
+// The nodes steps select from context; with holderSteps, the holders of
+// what they select are the nodes of the step that ends the first
+// holderSteps written steps (the start node for 0).
+TNodeSet run(const std::vector<std::unique_ptr<TXmlXPathStep>>& steps, bool absolute,
+             TdomNode* context, TEvaluation& ev, std::optional<std::size_t> holderSteps,
+             const TNodeTest* piece = nullptr) {
+  TNodeSet current;
+  if (!context) return current;
+  TdomNode* start = absolute ? rootOf(context) : context;
+  current.Nodes.push_back(start);
+  if (holderSteps == 0u) {
+    current.Tracked = true;
+    current.Holders.push_back(start);
+  }
+  TNodeSet next;
+  for (const auto& step : steps) {
+    if (current.Nodes.empty()) break;
+    // The sets trade places after each step.
+    next.Names = &ev.Names;
+    next.Piece = step == steps.back() ? piece : nullptr;
+    applyStep(*step, current, next, ev);
+    std::swap(current, next);
+    if (holderSteps && !current.Tracked && step->Written == *holderSteps) {
+      current.Tracked = true;
+      current.Holders = current.Nodes;
     }
   }
-  flat = false;
+  return current;
 }
 
 }  // namespace
@@ -513,6 +705,7 @@ class TXmlXPathParser {
   size_t FErrorAt = 0;
   std::u16string FMessage;
   int FNesting = 0;
+  std::size_t FWritten = 0;
 
   bool fail(std::u16string message, size_t at) {
     FErrorAt = at;
@@ -652,6 +845,8 @@ class TXmlXPathParser {
   void addDescendantOrSelf() {
     auto step = std::make_unique<TXmlXPathStep>();
     step->Axis = TAxis::DescendantOrSelf;
+    step->Written = FWritten;
+    step->Implied = true;
     FTarget->FSteps.push_back(std::move(step));
   }
 
@@ -663,7 +858,8 @@ class TXmlXPathParser {
     for (size_t i = 0; i + 1 < steps.size();) {
       TXmlXPathStep& a = *steps[i];
       TXmlXPathStep& b = *steps[i + 1];
-      const bool plainAnyNode = a.Axis == TAxis::DescendantOrSelf &&
+      // A step the caller wrote stays, so that its nodes can hold a level.
+      const bool plainAnyNode = a.Implied && a.Axis == TAxis::DescendantOrSelf &&
                                 a.Test.Kind == TNodeTest::AnyNode && a.Predicates.empty();
       if (plainAnyNode && !b.Positional &&
           (b.Axis == TAxis::Child || b.Axis == TAxis::Self || b.Axis == TAxis::Descendant)) {
@@ -729,6 +925,7 @@ class TXmlXPathParser {
       }
       step->Predicates.push_back(std::move(predicate));
     }
+    step->Written = ++FWritten;
     FTarget->FSteps.push_back(std::move(step));
     return true;
   }
@@ -915,19 +1112,36 @@ TXmlXPathCompiled TXmlXPathExpression::Compile(std::u16string_view text, const T
 
 std::vector<TdomNode*> TXmlXPathExpression::Evaluate(TdomNode* context,
                                                      const TXmlXPathVariables& variables) const {
-  std::vector<TdomNode*> current;
-  if (!context) return current;
-  if (FAbsolute) {
-    current.push_back(rootOf(context));
-  } else {
-    current.push_back(context);
+  TEvaluation ev(variables);
+  return run(FSteps, FAbsolute, context, ev, std::nullopt).Nodes;
+}
+
+std::size_t TXmlXPathExpression::Steps() const {
+  return FSteps.empty() ? 0 : FSteps.back()->Written;
+}
+
+std::vector<TXmlXPathLevelNode> TXmlXPathExpression::EvaluateLevel(
+    TdomNode* context, std::size_t holderSteps, std::u16string_view attributeUri,
+    std::u16string_view attributeLocal, const TXmlXPathVariables& variables) const {
+  TEvaluation ev(variables);
+  TNodeTest piece;
+  piece.Kind = TNodeTest::Name;
+  piece.Uri = attributeUri;
+  piece.Local = attributeLocal;
+  const TNodeSet found = run(FSteps, FAbsolute, context, ev, holderSteps, &piece);
+  // Where the last step did not look the attributes up on the way.
+  const bool lookedUp = found.Attributes.size() == found.Nodes.size();
+  std::vector<TXmlXPathLevelNode> level(found.Nodes.size());
+  for (std::size_t i = 0; i < found.Nodes.size(); ++i) {
+    TXmlXPathLevelNode& n = level[i];
+    n.Node = found.Nodes[i];
+    n.Holder = found.HolderAt(i);
+    if (const TdomAttr* attr =
+            lookedUp ? found.Attributes[i] : namedAttribute(piece, n.Node, ev.Names)) {
+      const std::u16string_view stored = attr->nodeValueView();
+      n.Value = storedIsValue(stored) ? std::u16string(stored) : attrValue(attr);
+      n.HasValue = true;
+    }
   }
-  bool flat = true;
-  std::vector<TdomNode*> next;
-  for (const auto& step : FSteps) {
-    if (current.empty()) break;
-    applyStep(*step, current, next, flat, variables);
-    current.swap(next);
-  }
-  return current;
+  return level;
 }

@@ -51,6 +51,17 @@ struct TXmlXPathError {
 
 struct TXmlXPathStep;
 
+// A node of a level (see EvaluateLevel).
+struct TXmlXPathLevelNode {
+  TdomNode* Node = nullptr;
+  // The node of the holding step it was reached from; null where the path
+  // has fewer steps.
+  TdomNode* Holder = nullptr;
+  // The value of the asked attribute, if the node has it.
+  std::u16string Value;
+  bool HasValue = false;
+};
+
 class TXmlXPathExpression {
  public:
   TXmlXPathExpression();
@@ -67,6 +78,24 @@ class TXmlXPathExpression {
   // bound compares as the empty string.
   std::vector<TdomNode*> Evaluate(TdomNode* context,
                                   const TXmlXPathVariables& variables = {}) const;
+
+  // A level of a tree in one evaluation: the nodes Evaluate selects, in the
+  // same order, each with the node that the first holderSteps location
+  // steps selected and that the rest of the path went down from (the
+  // innermost where contexts nest; the start node for 0), and the value of
+  // one of its attributes ({attributeUri}attributeLocal, the empty URI for
+  // none). It spares a caller the climb to the holder and the attribute
+  // lookups by name for each node.
+  //
+  //   lines = "/TEI/text/body/div[@n]//l[@n]" with holderSteps 4:
+  //   each line with its div, and its @n.
+  std::vector<TXmlXPathLevelNode> EvaluateLevel(TdomNode* context, std::size_t holderSteps,
+                                                std::u16string_view attributeUri,
+                                                std::u16string_view attributeLocal,
+                                                const TXmlXPathVariables& variables = {}) const;
+
+  // The location steps as written ("//" between two of them adds none).
+  std::size_t Steps() const;
 
   const std::u16string& Text() const { return FText; }
 

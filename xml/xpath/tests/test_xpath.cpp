@@ -22,7 +22,7 @@ const char* const kEdition = R"(<TEI xmlns="http://www.tei-c.org/ns/1.0" xmlns:x
        <lg id="lg"><l id="l2" n="2">y</l></lg></div>
      <div id="c12" n="2"><div id="inner" n="2"><seg id="s1" n="1"/></div></div>
    </div>
-   <div id="b2" n="2" x:k="v"><p id="p2"/><head id="h2">A &amp; <hi>B</hi><![CDATA[<C>]]></head></div>
+   <div id="b2" n="2" x:k="v"><p id="p2" x:n="9"/><head id="h2">A &amp; <hi id="hi">B</hi><![CDATA[<C>]]></head></div>
   </div>
  </body></text>
  <x:div id="xd" n="1"/>
@@ -77,6 +77,13 @@ TEST_F(XPathTest, SelectsWhatRepositoriesWrite) {
       {u"//tei:div/tei:div", "b1 c11 c12 inner b2"},
       {u"//tei:div/descendant::tei:div", "b1 c11 c12 inner b2"},
       {u"//tei:div/*[self::tei:p or self::tei:l]", "p111 l1 p2"},
+      // Children of contexts inside one another interleave.
+      {u"//tei:div[@n='1']/*", "h1 c11 p111 l1 lg c12"},
+      {u"//tei:div[@n='2']/*", "inner s1 p2 h2"},
+      // Results of "//" that do not nest, then a child step.
+      {u"//tei:lg/tei:l", "l2"},
+      {u"//tei:head/tei:hi", "hi"},
+      {u"/descendant-or-self::tei:div/tei:div", "b1 c11 c12 inner b2"},
       {u"//*[self::tei:p or self::tei:l][@n='1']", "p111 l1"},
       {u"//tei:div[@n][tei:head]", "b1 b2"},
       {u"//tei:div[@type='edition'][tei:div]", "ed"},
@@ -94,6 +101,9 @@ TEST_F(XPathTest, SelectsWhatRepositoriesWrite) {
       {u"/tei:TEI/*", "text xd"},
       {u"//tei:div[@x:k='v']", "b2"},
       {u"//tei:div[@*='edition']", "ed"},
+      // An attribute in a namespace is not the unprefixed one.
+      {u"//tei:p[@n]", "p111"},
+      {u"//tei:p[@x:n='9']", "p2"},
       // Unprefixed names are in no namespace.
       {u"//div", ""},
       {u"//tei:nothing", ""},
@@ -110,8 +120,75 @@ TEST_F(XPathTest, SelectsWhatRepositoriesWrite) {
   };
   TdomDocument* doc = read(kEdition);
   ASSERT_TRUE(doc);
-  for (const TCase& c : cases)
+  for (const TCase& c : cases) {
     EXPECT_EQ(select(doc, c.Expression), c.Expected) << WideToUTF8(c.Expression);
+    // A level selects the same nodes, whichever step holds it.
+    TXmlXPathCompiled compiled =
+        TXmlXPathExpression::Compile(c.Expression, nullptr, {{u"tei", kTei}, {u"x", u"urn:x"}});
+    ASSERT_TRUE(compiled.Ok()) << WideToUTF8(c.Expression);
+    const std::vector<TdomNode*> nodes = compiled.Expression.Evaluate(doc);
+    for (std::size_t holder = 0; holder <= compiled.Expression.Steps(); ++holder) {
+      std::vector<TdomNode*> level;
+      for (const TXmlXPathLevelNode& n : compiled.Expression.EvaluateLevel(doc, holder, u"", u"n"))
+        level.push_back(n.Node);
+      EXPECT_EQ(level, nodes) << WideToUTF8(c.Expression) << " held at " << holder;
+    }
+  }
+}
+
+// What a level gives beside each node: "id:holder:value", "-" for none.
+TEST_F(XPathTest, LevelsGiveEachNodeItsHolderAndValue) {
+  struct TLevelCase {
+    const char16_t* Expression;
+    std::size_t HolderSteps;
+    const char16_t* AttributeUri;
+    const char* Expected;
+  };
+  const TLevelCase cases[] = {
+      {u"/tei:TEI/tei:text/tei:body/tei:div/tei:div[@n]//tei:l[@n]", 5, u"", "l1:b1:1 l2:b1:2"},
+      {u"/tei:TEI/tei:text/tei:body/tei:div/tei:div[@n]/tei:div", 5, u"", "c11:b1:1 c12:b1:2"},
+      // Contexts inside one another: the innermost holds.
+      {u"//tei:div[@n]/tei:div[@n]", 1, u"", "c11:b1:1 c12:b1:2 inner:c12:2"},
+      {u"//tei:div[@n]//tei:seg", 1, u"", "s1:inner:1"},
+      {u"//tei:div[@n]/tei:div[1]", 1, u"", "c11:b1:1 inner:c12:2"},
+      {u"//tei:div[@n]//tei:div[1]", 1, u"", "c11:b1:1 inner:c12:2"},
+      {u"/tei:TEI/descendant-or-self::node()/tei:seg", 2, u"", "s1:inner:1"},
+      {u"//tei:div[@n]/self::node()", 1, u"", "b1:b1:1 c11:c11:1 c12:c12:2 inner:inner:2 b2:b2:2"},
+      // Held by the start node, by the nodes themselves, by none.
+      {u"//tei:l", 0, u"", "l1:#document:1 l2:#document:2"},
+      {u"//tei:lg/tei:l", 2, u"", "l2:l2:2"},
+      {u"//tei:l", 2, u"", "l1:-:1 l2:-:2"},
+      {u"//tei:head", 1, u"", "h1:h1:- h2:h2:-"},
+      {u"//tei:div[@n='2']", 1, u"urn:x", "c12:c12:- inner:inner:- b2:b2:v"},
+  };
+  TdomDocument* doc = read(kEdition);
+  ASSERT_TRUE(doc);
+  auto name = [](const TdomNode* n) {
+    if (!n) return std::string("-");
+    if (n->nodeType() != ELEMENT_NODE) return WideToUTF8(n->nodeName());
+    return WideToUTF8(static_cast<const TdomElement*>(n)->getAttributeNS(u"", u"id"));
+  };
+  for (const TLevelCase& c : cases) {
+    TXmlXPathCompiled compiled =
+        TXmlXPathExpression::Compile(c.Expression, nullptr, {{u"tei", kTei}});
+    ASSERT_TRUE(compiled.Ok()) << WideToUTF8(c.Expression);
+    const std::u16string local = std::u16string_view(c.AttributeUri).empty() ? u"n" : u"k";
+    std::string got;
+    for (const TXmlXPathLevelNode& n :
+         compiled.Expression.EvaluateLevel(doc, c.HolderSteps, c.AttributeUri, local)) {
+      if (!got.empty()) got += ' ';
+      got += name(n.Node) + ':' + name(n.Holder) + ':' + (n.HasValue ? WideToUTF8(n.Value) : "-");
+    }
+    EXPECT_EQ(got, c.Expected) << WideToUTF8(c.Expression);
+  }
+  // Values as the attribute's value: references expanded, white space normalized.
+  doc = read("<r><e n='1&amp;2'/><e n='a&#9;b\nc'/><e n='plain'/></r>");
+  ASSERT_TRUE(doc);
+  TXmlXPathCompiled all = TXmlXPathExpression::Compile(u"//e", nullptr);
+  for (const TXmlXPathLevelNode& n : all.Expression.EvaluateLevel(doc, 0, u"", u"n")) {
+    EXPECT_TRUE(n.HasValue);
+    EXPECT_EQ(n.Value, static_cast<TdomElement*>(n.Node)->getAttributeNS(u"", u"n"));
+  }
 }
 
 TEST_F(XPathTest, RelativePathsAndVariables) {
@@ -175,6 +252,20 @@ TEST_F(XPathTest, UnknownSyntaxIsAnErrorWithItsPosition) {
             "cannot evaluate \"/a/..\" at position 3: the parent step \"..\" is not supported");
   std::u16string deep(200, u'(');
   EXPECT_FALSE(TXmlXPathExpression::Compile(u"//a[" + deep + u"@n", nullptr).Ok());
+}
+
+// More names than an evaluation keeps answers for at once.
+TEST_F(XPathTest, ManyNamesInOneEvaluation) {
+  std::string text = "<r>";
+  for (int i = 0; i < 300; ++i)
+    text += "<e" + std::to_string(i) + " id='" + std::to_string(i) + "' n='" +
+            std::to_string(i % 2) + "'/>";
+  TdomDocument* doc = read((text + "<e7 id='again' n='1'/></r>").c_str());
+  ASSERT_TRUE(doc);
+  EXPECT_EQ(select(doc, u"//e7[@n='1']"), "7 again");
+  EXPECT_EQ(select(doc, u"//*[self::e299 or self::e0 or self::e150]"), "0 150 299");
+  TXmlXPathCompiled odd = TXmlXPathExpression::Compile(u"/r/*[@n='1']", nullptr);
+  EXPECT_EQ(odd.Expression.Evaluate(doc).size(), 151u);
 }
 
 TEST_F(XPathTest, DeepDocumentsNeedNoRecursion) {
