@@ -588,8 +588,11 @@ void TStructDispFrame::StartNextOpen() {
       }
     }
     if (!read) {
+      // A download waits in an event loop, during which the frame may go.
+      QPointer<TStructDispFrame> guard(this);
       const TVekOpenResult result = OpenUrl(open.Url);
       if (open.Done) open.Done(result);
+      if (!guard) return;
       continue;
     }
     TVekBackgroundRead* running = read.get();
