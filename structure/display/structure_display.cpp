@@ -694,9 +694,9 @@ void TStructDispFrame::ReportReadProgress() {
   const TVekReadProgress& progress = FRead->Progress();
   const std::int64_t total = progress.Total();
   std::int64_t done = progress.Done();
-  // All bytes are in: what remains (the checks, the namespace step) has no
-  // measure.
-  if (total >= 0 && done >= total) done = -1;
+  // Not begun (the size not known yet), or all bytes in: what remains (the
+  // checks, the namespace step, the model) has no measure.
+  if (total < 0 || done >= total) done = -1;
   OnReadProgress(*this, FRead->Url(), done, done < 0 ? -1 : total);
 }
 

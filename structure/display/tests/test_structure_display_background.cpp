@@ -3,6 +3,8 @@
 
 #include <QEventLoop>
 #include <QTimer>
+#include <filesystem>
+#include <tuple>
 
 #include "platform/qt_text.h"
 #include "structure/display/tests/display_fixture.h"
@@ -53,6 +55,12 @@ TEST_F(BackgroundOpenTest, APageReadInTheBackgroundIsThePageOpenUrlMakes) {
   display->OnFocusChanged = [&focusEvents](TStructDispFrame&, const TVekStructureFocus&) {
     ++focusEvents;
   };
+  // How far the reads have come, as the status bar hears it.
+  std::vector<std::tuple<std::string, std::int64_t, std::int64_t>> progress;
+  display->OnReadProgress = [&progress](TStructDispFrame&, const std::string& url,
+                                        std::int64_t done, std::int64_t total) {
+    progress.emplace_back(url, done, total);
+  };
   Request(Uri(first));
   Request(Uri(second));
   // Nothing is a page yet; the commands that would disturb the read wait.
@@ -66,6 +74,16 @@ TEST_F(BackgroundOpenTest, APageReadInTheBackgroundIsThePageOpenUrlMakes) {
   EXPECT_TRUE(answers[0]);
   EXPECT_TRUE(answers[1]);
   EXPECT_TRUE(errors.empty());
+  // Bytes of the file's size, or (all read, the rest without a measure)
+  // neither.
+  ASSERT_FALSE(progress.empty());
+  EXPECT_EQ(std::get<0>(progress.front()), Uri(first));
+  for (const auto& [url, done, total] : progress) {
+    const auto size =
+        static_cast<std::int64_t>(std::filesystem::file_size(url == Uri(first) ? first : second));
+    EXPECT_TRUE((done == -1 && total == -1) || (done >= 0 && done < total && total == size))
+        << url << " " << done << " " << total;
+  }
   EXPECT_FALSE(display->Reading());
   // In the order asked, the last one active, as OpenUrl leaves them.
   EXPECT_EQ(Captions(), (std::vector<std::string>{"First", "Second"}));
