@@ -465,8 +465,9 @@ int TUserInterface::OpenDocuments(const std::vector<std::string>& names,
     if (file) ShowLoading(url);
     ++batch->Pending;
     FStructureDisplay->OpenUrlInBackground(
-        url, [self, batch, ended, file, name](const TVekOpenResult& result) {
-          if (self && file) self->EndLoading();
+        url, [self, batch, ended, name](const TVekOpenResult& result) {
+          // A large download is read after it ended, with progress of its own.
+          if (self) self->EndLoading();
           if (result) {
             ++batch->Opened;
           } else {

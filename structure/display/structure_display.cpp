@@ -42,6 +42,13 @@ Q_LOGGING_CATEGORY(lcStructure, "vek.structure", QtWarningMsg)
 
 namespace {
 
+// An address of the schemes a download takes.
+bool HttpOfUrl(const std::string& url) {
+  TUriStrAnalyzer analyzer;
+  return analyzer.Analyze(url) && analyzer.HasScheme() &&
+         (analyzer.Scheme() == "http" || analyzer.Scheme() == "https");
+}
+
 // The file a "file" address names, or false.
 bool FileOfUrl(const std::string& url, std::string& fileName) {
   TUriStrAnalyzer analyzer;
@@ -117,25 +124,46 @@ TVekBackgroundRead::TVekBackgroundRead(std::string url, TRead read, QObject* par
   FThread->start();
 }
 
+namespace {
+
+// Runs a read on the reading thread: the model is made there too, so that
+// the page only has to show it, and nothing thrown leaves the thread (the
+// error goes to the display).
+TVekOpenedRead ReadAndAdopt(const std::function<TVekOpenedRead()>& read,
+                            const TVekReadProgress& progress, const std::string& source) {
+  try {
+    TVekOpenedRead done = read();
+    if (!progress.Stopped()) VekAdoptRead(done);
+    return done;
+  } catch (const std::exception& e) {
+    TVekOpenedRead failed;
+    failed.Result = TVekOpenResult::Failure(sdProcessingError, source, source + ": " + e.what());
+    return failed;
+  } catch (...) {
+    TVekOpenedRead failed;
+    failed.Result = TVekOpenResult::Failure(sdProcessingError, source);
+    return failed;
+  }
+}
+
+}  // namespace
+
 TVekBackgroundRead::TRead TVekBackgroundRead::FileRead(const std::string& fileName,
                                                        const std::u16string& uri) {
   return [fileName, uri](TVekReadProgress& progress) {
-    try {
-      TVekOpenedRead read = TVekStructureDocuments::ReadFile(fileName, uri, &progress);
-      // The model is made here too, so that the page only has to show it.
-      if (!progress.Stopped()) VekAdoptRead(read);
-      return read;
-    } catch (const std::exception& e) {
-      // Nothing may leave the thread; the error goes to the display.
-      TVekOpenedRead failed;
-      failed.Result =
-          TVekOpenResult::Failure(sdProcessingError, fileName, fileName + ": " + e.what());
-      return failed;
-    } catch (...) {
-      TVekOpenedRead failed;
-      failed.Result = TVekOpenResult::Failure(sdProcessingError, fileName);
-      return failed;
-    }
+    return ReadAndAdopt([&] { return TVekStructureDocuments::ReadFile(fileName, uri, &progress); },
+                        progress, fileName);
+  };
+}
+
+TVekBackgroundRead::TRead TVekBackgroundRead::TextRead(std::string text, const std::string& url) {
+  auto shared = std::make_shared<const std::string>(std::move(text));
+  return [shared, url](TVekReadProgress& progress) {
+    return ReadAndAdopt(
+        [&] {
+          return TVekStructureDocuments::ReadString(*shared, VekWideFromUtf8(url), &progress);
+        },
+        progress, url);
   };
 }
 
@@ -520,21 +548,33 @@ TVekOpenResult TStructDispFrame::OpenUrl(const std::string& url) {
     return result;
   }
   if (scheme == "http" || scheme == "https") {
-    QPointer<TStructDispFrame> guard(this);
-    const TVekHttpResult answer = FHttpClient->Get(url);
-    if (!guard) return TVekOpenResult::Failure(sdLoadingCanceledError, url);
-    if (!answer.Ok()) {
-      TVekOpenResult result = HttpFailure(url, answer, FHttpClient->MaxBodySize());
-      DoError(result);
-      return result;
-    }
-    TVekOpenResult result = OpenString(answer.Body, VekWideFromUtf8(url));
+    std::string body;
+    TVekOpenResult failure;
+    if (!Download(url, body, failure)) return failure;
+    TVekOpenResult result = OpenString(body, VekWideFromUtf8(url));
     if (!result) DoError(result);
     return result;
   }
   TVekOpenResult result = TVekOpenResult::Failure(sdInvalidURISchemeError, url);
   DoError(result);
   return result;
+}
+
+bool TStructDispFrame::Download(const std::string& url, std::string& body,
+                                TVekOpenResult& failure) {
+  QPointer<TStructDispFrame> guard(this);
+  TVekHttpResult answer = FHttpClient->Get(url);
+  if (!guard) {
+    failure = TVekOpenResult::Failure(sdLoadingCanceledError, url);
+    return false;
+  }
+  if (!answer.Ok()) {
+    failure = HttpFailure(url, answer, FHttpClient->MaxBodySize());
+    DoError(failure);
+    return false;
+  }
+  body = std::move(answer.Body);
+  return true;
 }
 
 TVekOpenResult TStructDispFrame::OpenFile(const std::string& fileName, const std::u16string& uri) {
@@ -570,14 +610,20 @@ bool TStructDispFrame::OpenDirectory(const std::string& directory) {
 
 void TStructDispFrame::OpenUrlInBackground(const std::string& url, TVekOpenDone done) {
   FPendingOpens.push_back({url, std::move(done)});
-  if (!FRead) StartNextOpen();
+  if (!FRead && !FStartingOpens) StartNextOpen();
 }
 
 void TStructDispFrame::StartNextOpen() {
+  // A download waits in an event loop, where more requests may come: they
+  // join the queue and this loop takes them in turn.
+  if (FStartingOpens) return;
+  FStartingOpens = true;
+  QPointer<TStructDispFrame> guard(this);
   while (!FRead && !FPendingOpens.empty()) {
     TPendingOpen open = std::move(FPendingOpens.front());
     FPendingOpens.pop_front();
     std::unique_ptr<TVekBackgroundRead> read = TVekReadAhead::Take(open.Url);
+    const bool readAhead = read != nullptr;
     std::string fileName;
     if (!read && FileOfUrl(open.Url, fileName) && FileExists(fileName)) {
       std::error_code ec;
@@ -586,10 +632,27 @@ void TStructDispFrame::StartNextOpen() {
         read = std::make_unique<TVekBackgroundRead>(
             open.Url, TVekBackgroundRead::FileRead(fileName, VekWideFromUtf8(open.Url)));
       }
+    } else if (!read && !FHttpClient->Busy() && HttpOfUrl(open.Url)) {
+      // The download as OpenUrl makes it; a large answer is read here.
+      std::string body;
+      TVekOpenResult failure;
+      if (!Download(open.Url, body, failure)) {
+        if (open.Done) open.Done(failure);
+        if (!guard) return;
+        continue;
+      }
+      const std::u16string uri = VekWideFromUtf8(open.Url);
+      if (static_cast<std::int64_t>(body.size()) <= FBackgroundReadSize) {
+        TVekOpenResult result = OpenString(body, uri);
+        if (!result) DoError(result);
+        if (open.Done) open.Done(result);
+        if (!guard) return;
+        continue;
+      }
+      read = std::make_unique<TVekBackgroundRead>(
+          open.Url, TVekBackgroundRead::TextRead(std::move(body), open.Url));
     }
     if (!read) {
-      // A download waits in an event loop, during which the frame may go.
-      QPointer<TStructDispFrame> guard(this);
       const TVekOpenResult result = OpenUrl(open.Url);
       if (open.Done) open.Done(result);
       if (!guard) return;
@@ -598,16 +661,19 @@ void TStructDispFrame::StartNextOpen() {
     TVekBackgroundRead* running = read.get();
     FRead = std::move(read);
     FReadDone = std::move(open.Done);
-    if (FRead->Finished()) {
-      // Read ahead and done already: the page comes at once.
+    if (readAhead && FRead->Finished()) {
+      // Read ahead and done already: the page comes at once. (A read begun
+      // here always answers through the event loop, however quick.)
+      FStartingOpens = false;
       FinishRead();
-      continue;
+      return;
     }
     connect(running, &TVekBackgroundRead::Done, this, [this, running] { FinishReadOf(running); });
     ReportReadProgress();
     FProgressTimer->start();
     UpdateActions();
   }
+  FStartingOpens = false;
 }
 
 void TStructDispFrame::FinishReadOf(const TVekBackgroundRead* read) {

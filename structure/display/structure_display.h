@@ -62,8 +62,10 @@ class TVekBackgroundRead : public QObject {
   using TRead = std::function<TVekOpenedRead(TVekReadProgress& progress)>;
   // Starts the read at once; url is the address it reads.
   TVekBackgroundRead(std::string url, TRead read, QObject* parent = nullptr);
-  // The read of a file as the documents controller reads it.
+  // The read of a file, or of downloaded text, as the documents controller
+  // reads them, with the model made as well.
   static TRead FileRead(const std::string& fileName, const std::u16string& uri);
+  static TRead TextRead(std::string text, const std::string& url);
   // Stops the read and waits for its thread.
   ~TVekBackgroundRead() override;
 
@@ -245,6 +247,9 @@ class TStructDispFrame : public QWidget {
   TVekOpenResult OpenRead(const std::function<TVekStructureRead()>& read,
                           const std::u16string& uri);
   TVekOpenResult AddPage(TdomDocument* document, TVekOpenResult result);
+  // The GET of OpenUrl: false with the failure (reported, unless the frame
+  // went meanwhile) when no body came.
+  bool Download(const std::string& url, std::string& body, TVekOpenResult& failure);
   // Adds the named actions to the tool bar in order; "-" adds a separator.
   void AddActions(QToolBar* toolBar, std::initializer_list<const char*> names);
   void ConnectPageControl();
@@ -296,6 +301,7 @@ class TStructDispFrame : public QWidget {
   // Stopped reads whose threads have not ended yet.
   std::vector<std::unique_ptr<TVekBackgroundRead>> FStoppedReads;
   QTimer* FProgressTimer = nullptr;
+  bool FStartingOpens = false;
 };
 
 // The display as the main window holds it: the frame with the find bar above
