@@ -41,5 +41,7 @@ for ((run = 1; run <= runs; ++run)); do
   for child in $(pgrep -P "$timer"); do kill -TERM "$child" 2>/dev/null || true; done
   wait "$timer" 2>/dev/null || true
   grep "peak" "$log" || true
+  # The next read does not share the machine with this one's exit.
+  sleep 3
 done
 rm -f "$log"
