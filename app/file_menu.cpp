@@ -373,19 +373,20 @@ void TUserInterface::ReopenSession() {
     FReopening.clear();
     return;
   }
-  // In tab order; the first of them ends up shown.
+  // In tab order; the first of them ends up shown, once all are done.
   const int first = FStructureDisplay->PageControl()->PageCount();
-  OpenDocuments(urls);
-  if (first < FStructureDisplay->PageControl()->PageCount()) {
-    const std::string status = StatusText();
-    const int shown = PageOfAddress(urls.front());
-    FStructureDisplay->PageControl()->Tabs()->setCurrentIndex(shown >= 0 ? shown : first);
-    StructureDisplayActivePageChange(FStructureDisplay->Focus());
-    // The names of those that failed stay in view.
-    if (!status.empty()) FHub.ShowStatus(status, true);
-    FSessionStatus = status;
-  }
-  FReopening.clear();
+  OpenDocuments(urls, [this, first, front = urls.front()](int) {
+    if (first < FStructureDisplay->PageControl()->PageCount()) {
+      const std::string status = StatusText();
+      const int shown = PageOfAddress(front);
+      FStructureDisplay->PageControl()->Tabs()->setCurrentIndex(shown >= 0 ? shown : first);
+      StructureDisplayActivePageChange(FStructureDisplay->Focus());
+      // The names of those that failed stay in view.
+      if (!status.empty()) FHub.ShowStatus(status, true);
+      FSessionStatus = status;
+    }
+    FReopening.clear();
+  });
 }
 
 void TUserInterface::NoteOpenedDocuments() {
@@ -468,6 +469,7 @@ void TUserInterface::ShowLoading(const std::string& url, long long received, lon
             (total > 0 ? " of " + std::to_string(total) + " bytes" : " bytes");
   }
   FHub.ShowStatus(text, false);
+  FLoadingText = StatusText();
   if (total > 0) {
     FLoadingBar->setRange(0, 1000);
     FLoadingBar->setValue(static_cast<int>(std::min(received, total) * 1000 / total));
@@ -488,7 +490,10 @@ void TUserInterface::EndLoading() {
     FLoading = false;
     QApplication::restoreOverrideCursor();
   }
-  if (StatusText().rfind(" Loading ", 0) == 0) FHub.ClearStatus();
+  // Only its own text: an error reported meanwhile (" Loading Canceled.")
+  // stays.
+  if (!FLoadingText.empty() && StatusText() == FLoadingText) FHub.ClearStatus();
+  FLoadingText.clear();
 }
 
 // ---------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/user_interface.h"
+#include "structure/display/structure_display.h"
 
 int main(int argc, char* argv[]) {
   std::signal(SIGXFSZ, SIG_IGN);  // a write past a size limit fails as a full disk does
@@ -18,14 +19,20 @@ int main(int argc, char* argv[]) {
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication application(argc, argv);
   QApplication::setApplicationName("VEK");
-  TUserInterface window;
-  if (window.Terminated()) return 1;
-  window.show();
   // vek FILE...: the launcher passes the files chosen in the file manager.
   QStringList arguments = QApplication::arguments();
   arguments.removeFirst();
   std::vector<std::string> names;
-  for (const QString& argument : arguments) names.push_back(argument.toStdString());
+  std::vector<std::string> addresses;
+  for (const QString& argument : arguments) {
+    names.push_back(argument.toStdString());
+    addresses.push_back(TUserInterface::DocumentAddress(names.back()));
+  }
+  // The files are read while the window and its browser start.
+  TVekReadAhead readAhead(addresses);
+  TUserInterface window;
+  if (window.Terminated()) return 1;
+  window.show();
   window.OpenDocuments(names);
   return QApplication::exec();
 }

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QProgressBar>
 #include <QScreen>
 #include <QSplitter>
@@ -16,6 +17,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <filesystem>
+#include <memory>
 
 #include "app/about_box.h"
 #include "app/import_dialog.h"
@@ -191,6 +193,9 @@ void TUserInterface::CreateLayout() {
   connect(&http, &TVekHttpClient::Progress, this, [this, &http](qint64 received, qint64 total) {
     ShowLoading(http.CurrentUrl(), received, total);
   });
+  FStructureDisplay->OnReadProgress = [this](TStructDispFrame&, const std::string& url,
+                                             std::int64_t done,
+                                             std::int64_t total) { ShowLoading(url, done, total); };
   ApplyPaneSizes();
 }
 
@@ -414,41 +419,65 @@ std::string TUserInterface::StatusText() const { return FStatusLabel->text().toS
 
 bool TUserInterface::StatusBold() const { return FStatusLabel->font().bold(); }
 
-int TUserInterface::OpenDocuments(const std::vector<std::string>& names) {
-  int opened = 0;
-  std::string failed;
+std::string TUserInterface::DocumentAddress(const std::string& name) {
+  TUriStrAnalyzer analyzer;
+  const bool address =
+      name.find("://") != std::string::npos && analyzer.Analyze(name) && analyzer.HasScheme();
+  return address ? name
+                 : FilenameToFileUri(std::filesystem::absolute(name).lexically_normal().string());
+}
+
+int TUserInterface::OpenDocuments(const std::vector<std::string>& names,
+                                  std::function<void(int opened)> finished) {
+  // What the opens have given so far; the last one to end reports.
+  struct TBatch {
+    int Opened = 0;
+    std::size_t Pending = 1;  // and this call itself, until it returns
+    std::string Failed;
+    std::function<void(int)> Finished;
+  };
+  auto batch = std::make_shared<TBatch>();
+  batch->Finished = std::move(finished);
+  const std::size_t count = names.size();
+  QPointer<TUserInterface> self(this);
+  const auto ended = [self, batch, count] {
+    if (--batch->Pending > 0 || !self) return;
+    if (batch->Opened > 0) self->StructureDisplayActivePageChange(self->FStructureDisplay->Focus());
+    // A single document keeps the status its error gave; of several, one
+    // line names every one that did not open (an active page change cleared
+    // the single errors), and the problems list holds the reasons.
+    if (count > 1 && !batch->Failed.empty() && self->FHub.ShowStatus) {
+      self->FHub.ShowStatus(" Could not open " + batch->Failed + ".", true);
+    }
+    if (batch->Finished) batch->Finished(batch->Opened);
+  };
   for (const std::string& name : names) {
-    TUriStrAnalyzer analyzer;
-    const bool address =
-        name.find("://") != std::string::npos && analyzer.Analyze(name) && analyzer.HasScheme();
-    const std::string url =
-        address ? name
-                : FilenameToFileUri(std::filesystem::absolute(name).lexically_normal().string());
+    const std::string url = DocumentAddress(name);
     // A document that is open already is shown, not opened twice.
     if (const int page = PageOfAddress(url); page >= 0) {
       // As a click on its tab: the display and the window follow.
       FStructureDisplay->PageControl()->Tabs()->setCurrentIndex(page);
-      ++opened;
-    } else {
-      // A request shows its own progress; a file read says what is read.
-      const bool file = url.rfind("file:", 0) == 0;
-      if (file) ShowLoading(url);
-      const bool ok = static_cast<bool>(FStructureDisplay->OpenUrl(url));
-      if (file) EndLoading();
-      if (ok) {
-        ++opened;
-      } else {
-        failed += (failed.empty() ? "" : ", ") + name;
-      }
+      ++batch->Opened;
+      continue;
     }
+    // A request shows its own progress; a file read says what is read.
+    const bool file = url.rfind("file:", 0) == 0;
+    if (file) ShowLoading(url);
+    ++batch->Pending;
+    FStructureDisplay->OpenUrlInBackground(
+        url, [self, batch, ended, name](const TVekOpenResult& result) {
+          // A large download is read after it ended, with progress of its own.
+          if (self) self->EndLoading();
+          if (result) {
+            ++batch->Opened;
+          } else {
+            batch->Failed += (batch->Failed.empty() ? "" : ", ") + name;
+          }
+          ended();
+        });
   }
-  if (opened > 0) StructureDisplayActivePageChange(FStructureDisplay->Focus());
-  // A single document keeps the status its error gave; of several, one line
-  // names every one that did not open (an active page change cleared the
-  // single errors), and the problems list holds the reasons.
-  if (names.size() > 1 && !failed.empty() && FHub.ShowStatus) {
-    FHub.ShowStatus(" Could not open " + failed + ".", true);
-  }
+  const int opened = batch->Opened;
+  ended();
   return opened;
 }
 

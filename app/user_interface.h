@@ -100,9 +100,15 @@ class TUserInterface : public QMainWindow, public TVekPreferencesTarget {
 
   // Opens files and addresses (the command line's, the launcher's %F): a
   // name with a scheme is an address, any other a file name relative to the
-  // working folder. Answers how many were opened.
+  // working folder. A large file is read in the background while the window
+  // goes on (the status bar shows how far, Stop ends it); the others open at
+  // once. Answers how many were opened by the time it returns; finished,
+  // when given, hears how many were opened in all once the last is done.
   // Those that fail are named together in the status line.
-  int OpenDocuments(const std::vector<std::string>& names);
+  int OpenDocuments(const std::vector<std::string>& names,
+                    std::function<void(int opened)> finished = nullptr);
+  // The address OpenDocuments opens for a name.
+  static std::string DocumentAddress(const std::string& name);
 
   // The File menu's own commands and what the window remembers per profile.
   QMenu* FileMenu() const { return FFileMenu; }
@@ -237,6 +243,8 @@ class TUserInterface : public QMainWindow, public TVekPreferencesTarget {
   QToolButton* FProblemsButton = nullptr;
   QProgressBar* FLoadingBar = nullptr;
   bool FLoading = false;
+  // The status text ShowLoading put there last.
+  std::string FLoadingText;
   TVekProblemsDialog* FProblemsDialog = nullptr;
   QMenu* FAdministrationMenu = nullptr;
   QMenu* FFileMenu = nullptr;

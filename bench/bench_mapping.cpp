@@ -193,6 +193,7 @@ double ThreadSeconds() {
 // the machine may be busy with other work, which only ever adds time.
 struct TFirstFigures {
   double Reads = 0, First = 0;
+  std::size_t Files = 0;  // the files the first evaluation read
 };
 TFirstFigures MeasureFirstEvaluate(int rounds) {
   const TProfile& profile = Profile(0);
@@ -206,9 +207,12 @@ TFirstFigures MeasureFirstEvaluate(int rounds) {
     }
     best.Reads = std::min(best.Reads, ThreadSeconds() - start);
     std::unique_ptr<TVekMappingRepository> repository = profile.Repository();
+    std::size_t files = 0;
+    repository->OnBeginEvaluate = [&](TVekMappingRepository&, const std::u16string&) { ++files; };
     start = ThreadSeconds();
     auto packet = repository->Evaluate(profile.Items[0]);
     best.First = std::min(best.First, ThreadSeconds() - start);
+    best.Files = files;
   }
   return best;
 }
@@ -230,9 +234,9 @@ class TFigureReporter : public benchmark::ConsoleReporter {
     const double reads = f.Reads * 1e3, first = f.First * 1e3;
     if (reads > 0 && first > 0)
       std::printf(
-          "first Evaluate (%zu files read): %.0f ms, standard reads alone %.0f ms, ratio %.2f "
-          "(bound 1.20)\n",
-          figures.Reads, first, reads, first / reads);
+          "first Evaluate (%zu files read): %.0f ms, standard reads alone (%zu files) %.0f ms, "
+          "ratio %.2f (bound 1.20)\n",
+          f.Files, first, Profile(0).Files.size(), reads, first / reads);
     for (const char* arg : {"0", "1"}) {
       const double t = Time(std::string("BM_CachedEvaluate/") + arg);
       if (t > 0)

@@ -56,10 +56,10 @@ std::string Words(std::uint32_t seed, int count) {
   return text;
 }
 
-std::string DocumentText(int d) {
+std::string DocumentText(int d, int books = kBooks) {
   std::string text = StructureDocumentOpening();
   const std::string work = "urn:cts:greekLit:tlg" + std::to_string(1000 + d) + ".tlg001:";
-  for (int b = 1; b <= kBooks; ++b) {
+  for (int b = 1; b <= books; ++b) {
     text += "<vek:item><vek:caption>Βιβλίον " + std::to_string(b) + "</vek:caption><vek:comment/>";
     text += "<vek:resourceMap><vek:resource xlink:href=\"" + work + std::to_string(b) +
             "\"/></vek:resourceMap><vek:list>\n";
@@ -151,6 +151,58 @@ void BM_EditThenFind(benchmark::State& state) {
   model.ClearHistory();
 }
 BENCHMARK(BM_EditThenFind)->Unit(benchmark::kMillisecond);
+
+// One document of 1,000,000 items of the same kind (10,000 books), its
+// index prepared: the queries after the first.
+TVekStructureModel& MillionItems() {
+  static TVekStructureModel* model = [] {
+    auto* m = new TVekStructureModel();
+    LoadStructure(*m, DocumentText(0, 10000));
+    return m;
+  }();
+  return *model;
+}
+
+void BM_FindInAMillionItems(benchmark::State& state) {
+  TVekStructureModel* model = &MillionItems();
+  TVekStructureFinder finder;
+  finder.SetModels({model});
+  finder.SetQuery(TVekSearchQuery(smText, u"prepare"));
+  const std::u16string word = VekFoldText(u"μῆνινἄ");
+  const std::u16string queries[] = {word, u"lines", u"nowhere at all"};
+  const TVekSearchQuery query(smText, queries[state.range(0)]);
+  for (auto _ : state) {
+    finder.SetQuery(query);
+    benchmark::DoNotOptimize(finder.Count());
+  }
+  state.counters["matches"] = finder.Count();
+  finder.SetModels({});
+}
+BENCHMARK(BM_FindInAMillionItems)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// A caption edited in the middle of the million items, and the query the
+// finder runs again on it.
+void BM_EditThenFindInAMillionItems(benchmark::State& state) {
+  TVekStructureModel& model = MillionItems();
+  TVekStructureFinder finder;
+  finder.SetModels({&model});
+  finder.SetQuery(TVekSearchQuery(smText, u"μηνιν"));
+  TVekStructureItem* item = model.TopLevelItem(5000)->Child(kSections / 2);
+  TdomDocument* doc = model.InternalDocument();
+  int round = 0;
+  for (auto _ : state) {
+    auto* copy = static_cast<TdomElement*>(item->Element()->cloneNode(true));
+    TdomElement* caption = copy->firstElementChildNS(VEK_NAMESPACE, u"caption");
+    caption->clearChildren();
+    caption->appendChild(doc->createTextNode(round++ % 2 ? u"μῆνιν" : u"ψυχὴ πολλή"));
+    model.ReplaceItemElement(item, copy);
+    doc->freeTreeNode(copy);
+    benchmark::DoNotOptimize(finder.Count());
+  }
+  model.ClearHistory();
+  finder.SetModels({});
+}
+BENCHMARK(BM_EditThenFindInAMillionItems)->Unit(benchmark::kMillisecond);
 
 // The first query, which prepares (folds and parses) every item: for
 // comparison with the queries after it.

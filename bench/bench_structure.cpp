@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -17,10 +18,23 @@
 #include "bench/heap_counter.h"
 #include "bench/structure_document_generator.h"
 #include "structure/model/structure_model.h"
+#include "structure/search/structure_finder.h"
 #include "xml/dom/document.h"
 #include "xml/dom/dom_implementation.h"
 #include "xml/io/dtd/standard_read.h"
 #include "xml/io/parser/dom_to_xml_parser.h"
+
+#ifdef VEK_BENCH_CORPUS
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <streambuf>
+
+#include "corpus/corpus_commands.h"
+#endif
 
 #ifdef VEK_BENCH_GUI
 #include <QApplication>
@@ -445,6 +459,164 @@ void BM_TreeFocusChange(benchmark::State& state) {
 }
 BENCHMARK(BM_TreeFocusChange)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);
 #endif
+// The find index of an open document: preparing it (what the first query
+// waits for) and the queries after it, a rare word and a word of every item.
+void BM_FindPrepare(benchmark::State& state) {
+  TVekStructureModel model;
+  LoadStructure(model, Text(static_cast<int>(state.range(0))));
+  TBest best;
+  for (auto _ : state) {
+    const TStopwatch watch;
+    TVekStructureFinder finder;
+    finder.SetModels({&model});
+    finder.SetQuery(TVekSearchQuery(smText, u"section 7.7.7.7"));
+    best.Add(watch.Seconds());
+    state.PauseTiming();
+    finder.SetModels({});
+    state.ResumeTiming();
+  }
+  KeepBest("findprepare", state, best);
+  Label(state);
+}
+BENCHMARK(BM_FindPrepare)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same in parts of 8 ms, as the find bar prepares between events: the
+// whole time and the longest part (how long the window may wait for a turn).
+void BM_FindPrepareInParts(benchmark::State& state) {
+  TVekStructureModel model;
+  LoadStructure(model, Text(static_cast<int>(state.range(0))));
+  double longest = 0;
+  int parts = 0;
+  TBest best;
+  for (auto _ : state) {
+    const TStopwatch watch;
+    TVekStructureFinder finder;
+    finder.SetPrepareInParts(true);
+    finder.SetModels({&model});
+    finder.SetQuery(TVekSearchQuery(smText, u"section 7.7.7.7"));
+    for (bool ready = false; !ready;) {
+      const TStopwatch part;
+      ready = finder.PrepareUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(8));
+      longest = std::max(longest, part.Seconds());
+      ++parts;
+    }
+    best.Add(watch.Seconds());
+    state.PauseTiming();
+    finder.SetModels({});
+    state.ResumeTiming();
+  }
+  KeepBest("findparts", state, best);
+  gValues["findlongest/" + std::to_string(state.range(0))] = longest;
+  state.counters["parts"] = parts;
+  Label(state);
+}
+BENCHMARK(BM_FindPrepareInParts)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+void BM_FindLaterQuery(benchmark::State& state) {
+  TVekStructureModel model;
+  LoadStructure(model, Text(static_cast<int>(state.range(0))));
+  TVekStructureFinder finder;
+  finder.SetModels({&model});
+  finder.SetQuery(TVekSearchQuery(smText, u"prepare"));
+  const TVekSearchQuery query(smText, state.range(1) ? u"ordinary" : u"section 7.7.7.7");
+  TBest best;
+  for (auto _ : state) {
+    const TStopwatch watch;
+    finder.SetQuery(query);
+    benchmark::DoNotOptimize(finder.Count());
+    best.Add(watch.Seconds());
+  }
+  gSeconds[std::string(state.range(1) ? "findcommon/" : "findrare/") +
+           std::to_string(state.range(0))] = best.Seconds;
+  state.counters["matches"] = finder.Count();
+  finder.SetModels({});
+  Label(state);
+}
+BENCHMARK(BM_FindLaterQuery)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+#ifdef VEK_BENCH_CORPUS
+// vekcorpus outline and find as the program runs them, on a file of the
+// document, against the standard read of the same file.
+class TCountingBuffer : public std::streambuf {
+ protected:
+  int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+const std::string& DocumentFile(int which) {
+  static std::map<int, std::string> files;
+  auto it = files.find(which);
+  if (it != files.end()) return it->second;
+  const std::string file =
+      (std::filesystem::temp_directory_path() /
+       ("bench_structure_" + std::to_string(::getpid()) + "_" + std::to_string(which) + ".xml"))
+          .string();
+  std::ofstream(file, std::ios::binary) << Text(which);
+  return files.emplace(which, file).first->second;
+}
+
+void RemoveDocumentFiles() {
+  for (int which : {0, 1, 2}) {
+    const std::string file =
+        (std::filesystem::temp_directory_path() /
+         ("bench_structure_" + std::to_string(::getpid()) + "_" + std::to_string(which) + ".xml"))
+            .string();
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+  }
+}
+
+void BM_StandardReadFile(benchmark::State& state) {
+  const std::string& file = DocumentFile(static_cast<int>(state.range(0)));
+  TBest best;
+  for (auto _ : state) {
+    const TStopwatch watch;
+    TDomImplementation impl;
+    TdomReadResult read = domStandardReadFile(impl, file);
+    if (!read.Ok()) state.SkipWithError("document not valid");
+    read.Document.reset();
+    best.Add(watch.Seconds());
+  }
+  KeepBest("readfile", state, best);
+  Label(state);
+}
+BENCHMARK(BM_StandardReadFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StandardReadFile)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_CorpusCommand(benchmark::State& state) {
+  const std::string& file = DocumentFile(static_cast<int>(state.range(0)));
+  const bool find = state.range(1) != 0;
+  TCountingBuffer buffer;
+  std::ostream out(&buffer), err(&buffer);
+  TBest best;
+  for (auto _ : state) {
+    const TStopwatch watch;
+    const int status = find ? vekcorpusMain({"find", file, "--", "section 7.7.7.7"}, out, err)
+                            : vekcorpusMain({"outline", file}, out, err);
+    if (status != 0) state.SkipWithError("the command failed");
+    best.Add(watch.Seconds());
+  }
+  KeepBest(find ? "corpusfind" : "corpusoutline", state, best);
+  Label(state);
+}
+BENCHMARK(BM_CorpusCommand)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK(BM_CorpusCommand)
+    ->ArgsProduct({{2}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+#endif
+
 BENCHMARK(BM_MoveDownBigSubtree)->Arg(0)->Arg(1)->Arg(2);
 BENCHMARK(BM_MoveUpBigSubtree)->Arg(0)->Arg(1)->Arg(2);
 BENCHMARK(BM_IndentBigSubtree)->Arg(0)->Arg(1)->Arg(2);
@@ -477,6 +649,26 @@ void PrintRatios() {
     std::printf("  %-58s %6.0f\n", "widgets in the tree control", gValues["widgets" + size]);
 #endif
     Ratio("read + model / standard read", Seconds("load" + size) / read, 1.5);
+    if (const double file = Seconds("readfile" + size); file > 0) {
+      Ratio("vekcorpus outline / standard read of the file", Seconds("corpusoutline" + size) / file,
+            1.2);
+      Ratio("vekcorpus find, a rare word / standard read of the file",
+            Seconds("corpusfind" + size) / file, 1.5);
+    }
+    if (Seconds("findprepare" + size) > 0) {
+      std::printf("  %-58s %6.0f ms\n", "find index prepared (the first query)",
+                  Seconds("findprepare" + size) * 1e3);
+      if (Seconds("findparts" + size) > 0)
+        std::printf("  %-58s %6.0f ms, the longest part %.1f ms\n", "the same in parts of 8 ms",
+                    Seconds("findparts" + size) * 1e3, gValues["findlongest" + size] * 1e3);
+      for (const char* kind : {"findrare", "findcommon"}) {
+        const double ms = Seconds(kind + size) * 1e3;
+        std::printf("  %-58s %6.1f ms  (at most 50)  %s\n",
+                    kind == std::string("findrare") ? "a later query, a rare word"
+                                                    : "a later query, a word of every item",
+                    ms, ms <= 50 ? "ok" : "OVER");
+      }
+    }
     if (Seconds("adopt" + size) > 0)
       std::printf("  %-58s %6.2f\n", "model taking the read over / standard read",
                   Seconds("adopt" + size) / read);
@@ -563,6 +755,9 @@ int main(int argc, char** argv) {
   gShown.reset();
 #endif
   benchmark::Shutdown();
+#ifdef VEK_BENCH_CORPUS
+  RemoveDocumentFiles();
+#endif
   PrintRatios();
   return 0;
 }

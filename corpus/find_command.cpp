@@ -20,39 +20,44 @@ namespace {
 constexpr std::size_t kPathLevels = 3;
 
 std::u16string BoundedCaptionPath(const TVekDocumentItems& items, std::size_t index) {
-  std::vector<const std::u16string*> captions;
+  std::vector<std::u16string> captions;
   long i = static_cast<long>(index);
   for (; i >= 0 && captions.size() < kPathLevels; i = items.Parent(static_cast<std::size_t>(i)))
-    captions.push_back(&items.Item(static_cast<std::size_t>(i)).Item.Caption);
-  std::reverse(captions.begin(), captions.end());
-  const std::u16string path = VekJoinCaptionPath(captions, u" > ");
+    captions.push_back(items.Caption(static_cast<std::size_t>(i)));
+  std::vector<const std::u16string*> topDown;
+  for (auto it = captions.rbegin(); it != captions.rend(); ++it) topDown.push_back(&*it);
+  const std::u16string path = VekJoinCaptionPath(topDown, u" > ");
   return i >= 0 ? u"\u2026 > " + path : path;
 }
 
 // Searches every file; answers 0 when some item matched, 1 when none did or
-// when a file could not be read (its complaint goes to err).
+// when a file could not be read (its complaint goes to err). Each item's
+// texts are read, matched and dropped in turn; a file's lines are written
+// as they are found.
 int SearchFiles(const char* command, const std::vector<std::string>& files,
                 const TVekSearchQuery& query, std::ostream& out, std::ostream& err) {
   bool matched = false, failed = false;
+  TCorpusWriter writer(out);
   for (const std::string& file : files) {
     TDomImplementation impl;
     TdomReadResult read = domStandardReadFile(impl, file);
     if (!read.Ok()) {
       failed = true;
+      writer.Flush();
       PrintUnusableFile(err, command, file, read);
       continue;
     }
     const TVekDocumentItems items(*read.Document);
-    for (const TVekItemMatch& match : items.Find(query)) {
+    items.Find(query, [&](const TVekItemMatch& match, const TVekSearchItem& content) {
       matched = true;
       std::u16string where;
       for (const TVekMatchPlace& place : match.Places) {
         if (!where.empty()) where += u", ";
-        where += VekMatchPlaceName(items.Item(match.Item).Item, place);
+        where += VekMatchPlaceName(content, place);
       }
-      out << file << ": " << WideToUTF8(BoundedCaptionPath(items, match.Item)) << ": "
-          << WideToUTF8(where) << "\n";
-    }
+      writer << file << ": " << WideToUTF8(BoundedCaptionPath(items, match.Item)) << ": "
+             << WideToUTF8(where) << '\n';
+    });
   }
   return matched && !failed ? 0 : 1;
 }

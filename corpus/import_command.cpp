@@ -1,5 +1,9 @@
 #include <unistd.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <filesystem>
 #include <iostream>
 #include <ostream>
@@ -44,6 +48,15 @@ int ImportCommand(const TCorpusArgs& args, std::ostream& out, std::ostream& err)
     err << "vekcorpus import: " << paths[0] << " is not a directory\n";
     return 2;
   }
+#if defined(__GLIBC__)
+  // Every work takes and frees a few megabytes; left to the allocator's
+  // defaults they go back to the system after each work and come back as
+  // fresh pages, cleared again (in a repository of small works, a hundred
+  // times the faults of reading it). Kept, the next work reuses them; the
+  // peak stays that of the largest work.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
   options.CorpusDir = paths[0];
   options.ProfileDir = paths[1];
   const bool progress = !quiet && &err == &std::cerr && isatty(STDERR_FILENO);

@@ -90,59 +90,77 @@ class TBuilder {
     Append(doctype);
   }
   void Open(int depth, std::u16string_view name, TAttributes attributes = {}) {
-    StartTag(depth, name, attributes);
-    Put('>');
+    StartTag(depth, name, attributes, ">");
   }
   void Close(int depth, std::u16string_view name) {
-    Indent(depth);
-    Put("</");
-    Append(name);
-    Put('>');
+    // Every tag is written into room made once for its longest form.
+    char* const start = Room(Longest(depth, name.size()) + 3);
+    char* p = Indent(start, depth);
+    *p++ = '<';
+    *p++ = '/';
+    p = Name(p, name);
+    *p++ = '>';
+    FLength += static_cast<std::size_t>(p - start);
   }
   void Empty(int depth, std::u16string_view name, TAttributes attributes = {}) {
-    StartTag(depth, name, attributes);
-    Put("/>");
+    StartTag(depth, name, attributes, "/>");
   }
   void Text(int depth, std::u16string_view name, std::u16string_view text,
             TAttributes attributes = {}) {
-    StartTag(depth, name, attributes);
-    Put('>');
-    Escaped(text, false);
-    Put("</");
-    Append(name);
-    Put('>');
+    TextJoined(depth, name, {text}, attributes);
   }
   // An element of text alone, the text being the pieces joined.
-  void TextJoined(int depth, std::u16string_view name, TPieces pieces) {
-    StartTag(depth, name, {});
-    Put('>');
-    for (std::u16string_view piece : pieces) Escaped(piece, false);
-    Put("</");
-    Append(name);
-    Put('>');
+  void TextJoined(int depth, std::u16string_view name, TPieces pieces,
+                  TAttributes attributes = {}) {
+    StartTag(depth, name, attributes, ">");
+    std::size_t size = 3 * name.size() + 3;
+    for (std::u16string_view piece : pieces) size += 6 * piece.size();
+    char* const start = Room(size);
+    char* p = start;
+    for (std::u16string_view piece : pieces) p = Write(p, piece, kEscapes.Text);
+    *p++ = '<';
+    *p++ = '/';
+    p = Name(p, name);
+    *p++ = '>';
+    FLength += static_cast<std::size_t>(p - start);
   }
   // A tag with one attribute whose value is the pieces joined (empty: an
   // empty-element tag).
   void Joined(int depth, std::u16string_view name, std::u16string_view attribute, TPieces pieces,
               bool empty) {
-    Indent(depth);
-    Put('<');
-    Append(name);
-    Put(' ');
-    Append(attribute);
-    Put("=\"");
-    for (std::u16string_view piece : pieces) Escaped(piece, true);
-    Put(empty ? "\"/>" : "\">");
+    std::size_t size = Longest(depth, name.size()) + 3 * attribute.size() + 6;
+    for (std::u16string_view piece : pieces) size += 6 * piece.size();
+    char* const start = Room(size);
+    char* p = Indent(start, depth);
+    *p++ = '<';
+    p = Name(p, name);
+    *p++ = ' ';
+    p = Name(p, attribute);
+    *p++ = '=';
+    *p++ = '"';
+    for (std::u16string_view piece : pieces) p = Write(p, piece, kEscapes.Attribute);
+    *p++ = '"';
+    if (empty) *p++ = '/';
+    *p++ = '>';
+    FLength += static_cast<std::size_t>(p - start);
   }
   // Two such attributes.
   void Joined(int depth, std::u16string_view name, std::u16string_view first, TPieces firstPieces,
               std::u16string_view second, TPieces secondPieces) {
     Joined(depth, name, first, firstPieces, false);
-    FText[FLength - 1] = ' ';
-    Append(second);
-    Put("=\"");
-    for (std::u16string_view piece : secondPieces) Escaped(piece, true);
-    Put("\"/>");
+    std::size_t size = 3 * second.size() + 5;
+    for (std::u16string_view piece : secondPieces) size += 6 * piece.size();
+    char* const start = Room(size);
+    char* p = start - 1;  // over the '>'
+    *p++ = ' ';
+    p = Name(p, second);
+    *p++ = '=';
+    *p++ = '"';
+    for (std::u16string_view piece : secondPieces) p = Write(p, piece, kEscapes.Attribute);
+    *p++ = '"';
+    *p++ = '/';
+    *p++ = '>';
+    FLength += static_cast<std::size_t>(p - start);
   }
   std::string Xml() {
     Put('\n');
@@ -151,34 +169,56 @@ class TBuilder {
   }
 
  private:
-  void StartTag(int depth, std::u16string_view name, TAttributes attributes) {
-    Indent(depth);
-    Put('<');
-    Append(name);
-    for (const auto& [attribute, value] : attributes) {
-      Put(' ');
-      Append(attribute);
-      Put("=\"");
-      Escaped(value, true);
-      Put('"');
-    }
+  static constexpr unsigned char kNone[128] = {};
+
+  // The room a tag's line start and name take at most: a line break, the
+  // indent, "<" or "</" and the name as UTF-8.
+  static std::size_t Longest(int depth, std::size_t name) {
+    return 1 + 2 * static_cast<std::size_t>(std::max(depth, 0)) + 2 + 3 * name;
   }
-  void Indent(int depth) {
-    if (depth < 0) return;  // the document element starts its line
-    Put('\n');
+  // The document element starts its line (depth < 0).
+  static char* Indent(char* p, int depth) {
+    if (depth < 0) return p;
+    *p++ = '\n';
     const std::size_t n = 2 * static_cast<std::size_t>(depth);
-    std::memset(Room(n), ' ', n);
-    FLength += n;
+    std::memset(p, ' ', n);
+    return p + n;
   }
-  void Append(std::u16string_view text) { Escaped(text, false, false); }
-  // UTF-8 straight into the text, written in place into room for the
-  // longest form (a unit takes at most six bytes) and cut back after. A lone
-  // surrogate raises, as WideToUTF8 does.
-  void Escaped(std::u16string_view text, bool attribute, bool markup = true) {
-    static constexpr unsigned char kNone[128] = {};
-    const unsigned char* escapes = !markup ? kNone : attribute ? kEscapes.Attribute : kEscapes.Text;
+
+  void StartTag(int depth, std::u16string_view name, TAttributes attributes, std::string_view end) {
+    std::size_t size = Longest(depth, name.size()) + end.size();
+    for (const auto& [attribute, value] : attributes)
+      size += 3 * attribute.size() + 6 * value.size() + 4;
+    char* const start = Room(size);
+    char* p = Indent(start, depth);
+    *p++ = '<';
+    p = Name(p, name);
+    for (const auto& [attribute, value] : attributes) {
+      *p++ = ' ';
+      p = Name(p, attribute);
+      *p++ = '=';
+      *p++ = '"';
+      p = Write(p, value, kEscapes.Attribute);
+      *p++ = '"';
+    }
+    std::memcpy(p, end.data(), end.size());
+    p += end.size();
+    FLength += static_cast<std::size_t>(p - start);
+  }
+  void Append(std::u16string_view text) {
     char* const start = Room(6 * text.size());
-    char* p = start;
+    FLength += static_cast<std::size_t>(Write(start, text, kNone) - start);
+  }
+  // The names of elements and attributes are the vocabulary's, all ASCII
+  // (the longest form is still made room for).
+  static char* Name(char* p, std::u16string_view name) {
+    for (std::size_t i = 0; i < name.size(); ++i) p[i] = static_cast<char>(name[i]);
+    return p + name.size();
+  }
+  // UTF-8 of text at p, the characters escapes names as references; p has
+  // room for the longest form (six bytes a unit). Answers the end. A lone
+  // surrogate raises, as WideToUTF8 does.
+  static char* Write(char* p, std::u16string_view text, const unsigned char* escapes) {
     for (std::size_t i = 0; i < text.size(); ++i) {
       if (text.size() - i >= 8) {
         const std::size_t run = CopyPlainAscii(text.data() + i, text.size() - i, p);
@@ -188,7 +228,8 @@ class TBuilder {
       }
       const char16_t c = text[i];
       if (c < 0x80) {
-        if (const unsigned char e = escapes[c]) {
+        // Short values (references, separators) go this way a unit at a time.
+        if (const unsigned char e = escapes[c]) [[unlikely]] {
           const std::string_view r = kReferences[e];
           std::memcpy(p, r.data(), r.size());
           p += r.size();
@@ -210,7 +251,7 @@ class TBuilder {
         *p++ = static_cast<char>(0x80 | (c & 0x3F));
       }
     }
-    FLength += static_cast<std::size_t>(p - start);
+    return p;
   }
 
   // Room for n more bytes after the first FLength: the text is kept at
@@ -219,7 +260,7 @@ class TBuilder {
   // touched.
   char* Room(std::size_t n) {
     const std::size_t need = FLength + n;
-    if (need > FText.size()) {
+    if (need > FText.size()) [[unlikely]] {
       if (need > FText.capacity()) FText.reserve(std::max(need, 2 * FText.capacity()));
       FText.resize(std::min(FText.capacity(), std::max(need, FLength + 65536)));
     }

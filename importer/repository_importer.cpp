@@ -17,7 +17,6 @@
 #include "importer/cts_metadata.h"
 #include "importer/import_documents.h"
 #include "importer/tei_edition.h"
-#include "importer/tei_licence.h"
 #include "mapping/mapping_catalog.h"
 #include "mapping/mapping_repository.h"
 #include "unicode/codecs.h"
@@ -66,6 +65,21 @@ bool Readable(const fs::path& corpusRoot, const fs::path& path, std::vector<std:
     return false;
   }
   return true;
+}
+
+// Readable for a path directly in a folder already found to lie inside the
+// corpus: only its own last step can lead out, so only a link costs the
+// resolution of the whole path (a system call for each of its steps).
+bool ReadableIn(const fs::path& corpusRoot, const fs::path& path,
+                std::vector<std::string>& problems, bool& missing) {
+  std::error_code ec;
+  missing = false;
+  const fs::file_status link = fs::symlink_status(path, ec);
+  if (ec || !fs::exists(link)) {
+    missing = true;
+    return false;
+  }
+  return !fs::is_symlink(link) || Readable(corpusRoot, path, problems, missing);
 }
 
 std::vector<fs::path> SortedEntries(const fs::path& folder) {
@@ -219,6 +233,7 @@ struct TVersionRead {
   std::u16string RoleTitle;  // of its resources
   std::vector<TTeiCitationLevel> Levels;
   std::vector<TTeiPassage> Passages;
+  TTeiLicence Licence;
 };
 
 std::u16string_view LastPart(std::u16string_view reference) {
@@ -342,6 +357,13 @@ struct TProfileFiles {
   fs::path Structures, Texts;
   TVekProfileCatalogFiles Catalogs;
   TVekMappingCatalog Display, Info, Resolve;
+  // The entries the catalogs held when the run began that lead into a
+  // work's folder under texts/, by that folder's URL ("file:///.../texts/
+  // KEY/"): what importing the work again replaces. Entries the run adds
+  // are never replaced in it (each work is imported once), so finding a
+  // work's old entries costs no walk over the catalogs.
+  using TEntries = std::vector<std::pair<std::u16string, std::u16string>>;
+  std::unordered_map<std::u16string, TEntries> OldDisplay, OldInfo, OldResolve;
 };
 
 class TImporter {
@@ -411,6 +433,22 @@ bool TImporter::OpenProfile() {
       return false;
     }
   }
+  const std::u16string textsUrl = FileUrl(FProfile.Texts) + u"/";
+  const struct {
+    const TVekMappingCatalog& Catalog;
+    std::unordered_map<std::u16string, TProfileFiles::TEntries>& Old;
+  } loaded[] = {{FProfile.Display, FProfile.OldDisplay},
+                {FProfile.Info, FProfile.OldInfo},
+                {FProfile.Resolve, FProfile.OldResolve}};
+  for (const auto& c : loaded)
+    for (int i = 0; i < c.Catalog.SourceCount(); ++i)
+      for (int j = 0; j < c.Catalog.TargetCount(i); ++j) {
+        const std::u16string& target = c.Catalog.Target(i, j);
+        if (!target.starts_with(textsUrl)) continue;
+        const std::size_t slash = target.find(u'/', textsUrl.size());
+        if (slash == std::u16string::npos) continue;
+        c.Old[target.substr(0, slash + 1)].push_back({c.Catalog.Source(i), target});
+      }
   ReplaceFile(FProfile.Texts / "tei.css", TeiPageStylesheet());
   return true;
 }
@@ -463,7 +501,7 @@ void TImporter::ImportWork(const TCtsWorkFolder& folder) {
   const fs::path metadata = folder.Folder / kMetadata;
   bool missing = false;
   TCtsWork work;
-  if (!Readable(FCorpusRoot, metadata, FResult.Problems, missing) ||
+  if (!ReadableIn(FCorpusRoot, metadata, FResult.Problems, missing) ||
       !ReadCtsWork(metadata, FOptions.MaxFileBytes, work, FResult.Problems)) {
     if (missing) {
       for (const std::string& file : files)
@@ -490,7 +528,7 @@ void TImporter::ImportWork(const TCtsWorkFolder& folder) {
     TCtsTextGroup read;
     const fs::path file = folder.Folder.parent_path() / kMetadata;
     std::vector<std::string> problems;
-    if (!Readable(FCorpusRoot, file, problems, missing) ||
+    if (!ReadableIn(FCorpusRoot, file, problems, missing) ||
         !ReadCtsTextGroup(file, FOptions.MaxFileBytes, read, problems))
       problems.push_back(file.string() + ": no text group metadata; the structures name no author");
     for (std::string& line : problems) Problem(std::move(line));
@@ -530,7 +568,7 @@ void TImporter::ImportWork(const TCtsWorkFolder& folder) {
       continue;
     }
     files.erase(name);
-    if (!Readable(FCorpusRoot, file, FResult.Problems, missing)) {
+    if (!ReadableIn(FCorpusRoot, file, FResult.Problems, missing)) {
       if (missing) Problem(file.string() + ": listed in " + kMetadata + " but missing; skipped");
       ++FResult.Skipped;
       continue;
@@ -576,6 +614,7 @@ void TImporter::ImportWork(const TCtsWorkFolder& folder) {
     v.RoleTitle = RoleTitle(meta);
     v.Levels = std::move(edition.Levels);
     v.Passages = std::move(edition.Passages);
+    v.Licence = std::move(edition.Licence);
     versions.push_back(std::move(v));
   }
   for (const std::string& file : files) {
@@ -628,6 +667,7 @@ void TImporter::Commit(const TCtsWorkFolder& folder, const fs::path& staged, con
   std::vector<std::size_t> unaligned(versions.size(), 0);
   std::vector<std::u16string> firstUnaligned(versions.size());
   std::unordered_set<std::u16string_view> seen;
+  seen.reserve(passages);
   std::vector<std::u16string_view> parts;
   Walk(base.Passages, [&](const TTeiPassage& p, std::size_t) {
     if (!seen.insert(p.Reference).second) {
@@ -659,6 +699,7 @@ void TImporter::Commit(const TCtsWorkFolder& folder, const fs::path& staged, con
   for (const TVersionRead& v : versions) {
     TImportMappingWriter display(u"displayMap", v.RoleTitle, v.Urn + u":", v.Urn, passages * 170);
     std::unordered_set<std::u16string_view> refs;
+    refs.reserve(passages);
     const std::string* pageFile = nullptr;
     std::u16string page, href;  // the page's part of the address, made once per page
     Walk(v.Passages, [&](const TTeiPassage& p, std::size_t) {
@@ -687,9 +728,8 @@ void TImporter::Commit(const TCtsWorkFolder& folder, const fs::path& staged, con
   s.Titles = work.Titles;
   s.Label = title;
   s.Author = CtsPreferredText(FGroups[folder.TextGroup].Names);
-  const TTeiLicence licence = ReadTeiLicence(base.File, FOptions.MaxFileBytes);
-  s.Licence = licence.Text;
-  s.Free = licence.Free;
+  s.Licence = base.Licence.Text;
+  s.Free = base.Licence.Free;
   for (const TVersionRead& v : versions)
     for (const TCtsText& d : v.Meta->Descriptions) s.Sources.push_back(d);
   s.WorkUrn = work.Urn;
@@ -729,14 +769,17 @@ void TImporter::Commit(const TCtsWorkFolder& folder, const fs::path& staged, con
 
   // In the catalogs, this work's old entries out and its new ones in.
   const std::u16string folderUrl = FileUrl(finalFolder) + u"/";
-  TVekMappingCatalog* catalogs[] = {&FProfile.Display, &FProfile.Info, &FProfile.Resolve};
-  for (TVekMappingCatalog* catalog : catalogs) {
-    std::vector<std::pair<std::u16string, std::u16string>> old;
-    for (int i = 0; i < catalog->SourceCount(); ++i)
-      for (int j = 0; j < catalog->TargetCount(i); ++j)
-        if (catalog->Target(i, j).starts_with(folderUrl))
-          old.push_back({catalog->Source(i), catalog->Target(i, j)});
-    for (const auto& [source, target] : old) catalog->DeleteTargetOf(source, target);
+  const struct {
+    TVekMappingCatalog& Catalog;
+    std::unordered_map<std::u16string, TProfileFiles::TEntries>& Old;
+  } catalogs[] = {{FProfile.Display, FProfile.OldDisplay},
+                  {FProfile.Info, FProfile.OldInfo},
+                  {FProfile.Resolve, FProfile.OldResolve}};
+  for (const auto& c : catalogs) {
+    const auto old = c.Old.find(folderUrl);
+    if (old == c.Old.end()) continue;
+    for (const auto& [source, target] : old->second) c.Catalog.DeleteTargetOf(source, target);
+    c.Old.erase(old);
   }
   for (const TVersionRead& v : versions)
     FProfile.Display.AddEntry(v.Urn, v.Urn + u":",
@@ -789,7 +832,7 @@ std::vector<TCtsWorkFolder> CtsWorkFolders(const fs::path& corpusDir,
     for (const fs::path& work : SortedEntries(group)) {
       const std::string workName = work.filename().string();
       if (workName.starts_with('.') || !fs::is_directory(work, ec)) continue;
-      if (!Readable(root, work, report, missing)) continue;
+      if (!ReadableIn(root, work, report, missing)) continue;
       if (!PlainName(workName)) {
         report.push_back(work.string() + ": a folder name that cannot name a structure; skipped");
         continue;

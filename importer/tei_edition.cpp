@@ -23,6 +23,8 @@
 
 namespace {
 
+using namespace std::literals;
+
 constexpr std::u16string_view kTeiNamespace = u"http://www.tei-c.org/ns/1.0";
 constexpr std::size_t kHeadingLength = 60;
 // Citation schemes have a handful of levels; the passages' tree is nested
@@ -151,10 +153,10 @@ const TdomNode* nextIn(const TdomNode* node, const TdomNode* root, bool enter, S
 }
 
 // The text of node without its notes, whitespace collapsed, gathered only
-// as far as limit units (a book without a head gives its first words).
-std::u16string collapsedText(const TdomNode* root, std::size_t limit) {
-  // Written in place: a blank and a character may go in after limit - 1.
-  std::u16string text(limit + 1, u'\0');
+// as far as limit units (a book without a head gives its first words) into
+// text, which has room for limit + 1; answers how many were written.
+std::size_t collapsedText(const TdomNode* root, std::size_t limit, char16_t* text) {
+  // A blank and a character may go in after limit - 1.
   std::size_t size = 0;
   bool space = false;
   auto skip = [](const TdomNode* n) { return isTei(n, u"note"); };
@@ -179,21 +181,25 @@ std::u16string collapsedText(const TdomNode* root, std::size_t limit) {
       text[size++] = c;
     }
   }
-  text.resize(size);
-  return text;
+  return size;
 }
 
 // The passage's head, else its first words: at most about 60 units, cut at
 // a clause where one ends late enough, else at a word, and marked "…".
 std::u16string headingOf(const TdomElement* node) {
+  char16_t buffer[kHeadingLength + 3];
   for (const TdomNode* c = node->firstChild(); c; c = c->nextSibling())
     if (isTei(c, u"head")) {
-      std::u16string head = collapsedText(c, kHeadingLength + 1);
-      if (!head.empty())
-        return head.size() <= kHeadingLength ? head : head.substr(0, kHeadingLength) + u"…";
+      const std::size_t size = collapsedText(c, kHeadingLength + 1, buffer);
+      if (size == 0) continue;
+      if (size <= kHeadingLength) return std::u16string(buffer, size);
+      std::u16string head(buffer, kHeadingLength);
+      head += u'…';
+      return head;
     }
-  std::u16string text = collapsedText(node, kHeadingLength + 1);
-  if (text.size() <= kHeadingLength) return text;
+  const std::size_t size = collapsedText(node, kHeadingLength + 1, buffer);
+  const std::u16string_view text(buffer, size);
+  if (size <= kHeadingLength) return std::u16string(text);
   std::size_t cut = std::u16string::npos;
   for (std::size_t i = kHeadingLength; i > kHeadingLength / 3; --i)
     if (text[i] == u',' || text[i] == u';' || text[i] == u':' || text[i] == u'.' ||
@@ -205,11 +211,14 @@ std::u16string headingOf(const TdomElement* node) {
     cut = text.rfind(u' ', kHeadingLength);
     if (cut == std::u16string::npos || cut < kHeadingLength / 3) cut = kHeadingLength;
   }
-  text.resize(cut);
-  while (!text.empty() &&
-         (text.back() == u' ' || text.back() == u',' || text.back() == u';' || text.back() == u':'))
-    text.pop_back();
-  return text + u"…";
+  while (cut > 0 && (text[cut - 1] == u' ' || text[cut - 1] == u',' || text[cut - 1] == u';' ||
+                     text[cut - 1] == u':'))
+    --cut;
+  std::u16string heading;
+  heading.reserve(cut + 1);
+  heading.append(text.substr(0, cut));
+  heading += u'…';
+  return heading;
 }
 
 // A form of text that is safe as a file name part, an HTML id and a URI
@@ -251,13 +260,10 @@ std::string fileNamePart(std::u16string_view text) {
   return form.substr(0, 80) + "_" + h;
 }
 
-// Appends text as UTF-8 with the characters markup gives a meaning escaped;
-// a lone surrogate becomes U+FFFD. Written in place: a unit takes at most
-// six bytes ("&quot;"), a pair at most four.
-void escapeInto(std::string& out, std::u16string_view text) {
-  const std::size_t start = out.size();
-  out.resize(start + 6 * text.size());
-  char* p = out.data() + start;
+// Writes text as UTF-8 with the characters markup gives a meaning escaped
+// into out, which has room for six bytes a unit ("&quot;"; a pair takes at
+// most four); answers the end. A lone surrogate becomes U+FFFD.
+char* escapeChunk(std::u16string_view text, char* p) {
   auto put = [&p](const char* s, std::size_t n) {
     std::memcpy(p, s, n);
     p += n;
@@ -313,7 +319,21 @@ void escapeInto(std::string& out, std::u16string_view text) {
     }
     *p++ = static_cast<char>(0x80 | (c & 0x3F));
   }
-  out.resize(static_cast<std::size_t>(p - out.data()));
+  return p;
+}
+
+// Appends text escaped. Written through a buffer on the stack, a chunk at a
+// time (never between the units of a pair), so that the page is not first
+// filled with room for the longest form of every unit.
+void escapeInto(std::string& out, std::u16string_view text) {
+  constexpr std::size_t kChunk = 1024;
+  char buffer[6 * kChunk];
+  while (!text.empty()) {
+    std::size_t n = std::min(text.size(), kChunk);
+    if (n < text.size() && text[n - 1] >= 0xD800 && text[n - 1] < 0xDC00) --n;
+    out.append(buffer, static_cast<std::size_t>(escapeChunk(text.substr(0, n), buffer) - buffer));
+    text.remove_prefix(n);
+  }
 }
 std::string escaped(std::u16string_view text) {
   std::string out;
@@ -561,7 +581,9 @@ bool TReader::readCtsScheme(TdomDocument* doc, const std::vector<TdomNode*>& pat
     const std::size_t before = FFound.size();
     if (level == 1) {
       std::set<std::u16string> seen;
-      for (TdomNode* n : compiled.Expression.Evaluate(doc))
+      const std::vector<TdomNode*> nodes = compiled.Expression.Evaluate(doc);
+      FFound.reserve(FFound.size() + nodes.size());
+      for (TdomNode* n : nodes)
         if (n->nodeType() == ELEMENT_NODE)
           addPassage(SIZE_MAX, static_cast<const TdomElement*>(n), pieceOf(n), seen);
     } else if (atOnce) {
@@ -569,7 +591,10 @@ bool TReader::readCtsScheme(TdomDocument* doc, const std::vector<TdomNode*>& pat
       for (std::size_t i : previous) above.emplace(FFound[i].Node, i);
       std::unordered_map<std::size_t, std::set<std::u16string>> seen;
       std::size_t outside = 0;
-      for (TdomNode* n : compiled.Expression.Evaluate(doc)) {
+      const std::vector<TdomNode*> nodes = compiled.Expression.Evaluate(doc);
+      // Grown once: a passage found holds three strings and a list.
+      FFound.reserve(FFound.size() + nodes.size());
+      for (TdomNode* n : nodes) {
         if (n->nodeType() != ELEMENT_NODE) continue;
         auto holder = above.end();
         for (const TdomNode* a = n->parentNode(); a && holder == above.end(); a = a->parentNode())
@@ -751,52 +776,45 @@ TTeiPassage TReader::makePassage(std::size_t index, const std::string& pageFile,
   return p;
 }
 
-// How a TEI element shows in a page.
+// How a TEI element shows in a page: its tag, the end tag that closes it,
+// and its class (none: the TEI name, kept to letters and digits).
 struct TShape {
-  const char* Tag;
-  const char* Class;
+  std::string_view Tag, End, Class;
 };
 
-// The end tag of a tag shapeOf gives.
-const char* endTagOf(const char* tag) {
-  static constexpr const char* kTags[][2] = {
-      {"div", "</div>"}, {"span", "</span>"}, {"i", "</i>"},     {"b", "</b>"},
-      {"ins", "</ins>"}, {"del", "</del>"},   {"sup", "</sup>"}, {"sub", "</sub>"}};
-  for (const auto& t : kTags)
-    if (std::strcmp(t[0], tag) == 0) return t[1];
-  throw std::logic_error(std::string("no end tag for ") + tag);
-}
+constexpr TShape kDiv(std::string_view cls) { return {"<div", "</div>", cls}; }
+constexpr TShape kSpan(std::string_view cls = {}) { return {"<span", "</span>", cls}; }
 
 TShape shapeOf(const TdomElement* e) {
-  if (!same(e->namespaceURI(), kTeiNamespace)) return {"span", nullptr};
+  if (!same(e->namespaceURI(), kTeiNamespace)) return kSpan();
   const std::u16string_view n = e->localName();
-  if (same(n, u"div")) return {"div", "div"};
-  if (same(n, u"p")) return {"div", "p"};
-  if (same(n, u"l")) return {"div", "l"};
-  if (same(n, u"lg")) return {"div", "lg"};
-  if (same(n, u"head")) return {"div", "head"};
-  if (same(n, u"sp")) return {"div", "sp"};
-  if (same(n, u"speaker")) return {"div", "speaker"};
-  if (same(n, u"list")) return {"div", "list"};
-  if (same(n, u"item")) return {"div", "item"};
+  if (same(n, u"div")) return kDiv("div");
+  if (same(n, u"p")) return kDiv("p");
+  if (same(n, u"l")) return kDiv("l");
+  if (same(n, u"lg")) return kDiv("lg");
+  if (same(n, u"head")) return kDiv("head");
+  if (same(n, u"sp")) return kDiv("sp");
+  if (same(n, u"speaker")) return kDiv("speaker");
+  if (same(n, u"list")) return kDiv("list");
+  if (same(n, u"item")) return kDiv("item");
   if (same(n, u"quote") || same(n, u"cit")) {
     for (const TdomNode* c = e->firstChild(); c; c = c->nextSibling())
       if (isTei(c, u"l") || isTei(c, u"lg") || isTei(c, u"p") || isTei(c, u"sp"))
-        return {"div", "quote"};
-    return {"span", "quote"};
+        return kDiv("quote");
+    return kSpan("quote");
   }
-  if (same(n, u"foreign")) return {"i", "foreign"};
-  if (same(n, u"add")) return {"ins", "add"};
-  if (same(n, u"del")) return {"del", "del"};
+  if (same(n, u"foreign")) return {"<i", "</i>", "foreign"};
+  if (same(n, u"add")) return {"<ins", "</ins>", "add"};
+  if (same(n, u"del")) return {"<del", "</del>", "del"};
   if (same(n, u"hi")) {
     const std::u16string rend = attribute(e, u"rend");
-    if (rend.find(u"ital") != std::u16string::npos) return {"i", "hi"};
-    if (rend.find(u"bold") != std::u16string::npos) return {"b", "hi"};
-    if (rend.find(u"sup") != std::u16string::npos) return {"sup", "hi"};
-    if (rend.find(u"sub") != std::u16string::npos) return {"sub", "hi"};
-    return {"span", "hi"};
+    if (rend.find(u"ital") != std::u16string::npos) return {"<i", "</i>", "hi"};
+    if (rend.find(u"bold") != std::u16string::npos) return {"<b", "</b>", "hi"};
+    if (rend.find(u"sup") != std::u16string::npos) return {"<sup", "</sup>", "hi"};
+    if (rend.find(u"sub") != std::u16string::npos) return {"<sub", "</sub>", "hi"};
+    return kSpan("hi");
   }
-  return {"span", nullptr};
+  return kSpan();
 }
 
 // Renders TEI subtrees into a page, passages with their anchors, notes
@@ -811,10 +829,10 @@ class TPageWriter {
   TPageWriter(const std::unordered_map<const TdomNode*, TAnchor>& anchors) : FAnchors(anchors) {}
 
   void Render(const TdomNode* root, std::string& out) {
-    std::vector<const char*> stack;  // the end tags of the open elements
+    std::vector<std::string_view> stack;  // the end tags of the open elements
     const TdomNode* n = root;
     for (;;) {
-      const char* close = "";
+      std::string_view close;
       const bool descend = open(n, out, close);
       if (descend && n->firstChild()) {
         stack.push_back(close);
@@ -834,7 +852,7 @@ class TPageWriter {
 
   void RenderNotes(std::string& out) {
     if (FNotes.empty()) return;
-    out += "<section class=\"notes\"><ol>\n";
+    out += "<section class=\"notes\"><ol>\n"sv;
     for (std::size_t i = 0; i < FNotes.size(); ++i) {  // notes in notes join the queue
       const std::string k = std::to_string(i + 1);
       out += "<li id=\"_n" + k + "\">";
@@ -842,7 +860,7 @@ class TPageWriter {
       for (const TdomNode* c = note->firstChild(); c; c = c->nextSibling()) Render(c, out);
       out += " <a class=\"back\" href=\"#_r" + k + "\">\xe2\x86\xa9</a></li>\n";
     }
-    out += "</ol></section>\n";
+    out += "</ol></section>\n"sv;
   }
 
   std::size_t AnchorsWritten() const { return FWritten; }
@@ -854,7 +872,7 @@ class TPageWriter {
 
   // Writes node's start, sets what closes it, and tells whether its
   // children are to be written.
-  bool open(const TdomNode* node, std::string& out, const char*& close) {
+  bool open(const TdomNode* node, std::string& out, std::string_view& close) {
     switch (node->nodeType()) {
       case TEXT_NODE:
       case CDATA_SECTION_NODE:
@@ -882,7 +900,7 @@ class TPageWriter {
       return false;
     }
     if (tei && same(name, u"lb")) {
-      out += "<br class=\"lb\">";
+      out += "<br class=\"lb\">"sv;
       return false;
     }
     if (tei && (same(name, u"pb") || same(name, u"milestone"))) {
@@ -894,51 +912,56 @@ class TPageWriter {
       return false;
     }
     if (tei && same(name, u"gap")) {
-      out += "<span class=\"gap\" title=\"text omitted\">[\xe2\x80\xa6]</span>";
+      out += "<span class=\"gap\" title=\"text omitted\">[\xe2\x80\xa6]</span>"sv;
       return false;
     }
-    TShape shape = tei && (same(name, u"sic") || same(name, u"corr") || same(name, u"choice"))
-                       ? TShape{"span", nullptr}
-                       : shapeOf(e);
-    std::string cls = shape.Class ? shape.Class : "";
-    if (!shape.Class && tei) {
-      for (char16_t c : name)
-        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'))
-          cls += static_cast<char>(c);
-    }
-    out += '<';
+    const TShape shape = tei && (same(name, u"sic") || same(name, u"corr") || same(name, u"choice"))
+                             ? kSpan()
+                             : shapeOf(e);
     out += shape.Tag;
     const auto anchor = FAnchors.find(node);
     if (anchor != FAnchors.end()) {
-      out += " id=\"";
+      out += " id=\""sv;
       out += *anchor->second.Id;
       out += '"';
       ++FWritten;
     }
-    if (!cls.empty()) {
-      out += " class=\"";
-      out += cls;
+    if (!shape.Class.empty()) {
+      out += " class=\""sv;
+      out += shape.Class;
       out += '"';
+    } else if (tei) {
+      // The TEI name, kept to letters and digits; no class when none is left.
+      const std::size_t at = out.size();
+      out += " class=\""sv;
+      const std::size_t start = out.size();
+      for (char16_t c : name)
+        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'))
+          out += static_cast<char>(c);
+      if (out.size() == start)
+        out.resize(at);
+      else
+        out += '"';
     }
     if (const std::u16string lang = langOf(e); !lang.empty()) {
-      out += " lang=\"";
+      out += " lang=\""sv;
       escapeInto(out, lang);
       out += '"';
     }
     out += '>';
     if (tei && same(name, u"l")) {
       if (const std::u16string n = attribute(e, u"n"); !n.empty()) {
-        out += "<span class=\"ln\">";
+        out += "<span class=\"ln\">"sv;
         escapeInto(out, n);
-        out += "</span> ";
+        out += "</span> "sv;
       }
     } else if (anchor != FAnchors.end() && anchor->second.Leaf) {
       // The smallest passages show their reference, as lines their number.
-      out += "<span class=\"ref\">";
+      out += "<span class=\"ref\">"sv;
       escapeInto(out, *anchor->second.Reference);
-      out += "</span> ";
+      out += "</span> "sv;
     }
-    close = endTagOf(shape.Tag);
+    close = shape.End;
     return true;
   }
 };
@@ -1023,6 +1046,7 @@ TTeiEdition TReader::Run() {
             utf8(kTeiNamespace));
     return std::move(FEdition);
   }
+  FEdition.Licence = TeiLicenceOf(root);
   for (TdomNode* text : select(doc, u"/tei:TEI/tei:text")) {
     FEdition.Language = langOf(static_cast<TdomElement*>(text));
     if (FEdition.Language.empty())

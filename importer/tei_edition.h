@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "importer/tei_licence.h"
+
 // One citable passage of an edition, with the passages it contains (depth = number of citation
 // levels, a handful).
 struct TTeiPassage {
@@ -52,6 +54,7 @@ struct TTeiEdition {
   std::vector<TTeiCitationLevel> Levels;  // outermost first
   std::vector<TTeiPassage> Passages;      // top-level passages in document order
   std::vector<TTeiPage> Pages;            // one per top-level passage
+  TTeiLicence Licence;                    // from the header of the same read
 };
 
 // Reads one TEI edition or translation with the namespace-aware well-formed read, finds its

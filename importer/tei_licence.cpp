@@ -57,15 +57,18 @@ bool Mentions(const std::u16string& text, std::u16string_view what) {
 }  // namespace
 
 TTeiLicence ReadTeiLicence(const std::filesystem::path& file, std::uint64_t maxBytes) {
-  TTeiLicence licence;
   const std::string header = HeaderDocument(file, maxBytes);
-  if (header.empty()) return licence;
+  if (header.empty()) return {};
   TDomImplementation impl;
   const std::string name = file.string();
   const TdomReadResult read =
       domNamespaceReadBytes(impl, header, std::u16string(name.begin(), name.end()));
-  if (!read.Ok()) return licence;
-  const TdomElement* root = read.Document->documentElement();
+  if (!read.Ok()) return {};
+  return TeiLicenceOf(read.Document->documentElement());
+}
+
+TTeiLicence TeiLicenceOf(const TdomElement* root) {
+  TTeiLicence licence;
   const TdomElement* teiHeader = root ? root->firstElementChildNS(kTei, u"teiHeader") : nullptr;
   const TdomElement* fileDesc =
       teiHeader ? teiHeader->firstElementChildNS(kTei, u"fileDesc") : nullptr;

@@ -1,6 +1,5 @@
 #pragma once
-// The licence a TEI file states in its header (teiHeader's availability),
-// read from the header alone, so that the file's body is not parsed twice.
+// The licence a TEI file states in its header (teiHeader's availability).
 
 #include <cstdint>
 #include <filesystem>
@@ -11,4 +10,10 @@ struct TTeiLicence {
   bool Free = false;    // a Creative Commons licence or the public domain
 };
 
+class TdomElement;
+
+// Of a document already read: its root element, TEI or not.
+TTeiLicence TeiLicenceOf(const TdomElement* root);
+
+// Read from the file's header alone, for a caller that has no read of it.
 TTeiLicence ReadTeiLicence(const std::filesystem::path& file, std::uint64_t maxBytes);

@@ -330,6 +330,45 @@ TEST_F(DesktopTest, LoadingShowsTheNameTheBytesAndAProgressBar) {
   window->hide();
 }
 
+TEST_F(DesktopTest, AFileReadInTheBackgroundShowsItsProgressAndStopLeavesTheWindowAsItWas) {
+  auto window = Start();
+  ASSERT_FALSE(window->Terminated());
+  window->show();
+  TVekStructureDisplay& display = window->StructureDisplay();
+  TVekStructurePageControl& pages = *display.PageControl();
+  display.SetBackgroundReadSize(0);  // as a large file is read
+  TwoDocuments docs(dir.Path());
+  const int before = pages.PageCount();
+
+  // Stopped: the status says so and nothing was opened.
+  EXPECT_EQ(window->OpenDocuments({docs.File("one.xml")}), 0);
+  EXPECT_TRUE(display.Reading());
+  EXPECT_EQ(window->StatusText().rfind(" Loading one.xml...", 0), 0u) << window->StatusText();
+  EXPECT_TRUE(window->LoadingBar()->isVisible());
+  display.StopButton()->click();
+  EXPECT_EQ(window->StatusText(), " Loading Canceled.");
+  EXPECT_FALSE(window->LoadingBar()->isVisible());
+  EXPECT_EQ(pages.PageCount(), before);
+
+  // Let through: the page comes, and the window follows it.
+  int opened = -1;
+  window->OpenDocuments({docs.File("two.xml")}, [&opened](int n) { opened = n; });
+  QEventLoop loop;
+  QTimer check;
+  QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+    if (opened >= 0) loop.quit();
+  });
+  check.start(5);
+  QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+  loop.exec();
+  EXPECT_EQ(opened, 1);
+  ASSERT_EQ(pages.PageCount(), before + 1);
+  EXPECT_EQ(SystemId(*window, pages.ActivePageIndex()), docs.Url("two.xml"));
+  EXPECT_FALSE(window->LoadingBar()->isVisible());
+  EXPECT_EQ(window->StatusText().find(" Loading"), std::string::npos) << window->StatusText();
+  window->hide();
+}
+
 TEST_F(DesktopTest, ExportWritesTheActiveStructureAsTextAndAsAnHtmlOutline) {
   auto window = Start();
   ASSERT_FALSE(window->Terminated());

@@ -17,8 +17,8 @@ const TVekFoldEntry& EntryOf(char32_t cp) {
 // One loop for both forms; Record is told the source offset of every unit
 // appended.
 template <typename Record>
-std::u16string Fold(std::u16string_view text, Record record) {
-  std::u16string out;
+void Fold(std::u16string_view text, std::u16string& out, Record record) {
+  out.clear();
   out.reserve(text.size());
   auto append = [&](char16_t unit, std::size_t origin) {
     if (unit == u' ') {
@@ -51,19 +51,25 @@ std::u16string Fold(std::u16string_view text, Record record) {
     }
     for (std::size_t k = 0; k < entry.Length; ++k) append(VekFoldPool[entry.Offset + k], start);
   }
-  return out;
 }
 
 }  // namespace
 
 std::u16string VekFoldText(std::u16string_view text) {
-  return Fold(text, [](std::size_t) {});
+  std::u16string out;
+  Fold(text, out, [](std::size_t) {});
+  return out;
+}
+
+void VekFoldTextInto(std::u16string_view text, std::u16string& out) {
+  Fold(text, out, [](std::size_t) {});
 }
 
 std::u16string VekFoldText(std::u16string_view text, std::vector<std::uint32_t>& origins) {
   origins.clear();
-  std::u16string out = Fold(
-      text, [&](std::size_t origin) { origins.push_back(static_cast<std::uint32_t>(origin)); });
+  std::u16string out;
+  Fold(text, out,
+       [&](std::size_t origin) { origins.push_back(static_cast<std::uint32_t>(origin)); });
   origins.push_back(static_cast<std::uint32_t>(text.size()));
   return out;
 }

@@ -17,6 +17,8 @@
 
 // The folded form of text.
 std::u16string VekFoldText(std::u16string_view text);
+// The same into out, whose storage is reused (for many texts in a row).
+void VekFoldTextInto(std::u16string_view text, std::u16string& out);
 // Also records, for every unit of the result, the offset in text of the
 // character it came from, and one more entry holding text's length, so that
 // a match [b, e) of the folded text is [origins[b], origins[e]) of text.

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "display/packet/display_packet.h"
+#include "importer/tei_licence.h"
 #include "mapping/mapping_catalog.h"
 #include "mapping/mapping_repository.h"
 #include "unicode/codecs.h"
@@ -63,6 +64,8 @@ TTeiEdition TFakeReader::operator()(const fs::path& file, const TTeiReadOptions&
     return e;
   }
   TTeiEdition e = it->second;
+  // The licence as the real read finds it, from the file's header.
+  e.Licence = ReadTeiLicence(file, options.MaxFileBytes);
   // Pages by top-level unit; every passage on its unit's page.
   for (TTeiPassage& top : e.Passages) {
     const std::string page = options.PagePrefix + "." + WideToUTF8(top.Reference) + ".html";

@@ -330,6 +330,24 @@ TEST_F(ImportTest, OtherEntriesOfTheCatalogsStay) {
   EXPECT_EQ(catalog.find("tg.w1/resolve.xml"), catalog.rfind("tg.w1/resolve.xml"));
 }
 
+// Imported again without its translation, a work keeps no catalog entry
+// that leads to the translation's display.
+TEST_F(ImportTest, AVersionGoneFromTheMetadataLeavesTheCatalogs) {
+  ASSERT_EQ(ImportCtsRepository(Options()).Skipped, 0);
+  WriteWork(Corpus(), "tg", "w1", {"ed:lat:Opus"});
+  fs::remove(Corpus() / "data" / "tg" / "w1" / "tg.w1.tr.xml");
+  TCtsImportOptions o = Options();
+  o.Replace = true;
+  const TCtsImportResult r = ImportCtsRepository(o);
+  ASSERT_EQ(r.Skipped, 0) << Lines(r);
+  EXPECT_EQ(ReadText(Profile() / "catalogs" / "display_maps.xml").find("display-tr"),
+            std::string::npos);
+  EXPECT_EQ(Tabs(Profile(), u"urn:cts:latinLit:tg.w1:1.1.1"),
+            "Auctor, Title of w1\n"
+            "  Opus 1.1.1\n"
+            "    Latin edition tg.w1/tg.w1.ed.1.html#p1.1.1\n");
+}
+
 TEST_F(ImportTest, AProfileThatCannotHoldTheImportIsRefused) {
   TImportFixtureDir outside;
   fs::create_directories(Profile());

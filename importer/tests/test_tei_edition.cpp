@@ -179,6 +179,34 @@ TEST_F(TeiEditionTest, PatternsRepositoriesWrite) {
   }
 }
 
+// The licence comes with the edition's one read, as the header alone gives it.
+TEST_F(TeiEditionTest, TheLicenceIsReadWithTheEdition) {
+  const std::string body = "<div type=\"edition\"><div n=\"1\"><p>a</p></div></div>";
+  const struct {
+    std::string availability;
+    std::u16string text;
+    bool free;
+  } cases[] = {
+      {"<licence target=\"https://creativecommons.org/licenses/by-sa/4.0/\">CC  BY-SA</licence>",
+       u"CC BY-SA (https://creativecommons.org/licenses/by-sa/4.0/)", true},
+      {"<p>Rights &amp; permissions: none</p>", u"Rights & permissions: none", false},
+      {"", u"", false},
+  };
+  for (const auto& c : cases) {
+    std::string text = tei(pattern("section", 1, kDivs), body);
+    text.replace(text.find("<teiHeader>"), 11,
+                 "<teiHeader><fileDesc><publicationStmt><availability>" + c.availability +
+                     "</availability></publicationStmt></fileDesc>");
+    const TTeiEdition e = read(text);
+    ASSERT_TRUE(e.Usable) << problems(e);
+    EXPECT_EQ(e.Licence.Text, c.text) << c.availability;
+    EXPECT_EQ(e.Licence.Free, c.free) << c.availability;
+    const TTeiLicence header = ReadTeiLicence(dir / "ed.xml", 1 << 20);
+    EXPECT_EQ(header.Text, e.Licence.Text) << c.availability;
+    EXPECT_EQ(header.Free, e.Licence.Free) << c.availability;
+  }
+}
+
 TEST_F(TeiEditionTest, LinesCarryTheirNumbersOnTheirPage) {
   TTeiEdition e = read(
       tei(pattern("card", 2, kDivs + "/tei:div[@n='$2']") + pattern("book", 1, kDivs),

@@ -10,11 +10,13 @@
 #include <QMenu>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <chrono>
 
 #include "platform/icons.h"
 #include "structure/display/find_result_model.h"
@@ -72,8 +74,12 @@ TVekFindBar::TVekFindBar(TStructDispFrame* display)
       FFinder(std::make_unique<TVekStructureFinder>()),
       FQueryField(new QLineEdit(this)),
       FCountLabel(new QLabel(this)),
-      FResultView(new QTreeView(this)) {
+      FResultView(new QTreeView(this)),
+      FPrepareTimer(new QTimer(this)) {
   setObjectName("FindBar");
+  FFinder->SetPrepareInParts(true);
+  FPrepareTimer->setInterval(0);
+  connect(FPrepareTimer, &QTimer::timeout, this, [this] { PreparePart(); });
   FQueryField->setObjectName("FindField");
   FQueryField->setClearButtonEnabled(true);
   FQueryField->setPlaceholderText(tr("Find in captions, notes and URNs"));
@@ -181,9 +187,26 @@ TVekFindBar::TVekFindBar(TStructDispFrame* display)
   connect(FCitingAction, &QAction::triggered, this, [this] { FindItemsCitingFocusedItem(); });
 
   FFinder->OnMatchesChanged = [this](TVekStructureFinder*) {
+    if (FFinder->Waiting() && !FPreparingAtOnce && FAtOnce.count() > 0) {
+      // When this gets the index ready, the query runs and tells again.
+      FPreparingAtOnce = true;
+      const bool ready = FFinder->PrepareUntil(std::chrono::steady_clock::now() + FAtOnce);
+      FPreparingAtOnce = false;
+      if (ready) return;
+    }
     FResultModel->Reset();
     FitResultColumns();
     UpdateCount();
+    // An edit may have made the index start over.
+    SchedulePreparation();
+    if (FPendingStep && !FFinder->Waiting()) {
+      const bool forward = FPendingStep > 0;
+      FPendingStep = 0;
+      // After the rows are shown: this may be inside the finder's refresh.
+      QTimer::singleShot(0, this, [this, forward] {
+        if (!FFinder->Waiting()) Step(forward);
+      });
+    }
   };
 
   // A new page is always made the current one; a page that goes takes its
@@ -200,6 +223,8 @@ TVekFindBar::TVekFindBar(TStructDispFrame* display)
 TVekFindBar::~TVekFindBar() = default;
 
 void TVekFindBar::OpenBar() {
+  FPrepare = true;
+  SchedulePreparation();
   show();
   FQueryField->setFocus(Qt::ShortcutFocusReason);
   FQueryField->selectAll();
@@ -258,6 +283,8 @@ void TVekFindBar::FillCitesMenu() {
 }
 
 void TVekFindBar::RunQuery() {
+  FPrepare = true;
+  FPendingStep = 0;
   SyncModels();
   const std::u16string text = FQueryField->text().toStdU16String();
   FFinder->SetQuery(FCitesButton->isChecked() ? TVekSearchQuery(smCites, text)
@@ -275,6 +302,10 @@ void TVekFindBar::Step(bool forward) {
     if (FFinder->Query().Empty()) return;
   }
   SyncModels();
+  if (FFinder->Waiting()) {
+    FPendingStep = forward ? 1 : -1;
+    return;
+  }
   if (forward)
     FFinder->Next(FocusedItem());
   else
@@ -348,11 +379,36 @@ void TVekFindBar::UpdateActions(int pageCount) {
     action->setEnabled(any);
 }
 
+bool TVekFindBar::Preparing() const { return FPrepareTimer->isActive(); }
+
+void TVekFindBar::SchedulePreparation() {
+  if (FPrepare && !FFinder->Ready() && !FPrepareTimer->isActive()) FPrepareTimer->start();
+}
+
+void TVekFindBar::PreparePart() {
+  // A few milliseconds a turn of the event loop keep the window answering.
+  constexpr auto kPart = std::chrono::milliseconds(8);
+  // The part done is shown a few times a second: counting the items of
+  // the documents not begun yet is a walk over them.
+  constexpr auto kProgressEvery = std::chrono::milliseconds(200);
+  if (FFinder->PrepareUntil(std::chrono::steady_clock::now() + kPart)) {
+    FPrepareTimer->stop();
+  } else if (FFinder->Waiting() &&
+             std::chrono::steady_clock::now() - FProgressShown >= kProgressEvery) {
+    FProgressShown = std::chrono::steady_clock::now();
+    UpdateCount();
+  }
+}
+
 void TVekFindBar::UpdateCount(bool wrapped) {
   const int count = FFinder->Count();
   QString text;
   if (FFinder->Query().Empty()) {
     text.clear();
+  } else if (FFinder->Waiting()) {
+    const auto [done, total] = FFinder->Progress();
+    text = tr("Preparing...");
+    if (total > 0) text += tr(" %1%").arg(static_cast<int>(100.0 * double(done) / double(total)));
   } else if (FFinder->Current() >= 0) {
     text = tr("%1 of %2").arg(FFinder->Current() + 1).arg(count);
     if (wrapped) text += tr(" (wrapped)");
@@ -381,6 +437,7 @@ void TVekFindBar::SyncModels() {
   std::vector<TVekStructureModel*> models;
   for (const auto& page : FPages) models.push_back(page.second);
   FFinder->SetModels(models);
+  SchedulePreparation();
 }
 
 bool TVekFindBar::eventFilter(QObject* watched, QEvent* event) {

@@ -8,8 +8,14 @@
 // active page); Escape closes the bar. Going to a match makes
 // its page active and focuses its item there, which shows its resources.
 // The result list shows all matches; choosing a row goes to it.
+//
+// The index is prepared on the event loop, some milliseconds at a time,
+// from the first time the bar opens and again after every edit that needs
+// it; a query asked before it is ready shows "Preparing..." with the part
+// done, and runs (and a pending Next or Previous moves) when it is.
 
 #include <QWidget>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <utility>
@@ -18,6 +24,7 @@
 class QAction;
 class QLabel;
 class QLineEdit;
+class QTimer;
 class QToolButton;
 class QTreeView;
 class TStructDispFrame;
@@ -57,6 +64,11 @@ class TVekFindBar : public QWidget {
   // The display's enabled rules for the bar's actions: with no page open
   // there is nothing to search.
   void UpdateActions(int pageCount);
+  // Whether the index is being prepared (the timer runs).
+  bool Preparing() const;
+  // How long a query that finds the index not ready prepares at once
+  // before it waits: a small index is ready within it, and nothing shows.
+  void SetPreparationAtOnce(std::chrono::milliseconds limit) { FAtOnce = limit; }
 
   TVekStructureFinder& Finder() const { return *FFinder; }
   QLineEdit* QueryField() const { return FQueryField; }
@@ -88,6 +100,9 @@ class TVekFindBar : public QWidget {
   // when more than one is open, the item path and where it matched.
   void FitResultColumns();
   void FillCitesMenu();
+  // Starts preparing the index between events, if it is not ready.
+  void SchedulePreparation();
+  void PreparePart();
   // Where the user stands: the focused item of the active page, or none.
   TVekStructureItem* FocusedItem() const;
 
@@ -109,5 +124,14 @@ class TVekFindBar : public QWidget {
   QAction* FFindNextAction;
   QAction* FFindPreviousAction;
   QAction* FCitingAction;
+  QTimer* FPrepareTimer;
+  // When the count last showed the part prepared.
+  std::chrono::steady_clock::time_point FProgressShown;
+  // Preparation begins when the bar first opens (an index costs memory).
+  bool FPrepare = false;
+  // Next (1) or Previous (-1) asked while the query waited.
+  int FPendingStep = 0;
+  std::chrono::milliseconds FAtOnce{40};
+  bool FPreparingAtOnce = false;
   bool FGoing = false;
 };

@@ -10,11 +10,15 @@
 // The commands are ordinary methods, so tests drive them without clicking;
 // prompts and file dialogs go through the platform's services.
 
+#include <QObject>
 #include <QWidget>
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "structure/model/structure_documents.h"
 #include "structure/model/structure_focus.h"
@@ -24,7 +28,10 @@
 #include "xml/core/wide_string_list.h"
 
 class QAction;
+class QElapsedTimer;
 class QLineEdit;
+class QThread;
+class QTimer;
 class QToolBar;
 class QToolButton;
 class QVBoxLayout;
@@ -44,6 +51,65 @@ class TdomElement;
 
 class TStructDispFrame;
 
+// A structure document read on a thread of its own. The thread makes the
+// document and its implementation (for a file, the model that adopts them
+// too) and hands them over whole when it ends; until then nothing else
+// touches them.
+class TVekBackgroundRead : public QObject {
+  Q_OBJECT
+
+ public:
+  using TRead = std::function<TVekOpenedRead(TVekReadProgress& progress)>;
+  // Starts the read at once; url is the address it reads.
+  TVekBackgroundRead(std::string url, TRead read, QObject* parent = nullptr);
+  // The read of a file, or of downloaded text, as the documents controller
+  // reads them, with the model made as well.
+  static TRead FileRead(const std::string& fileName, const std::u16string& uri);
+  static TRead TextRead(std::string text, const std::string& url);
+  // Stops the read and waits for its thread.
+  ~TVekBackgroundRead() override;
+
+  const std::string& Url() const { return FUrl; }
+  const TVekReadProgress& Progress() const { return *FProgress; }
+  // The read ends at its next block of input and gives nothing.
+  void Stop();
+  bool Stopped() const;
+  // The thread has ended.
+  bool Finished() const;
+  // What the read gave, once finished; taken once.
+  TVekOpenedRead TakeResult();
+
+ signals:
+  // The thread has ended (received on the thread of this object).
+  void Done();
+
+ private:
+  std::string FUrl;
+  std::shared_ptr<TVekReadProgress> FProgress;
+  std::shared_ptr<TVekOpenedRead> FResult;
+  QThread* FThread = nullptr;
+};
+
+// The reads of the documents a program start names, begun before the window
+// exists so that they run while it is built; the display takes a read over
+// when it is asked to open that address. One object at a time; what is not
+// taken is stopped when it goes.
+class TVekReadAhead {
+ public:
+  // Starts a read of every file address among urls.
+  explicit TVekReadAhead(const std::vector<std::string>& urls);
+  ~TVekReadAhead();
+  TVekReadAhead(const TVekReadAhead&) = delete;
+  TVekReadAhead& operator=(const TVekReadAhead&) = delete;
+
+  // The read of url begun here and not taken yet, or none.
+  static std::unique_ptr<TVekBackgroundRead> Take(const std::string& url);
+
+ private:
+  static TVekReadAhead* FCurrent;
+  std::vector<std::unique_ptr<TVekBackgroundRead>> FReads;
+};
+
 // An open or download failed; the result says why.
 using TVekStructureDisplayErrorEvent =
     std::function<void(TStructDispFrame& Sender, const TVekOpenResult& Result)>;
@@ -51,6 +117,12 @@ using TVekStructureDisplayErrorEvent =
 // active document's focused item now gives.
 using TVekStructureFocusEvent =
     std::function<void(TStructDispFrame& Sender, const TVekStructureFocus& Focus)>;
+// A read in the background has come to done of total bytes; -1 where that
+// is not known (done -1: the read checks and builds what it read).
+using TVekReadProgressEvent = std::function<void(TStructDispFrame& Sender, const std::string& Url,
+                                                 std::int64_t Done, std::int64_t Total)>;
+// What an open in the background gave, once it is done.
+using TVekOpenDone = std::function<void(const TVekOpenResult& Result)>;
 
 class TStructDispFrame : public QWidget {
   Q_OBJECT
@@ -91,6 +163,18 @@ class TStructDispFrame : public QWidget {
   // copy becomes a new page. The document stays the caller's.
   TVekOpenResult AddParsedDocument(TdomDocument* document);
   bool OpenDirectory(const std::string& directory);
+  // Opening without holding the window. A file address whose file is larger
+  // than BackgroundReadSize bytes (or that a TVekReadAhead began) is read
+  // on a thread of its own, its progress reported through OnReadProgress
+  // and the Stop button ending it (sdLoadingCanceledError); any other
+  // address opens at once, as OpenUrl. Requests made while a read runs wait
+  // for it, in order. done gets the result on the interface thread after
+  // the page was added or the error reported, as OpenUrl does them.
+  void OpenUrlInBackground(const std::string& url, TVekOpenDone done = nullptr);
+  // A read runs in the background (others may wait for it).
+  bool Reading() const { return FRead != nullptr; }
+  std::int64_t BackgroundReadSize() const { return FBackgroundReadSize; }
+  void SetBackgroundReadSize(std::int64_t bytes) { FBackgroundReadSize = bytes; }
 
   // Saving and closing. SaveToFile answers whether the file was written;
   // a failure has been shown (naming the file and the reason).
@@ -145,6 +229,7 @@ class TStructDispFrame : public QWidget {
   TVekStructureDisplayErrorEvent OnError;
   TVekStructureFocusEvent OnFocusChanged;
   TVekStructureFocusEvent OnInfoModified;
+  TVekReadProgressEvent OnReadProgress;
 
  protected:
   void DoActivePageChange();
@@ -162,6 +247,9 @@ class TStructDispFrame : public QWidget {
   TVekOpenResult OpenRead(const std::function<TVekStructureRead()>& read,
                           const std::u16string& uri);
   TVekOpenResult AddPage(TdomDocument* document, TVekOpenResult result);
+  // The GET of OpenUrl: false with the failure (reported, unless the frame
+  // went meanwhile) when no body came.
+  bool Download(const std::string& url, std::string& body, TVekOpenResult& failure);
   // Adds the named actions to the tool bar in order; "-" adds a separator.
   void AddActions(QToolBar* toolBar, std::initializer_list<const char*> names);
   void ConnectPageControl();
@@ -171,6 +259,15 @@ class TStructDispFrame : public QWidget {
   void LeaveEditMode();
   TVekMessageService& Messages() const;
   TVekFileDialogs& FileDialogs() const;
+  // The background opens: the next request, the end of the running read,
+  // a stop of all of them (each reported as cancelled).
+  void StartNextOpen();
+  void FinishReadOf(const TVekBackgroundRead* read);
+  void FinishRead();
+  void StopReads();
+  void ReportReadProgress();
+  // Notes when the tree of page i is first painted (vek.structure).
+  void TimeFirstPaint(int page, const std::string& url);
 
   TVekStructurePageControl* FPageControl;
   QVBoxLayout* FContentLayout;
@@ -192,6 +289,19 @@ class TStructDispFrame : public QWidget {
   std::string FTemplateFile;
   TdomWideStringList FResourceUrns;
   bool FUpdatePending = false;
+
+  struct TPendingOpen {
+    std::string Url;
+    TVekOpenDone Done;
+  };
+  std::int64_t FBackgroundReadSize = std::int64_t(4) << 20;
+  std::unique_ptr<TVekBackgroundRead> FRead;
+  TVekOpenDone FReadDone;
+  std::deque<TPendingOpen> FPendingOpens;
+  // Stopped reads whose threads have not ended yet.
+  std::vector<std::unique_ptr<TVekBackgroundRead>> FStoppedReads;
+  QTimer* FProgressTimer = nullptr;
+  bool FStartingOpens = false;
 };
 
 // The display as the main window holds it: the frame with the find bar above

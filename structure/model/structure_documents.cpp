@@ -111,9 +111,31 @@ bool TVekDocumentList::AddDocument(TVekOwnedDocument document) {
   model->SetSystemId(document.Document->documentURI().empty() ? document.Document->systemId()
                                                               : document.Document->documentURI());
   model->AdoptDocument(std::move(document));
+  return AddModel(std::move(model));
+}
+
+bool TVekDocumentList::AddModel(std::unique_ptr<TVekStructureModel> model) {
+  if (!model) return false;
   FModels.push_back(std::move(model));
   FActive = PageCount() - 1;
   return true;
+}
+
+TVekOpenedRead::TVekOpenedRead() = default;
+TVekOpenedRead::TVekOpenedRead(TVekOwnedDocument document, TVekOpenResult result)
+    : Document(std::move(document)), Result(std::move(result)) {}
+TVekOpenedRead::TVekOpenedRead(TVekOpenedRead&&) noexcept = default;
+TVekOpenedRead& TVekOpenedRead::operator=(TVekOpenedRead&&) noexcept = default;
+TVekOpenedRead::~TVekOpenedRead() = default;
+
+void VekAdoptRead(TVekOpenedRead& read) {
+  if (!read.Result || !read.Document) return;
+  auto model = std::make_unique<TVekStructureModel>();
+  const TdomDocument& document = *read.Document.Document;
+  // The address as a page gives it, before the model takes the document.
+  model->SetSystemId(document.documentURI().empty() ? document.systemId() : document.documentURI());
+  model->AdoptDocument(std::move(read.Document));
+  read.Model = std::move(model);
 }
 
 bool TVekDocumentList::ClosePage(int i) {
@@ -156,22 +178,47 @@ void TVekStructureDocuments::SetOutputFormat(TdomEncodingType format) {
 
 TVekOpenResult TVekStructureDocuments::OpenFile(const std::string& fileName,
                                                 const std::u16string& uri) {
-  // Each document has an implementation of its own, which goes with it to
-  // the page's model.
-  auto impl = std::make_unique<TDomImplementation>();
-  TVekStructureRead read = VekReadStructureFile(*impl, fileName, fileName);
-  if (!read.Result) return std::move(read.Result);
-  SetUri(read.Document.get(), uri);
-  return AddPage({std::move(impl), std::move(read.Document)}, std::move(read.Result));
+  return AddRead(ReadFile(fileName, uri));
 }
 
 TVekOpenResult TVekStructureDocuments::OpenString(std::string_view text,
                                                   const std::u16string& uri) {
+  return AddRead(ReadString(text, uri));
+}
+
+TVekOpenedRead TVekStructureDocuments::ReadFile(const std::string& fileName,
+                                                const std::u16string& uri,
+                                                TVekReadProgress* progress) {
+  // Each document has an implementation of its own, which goes with it to
+  // the page's model.
   auto impl = std::make_unique<TDomImplementation>();
-  TVekStructureRead read = VekReadStructureBytes(*impl, text, uri, Narrow(uri));
-  if (!read.Result) return std::move(read.Result);
+  TVekStructureRead read = VekReadStructureFile(*impl, fileName, fileName, progress);
+  if (!read.Result) return {{}, std::move(read.Result)};
   SetUri(read.Document.get(), uri);
-  return AddPage({std::move(impl), std::move(read.Document)}, std::move(read.Result));
+  return {{std::move(impl), std::move(read.Document)}, std::move(read.Result)};
+}
+
+TVekOpenedRead TVekStructureDocuments::ReadString(std::string_view text, const std::u16string& uri,
+                                                  TVekReadProgress* progress) {
+  auto impl = std::make_unique<TDomImplementation>();
+  TVekStructureRead read = VekReadStructureBytes(*impl, text, uri, Narrow(uri), progress);
+  if (!read.Result) return {{}, std::move(read.Result)};
+  SetUri(read.Document.get(), uri);
+  return {{std::move(impl), std::move(read.Document)}, std::move(read.Result)};
+}
+
+TVekOpenResult TVekStructureDocuments::AddRead(TVekOpenedRead read) {
+  if (!read.Result) return std::move(read.Result);
+  if (read.Model) {
+    TVekOpenResult result = std::move(read.Result);
+    if (!FPages.AddModel(std::move(read.Model))) {
+      result.Ok = false;
+      result.Kind = sdProcessingError;
+      result.Detail = result.Source + ": the document cannot be shown";
+    }
+    return result;
+  }
+  return AddPage(std::move(read.Document), std::move(read.Result));
 }
 
 TVekOpenResult TVekStructureDocuments::AddParsedDocument(TdomDocument* document) {

@@ -30,6 +30,9 @@ class TVekDocumentPages {
   // A new active page for a namespace-aware document, which its model
   // takes over. False for none.
   virtual bool AddDocument(TVekOwnedDocument document) = 0;
+  // A new active page for a model that has adopted its document already
+  // (on the thread that read it). False for none.
+  virtual bool AddModel(std::unique_ptr<TVekStructureModel> model) = 0;
   virtual bool ClosePage(int i) = 0;
 };
 
@@ -42,12 +45,34 @@ class TVekDocumentList : public TVekDocumentPages {
   int ActivePageIndex() const override { return FActive; }
   TVekStructureModel* Model(int i) const override;
   bool AddDocument(TVekOwnedDocument document) override;
+  bool AddModel(std::unique_ptr<TVekStructureModel> model) override;
   bool ClosePage(int i) override;
 
  private:
   std::vector<std::unique_ptr<TVekStructureModel>> FModels;
   int FActive = -1;
 };
+
+// A document read for a page, with the implementation that made it, or why
+// there is none. Made on any thread and handed whole to the one that adds
+// it as a page.
+struct TVekOpenedRead {
+  TVekOpenedRead();
+  TVekOpenedRead(TVekOwnedDocument document, TVekOpenResult result);
+  TVekOpenedRead(TVekOpenedRead&&) noexcept;
+  TVekOpenedRead& operator=(TVekOpenedRead&&) noexcept;
+  ~TVekOpenedRead();
+
+  TVekOwnedDocument Document;
+  // Set in place of Document once a model has adopted it (VekAdoptRead).
+  std::unique_ptr<TVekStructureModel> Model;
+  TVekOpenResult Result;
+};
+
+// Lets a model of its own adopt the document of a successful read, on the
+// thread that read it, so that the page only shows the model: the costly
+// part of making a page moves off the interface thread.
+void VekAdoptRead(TVekOpenedRead& read);
 
 class TVekStructureDocuments {
  public:
@@ -86,6 +111,14 @@ class TVekStructureDocuments {
   // the active page with uri as its address.
   TVekOpenResult OpenFile(const std::string& fileName, const std::u16string& uri);
   TVekOpenResult OpenString(std::string_view text, const std::u16string& uri);
+  // The two halves of those: the read, which touches nothing of the
+  // controller and may run on another thread (progress counts it and can
+  // stop it), and the adding of what it gave as the active page.
+  static TVekOpenedRead ReadFile(const std::string& fileName, const std::u16string& uri,
+                                 TVekReadProgress* progress = nullptr);
+  static TVekOpenedRead ReadString(std::string_view text, const std::u16string& uri,
+                                   TVekReadProgress* progress = nullptr);
+  TVekOpenResult AddRead(TVekOpenedRead read);
   // A document parsed without namespace processing: its namespace-aware
   // copy becomes a page. The document stays the caller's.
   TVekOpenResult AddParsedDocument(TdomDocument* document);

@@ -5,6 +5,8 @@
 // record of the read, for the problems list. No Qt: the display and the
 // command-line tool read documents through the same calls.
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -68,10 +70,34 @@ struct TVekStructureRead {
   TVekOpenResult Result;
 };
 
+// How far a read on another thread has come, and the request to stop it.
+// The reader writes, any thread reads; the read notices Stop at its next
+// block of input and gives no document.
+class TVekReadProgress {
+ public:
+  // Bytes of the input taken so far, and of the whole (-1: not known).
+  std::int64_t Done() const { return FDone.load(std::memory_order_relaxed); }
+  std::int64_t Total() const { return FTotal.load(std::memory_order_relaxed); }
+  void SetTotal(std::int64_t total) { FTotal.store(total, std::memory_order_relaxed); }
+  void Add(std::int64_t bytes) { FDone.fetch_add(bytes, std::memory_order_relaxed); }
+  void Stop() { FStopped.store(true, std::memory_order_relaxed); }
+  bool Stopped() const { return FStopped.load(std::memory_order_relaxed); }
+
+ private:
+  std::atomic<std::int64_t> FDone{0};
+  std::atomic<std::int64_t> FTotal{-1};
+  std::atomic<bool> FStopped{false};
+};
+
 // source names the file in the records' lines (a file name or an address).
+// With progress, the input is counted into it as it is read, and a stop
+// ends the read (the result is then a failure of no importance: the caller
+// asked for the stop and reports it).
 TVekStructureRead VekReadStructureFile(TDomImplementation& impl, const std::string& fileName,
-                                       const std::string& source);
+                                       const std::string& source,
+                                       TVekReadProgress* progress = nullptr);
 TVekStructureRead VekReadStructureBytes(TDomImplementation& impl, std::string_view bytes,
-                                        const std::u16string& uri, const std::string& source);
+                                        const std::u16string& uri, const std::string& source,
+                                        TVekReadProgress* progress = nullptr);
 // The result of a standard read that gave no document.
 TVekOpenResult VekReadFailure(const TdomReadResult& read, const std::string& source);

@@ -1,6 +1,7 @@
 #include "structure/search/search_query.h"
 
 #include "xml/core/namespaces.h"
+#include "xml/dom/attr.h"
 #include "xml/dom/element.h"
 
 TVekSearchQuery::TVekSearchQuery(TVekSearchMode mode, std::u16string_view text) : FMode(mode) {
@@ -27,21 +28,42 @@ TVekSearchQuery TVekSearchQuery::Parse(std::u16string_view input) {
 
 TVekSearchItem VekReadSearchItem(const TdomElement& item) {
   TVekSearchItem out;
+  std::u16string scratch;
   if (const TdomElement* caption = item.firstElementChildNS(VEK_NAMESPACE, u"caption"))
-    out.Caption = caption->textContent();
+    out.Caption = VekTextView(caption, scratch);
   if (const TdomElement* comment = item.firstElementChildNS(VEK_NAMESPACE, u"comment")) {
     for (const TdomElement* p = comment->firstElementChildNS(VEK_NAMESPACE, u"p"); p;
          p = p->nextElementSiblingNS(VEK_NAMESPACE, u"p"))
-      out.Paragraphs.push_back(p->textContent());
+      out.Paragraphs.emplace_back(VekTextView(p, scratch));
   }
   if (const TdomElement* map = item.firstElementChildNS(VEK_NAMESPACE, u"resourceMap")) {
     for (const TdomElement* r = map->firstElementChildNS(VEK_NAMESPACE, u"resource"); r;
          r = r->nextElementSiblingNS(VEK_NAMESPACE, u"resource")) {
-      if (r->hasAttributeNS(XLINK_NAMESPACE, u"href"))
-        out.Urns.push_back(r->getAttributeNS(XLINK_NAMESPACE, u"href"));
+      if (const TdomAttr* href =
+              r->hasAttributes() ? r->getAttributeNodeNS(XLINK_NAMESPACE, u"href") : nullptr)
+        out.Urns.emplace_back(VekAttributeView(href, scratch));
     }
   }
   return out;
+}
+
+std::u16string_view VekTextView(const TdomElement* element, std::u16string& scratch) {
+  const TdomNode* child = element ? element->firstChild() : nullptr;
+  if (!child) return {};
+  if (!child->nextSibling() &&
+      (child->nodeType() == TEXT_NODE || child->nodeType() == CDATA_SECTION_NODE))
+    return child->nodeValueView();
+  scratch = element->textContent();
+  return scratch;
+}
+
+std::u16string_view VekAttributeView(const TdomAttr* attr, std::u16string& scratch) {
+  const std::u16string_view literal = attr->nodeValueView();
+  bool plain = true;
+  for (const char16_t c : literal) plain &= c != u'&' && c > u' ';
+  if (plain) return literal;
+  scratch = attr->value();
+  return scratch;
 }
 
 TVekPreparedItem VekPrepareSearchItem(TVekSearchItem item) {
@@ -52,22 +74,34 @@ TVekPreparedItem VekPrepareSearchItem(TVekSearchItem item) {
     out.FoldedParagraphs.push_back(VekFoldText(p));
     out.Signature.Add(out.FoldedParagraphs.back());
   }
-  for (const std::u16string& urn : item.Urns) {
+  for (std::size_t u = 0; u < item.Urns.size(); ++u) {
+    const std::u16string& urn = item.Urns[u];
     out.FoldedUrns.push_back(VekFoldText(urn));
     out.Signature.Add(out.FoldedUrns.back());
     TVekCtsUrn cts;
     const bool isCts = VekParseCtsUrn(urn, cts);
     out.UrnIsCts.push_back(isCts);
     out.Works.push_back(isCts ? VekCtsWorkKey(cts) : 0);
-    out.CtsUrns.push_back(std::move(cts));
+    if (isCts) {
+      out.CtsUrns.resize(item.Urns.size());
+      out.CtsUrns[u] = std::move(cts);
+    }
   }
   out.Item = std::move(item);
-  for (std::size_t k = 0; k < 1 + out.FoldedParagraphs.size() + out.FoldedUrns.size(); ++k) {
+  for (std::size_t k = 0; k < out.TextCount(); ++k) {
     const std::u16string& folded = out.Folded(k);
-    out.Latin.push_back(VekHasGreek(folded) ? VekTransliterateFolded(folded) : std::u16string());
+    if (VekHasGreek(folded)) {
+      out.Latin.resize(out.TextCount());
+      out.Latin[k] = VekTransliterateFolded(folded);
+    }
     out.LatinSignature.Add(out.LatinOrFolded(k));
   }
   return out;
+}
+
+const TVekCtsUrn& TVekPreparedItem::CtsUrn(std::size_t u) const {
+  static const TVekCtsUrn none;
+  return u < CtsUrns.size() ? CtsUrns[u] : none;
 }
 
 const std::u16string& TVekPreparedItem::Folded(std::size_t k) const {
@@ -86,7 +120,7 @@ void Scan(const TVekPreparedItem& item, const TVekSearchQuery& query, Found foun
     const TVekCitationQuery& citation = query.Citation();
     for (std::size_t i = 0; i < item.Item.Urns.size(); ++i) {
       if (citation.IsCts() && item.UrnIsCts[i] && item.Works[i] != citation.WorkKey()) continue;
-      if (citation.CitedBy(item.Item.Urns[i], item.UrnIsCts[i], item.CtsUrns[i])) {
+      if (citation.CitedBy(item.Item.Urns[i], item.UrnIsCts[i], item.CtsUrn(i))) {
         if (!found(TVekMatchPlace{mpResource, static_cast<int>(i), 0, item.Item.Urns[i].size()}))
           return;
       }
@@ -99,7 +133,7 @@ void Scan(const TVekPreparedItem& item, const TVekSearchQuery& query, Found foun
   const std::size_t length = text.Folded().size();
   const std::size_t paragraphs = item.FoldedParagraphs.size();
   for (std::size_t k = 0; k < item.TextCount(); ++k) {
-    const bool transliterated = latin && !item.Latin[k].empty();
+    const bool transliterated = latin && item.HasLatin(k);
     const std::size_t at = text.FindIn(transliterated ? item.Latin[k] : item.Folded(k));
     if (at == std::u16string::npos) continue;
     const TVekMatchPart part = k == 0 ? mpCaption : k <= paragraphs ? mpNote : mpResource;
@@ -152,6 +186,25 @@ bool VekItemMatches(const TVekPreparedItem& item, const TVekSearchQuery& query) 
     return false;
   });
   return any;
+}
+
+bool VekContentMatches(const TVekSearchItem& item, const TVekSearchQuery& query) {
+  if (query.Empty()) return false;
+  if (query.Mode() == smCites) return VekItemMatches(VekPrepareSearchItem(item), query);
+  const TVekTextQuery& text = query.Text();
+  // A query in Latin letters looks at the transliteration of a Greek text.
+  const auto found = [&text](std::u16string_view original) {
+    const std::u16string folded = VekFoldText(original);
+    if (text.LatinOnly() && VekHasGreek(folded))
+      return text.FindIn(VekTransliterateFolded(folded)) != std::u16string::npos;
+    return text.FindIn(folded) != std::u16string::npos;
+  };
+  if (found(item.Caption)) return true;
+  for (const std::u16string& p : item.Paragraphs)
+    if (found(p)) return true;
+  for (const std::u16string& urn : item.Urns)
+    if (found(urn)) return true;
+  return false;
 }
 
 std::u16string VekMatchPlaceName(const TVekSearchItem& item, const TVekMatchPlace& place) {

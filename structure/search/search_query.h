@@ -11,6 +11,7 @@
 #include "structure/search/cts_urn.h"
 #include "unicode/text_fold.h"
 
+class TdomAttr;
 class TdomElement;
 
 enum TVekSearchMode { smText, smCites };
@@ -43,6 +44,14 @@ struct TVekSearchItem {
   std::vector<std::u16string> Urns;
 };
 
+// The text content of element (empty for none) without a copy when it is
+// one text node; otherwise made in scratch. Valid while both are unchanged.
+std::u16string_view VekTextView(const TdomElement* element, std::u16string& scratch);
+// An attribute's value: the stored literal when it holds no reference and
+// no white space (which normalizing would not change), otherwise the value
+// made in scratch.
+std::u16string_view VekAttributeView(const TdomAttr* attr, std::u16string& scratch);
+
 // Reads an item from a vek:item element (namespace-aware, as the document
 // builder and the structure model make them).
 TVekSearchItem VekReadSearchItem(const TdomElement& item);
@@ -54,21 +63,27 @@ struct TVekPreparedItem {
   std::vector<std::u16string> FoldedParagraphs;
   std::vector<std::u16string> FoldedUrns;
   std::vector<char> UrnIsCts;        // per URN
-  std::vector<TVekCtsUrn> CtsUrns;   // per URN; empty where not CTS
   std::vector<std::uint64_t> Works;  // per URN: VekCtsWorkKey, 0 where not CTS
   TVekTextSignature Signature;       // of all the folded texts
   // The transliterations (VekTransliterateFolded) of the folded texts, in
-  // the order caption, paragraphs, URNs; empty where a text holds no Greek
-  // (its folded form serves), and with their own signature.
+  // the order caption, paragraphs, URNs, with their own signature; none at
+  // all when no text holds Greek, and an empty one for a text without it
+  // (its folded form serves). Kept sparse: an index holds every item's.
   std::vector<std::u16string> Latin;
   TVekTextSignature LatinSignature;
 
   // Text k (caption, paragraphs, URNs) as a query of that kind looks at it.
   const std::u16string& Folded(std::size_t k) const;
+  bool HasLatin(std::size_t k) const { return k < Latin.size() && !Latin[k].empty(); }
   const std::u16string& LatinOrFolded(std::size_t k) const {
-    return Latin[k].empty() ? Folded(k) : Latin[k];
+    return HasLatin(k) ? Latin[k] : Folded(k);
   }
-  std::size_t TextCount() const { return Latin.size(); }
+  std::size_t TextCount() const { return 1 + FoldedParagraphs.size() + FoldedUrns.size(); }
+  // URN u parsed; empty where it is not a CTS URN.
+  const TVekCtsUrn& CtsUrn(std::size_t u) const;
+
+  // The parsed CTS URNs, one per URN, or none when no URN is one.
+  std::vector<TVekCtsUrn> CtsUrns;
 };
 
 TVekPreparedItem VekPrepareSearchItem(TVekSearchItem item);
@@ -89,6 +104,9 @@ std::vector<TVekMatchPlace> VekMatchItem(const TVekPreparedItem& item,
                                          const TVekSearchQuery& query);
 // Only whether it does; cheaper.
 bool VekItemMatches(const TVekPreparedItem& item, const TVekSearchQuery& query);
+// Whether an item not prepared answers the query, as VekItemMatches of it
+// prepared would say; for a single query, which folds each text once.
+bool VekContentMatches(const TVekSearchItem& item, const TVekSearchQuery& query);
 
 // How a place is named in result lists and in vekcorpus: "caption",
 // "note 2", "resource urn:...".

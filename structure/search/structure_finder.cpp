@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "structure/model/structure_item.h"
+#include "structure/model/structure_model.h"
 
 TVekStructureFinder::TVekStructureFinder() = default;
 TVekStructureFinder::~TVekStructureFinder() = default;
@@ -51,16 +52,66 @@ std::vector<TVekStructureModel*> TVekStructureFinder::Models() const {
 void TVekStructureFinder::SetQuery(const TVekSearchQuery& query) {
   FQuery = query;
   FCurrent = -1;
+  FWaitingModel = nullptr;
+  FWaitingItem = nullptr;
   Refresh();
   FCurrent = -1;
+}
+
+void TVekStructureFinder::SetPrepareInParts(bool on) {
+  FInParts = on;
+  if (!on && FWaiting) Refresh();
+}
+
+bool TVekStructureFinder::Ready() const {
+  return std::all_of(FIndexes.begin(), FIndexes.end(),
+                     [](const auto& index) { return index->Ready(); });
+}
+
+bool TVekStructureFinder::PrepareUntil(std::chrono::steady_clock::time_point deadline) {
+  for (const auto& index : FIndexes) {
+    if (!index->PrepareUntil(deadline)) return false;
+  }
+  if (FWaiting) Refresh();
+  return true;
+}
+
+std::pair<std::size_t, std::size_t> TVekStructureFinder::Progress() const {
+  std::size_t done = 0, total = 0;
+  for (const auto& index : FIndexes) {
+    // An index not started yet counts its model's items as still to do.
+    const std::size_t items = index->Ready() || index->ItemTotal() ? index->ItemTotal()
+                              : index->Model()
+                                  ? static_cast<std::size_t>(index->Model()->ItemCount())
+                                  : 0;
+    total += items;
+    done += index->Ready() ? items : index->LaidOutCount();
+  }
+  return {done, total};
 }
 
 void TVekStructureFinder::Refresh() {
   if (FRefreshing) return;
   FRefreshing = true;
   const TVekFinderMatch* current = CurrentMatch();
-  const TVekStructureModel* currentModel = current ? current->Model : nullptr;
-  const TVekStructureItem* currentItem = current ? current->Item : nullptr;
+  const TVekStructureModel* currentModel = current ? current->Model : FWaitingModel;
+  const TVekStructureItem* currentItem = current ? current->Item : FWaitingItem;
+  if (FInParts && !FQuery.Empty() && !Ready()) {
+    // Waits for the preparation; the matches of before may name items
+    // that are gone.
+    FWaiting = true;
+    FWaitingModel = currentModel;
+    FWaitingItem = currentItem;
+    FMatches.clear();
+    FCurrent = -1;
+    FWrapped = false;
+    FRefreshing = false;
+    DoMatchesChanged();
+    return;
+  }
+  FWaiting = false;
+  FWaitingModel = nullptr;
+  FWaitingItem = nullptr;
   std::vector<TVekFinderMatch> matches;
   for (std::size_t d = 0; d < FIndexes.size(); ++d) {
     for (TVekStructureItem* item : FIndexes[d]->Find(FQuery))

@@ -4,6 +4,8 @@
 // all of them; and the current match, which Next and Previous move with
 // wrap-around. Edits of any model run the query again.
 
+#include <chrono>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -32,6 +34,21 @@ class TVekStructureFinder {
   void AddModel(TVekStructureModel* model);
   void RemoveModel(TVekStructureModel* model);
   std::vector<TVekStructureModel*> Models() const;
+
+  // Preparing in parts: the indexes are prepared through PrepareUntil, a
+  // part at a time, and a query asked before they are all ready waits
+  // (Waiting(), no matches) and runs when PrepareUntil finishes them. Off
+  // (the default), a query prepares what it needs at once.
+  void SetPrepareInParts(bool on);
+  bool PrepareInParts() const { return FInParts; }
+  // Every index prepared: a query runs at once.
+  bool Ready() const;
+  bool Waiting() const { return FWaiting; }
+  // Prepares until the deadline; answers Ready(). When it gets ready, a
+  // waiting query runs (OnMatchesChanged tells).
+  bool PrepareUntil(std::chrono::steady_clock::time_point deadline);
+  // Items laid out so far over all indexes, and the items there are.
+  std::pair<std::size_t, std::size_t> Progress() const;
 
   const TVekSearchQuery& Query() const { return FQuery; }
   // Runs the query; the current match becomes none.
@@ -75,4 +92,10 @@ class TVekStructureFinder {
   int FCurrent = -1;
   bool FWrapped = false;
   bool FRefreshing = false;
+  bool FInParts = false;
+  bool FWaiting = false;
+  // The current match when a query began to wait: it stays current if it
+  // still matches once the query runs.
+  const TVekStructureModel* FWaitingModel = nullptr;
+  const TVekStructureItem* FWaitingItem = nullptr;
 };

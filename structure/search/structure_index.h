@@ -6,6 +6,7 @@
 // tree order with their signatures side by side; the list is laid anew
 // (from the prepared items) after a change of the tree.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
@@ -32,15 +33,26 @@ class TVekStructureIndex : public TVekStructureObserver {
   std::vector<TVekStructureItem*> Find(const TVekSearchQuery& query);
   // Where an item of the model answers the query.
   std::vector<TVekMatchPlace> Places(const TVekStructureItem* item, const TVekSearchQuery& query);
-  // The prepared content of an attached item of the model.
-  const TVekPreparedItem& Prepared(const TVekStructureItem* item);
+  // The prepared content of an attached item of the model, made afresh (the
+  // index keeps only what its searches read).
+  TVekPreparedItem Prepared(const TVekStructureItem* item) const;
   // An attached item's place in tree order (pre-order, from 0); -1 for
   // an item the model does not show.
   long PositionOf(const TVekStructureItem* item);
   // Prepares every item now (what the first search does).
   void PrepareAll();
+  // Goes on preparing until the deadline and answers Ready(): a part at a
+  // time, so that an interface can prepare between its events. An edit in
+  // between makes it start over (the items already prepared stay).
+  bool PrepareUntil(std::chrono::steady_clock::time_point deadline);
+  // Whether every item is prepared and laid out: a search then only reads.
+  bool Ready() const { return FLaidOut || !FModel; }
   // How many items are prepared at present.
   std::size_t PreparedCount() const { return FItems.size(); }
+  // Of the preparation under way: items laid out so far, and how many there
+  // are (both 0 before it starts).
+  std::size_t LaidOutCount() const { return FLayingOut || FLaidOut ? FOrder.size() : 0; }
+  std::size_t ItemTotal() const { return FLayingOut || FLaidOut ? FTotal : 0; }
 
   // Fired after every change of the model's items (not for focus changes)
   // and when the model goes.
@@ -60,13 +72,24 @@ class TVekStructureIndex : public TVekStructureObserver {
  private:
   struct TEntry {
     const TdomElement* Element;  // the element it was prepared from
+    // The item prepared, less its caption, paragraphs, folded texts and
+    // transliterations: its URNs, their parse and the signatures stay, all
+    // that cites queries and the layout read.
     TVekPreparedItem Prepared;
+    // The folded texts one after the other, each closed by U+0001, and the
+    // same transliterated in UTF-8, empty when no text holds Greek.
+    std::u16string Text;
+    std::string Latin;
   };
   TEntry& EntryOf(const TVekStructureItem* item);
   void ForgetSubtree(const TVekStructureItem* item);
   void LayOut();
+  // Adds an item to the laid-out arrays.
+  void Append(TVekStructureItem* item);
   // Forgets the laid-out arrays (the prepared items stay).
   void ClearLayout();
+  // The tree changed: the layout, done or under way, starts over.
+  void Invalidate();
   // Item i of the laid-out list was edited: prepares it again and puts its
   // new texts in place of the old.
   void Patch(std::size_t i);
@@ -76,6 +99,10 @@ class TVekStructureIndex : public TVekStructureObserver {
   // can point at them.
   std::unordered_map<const TVekStructureItem*, TEntry> FItems;
   bool FLaidOut = false;
+  // A layout under way: the next item to add, and the count of all items.
+  bool FLayingOut = false;
+  TVekStructureItem* FCursor = nullptr;
+  std::size_t FTotal = 0;
   std::vector<TVekStructureItem*> FOrder;
   std::vector<const TEntry*> FEntries;
   std::vector<TVekTextSignature> FSignatures;

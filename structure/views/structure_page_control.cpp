@@ -200,19 +200,38 @@ void TVekStructurePageControl::SetTabCaption(int i, const std::u16string& captio
 
 bool TVekStructurePageControl::AddDocument(TVekOwnedDocument document) {
   if (!document) return false;
-  auto* tree = new TVekVirtualStructureTree(FTabs);
+  return AddPage(nullptr, &document);
+}
+
+bool TVekStructurePageControl::AddModel(std::unique_ptr<TVekStructureModel> model) {
+  if (!model) return false;
+  return AddPage(std::move(model), nullptr);
+}
+
+bool TVekStructurePageControl::AddPage(std::unique_ptr<TVekStructureModel> loaded,
+                                       TVekOwnedDocument* document) {
+  const bool adopting = document != nullptr;
+  const std::u16string systemId = !adopting ? loaded->SystemId()
+                                  : document->Document->documentURI().empty()
+                                      ? document->Document->systemId()
+                                      : document->Document->documentURI();
+  auto* tree = adopting ? new TVekVirtualStructureTree(FTabs)
+                        : new TVekVirtualStructureTree(std::move(loaded), FTabs);
   tree->SetDisplayFontName(FDisplayFontName);
   tree->SetLanguage(FLanguage);
   tree->SetShowInfo(FShowInfo);
   tree->SetEditors(FEditors);
-  tree->SetSystemId(document.Document->documentURI().empty() ? document.Document->systemId()
-                                                             : document.Document->documentURI());
+  tree->SetSystemId(systemId);
   ConnectTree(tree);
   FProgrammatic = true;
   const int index = FTabs->addTab(tree, QString());
   FTabs->setCurrentIndex(index);
   FProgrammatic = false;
-  tree->Model().AdoptDocument(std::move(document));
+  if (adopting) {
+    tree->Model().AdoptDocument(std::move(*document));
+  } else {
+    tree->ShowLoadedModel();
+  }
   SetTabCaption(IndexOfTree(tree), vekLabelTitle(tree->Model().FileDesc()));
   return true;
 }

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "structure/model/structure_documents.h"
@@ -63,6 +64,7 @@ class TVekStructurePageControl : public QWidget, public TVekDocumentPages {
   // A new active page for a namespace-aware document (the page keeps its
   // own model; the document stays the caller's). False for none.
   bool AddDocument(TVekOwnedDocument document) override;
+  bool AddModel(std::unique_ptr<TVekStructureModel> model) override;
   bool ClosePage(int i) override;
 
   const std::string& DisplayFontName() const { return FDisplayFontName; }
@@ -121,6 +123,9 @@ class TVekStructurePageControl : public QWidget, public TVekDocumentPages {
   std::function<void(const std::u16string& text)> OnCopied;
 
  private:
+  // A new active page over loaded, or (loaded none) over a model that
+  // adopts document.
+  bool AddPage(std::unique_ptr<TVekStructureModel> loaded, TVekOwnedDocument* document);
   void ConnectTree(TVekVirtualStructureTree* tree);
   void SetTabCaption(int i, const std::u16string& caption);
   void UpdateUndoActions();

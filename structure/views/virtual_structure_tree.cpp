@@ -50,8 +50,12 @@ class TVekVirtualStructureTree::TObserver : public TVekStructureObserver {
 };
 
 TVekVirtualStructureTree::TVekVirtualStructureTree(QWidget* parent)
+    : TVekVirtualStructureTree(std::make_unique<TVekStructureModel>(), parent) {}
+
+TVekVirtualStructureTree::TVekVirtualStructureTree(std::unique_ptr<TVekStructureModel> model,
+                                                   QWidget* parent)
     : QWidget(parent),
-      FModel(std::make_unique<TVekStructureModel>()),
+      FModel(model ? std::move(model) : std::make_unique<TVekStructureModel>()),
       FStack(new QStackedWidget(this)),
       FTreeView(new TVekStructureTreeView(FModel.get(), FStack)),
       FInfoView(new TFileDescDispFrame(FStack)) {
@@ -91,6 +95,12 @@ TVekVirtualStructureTree::~TVekVirtualStructureTree() {
   FTreeView->setModel(nullptr);
   delete FItemModel;
   FItemModel = nullptr;
+}
+
+void TVekVirtualStructureTree::ShowLoadedModel() {
+  // What the model's reset and its focus change give the tree.
+  FObserver->ModelReset(*FModel);
+  FObserver->FocusChanged(*FModel);
 }
 
 void TVekVirtualStructureTree::LoadFromDocument(TdomDocument* document) {

@@ -26,7 +26,11 @@ class TVekVirtualStructureTree : public QWidget {
 
  public:
   explicit TVekVirtualStructureTree(QWidget* parent = nullptr);
+  // Over a model filled elsewhere (a document adopted on a reading thread);
+  // ShowLoadedModel then tells what its loading would have told.
+  TVekVirtualStructureTree(std::unique_ptr<TVekStructureModel> model, QWidget* parent);
   ~TVekVirtualStructureTree() override;
+  void ShowLoadedModel();
 
   TVekStructureModel& Model() { return *FModel; }
   const TVekStructureModel& Model() const { return *FModel; }

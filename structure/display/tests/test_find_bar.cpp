@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTreeView>
+#include <chrono>
 #include <string>
 
 #include "structure/display/find_bar.h"
@@ -201,6 +202,38 @@ TEST_F(FindBar, FollowsPagesThatCloseAndEditsOfTheDocuments) {
   FBar->Search(QStringLiteral("πολιτεια"));
   EXPECT_EQ(FBar->Finder().Count(), 3);
   FDisplay.reset();  // the pages go before the bar; nothing is left pointing at them
+}
+
+// With nothing prepared at once, every query waits for the index: the
+// count says so, the window goes on taking events, and the query (and an
+// Enter pressed meanwhile) runs when the index is ready.
+TEST_F(FindBar, AQueryBeforeTheIndexIsReadyShowsPreparingAndRunsWhenItIs) {
+  FBar->SetPreparationAtOnce(std::chrono::milliseconds(0));
+  TVekStructurePageControl* pages = FDisplay->PageControl();
+  pages->SetActivePageIndex(0);
+  pages->Tree(0)->FocusItem(pages->Tree(0)->Model().FirstItem());
+  FBar->OpenBar();
+  FBar->QueryField()->setText(QStringLiteral("ις"));
+  ASSERT_TRUE(FBar->Finder().Waiting());
+  EXPECT_TRUE(FBar->Preparing());
+  EXPECT_TRUE(Count().startsWith("Preparing...")) << Count().toStdString();
+  Press(FBar->QueryField(), Qt::Key_Return);
+  EXPECT_EQ(Focused(), QString::fromStdU16String(pages->Tree(0)->Model().FirstItem()->Caption()));
+  // The preparation runs from the event loop, as do the step and typing.
+  for (int turns = 0; turns < 1000 && (FBar->Preparing() || Count() != "1 of 4"); ++turns)
+    QApplication::processEvents();
+  EXPECT_FALSE(FBar->Finder().Waiting());
+  EXPECT_EQ(Count(), "1 of 4");
+  EXPECT_EQ(Focused(), QStringLiteral("Ἔρις Ἀγαμέμνονος καὶ Ἀχιλλέως"));
+
+  // An edit of the tree makes the index start over: the query waits again.
+  TVekVirtualStructureTree* ilias = pages->Tree(0);
+  ilias->FocusItem(ilias->Model().TopLevelItem(0));
+  ilias->Model().AddItem();
+  EXPECT_TRUE(Count().startsWith("Preparing...")) << Count().toStdString();
+  EXPECT_LT(FBar->Finder().Progress().first, FBar->Finder().Progress().second);
+  for (int turns = 0; turns < 1000 && FBar->Preparing(); ++turns) QApplication::processEvents();
+  EXPECT_EQ(Count(), "1 of 4");  // the current match stays
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Opening over HTTP from a server the test runs: served, missing, stalled
 // (Stop and the timeout), oversized; what the display allows meanwhile.
 
+#include <QEventLoop>
 #include <QTimer>
 #include <QToolButton>
 
@@ -114,4 +115,40 @@ TEST_F(HttpDisplayTest, OversizedAnswerIsNotParsed) {
   EXPECT_EQ(results[0].Detail,
             server.Url("/big.xml") + ": the answer is larger than the limit of 200 bytes");
   EXPECT_EQ(Pages().PageCount(), 0);
+}
+
+TEST_F(HttpDisplayTest, ALargeAnswerIsReadInTheBackgroundAsOpenUrlReadsIt) {
+  display->SetBackgroundReadSize(0);  // every answer counts as large
+  server.Serve("/caesar.xml", TestServer::Ok(Document("Web", Item("Web 1"))));
+  server.Serve("/text", TestServer::Ok("no document"));
+  std::vector<TVekOpenResult> answers;
+  const auto note = [&answers](const TVekOpenResult& r) { answers.push_back(r); };
+  display->OpenUrlInBackground(server.Url("/caesar.xml"), note);
+  // Downloaded; its text is being read, and the next request waits.
+  EXPECT_TRUE(display->Reading());
+  EXPECT_EQ(Pages().PageCount(), 0);
+  display->OpenUrlInBackground(server.Url("/text"), note);
+  EXPECT_TRUE(answers.empty());
+  QEventLoop loop;
+  QTimer check;
+  QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+    if (answers.size() >= 2) loop.quit();
+  });
+  check.start(5);
+  QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+  loop.exec();
+  ASSERT_EQ(answers.size(), 2u);
+  EXPECT_TRUE(answers[0]);
+  EXPECT_EQ(Captions(), std::vector<std::string>{"Web"});
+  EXPECT_EQ(Utf8(Pages().SystemId(0)), server.Url("/caesar.xml"));
+  // What is no document fails as OpenUrl fails on it, reported once.
+  ASSERT_EQ(results.size(), 1u);
+  const TVekOpenResult got = answers[1];
+  results.clear();
+  EXPECT_FALSE(display->OpenUrl(server.Url("/text")));
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_FALSE(got);
+  EXPECT_EQ(got.Kind, results[0].Kind);
+  EXPECT_EQ(got.Detail, results[0].Detail);
+  EXPECT_EQ(got.ProblemLines(), results[0].ProblemLines());
 }

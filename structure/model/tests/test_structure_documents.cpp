@@ -137,3 +137,62 @@ TEST_F(DocumentsTest, AFailedWriteIsShownAndTheCloseStops) {
 }
 
 }  // namespace
+
+// The read a page is made from, counted and stoppable, gives what the plain
+// read gives: the same document, or the same records.
+TEST_F(DocumentsTest, ACountedReadGivesWhatThePlainReadGives) {
+  std::string items;
+  for (int i = 0; i < 2000; ++i) {
+    items += "<vek:item><vek:caption>Item " + std::to_string(i) + "</vek:caption><vek:comment/>";
+    items += i % 10 == 0 ? "<vek:list><vek:item><vek:caption>Below</vek:caption><vek:comment/>"
+                           "</vek:item></vek:list></vek:item>"
+                         : "</vek:item>";
+  }
+  const std::string text =
+      StructureText(FileDescText("Long"), "<vek:list>" + items + "</vek:list>");
+  const std::string good = Write("good.xml", text);
+  // A broken tag, and an item without its caption: a fatal record in the
+  // parse, a validity record after it.
+  const std::string broken = Write("broken.xml", text.substr(0, text.size() / 2) + "<1a>");
+  std::string invalidText = text;
+  invalidText.replace(invalidText.find("<vek:caption>Item 7</vek:caption>"),
+                      std::string("<vek:caption>Item 7</vek:caption>").size(), "");
+  const std::string invalid = Write("invalid.xml", invalidText);
+
+  for (const std::string& file : {good, broken, invalid}) {
+    const std::string url = FilenameToFileUri(file);
+    const std::u16string uri(url.begin(), url.end());
+    TVekReadProgress progress;
+    TVekOpenedRead counted = TVekStructureDocuments::ReadFile(file, uri, &progress);
+    TVekOpenedRead plain = TVekStructureDocuments::ReadFile(file, uri);
+    EXPECT_EQ(counted.Result.Ok, plain.Result.Ok) << file;
+    EXPECT_EQ(counted.Result.Detail, plain.Result.Detail) << file;
+    EXPECT_EQ(counted.Result.ProblemLines(), plain.Result.ProblemLines()) << file;
+    ASSERT_EQ(counted.Result.Records.size(), plain.Result.Records.size()) << file;
+    for (std::size_t i = 0; i < plain.Result.Records.size(); ++i) {
+      EXPECT_EQ(counted.Result.Records[i].Message(), plain.Result.Records[i].Message()) << file;
+    }
+    EXPECT_EQ(progress.Total(), static_cast<std::int64_t>(std::filesystem::file_size(file)));
+    if (file == good) {
+      // Every byte was taken, and the two pages write the same document.
+      EXPECT_EQ(progress.Done(), progress.Total());
+      ASSERT_TRUE(documents.AddRead(std::move(counted)));
+      ASSERT_TRUE(documents.AddRead(std::move(plain)));
+      EXPECT_EQ(pages.Model(0)->GetXml(), pages.Model(1)->GetXml());
+      EXPECT_EQ(pages.Model(0)->SystemId(), uri);
+    } else {
+      EXPECT_FALSE(plain.Result.Records.empty()) << file;
+    }
+  }
+
+  // A stop asked before the read gets to the input: nothing is read and no
+  // document comes of it.
+  TVekReadProgress stopped;
+  stopped.Stop();
+  const std::string url = FilenameToFileUri(good);
+  TVekOpenedRead none =
+      TVekStructureDocuments::ReadFile(good, std::u16string(url.begin(), url.end()), &stopped);
+  EXPECT_FALSE(none.Result);
+  EXPECT_FALSE(none.Document);
+  EXPECT_EQ(stopped.Done(), 0);
+}

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "structure/model/tests/structure_fixture.h"
 #include "structure/search/document_items.h"
 #include "unicode/codecs.h"
 #include "xml/dom/dom_implementation.h"
+#include "xml/dom/element.h"
 #include "xml/io/dtd/standard_read.h"
 
 namespace {
@@ -32,7 +35,7 @@ class DocumentSearch : public ::testing::Test {
         std::u16string line = items.CaptionPath(match.Item) + u":";
         for (std::size_t i = 0; i < match.Places.size(); ++i)
           line +=
-              (i ? u", " : u" ") + VekMatchPlaceName(items.Item(match.Item).Item, match.Places[i]);
+              (i ? u", " : u" ") + VekMatchPlaceName(items.Content(match.Item), match.Places[i]);
         lines.push_back(WideToUTF8(line));
       }
     }
@@ -50,7 +53,7 @@ TEST_F(DocumentSearch, ReadsItemsWithTheirNestingAndContent) {
   EXPECT_EQ(WideToUTF8(ilias.CaptionPath(3)), "Ἰλιὰς Α > Χρύσης > Ἱκεσία τοῦ Χρύσου");
   EXPECT_EQ(ilias.Parent(0), -1);
   EXPECT_EQ(ilias.Parent(4), 0);
-  const TVekSearchItem& proem = ilias.Item(1).Item;
+  const TVekSearchItem proem = ilias.Content(1);
   EXPECT_EQ(proem.Paragraphs.size(), 2u);
   ASSERT_EQ(proem.Urns.size(), 1u);
   EXPECT_EQ(WideToUTF8(proem.Urns[0]), "urn:cts:greekLit:tlg0012.tlg001.perseus-grc1:1.1-1.7");
@@ -111,6 +114,58 @@ TEST_F(DocumentSearch, FindsItemsCitingAPassage) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(Find(TVekSearchQuery(smCites, c.Urn)), c.Lines) << WideToUTF8(c.Urn);
+}
+
+std::string Item(const std::string& caption, const std::string& inner = "") {
+  return "<vek:item><vek:caption>" + caption + "</vek:caption><vek:comment/>" + inner +
+         "</vek:item>";
+}
+
+// Outlines and searches walk the read instead of a model: they must meet the
+// items the model takes from it, with the same nesting and texts, however
+// oddly the items are placed.
+TEST(ItemWalk, MeetsTheItemsOfTheModelInItsOrder) {
+  const std::string cases[] = {
+      "<vek:list>\n  " + Item("A", "<vek:list>\n" + Item("B") + Item("C") + "</vek:list>") +
+          "\n  " + Item("D") + "</vek:list>",
+      "<vek:list><vek:item><o:b>x</o:b><vek:caption>A</vek:caption><vek:caption>A2</vek:caption>"
+      "<vek:resourceMap><vek:resource xlink:href=\"urn:a\"/></vek:resourceMap></vek:item>" +
+          Item("B") + "</vek:list>",
+      "<vek:list><vek:item><vek:caption>A " + Item("B") + " end</vek:caption></vek:item>" +
+          Item("C") + "</vek:list>",
+      // Items in a wrapper before and after an item, and a list after a wrapper.
+      "<o:wrap>" + Item("A") + "<o:wrap>" + Item("B") + "</o:wrap></o:wrap>" + Item("C") +
+          "<o:wrap><vek:list>" + Item("D") + "</vek:list>" + Item("E") + "</o:wrap>" +
+          "<vek:list>" + Item("F", "<o:wrap>" + Item("G") + "</o:wrap>") + "</vek:list>",
+  };
+  for (const std::string& body : cases) {
+    const std::string text = PermissiveText("<vek:fileDesc><vek:titleStmt><vek:title>" + Item("H") +
+                                                "</vek:title></vek:titleStmt>" + "</vek:fileDesc>",
+                                            body);
+    TVekStructureModel model;
+    LoadText(model, text);
+    std::vector<std::string> expected;
+    std::vector<const TVekStructureItem*> order;
+    for (const TVekStructureItem* i = model.FirstItem(); i; i = TVekStructureModel::NextItem(i)) {
+      const auto parent = std::find(order.begin(), order.end(), i->Parent());
+      expected.push_back(std::to_string(i->Level()) + " " + Utf8(i->Caption()) + " parent " +
+                         std::to_string(i->Parent() ? parent - order.begin() : -1));
+      order.push_back(i);
+    }
+    TDomImplementation impl;
+    const TdomDocumentHandle document = ReadText(impl, text);
+    std::vector<std::string> walked;
+    TVekItemWalk walk(*document);
+    while (const TdomElement* item = walk.Next()) {
+      std::u16string scratch;
+      const std::u16string caption(
+          VekTextView(item->firstElementChildNS(VEK_NAMESPACE, u"caption"), scratch));
+      walked.push_back(std::to_string(walk.Level()) + " " + Utf8(caption) + " parent " +
+                       std::to_string(walk.Parent()));
+      EXPECT_EQ(walk.Index(), static_cast<long>(walked.size()) - 1);
+    }
+    EXPECT_EQ(walked, expected) << body;
+  }
 }
 
 TEST(SearchQuery, ReadsTheCitesPrefixAndMarksTheMatchedText) {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "structure/model/structure_model.h"
+#include "structure/model/tests/structure_fixture.h"
 #include "structure/search/structure_finder.h"
 #include "unicode/codecs.h"
 #include "xml/core/namespaces.h"
@@ -212,6 +215,169 @@ TEST(StructureIndex, AnEditPreparesOnlyTheItemsItTouched) {
   EXPECT_EQ(index.Places(found[0], query).size(), 1u);
   EXPECT_EQ(WideToUTF8(VekStructureCaptionPath(found[0])), "Ἰλιὰς Α > Χρύσης > Ἱκεσία τοῦ Χρύσου");
   EXPECT_EQ(index.PreparedCount(), all);
+}
+
+// The search looks at several places at once: a text is found at every
+// place of a run, at its ends too, and a near miss nowhere.
+TEST(StructureIndex, FindsATextAtEveryPlaceOfARun) {
+  std::string body = "<vek:list>";
+  for (int k = 0; k <= 24; ++k) {
+    body += "<vek:item><vek:caption>" + std::string(static_cast<std::size_t>(k), 'a') + "Ωmega" +
+            std::string(static_cast<std::size_t>(24 - k), 'b') +
+            "</vek:caption><vek:comment/></vek:item>";
+  }
+  TVekStructureModel model;
+  LoadText(model, StructureText(FileDescText(), body + "</vek:list>"));
+  TVekStructureIndex index(&model);
+  struct Case {
+    const char16_t* Query;
+    std::size_t Found;
+  };
+  const Case cases[] = {{u"ωmega", 25}, {u"ω", 25},     {u"aωm", 24},  {u"gab", 24},
+                        {u"ωmegb", 0},  {u"aaaaω", 21}, {u"abbb", 22}, {u"ωmegabbbbbbbbbbb", 14}};
+  for (const Case& c : cases)
+    EXPECT_EQ(index.Find(TVekSearchQuery(smText, c.Query)).size(), c.Found) << WideToUTF8(c.Query);
+}
+
+// Preparing in parts, as the find bar does between the window's events.
+class FinderInParts : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Enough items for many parts: books of sections, some captions and
+    // notes holding the words looked for.
+    std::string body = "<vek:list>";
+    for (int b = 0; b < 12; ++b) {
+      body += "<vek:item><vek:caption>Book " + std::to_string(b) +
+              "</vek:caption><vek:comment/><vek:list>";
+      for (int s = 0; s < 40; ++s) {
+        const int n = b * 40 + s;
+        body += "<vek:item><vek:caption>" + std::string(n % 37 == 0 ? "Μῆνις " : "Section ") +
+                std::to_string(n) + "</vek:caption><vek:comment><vek:p>" +
+                (n % 53 == 0 ? "wrath" : "text") +
+                "</vek:p></vek:comment><vek:resourceMap><vek:resource xlink:href=\"urn:cts:g:w:" +
+                std::to_string(b) + "." + std::to_string(s) + "\"/></vek:resourceMap></vek:item>";
+      }
+      body += "</vek:list></vek:item>";
+    }
+    for (auto* model : {&FModel, &FOther})
+      LoadText(*model, StructureText(FileDescText(), body + "</vek:list>"));
+    FFinder.SetPrepareInParts(true);
+    FFinder.SetModels({&FModel, &FOther});
+    FFinder.OnMatchesChanged = [this](TVekStructureFinder*) { ++FChanges; };
+  }
+  void TearDown() override { FFinder.SetModels({}); }
+
+  // A few items at a time (the deadline is past at every look at the
+  // clock); answers how many parts it took.
+  int PrepareInParts() {
+    int parts = 1;
+    while (!FFinder.PrepareUntil(std::chrono::steady_clock::time_point::min())) ++parts;
+    return parts;
+  }
+  // What a finder that prepares at once finds, as "document caption".
+  std::vector<std::string> AtOnce(const TVekSearchQuery& query) {
+    TVekStructureFinder finder;
+    finder.SetModels({&FModel, &FOther});
+    finder.SetQuery(query);
+    const std::vector<std::string> found = Found(finder);
+    finder.SetModels({});
+    return found;
+  }
+  static std::vector<std::string> Found(const TVekStructureFinder& finder) {
+    std::vector<std::string> out;
+    for (const TVekFinderMatch& m : finder.Matches())
+      out.push_back(std::to_string(m.Document) + " " + WideToUTF8(m.Item->Caption()));
+    return out;
+  }
+
+  TVekStructureModel FModel, FOther;
+  TVekStructureFinder FFinder;
+  int FChanges = 0;
+};
+
+TEST_F(FinderInParts, AQueryWaitsForThePreparationAndThenFindsWhatAtOnceFinds) {
+  const TVekSearchQuery queries[] = {TVekSearchQuery::Parse(u"μηνις"),
+                                     TVekSearchQuery::Parse(u"menis"),
+                                     TVekSearchQuery::Parse(u"wrath"),
+                                     TVekSearchQuery::Parse(u"section 4"),
+                                     TVekSearchQuery::Parse(u"cites: urn:cts:g:w:3.7"),
+                                     TVekSearchQuery::Parse(u"nowhere")};
+  FFinder.SetQuery(queries[0]);
+  EXPECT_TRUE(FFinder.Waiting());
+  EXPECT_FALSE(FFinder.Ready());
+  EXPECT_EQ(FFinder.Count(), 0);
+  EXPECT_EQ(FFinder.Next(), nullptr);
+  const int changes = FChanges;
+  const auto [before, total] = FFinder.Progress();
+  EXPECT_EQ(before, 0u);
+  EXPECT_EQ(total, 2u * 12 * 41);
+  ASSERT_TRUE(FFinder.PrepareUntil(std::chrono::steady_clock::time_point::min()) == false);
+  EXPECT_GT(FFinder.Progress().first, 0u);
+  EXPECT_LT(FFinder.Progress().first, total);
+  EXPECT_GT(PrepareInParts(), 2);
+  // Ready: the query ran and said so.
+  EXPECT_FALSE(FFinder.Waiting());
+  EXPECT_GT(FChanges, changes);
+  EXPECT_EQ(FFinder.Progress(), std::make_pair(total, total));
+  for (const TVekSearchQuery& query : queries) {
+    FFinder.SetQuery(query);
+    EXPECT_FALSE(FFinder.Waiting());
+    EXPECT_EQ(Found(FFinder), AtOnce(query)) << WideToUTF8(query.Text().Folded());
+  }
+  EXPECT_EQ(Found(FFinder), std::vector<std::string>{});
+  FFinder.SetQuery(queries[0]);
+  EXPECT_EQ(FFinder.Count(), 2 * 13);
+}
+
+TEST_F(FinderInParts, EditsDuringThePreparationAreFollowed) {
+  const TVekSearchQuery wrath = TVekSearchQuery::Parse(u"wrath");
+  FFinder.SetQuery(wrath);
+  FFinder.PrepareUntil(std::chrono::steady_clock::time_point::min());
+  // A caption edited, an item deleted and one moved, each while the
+  // preparation is under way; an empty query does not wait.
+  TVekStructureItem* item = FModel.TopLevelItem(5)->Child(3);
+  TdomDocument* doc = FModel.InternalDocument();
+  auto* copy = static_cast<TdomElement*>(item->Element()->cloneNode(true));
+  TdomElement* caption = copy->firstElementChildNS(VEK_NAMESPACE, u"caption");
+  caption->clearChildren();
+  caption->appendChild(doc->createTextNode(u"The wrath of the edit"));
+  FModel.ReplaceItemElement(item, copy);
+  doc->freeTreeNode(copy);
+  EXPECT_TRUE(FFinder.Waiting());
+  FFinder.PrepareUntil(std::chrono::steady_clock::time_point::min());
+  FModel.SetFocusedItem(FModel.TopLevelItem(0)->Child(0));  // "Μῆνις 0", its note "wrath"
+  FModel.DeleteItem();
+  FFinder.PrepareUntil(std::chrono::steady_clock::time_point::min());
+  FOther.SetFocusedItem(FOther.TopLevelItem(11));
+  FOther.MoveItemUp();
+  PrepareInParts();
+  EXPECT_FALSE(FFinder.Waiting());
+  const std::vector<std::string> found = Found(FFinder);
+  EXPECT_EQ(found, AtOnce(wrath));
+  EXPECT_NE(std::find(found.begin(), found.end(), "0 The wrath of the edit"), found.end());
+  EXPECT_EQ(std::count(found.begin(), found.end(), "0 Μῆνις 0"), 0);
+  EXPECT_EQ(found.size(), 2u * 10);  // ten of each; one gone, one new
+
+  // A document taken out while its index is being prepared is left out.
+  FOther.SetFocusedItem(FOther.TopLevelItem(3));
+  FOther.MoveItemDown();
+  EXPECT_TRUE(FFinder.Waiting());
+  FFinder.PrepareUntil(std::chrono::steady_clock::time_point::min());
+  FFinder.RemoveModel(&FOther);
+  PrepareInParts();
+  EXPECT_EQ(FFinder.Count(), 10);
+  FFinder.AddModel(&FOther);
+  PrepareInParts();
+  EXPECT_EQ(Found(FFinder), AtOnce(wrath));
+
+  // After it, an edit keeps the finder ready unless the tree changes.
+  FModel.Undo();
+  EXPECT_TRUE(FFinder.Waiting());
+  PrepareInParts();
+  EXPECT_EQ(Found(FFinder), AtOnce(wrath));
+  FFinder.SetQuery(TVekSearchQuery());
+  FModel.Undo();
+  EXPECT_FALSE(FFinder.Waiting());
 }
 
 }  // namespace
