@@ -8,5 +8,6 @@
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  VekXmlLetExitFreeLastTree();
   return RunVekXml(args, std::cout, std::cerr);
 }

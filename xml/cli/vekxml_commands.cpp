@@ -3,6 +3,7 @@
 #include "xml/cli/vekxml_commands.h"
 
 #include <algorithm>
+#include <memory>
 #include <string_view>
 
 #include "base/stream.h"
@@ -73,6 +74,31 @@ void PrintAsFound(TDomImplementation& impl, TdomRecordPrinter& printer) {
   };
 }
 
+// Set by vekxml's own main (never by the library's callers, nor its tests):
+// the process ends right after the command, and its exit gives back the
+// last file's tree at once, which freeing it node by node first (and
+// unmapping its pages one call each) would only make slower.
+bool gExitFreesLastTree = false;
+// Where that tree is left, reachable to the end.
+TDomImplementation* gLeftForExit = nullptr;
+
+// Answers the implementation for file index of count: the last one is left
+// for the exit when that is allowed, the others go with their file.
+TDomImplementation& ImplementationFor(std::unique_ptr<TDomImplementation>& owned, size_t index,
+                                      size_t count) {
+  owned = std::make_unique<TDomImplementation>();
+  if (gExitFreesLastTree && index + 1 == count) {
+    gLeftForExit = owned.release();
+    return *gLeftForExit;
+  }
+  return *owned;
+}
+
+// Keeps the document of a read that ImplementationFor left for the exit.
+void LeaveForExit(const TDomImplementation& impl, TdomReadResult& read) {
+  if (&impl == gLeftForExit) read.Document.release();
+}
+
 // The one answer to a file that cannot be read at all.
 int ReportUnreadable(const TdomReadResult& read, std::ostream& err) {
   err << "vekxml: " << read.ReadFailure << '\n';
@@ -104,8 +130,10 @@ int VekXmlWellFormed(const std::vector<std::string>& arguments, std::ostream& ou
     return kExitUsage;
   }
   int status = kExitOk;
-  for (const std::string& fileName : args) {
-    TDomImplementation impl;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& fileName = args[i];
+    std::unique_ptr<TDomImplementation> owned;
+    TDomImplementation& impl = ImplementationFor(owned, i, args.size());
     TdomRecordPrinter printer(out, fileName, all);
     PrintAsFound(impl, printer);
     // Only the records count: the check's tree may keep references as text.
@@ -117,6 +145,7 @@ int VekXmlWellFormed(const std::vector<std::string>& arguments, std::ostream& ou
     } else if (!read.Ok()) {
       status = std::max(status, kExitNotWellFormed);
     }
+    LeaveForExit(impl, read);
   }
   return status;
 }
@@ -140,8 +169,10 @@ int VekXmlValid(const std::vector<std::string>& arguments, std::ostream& out, st
     return kExitUsage;
   }
   int status = kExitOk;
-  for (const std::string& fileName : args) {
-    TDomImplementation impl;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& fileName = args[i];
+    std::unique_ptr<TDomImplementation> owned;
+    TDomImplementation& impl = ImplementationFor(owned, i, args.size());
     TdomRecordPrinter printer(out, fileName, all);
     PrintAsFound(impl, printer);
     TdomReadResult read = domStandardReadFile(impl, fileName);
@@ -151,6 +182,7 @@ int VekXmlValid(const std::vector<std::string>& arguments, std::ostream& out, st
     } else if (!read.Ok()) {
       status = std::max(status, kExitNotWellFormed);
     }
+    LeaveForExit(impl, read);
   }
   return status;
 }
@@ -248,6 +280,14 @@ int VekXmlCat(const std::vector<std::string>& args, std::ostream& out, std::ostr
   out.write(data.data(), static_cast<std::streamsize>(data.size()));
   out.flush();
   return kExitOk;
+}
+
+void VekXmlLetExitFreeLastTree() {
+#if !defined(__SANITIZE_ADDRESS__)
+  // (A leak check at exit cannot see the heap blocks the tree's mapped
+  // pages point to, so under it the tree is freed as usual.)
+  gExitFreesLastTree = true;
+#endif
 }
 
 int RunVekXml(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

@@ -10,6 +10,10 @@
 // Runs "vekxml ARGS...": the first argument names the subcommand.
 int RunVekXml(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
+// For a process that ends right after the command: wf and valid leave the
+// last file's tree to the exit instead of freeing it.
+void VekXmlLetExitFreeLastTree();
+
 // vekxml wf FILE...: every error record as FILE:LINE:COLUMN: SEVERITY CODE: MESSAGE.
 int VekXmlWellFormed(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 // vekxml valid FILE...: each file read, checked against its internal subset
