@@ -75,6 +75,12 @@ class TdomInputSourceLocator : public TdomLocator {
 
   void MarkStart() {
     FStartLine = FEndLine;
+#if defined(__GNUC__)
+    // Two loads, not one of both fields: a column stored just before (the
+    // usual case, the "<" of a tag) then reaches the load from the store
+    // queue instead of stalling it until the store is written.
+    asm volatile("" ::: "memory");
+#endif
     FStartColumn = FEndColumn;
   }
   // A start noted earlier (the "&" of a reference read after the text
