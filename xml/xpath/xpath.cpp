@@ -527,23 +527,31 @@ struct TAttributeCheck {
       Equal = p.Kind == TExpr::Equal;
     }
     if (attr->Kind != TExpr::Attribute || attr->Test.Kind != TNodeTest::Name) return false;
-    Aware.Fill(document, attr->Test, nuAwareAttribute);
-    Plain.Fill(document, attr->Test, nuPlainAttribute);
+    Take(attr->Test, document);
     return true;
   }
 
-  // As the evaluation answers the predicate: the first attribute of the
-  // name, its value compared.
-  bool Holds(const TdomElement* element) const {
+  void Take(const TNodeTest& test, const TdomDocument& document) {
+    Aware.Fill(document, test, nuAwareAttribute);
+    Plain.Fill(document, test, nuPlainAttribute);
+  }
+
+  // The first attribute of the name, as namedAttribute finds it.
+  const TdomAttr* Find(const TdomElement* element) const {
     const TdomNamedNodeMap* map = element->attributesIfAny();
-    if (!map) return false;
+    if (!map) return nullptr;
     const TNameSet& names = element->isNamespaceNode() ? Aware : Plain;
     for (TdomNode* item : map->items()) {
       const auto* attr = static_cast<const TdomAttr*>(item);
-      if (!names.Has(attr->qualifiedNameRecord())) continue;
-      return !Text || attributeEquals(attr, *Text) == Equal;
+      if (names.Has(attr->qualifiedNameRecord())) return attr;
     }
-    return false;
+    return nullptr;
+  }
+
+  // As the evaluation answers the predicate.
+  bool Holds(const TdomElement* element) const {
+    const TdomAttr* attr = Find(element);
+    return attr && (!Text || attributeEquals(attr, *Text) == Equal);
   }
 };
 
@@ -657,6 +665,9 @@ bool walkNamed(const TXmlXPathStep& step, const TNodeSet& in, TNodeSet& out, TEv
       if (!ev.Truth(*p, e)) return false;
     return true;
   };
+  // The attribute a level asks of each node, by the same means.
+  TAttributeCheck piece;
+  if (out.Piece) piece.Take(*out.Piece, *document);
   const bool orSelf = step.Axis == TAxis::DescendantOrSelf;
   bool nested = false;
   for (std::size_t i = 0; i < in.Nodes.size(); ++i) {
@@ -676,7 +687,13 @@ bool walkNamed(const TXmlXPathStep& step, const TNodeSet& in, TNodeSet& out, TEv
       if (d->nodeType() == ELEMENT_NODE) {
         const auto* e = static_cast<const TdomElement*>(d);
         if (names.Has(e->qualifiedNameRecord()) && keep(e)) {
-          out.Add(const_cast<TdomNode*>(d), holder);
+          out.Nodes.push_back(const_cast<TdomNode*>(d));
+          if (out.Tracked) out.Holders.push_back(holder);
+          if (out.Piece) {
+            const TdomAttr* attr = piece.Find(e);
+            if (attr) __builtin_prefetch(attr->nodeValueView().data());
+            out.Attributes.push_back(attr);
+          }
           if (openResult || rootTaken)
             nested = true;
           else
@@ -684,7 +701,9 @@ bool walkNamed(const TXmlXPathStep& step, const TNodeSet& in, TNodeSet& out, TEv
         }
         down = e->firstChild();
       } else {
-        down = d->firstChild();  // entity references hold children too
+        // Texts, most of the nodes, have no child links; entity
+        // references hold children too.
+        down = d->nodeType() == TEXT_NODE ? nullptr : d->firstChild();
       }
       if (down) {
         d = down;
