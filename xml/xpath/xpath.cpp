@@ -636,6 +636,8 @@ void walkStep(const TXmlXPathStep& step, const TNodeSet& in, TNodeSet& out, TEva
   out.Flat = !nested;
 }
 
+constexpr std::size_t kMaxNamesMatched = 4096;
+
 // A descendant step with a name test and no positions over contexts apart
 // from one another: each context's subtree walked once through the links,
 // the name answered by a pointer compare against the document's records
@@ -646,7 +648,9 @@ bool walkNamed(const TXmlXPathStep& step, const TNodeSet& in, TNodeSet& out, TEv
   if (step.Positional || step.Test.Kind != TNodeTest::Name || !in.Flat || in.Nodes.empty())
     return false;
   const TdomDocument* document = documentOf(in.Nodes.front());
-  if (!document) return false;
+  // Matching every record costs more than it spares where a document holds
+  // names by the thousand and the walk is short.
+  if (!document || document->nameRecordCount() > kMaxNamesMatched) return false;
   TNameSet names;
   names.Fill(*document, step.Test, nuElement);
   out.Flat = true;

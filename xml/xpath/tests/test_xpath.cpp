@@ -300,6 +300,13 @@ TEST_F(XPathTest, ManyNamesInOneEvaluation) {
   TdomDocument* doc = read((text + "<e7 id='again' n='1'/></r>").c_str());
   ASSERT_TRUE(doc);
   EXPECT_EQ(select(doc, u"//e7[@n='1']"), "7 again");
+  // Names by the thousand, beyond what a walk matches up front.
+  std::string many = "<r>";
+  for (int i = 0; i < 5000; ++i) many += "<f" + std::to_string(i) + "/>";
+  TdomDocument* large = read((many + "<f7 id='7' n='1'/><f7 id='8'/></r>").c_str());
+  ASSERT_TRUE(large);
+  EXPECT_EQ(select(large, u"//f7[@n='1']"), "7");
+  doc = read((text + "<e7 id='again' n='1'/></r>").c_str());
   EXPECT_EQ(select(doc, u"//*[self::e299 or self::e0 or self::e150]"), "0 150 299");
   TXmlXPathCompiled odd = TXmlXPathExpression::Compile(u"/r/*[@n='1']", nullptr);
   EXPECT_EQ(odd.Expression.Evaluate(doc).size(), 151u);
