@@ -237,6 +237,16 @@ void BM_AllLines(benchmark::State& state) {
 }
 BENCHMARK(BM_AllLines)->Unit(benchmark::kMillisecond);
 
+// A name no node of the document carries: answered without a walk.
+void BM_AbsentName(benchmark::State& state) {
+  const TXmlXPathExpression e = Compiled(u"//tei:gap[@n]");
+  std::int64_t found = 0;
+  for (auto _ : state)
+    found += static_cast<std::int64_t>(e.Evaluate(Shared().Document.get()).size());
+  benchmark::DoNotOptimize(found);
+}
+BENCHMARK(BM_AbsentName)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -200,6 +200,12 @@ const TdomQualifiedName* TdomDocument::internName(bool namespaceAware,
   return FNames->intern(namespaceAware, namespaceURI, qualifiedName);
 }
 
+std::size_t TdomDocument::nameRecordCount() const { return FNames->records.size(); }
+
+const TdomQualifiedName* TdomDocument::nameRecord(std::size_t index) const {
+  return FNames->records[index].get();
+}
+
 const TdomQualifiedName* TdomDocument::checkedNameSlow(std::u16string_view name) {
   NameTable::TRecord* record = FNames->find(false, {}, name);
   if (!record || !record->checkedName) {

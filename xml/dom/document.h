@@ -164,6 +164,10 @@ class TdomDocument : public TdomParentNode {
   // MatchesQName of a node's qualified name (qualifiedNameRecord() of an
   // element or attribute), worked out once per distinct name.
   static bool matchesQName(const TdomQualifiedName* name);
+  // The name records interned so far, for a caller that matches a name
+  // test against each once instead of at every node (index < count).
+  std::size_t nameRecordCount() const;
+  const TdomQualifiedName* nameRecord(std::size_t index) const;
   // Raised on every change of tree shape or names; cached lists compare it.
   uint64_t structureVersion() const { return FStructureVersion; }
   // Bytes the arena holds for nodes (for measurements).

@@ -59,6 +59,9 @@ class TdomElement : public TdomParentNode {
                                                  std::u16string_view localName);
 
   const TdomQualifiedName* qualifiedNameRecord() const { return FName; }
+  // The attribute map if the element has one yet, without making one and
+  // without a virtual call: for walks that look at every element.
+  inline const TdomNamedNodeMap* attributesIfAny() const;
 
  private:
   friend class TdomDocument;
@@ -95,3 +98,8 @@ class TdomElementWithMap final : public TdomElement, private TdomNamedNodeMap {
   TdomNamedNodeMap& map() { return *this; }
   const TdomNamedNodeMap& map() const { return *this; }
 };
+
+inline const TdomNamedNodeMap* TdomElement::attributesIfAny() const {
+  if (FMapInBlock) return &static_cast<const TdomElementWithMap*>(this)->map();
+  return FMapInDocument ? existingMap() : nullptr;
+}

@@ -134,9 +134,10 @@ TdomAttr* namedAttribute(const TNodeTest& test, const TdomNode* node, TNameAnswe
   if (node->nodeType() != ELEMENT_NODE) return nullptr;
   const auto* element = static_cast<const TdomElement*>(node);
   // attributes() would make a map for an element without one.
-  if (!element->hasAttributes()) return nullptr;
+  const TdomNamedNodeMap* map = element->attributesIfAny();
+  if (!map) return nullptr;
   const TNameUse use = element->isNamespaceNode() ? nuAwareAttribute : nuPlainAttribute;
-  for (TdomNode* item : element->attributes()->items()) {
+  for (TdomNode* item : map->items()) {
     auto* attr = static_cast<TdomAttr*>(item);
     if (names.Answer(test, attr->qualifiedNameRecord(), use)) return attr;
   }
@@ -288,6 +289,8 @@ class TEvaluation {
     }
     return false;
   }
+
+  const TXmlXPathVariables& Variables() const { return FVariables; }
 
  private:
   const TXmlXPathVariables& FVariables;
@@ -464,6 +467,94 @@ struct TNodeSet {
   TdomNode* HolderAt(std::size_t i) const { return Tracked ? Holders[i] : nullptr; }
 };
 
+// The document whose name records node's names come from.
+const TdomDocument* documentOf(const TdomNode* node) {
+  return node->nodeType() == DOCUMENT_NODE ? static_cast<const TdomDocument*>(node)
+                                           : node->ownerDocument();
+}
+
+// The name records of a document that a name test selects, found once for
+// a walk, so that the walk compares a pointer per element; nearly always
+// one record, or none when no node of the document was ever given the name.
+class TNameSet {
+ public:
+  void Fill(const TdomDocument& document, const TNodeTest& test, TNameUse use) {
+    for (std::size_t i = 0, n = document.nameRecordCount(); i < n; ++i) {
+      const TdomQualifiedName* name = document.nameRecord(i);
+      if (!nameMatches(test, *name, use)) continue;
+      if (!FFirst)
+        FFirst = name;
+      else
+        FMore.push_back(name);
+    }
+  }
+  bool Empty() const { return !FFirst; }
+  bool Has(const TdomQualifiedName* name) const {
+    if (name == FFirst) return true;
+    for (const TdomQualifiedName* more : FMore)
+      if (name == more) return true;
+    return false;
+  }
+
+ private:
+  const TdomQualifiedName* FFirst = nullptr;
+  std::vector<const TdomQualifiedName*> FMore;
+};
+
+// A predicate the named walk answers with name sets: @NAME, or @NAME
+// compared with a literal or a variable.
+struct TAttributeCheck {
+  TNameSet Aware, Plain;
+  const std::u16string* Text = nullptr;  // null: the attribute is there
+  bool Equal = true;
+
+  // Sets the check up for p; false when p is of another form.
+  bool Take(const TExpr& p, const TdomDocument& document, const TXmlXPathVariables& variables) {
+    const TExpr* attr = &p;
+    if (p.Kind == TExpr::Equal || p.Kind == TExpr::NotEqual) {
+      const TExpr& a = *p.Operands[0];
+      const TExpr& b = *p.Operands[1];
+      attr = a.Kind == TExpr::Attribute ? &a : &b;
+      const TExpr& other = attr == &a ? b : a;
+      if (other.Kind == TExpr::Literal) {
+        Text = &other.Text;
+      } else if (other.Kind == TExpr::Variable) {
+        Text = findVariable(variables, other.Text);
+        if (!Text) Text = &kEmpty;
+      } else {
+        return false;
+      }
+      Equal = p.Kind == TExpr::Equal;
+    }
+    if (attr->Kind != TExpr::Attribute || attr->Test.Kind != TNodeTest::Name) return false;
+    Take(attr->Test, document);
+    return true;
+  }
+
+  void Take(const TNodeTest& test, const TdomDocument& document) {
+    Aware.Fill(document, test, nuAwareAttribute);
+    Plain.Fill(document, test, nuPlainAttribute);
+  }
+
+  // The first attribute of the name, as namedAttribute finds it.
+  const TdomAttr* Find(const TdomElement* element) const {
+    const TdomNamedNodeMap* map = element->attributesIfAny();
+    if (!map) return nullptr;
+    const TNameSet& names = element->isNamespaceNode() ? Aware : Plain;
+    for (TdomNode* item : map->items()) {
+      const auto* attr = static_cast<const TdomAttr*>(item);
+      if (names.Has(attr->qualifiedNameRecord())) return attr;
+    }
+    return nullptr;
+  }
+
+  // As the evaluation answers the predicate.
+  bool Holds(const TdomElement* element) const {
+    const TdomAttr* attr = Find(element);
+    return attr && (!Text || attributeEquals(attr, *Text) == Equal);
+  }
+};
+
 // A step without positions over contexts that may lie inside one another
 // (descendants, or children of nested contexts): one walk over the subtree
 // of each outermost context, the contexts inside it met on the way, each
@@ -545,6 +636,102 @@ void walkStep(const TXmlXPathStep& step, const TNodeSet& in, TNodeSet& out, TEva
   out.Flat = !nested;
 }
 
+constexpr std::size_t kMaxNamesMatched = 4096;
+
+// A descendant step with a name test and no positions over contexts apart
+// from one another: each context's subtree walked once through the links,
+// the name answered by a pointer compare against the document's records
+// of that name, attribute predicates by the same means. A name the
+// document never gave a node selects nothing without a walk. Answers false
+// where it does not apply.
+bool walkNamed(const TXmlXPathStep& step, const TNodeSet& in, TNodeSet& out, TEvaluation& ev) {
+  if (step.Positional || step.Test.Kind != TNodeTest::Name || !in.Flat || in.Nodes.empty())
+    return false;
+  const TdomDocument* document = documentOf(in.Nodes.front());
+  // Matching every record costs more than it spares where a document holds
+  // names by the thousand and the walk is short.
+  if (!document || document->nameRecordCount() > kMaxNamesMatched) return false;
+  TNameSet names;
+  names.Fill(*document, step.Test, nuElement);
+  out.Flat = true;
+  if (names.Empty()) return true;
+  std::vector<TAttributeCheck> checks(step.Predicates.size());
+  bool allChecks = true;
+  for (std::size_t p = 0; p < step.Predicates.size() && allChecks; ++p)
+    allChecks = checks[p].Take(*step.Predicates[p], *document, ev.Variables());
+  auto keep = [&](const TdomElement* e) {
+    if (allChecks) {
+      for (const TAttributeCheck& c : checks)
+        if (!c.Holds(e)) return false;
+      return true;
+    }
+    for (const auto& p : step.Predicates)
+      if (!ev.Truth(*p, e)) return false;
+    return true;
+  };
+  // The attribute a level asks of each node, by the same means.
+  TAttributeCheck piece;
+  if (out.Piece) piece.Take(*out.Piece, *document);
+  const bool orSelf = step.Axis == TAxis::DescendantOrSelf;
+  bool nested = false;
+  for (std::size_t i = 0; i < in.Nodes.size(); ++i) {
+    TdomNode* root = in.Nodes[i];
+    TdomNode* holder = in.HolderAt(i);
+    bool rootTaken = false;
+    if (orSelf && accepts(step, root, ev)) {
+      out.Add(root, holder);
+      rootTaken = true;
+    }
+    // The depth of the outermost result around the position; 0 for none.
+    std::size_t openResult = 0;
+    std::size_t depth = 1;
+    const TdomNode* d = root->firstChild();
+    while (d) {
+      const TdomNode* down;
+      if (d->nodeType() == ELEMENT_NODE) {
+        const auto* e = static_cast<const TdomElement*>(d);
+        if (names.Has(e->qualifiedNameRecord()) && keep(e)) {
+          out.Nodes.push_back(const_cast<TdomNode*>(d));
+          if (out.Tracked) out.Holders.push_back(holder);
+          if (out.Piece) {
+            const TdomAttr* attr = piece.Find(e);
+            if (attr) __builtin_prefetch(attr->nodeValueView().data());
+            out.Attributes.push_back(attr);
+          }
+          if (openResult || rootTaken)
+            nested = true;
+          else
+            openResult = depth;
+        }
+        down = e->firstChild();
+      } else {
+        // Texts, most of the nodes, have no child links; entity
+        // references hold children too.
+        down = d->nodeType() == TEXT_NODE ? nullptr : d->firstChild();
+      }
+      if (down) {
+        d = down;
+        ++depth;
+        continue;
+      }
+      for (;;) {
+        if (openResult >= depth) openResult = 0;
+        if (const TdomNode* next = d->nextSibling()) {
+          d = next;
+          break;
+        }
+        d = d->parentNode();
+        if (--depth == 0) {
+          d = nullptr;
+          break;
+        }
+      }
+    }
+  }
+  out.Flat = !nested;
+  return true;
+}
+
 // in is in document order without duplicates.
 void applyStep(const TXmlXPathStep& step, const TNodeSet& in, TNodeSet& out, TEvaluation& ev) {
   out.Clear(in.Tracked);
@@ -597,6 +784,7 @@ void applyStep(const TXmlXPathStep& step, const TNodeSet& in, TNodeSet& out, TEv
         out.Flat = false;
         return;
       }
+      if (walkNamed(step, in, out, ev)) return;
       // Only a level needs the contexts around each node.
       if (in.Tracked)
         walkStep<false, true>(step, in, out, ev);

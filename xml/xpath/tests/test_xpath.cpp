@@ -91,6 +91,7 @@ TEST_F(XPathTest, SelectsWhatRepositoriesWrite) {
       {u"//tei:div[(@n='1' or @n='2') and not(tei:div)]", "c11 inner b2"},
       {u"//tei:div[not(@n)]", "ed"},
       {u"//tei:div[@n!='1']", "c12 inner b2"},
+      {u"//tei:div['1'=@n]", "b1 c11"},
       {u"//tei:div[@n=2]", "c12 inner b2"},
       {u"//tei:head[.='One']", "h1"},
       {u"//tei:head[self::tei:head='One']", "h1"},
@@ -203,6 +204,42 @@ TEST_F(XPathTest, RelativePathsAndVariables) {
   EXPECT_EQ(select(doc, u"//tei:div[@n=$a]/tei:div[@n=$b]", {{u"a", u"1"}, {u"b", u"2"}}), "c12");
   EXPECT_EQ(select(doc, u"//tei:div[@n=$a]", {{u"a", u"'\"<"}}), "");
   EXPECT_EQ(select(doc, u"//tei:div[@n=$unbound]"), "");
+  TdomElement* b1 =
+      root->firstElementChild()->firstElementChild()->firstElementChild()->firstElementChild();
+  EXPECT_EQ(select(b1, u"descendant-or-self::tei:div[@n='1']"), "b1 c11");
+  EXPECT_EQ(select(b1, u"descendant-or-self::tei:div[@n='1']//tei:l"), "l1 l2");
+}
+
+// One name as elements and attributes of a document carry it in several
+// forms: under two prefixes and as the default namespace, and on nodes made
+// without namespaces beside nodes read with them.
+TEST_F(XPathTest, OneNameInEveryFormItTakes) {
+  TdomDocument* doc = read(R"(<r xmlns:a="urn:t" xmlns:b="urn:t">
+    <l xmlns="urn:t" id="d" n="1"/><a:l id="a" n="2"/><b:l id="b"/><b:l id="bn" b:n="3"/>
+    <l id="none" n="4"/></r>)");
+  ASSERT_TRUE(doc);
+  TdomElement* plain = doc->createElement(u"l");
+  plain->setAttribute(u"id", u"plain");
+  plain->setAttribute(u"n", u"5");
+  doc->documentElement()->appendChild(plain);
+  const std::pair<const char16_t*, const char*> cases[] = {
+      {u"//t:l", "d a b bn"},     {u"//t:l[@n]", "d a"},
+      {u"//t:l[@t:n]", "bn"},     {u"//t:l[@n='2' or @t:n='3']", "a bn"},
+      {u"//l", "none plain"},     {u"//l[@n='5']", "plain"},
+      {u"//l[@n!='4']", "plain"},
+  };
+  for (const auto& [expression, expected] : cases) {
+    TXmlXPathCompiled c = TXmlXPathExpression::Compile(expression, nullptr, {{u"t", u"urn:t"}});
+    ASSERT_TRUE(c.Ok()) << WideToUTF8(expression);
+    std::string ids;
+    for (TdomNode* n : c.Expression.Evaluate(doc)) {
+      if (!ids.empty()) ids += ' ';
+      auto* e = static_cast<TdomElement*>(n);
+      ids +=
+          WideToUTF8(e->isNamespaceNode() ? e->getAttributeNS(u"", u"id") : e->getAttribute(u"id"));
+    }
+    EXPECT_EQ(ids, expected) << WideToUTF8(expression);
+  }
 }
 
 TEST_F(XPathTest, PrefixesResolveInScopeBeforeTheCallersBindings) {
@@ -263,6 +300,13 @@ TEST_F(XPathTest, ManyNamesInOneEvaluation) {
   TdomDocument* doc = read((text + "<e7 id='again' n='1'/></r>").c_str());
   ASSERT_TRUE(doc);
   EXPECT_EQ(select(doc, u"//e7[@n='1']"), "7 again");
+  // Names by the thousand, beyond what a walk matches up front.
+  std::string many = "<r>";
+  for (int i = 0; i < 5000; ++i) many += "<f" + std::to_string(i) + "/>";
+  TdomDocument* large = read((many + "<f7 id='7' n='1'/><f7 id='8'/></r>").c_str());
+  ASSERT_TRUE(large);
+  EXPECT_EQ(select(large, u"//f7[@n='1']"), "7");
+  doc = read((text + "<e7 id='again' n='1'/></r>").c_str());
   EXPECT_EQ(select(doc, u"//*[self::e299 or self::e0 or self::e150]"), "0 150 299");
   TXmlXPathCompiled odd = TXmlXPathExpression::Compile(u"/r/*[@n='1']", nullptr);
   EXPECT_EQ(odd.Expression.Evaluate(doc).size(), 151u);
